@@ -1,0 +1,97 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/World.h"
+
+namespace sortie::engine {
+
+class GameObject;
+class Transform;
+
+// The designers' data: every JSON document under one folder, by resource name.
+//
+// A document is {"kind": "prefab", "root": OBJECT}, {"kind": "scene", "objects": [OBJECT...]} or
+// {"kind": "assets"}; any document may carry "assets": {"Name": value} (curves, tables, records shared by name).
+// An OBJECT is {"name", "tag", "layer", "active", "position", "rotation", "scale", "components": [COMPONENT...],
+// "children": [OBJECT...]}, or a nested prefab {"prefab": "Name", ...the same keys as overrides..., "overrides":
+// [{"path": "Child/Path", "type": "Type", fields...}]}. A COMPONENT is {"type": "Type", "enabled": bool, fields...}.
+// Field values: numbers, strings, lists, [x, y, z], {"ref": "path/inside/document"}, {"prefab": "Name"},
+// {"asset": "Name"}. A resource name is the file's path under the folder without ".json", or just its file name
+// when that is unique.
+class ContentLibrary : public WorldSystem, public SceneLoader {
+public:
+    struct Document {
+        std::string name;      // resource name: path under the folder, without .json
+        std::string file;      // for messages: path under the folder
+        std::string kind;      // prefab, scene, assets
+        nlohmann::json json;
+        std::string parseError;  // set when the file is not valid JSON
+    };
+
+    // Opens the folder and parses every document in it; a missing folder throws ContentError.
+    explicit ContentLibrary(World& world, std::filesystem::path folder);
+    ~ContentLibrary() override;
+
+    // Installs a library into the world as its content and scene loader.
+    static ContentLibrary& Install(World& world, std::filesystem::path folder);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    const Document* FindDocument(std::string_view name) const;  // by full or short resource name
+    std::vector<const Document*> documents() const;
+
+    // The template of a prefab: built once, inactive, outside every scene. Throws ContentError.
+    GameObject* LoadTemplate(std::string_view name);
+    // As LoadTemplate, logging the error and returning nullptr.
+    GameObject* Load(std::string_view name);
+
+    const nlohmann::json* FindAsset(std::string_view name) const;
+
+    // Builds every document and returns one message per problem (empty: all good).
+    std::vector<std::string> Check();
+
+    // SceneLoader.
+    bool Prepare(World& world, std::string_view name) override;
+    void Build(World& world, Scene& scene) override;
+
+private:
+    class Reader;
+    struct Building {
+        std::string name;
+        GameObject* root;
+    };
+
+    const Document& Resolve(std::string_view name) const;  // throws
+    GameObject* BuildNode(const nlohmann::json& node, Transform* parent, Reader& r);
+    GameObject* PrefabForReference(const std::string& name, const std::string& where);
+    std::vector<GameObject*> BuildDocument(const Document& doc);  // throws; no half-built objects remain
+    void Index();
+
+    World& world_;
+    std::filesystem::path folder_;
+    std::vector<std::unique_ptr<Document>> docs_;
+    std::map<std::string, Document*, std::less<>> byName_;
+    std::map<std::string, std::vector<Document*>, std::less<>> byShortName_;
+    std::map<std::string, std::pair<const nlohmann::json*, const Document*>, std::less<>> assets_;
+    std::vector<std::string> indexErrors_;
+    std::map<std::string, Ref<GameObject>, std::less<>> templates_;
+    std::vector<Building> building_;
+    std::vector<GameObject*> prepared_;
+    std::string preparedName_;
+};
+
+// Loading by resource name from the current world's content.
+class Resources {
+public:
+    // The prefab's template, or nullptr with an error line.
+    static GameObject* Load(std::string_view name);
+};
+
+}  // namespace sortie::engine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Value.h"
+
+namespace sortie::engine {
+
+class GameObject;
+class Transform;
+class TypeInfo;
+class World;
+class Collider;
+struct Collision;
+
+enum class SendMessageOptions { DontRequireReceiver, RequireReceiver };
+
+// Behaviour attached to a game object. Override the lifecycle hooks as public members; the frame only visits
+// components whose type overrides Update, FixedUpdate or LateUpdate.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    World& world() const;
+    const std::string& name() const;
+    const TypeInfo& type() const { return *type_; }
+    const std::string& typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnJointBreak(float /*breakForce*/) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+    // Components on the same object and its tree.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Messages to this component's object.
+    void SendMessage(std::string_view message, const Value& arg = {},
+                     SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+    void BroadcastMessage(std::string_view message, const Value& arg = {},
+                          SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+    void SendMessageUpwards(std::string_view message, const Value& arg = {},
+                            SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+
+    // Named calls of this component's registered methods, on scaled time.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float firstDelay, float period);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view method) const;
+
+    // Routines run until they finish or the object is deactivated or destroyed.
+    Coroutine StartCoroutine(Routine routine, std::string_view label = {});
+    Coroutine StartCoroutine(std::string_view method);  // a registered method that returns a Routine
+    void StopCoroutine(Coroutine routine);
+    void StopCoroutine(std::string_view label);
+    void StopAllCoroutines();
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyPending_ = false;
+    int phaseSlot_[3] = {-1, -1, -1};  // index in the world's Update / FixedUpdate / LateUpdate lists
+    bool startPending_ = false;
+};
+
+}  // namespace sortie::engine
+
+// The template helpers above are defined with GameObject.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,253 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace sortie::engine {
+
+template <class T>
+void ReadField(const nlohmann::json& j, T& out, FieldReader& r);
+template <class T>
+void CopyField(T& dst, const T& src, const CloneMap& map);
+
+// A record type registered with SORTIE_RECORD: an object whose keys are its fields.
+template <class T>
+struct RecordTraits {
+    static void Read(const nlohmann::json& j, T& out, FieldReader& r) {
+        const RecordInfo* info = Registry::Instance().FindRecord(std::type_index(typeid(T)));
+        if (info == nullptr) r.Fail("this field's type cannot be read from content");
+        if (!j.is_object()) r.Fail("expected an object with the fields of " + info->name);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const FieldInfo* f = info->FindField(it.key());
+            FieldScope s(r, it.key());
+            if (f == nullptr) r.Fail("unknown field '" + it.key() + "' of " + info->name);
+            f->read(&out, it.value(), r);
+        }
+    }
+    static void Copy(T& dst, const T& src, const CloneMap& map) {
+        dst = src;
+        if (const RecordInfo* info = Registry::Instance().FindRecord(std::type_index(typeid(T))))
+            for (const FieldInfo& f : info->fields) f.copy(&dst, &src, map);
+    }
+};
+
+// How one content field type is read from JSON and copied when a tree is cloned. Anything not specialised below
+// is a record. Specialise for new field types.
+template <class T, class Enable = void>
+struct FieldTraits : RecordTraits<T> {};
+
+namespace detail {
+inline double Number(const nlohmann::json& j, FieldReader& r) {
+    if (!j.is_number()) r.Fail("expected a number, found " + std::string(j.type_name()));
+    return j.get<double>();
+}
+inline float NumberAt(const nlohmann::json& j, std::size_t i, FieldReader& r) {
+    FieldScope s(r, i);
+    return static_cast<float>(Number(j[i], r));
+}
+inline void ExpectArray(const nlohmann::json& j, std::size_t n, FieldReader& r, const char* what) {
+    if (!j.is_array() || j.size() != n) r.Fail(std::string("expected ") + what);
+}
+}  // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+    static void Read(const nlohmann::json& j, bool& out, FieldReader& r) {
+        if (!j.is_boolean()) r.Fail("expected true or false, found " + std::string(j.type_name()));
+        out = j.get<bool>();
+    }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const nlohmann::json& j, T& out, FieldReader& r) {
+        double v = detail::Number(j, r);
+        if (std::floor(v) != v) r.Fail("expected a whole number, found " + j.dump());
+        if (v < static_cast<double>(std::numeric_limits<T>::min()) ||
+            v > static_cast<double>(std::numeric_limits<T>::max()))
+            r.Fail("number out of range: " + j.dump());
+        out = static_cast<T>(v);
+    }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(const nlohmann::json& j, T& out, FieldReader& r) {
+        std::underlying_type_t<T> v{};
+        FieldTraits<std::underlying_type_t<T>>::Read(j, v, r);
+        out = static_cast<T>(v);
+    }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const nlohmann::json& j, T& out, FieldReader& r) { out = static_cast<T>(detail::Number(j, r)); }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static void Read(const nlohmann::json& j, std::string& out, FieldReader& r) {
+        if (!j.is_string()) r.Fail("expected a string, found " + std::string(j.type_name()));
+        out = j.get<std::string>();
+    }
+};
+
+template <>
+struct FieldTraits<Vector2> {
+    static void Read(const nlohmann::json& j, Vector2& out, FieldReader& r) {
+        detail::ExpectArray(j, 2, r, "[x, y]");
+        out = Vector2(detail::NumberAt(j, 0, r), detail::NumberAt(j, 1, r));
+    }
+};
+
+template <>
+struct FieldTraits<Vector3> {
+    static void Read(const nlohmann::json& j, Vector3& out, FieldReader& r) {
+        detail::ExpectArray(j, 3, r, "[x, y, z]");
+        out = Vector3(detail::NumberAt(j, 0, r), detail::NumberAt(j, 1, r), detail::NumberAt(j, 2, r));
+    }
+};
+
+// [x, y, z] are Euler degrees; [x, y, z, w] is the quaternion itself.
+template <>
+struct FieldTraits<Quaternion> {
+    static void Read(const nlohmann::json& j, Quaternion& out, FieldReader& r) {
+        if (j.is_array() && j.size() == 3) {
+            out = Quaternion::Euler(detail::NumberAt(j, 0, r), detail::NumberAt(j, 1, r), detail::NumberAt(j, 2, r));
+        } else if (j.is_array() && j.size() == 4) {
+            out = Quaternion(detail::NumberAt(j, 0, r), detail::NumberAt(j, 1, r), detail::NumberAt(j, 2, r),
+                             detail::NumberAt(j, 3, r))
+                      .normalized();
+        } else {
+            r.Fail("expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        }
+    }
+};
+
+// [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldTraits<Color> {
+    static void Read(const nlohmann::json& j, Color& out, FieldReader& r);
+};
+
+// [[time, value], ...], or {"keys": [[time, value], ...]}.
+template <>
+struct FieldTraits<AnimationCurve> {
+    static void Read(const nlohmann::json& j, AnimationCurve& out, FieldReader& r);
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static void Read(const nlohmann::json& j, std::vector<T>& out, FieldReader& r) {
+        if (!j.is_array()) r.Fail("expected a list, found " + std::string(j.type_name()));
+        // Sized before reading so that deferred references into elements stay valid.
+        out.clear();
+        out.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            FieldScope s(r, i);
+            ReadField(j[i], out[i], r);
+        }
+    }
+    static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
+        dst.resize(src.size());
+        for (std::size_t i = 0; i < src.size(); ++i) CopyField(dst[i], src[i], map);
+    }
+};
+
+template <class T, std::size_t N>
+struct FieldTraits<std::array<T, N>> {
+    static void Read(const nlohmann::json& j, std::array<T, N>& out, FieldReader& r) {
+        if (!j.is_array() || j.size() != N) r.Fail("expected a list of " + std::to_string(N));
+        for (std::size_t i = 0; i < N; ++i) {
+            FieldScope s(r, i);
+            ReadField(j[i], out[i], r);
+        }
+    }
+    static void Copy(std::array<T, N>& dst, const std::array<T, N>& src, const CloneMap& map) {
+        for (std::size_t i = 0; i < N; ++i) CopyField(dst[i], src[i], map);
+    }
+};
+
+// A reference: null, {"ref": "path"} inside the document, or {"prefab": "Name"}.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static void Read(const nlohmann::json& j, Ref<T>& out, FieldReader& r) {
+        out = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_object() || (!j.contains("ref") && !j.contains("prefab")))
+            r.Fail("expected null, {\"ref\": \"path\"} or {\"prefab\": \"Name\"}");
+        Ref<T>* slot = &out;
+        r.DeferReference(j, [slot](GameObject* go) -> std::string {
+            if constexpr (std::is_same_v<T, GameObject>) {
+                *slot = go;
+                return "";
+            } else if constexpr (std::is_same_v<T, Transform>) {
+                *slot = go->transform();
+                return "";
+            } else {
+                T* c = go->template GetComponent<T>();
+                if (c == nullptr) return "object '" + go->name + "' has no component of the field's type";
+                *slot = c;
+                return "";
+            }
+        });
+    }
+    static void Copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& map) {
+        T* target = src.get();
+        if (target != nullptr) {
+            auto it = map.find(target);
+            if (it != map.end()) {
+                dst = static_cast<T*>(it->second);
+                return;
+            }
+        }
+        dst = src;
+    }
+};
+
+// Copies by assignment unless the traits say otherwise.
+template <class T, class = void>
+struct HasCopy : std::false_type {};
+template <class T>
+struct HasCopy<T, std::void_t<decltype(FieldTraits<T>::Copy(std::declval<T&>(), std::declval<const T&>(),
+                                                            std::declval<const CloneMap&>()))>> : std::true_type {};
+
+template <class T>
+void CopyField(T& dst, const T& src, const CloneMap& map) {
+    if constexpr (HasCopy<T>::value) {
+        FieldTraits<T>::Copy(dst, src, map);
+    } else {
+        dst = src;
+    }
+}
+
+// {"asset": "Name"} stands for the shared asset of that name anywhere a field value may stand.
+template <class T>
+void ReadField(const nlohmann::json& j, T& out, FieldReader& r) {
+    if (j.is_object() && j.size() == 1 && j.contains("asset")) {
+        const auto& name = j["asset"];
+        if (!name.is_string()) r.Fail("asset name must be a string");
+        const nlohmann::json* asset = r.FindAsset(name.get<std::string>());
+        if (asset == nullptr) r.Fail("unknown asset '" + name.get<std::string>() + "'");
+        FieldTraits<T>::Read(*asset, out, r);
+        return;
+    }
+    FieldTraits<T>::Read(j, out, r);
+}
+
+}  // namespace sortie::engine

@@ -1,0 +1,177 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace sortie::engine {
+
+GameObject::GameObject(World& world, std::string n, Scene* scene) : name(std::move(n)), world_(&world), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string n) { return World::Current()->CreateGameObject(std::move(n)); }
+
+GameObject* GameObject::Create(std::string n, Transform* parent, bool active) {
+    return World::Current()->CreateGameObject(std::move(n), parent, active);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]: " +
+                        std::to_string(layer) + " on '" + name + "'");
+        return;
+    }
+    layer_ = layer;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    Transform* parent = transform_->parent();
+    bool should = activeSelf_ && scene_ != nullptr && !destroyPending_ &&
+                  (parent == nullptr || parent->gameObject()->activeInHierarchy_);
+    if (should == activeInHierarchy_) return;
+    activeInHierarchy_ = should;
+    if (should) {
+        world_->Awaken(this);
+    } else {
+        world_->Deactivate(this);
+    }
+    // Hooks above may have changed the tree; walk a copy.
+    std::vector<Transform*> children = transform_->children();
+    for (Transform* child : children) {
+        if (child->parent() == transform_) child->gameObject()->RefreshActive();
+    }
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (Transform* child : transform_->children()) child->gameObject()->SetSceneRecursive(scene);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    raw->type_ = &type;
+    components_.push_back(std::move(c));
+    if (auto* t = dynamic_cast<Transform*>(raw)) {
+        transform_ = t;
+        return;
+    }
+    if (activeInHierarchy_) {
+        raw->awoken_ = true;
+        world_->CallHook(raw, &Component::Awake, "Awake");
+        if (raw->enabled_ && activeInHierarchy_ && !raw->destroyPending_) world_->EnableComponent(raw);
+    }
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+    const TypeInfo* type = Registry::Instance().Find(typeName);
+    if (type == nullptr) {
+        Debug::LogError("AddComponent: no component type named '" + std::string(typeName) + "' (on '" + name + "')");
+        return nullptr;
+    }
+    return AddComponent(*type);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) {
+        Debug::LogError("AddComponent: " + type.name + " cannot be created (on '" + name + "')");
+        return nullptr;
+    }
+    auto c = type.create();
+    Component* raw = c.get();
+    AttachComponent(std::move(c), type);
+    return raw;
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    const TypeInfo* type = Registry::Instance().Find(typeName);
+    if (type == nullptr) return nullptr;
+    for (const auto& c : components_)
+        if (c->type().IsA(*type)) return c.get();
+    return nullptr;
+}
+
+int GameObject::Deliver(int messageId, const Value& arg) {
+    int delivered = 0;
+    // Index loop: a handler may add components to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        const auto* handlers = c->type_->FindMethods(messageId);
+        if (handlers == nullptr) continue;
+        for (const MethodInfo* m : *handlers) {
+            bool took = false;
+            try {
+                took = m->call(c, arg);
+            } catch (...) {
+                world_->ReportException(c, m->name, std::current_exception());
+                took = true;
+            }
+            if (took) {
+                ++delivered;
+                break;
+            }
+        }
+    }
+    return delivered;
+}
+
+namespace {
+void NoReceiver(std::string_view message, const GameObject* go) {
+    Debug::LogError("SendMessage " + std::string(message) + " has no receiver! (sent to '" + go->name + "')");
+}
+
+int BroadcastFrom(GameObject* go, int id, const Value& arg) {
+    if (!go->activeInHierarchy()) return 0;
+    int n = go->Deliver(id, arg);
+    std::vector<Transform*> children = go->transform()->children();
+    for (Transform* child : children) n += BroadcastFrom(child->gameObject(), id, arg);
+    return n;
+}
+}  // namespace
+
+void GameObject::SendMessage(std::string_view message, const Value& arg, SendMessageOptions options) {
+    int n = activeInHierarchy_ ? Deliver(MessageId(message), arg) : 0;
+    if (n == 0 && options == SendMessageOptions::RequireReceiver) NoReceiver(message, this);
+}
+
+void GameObject::BroadcastMessage(std::string_view message, const Value& arg, SendMessageOptions options) {
+    int n = BroadcastFrom(this, MessageId(message), arg);
+    if (n == 0 && options == SendMessageOptions::RequireReceiver) NoReceiver(message, this);
+}
+
+void GameObject::SendMessageUpwards(std::string_view message, const Value& arg, SendMessageOptions options) {
+    int id = MessageId(message);
+    int n = 0;
+    for (Transform* t = transform_; t != nullptr; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (go->activeInHierarchy_) n += go->Deliver(id, arg);
+    }
+    if (n == 0 && options == SendMessageOptions::RequireReceiver) NoReceiver(message, this);
+}
+
+GameObject* GameObject::parentObject() const {
+    Transform* p = transform_->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+int GameObject::childCount() const { return transform_->childCount(); }
+
+GameObject* GameObject::childAt(int index) const { return transform_->children()[index]->gameObject(); }
+
+GameObject* GameObject::Find(std::string_view nameOrPath) { return World::Current()->Find(nameOrPath); }
+
+GameObject* GameObject::FindWithTag(std::string_view t) { return World::Current()->FindWithTag(t); }
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+    return World::Current()->FindGameObjectsWithTag(t);
+}
+
+}  // namespace sortie::engine

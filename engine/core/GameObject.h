@@ -1,0 +1,196 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeOf.h"
+#include "engine/core/Value.h"
+
+namespace sortie::engine {
+
+class Transform;
+class World;
+class Scene;
+
+// A node of the scene: name, tag, layer, active flag, a Transform and components.
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+
+    // Made in the current world's active scene, at the root.
+    static GameObject* Create(std::string name = "GameObject");
+    // Made under a parent (in the parent's scene); active unless told otherwise.
+    static GameObject* Create(std::string name, Transform* parent, bool active = true);
+
+    ~GameObject() override;
+
+    World& world() const { return *world_; }
+    Scene* scene() const { return scene_; }
+    Transform* transform() const { return transform_; }
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer);  // 0..31; anything else is refused with a log line
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(std::string_view typeName);  // by registered name; nullptr and a log line if unknown
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+    Component* GetComponent(std::string_view typeName) const;  // by registered name, derived types included
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Messages: to this object, down to its descendants, or up to its ancestors.
+    void SendMessage(std::string_view message, const Value& arg = {},
+                     SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    void BroadcastMessage(std::string_view message, const Value& arg = {},
+                          SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    void SendMessageUpwards(std::string_view message, const Value& arg = {},
+                            SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    // Delivers to the handlers of this object only; returns how many took the message.
+    int Deliver(int messageId, const Value& arg);
+
+    // Finding in the current world, active objects only, in creation order. Find accepts "A/B/C" paths.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    bool isAsset() const { return scene_ == nullptr; }
+
+    // The tree, as objects (Transform holds it).
+    GameObject* parentObject() const;
+    int childCount() const;
+    GameObject* childAt(int index) const;  // unchecked: 0 <= index < childCount()
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+
+    GameObject(World& world, std::string name, Scene* scene);
+    void AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
+    void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
+    void SetSceneRecursive(Scene* scene);
+
+    World* world_;
+    Scene* scene_;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    std::size_t index_ = 0;  // in the world's creation-order list
+};
+
+
+template <class T>
+T* GameObject::AddComponent() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    AttachComponent(std::move(c), TypeOf<T>());
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (int i = 0; i < childCount(); ++i)
+        if (T* t = childAt(i)->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (int i = 0; i < childCount(); ++i) {
+        auto sub = childAt(i)->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const GameObject* go = this; go != nullptr; go = go->parentObject()) {
+        if (!includeInactive && !go->activeInHierarchy_) continue;
+        if (T* c = go->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const GameObject* go = this; go != nullptr; go = go->parentObject()) {
+        if (!includeInactive && !go->activeInHierarchy_) continue;
+        auto mine = go->GetComponents<T>();
+        out.insert(out.end(), mine.begin(), mine.end());
+    }
+    return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace sortie::engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Value.h"
+
+namespace sortie::engine {
+
+class Component;
+class Object;
+class FieldReader;
+struct Routine;
+
+// Lets maps keyed by std::string be searched with a string_view without building a string.
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Maps originals to their copies while a tree is cloned, so that references inside the tree follow the copy.
+using CloneMap = std::unordered_map<const Object*, Object*>;
+
+// Message and named-call names are interned once; dispatch compares integers.
+int MessageId(std::string_view name);
+const std::string& MessageName(int id);
+
+struct FieldInfo {
+    std::string name;
+    // owner is the Component* for component fields, the record itself for record fields.
+    std::function<void(void* owner, const nlohmann::json& value, FieldReader& reader)> read;
+    std::function<void(void* dst, const void* src, const CloneMap& map)> copy;
+};
+
+struct MethodInfo {
+    std::string name;
+    int id = -1;
+    bool takesArgument = false;
+    bool startsRoutine = false;
+    // Calls the method if the argument fits its parameter; false when it does not (the handler is skipped).
+    std::function<bool(Component*, const Value&)> call;
+};
+
+// Lifecycle hooks a type overrides, so the frame only visits components that have work in a phase.
+enum HookBits : unsigned { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };
+
+class TypeInfo {
+public:
+    std::string name;
+    std::type_index type;
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    unsigned hooks = 0;
+    std::vector<FieldInfo> fields;   // declared by this type only; see FindField for inherited ones
+    std::vector<MethodInfo> methods; // declared by this type only
+
+    explicit TypeInfo(std::type_index t) : type(t) {}
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    // All fields of the type and its bases, bases first.
+    std::vector<const FieldInfo*> AllFields() const;
+    // Handlers of a message id, own before inherited; nullptr when the type has none.
+    const std::vector<const MethodInfo*>* FindMethods(int id) const;
+    bool IsA(const TypeInfo& other) const;
+
+private:
+    mutable unsigned cacheGeneration_ = 0;
+    mutable std::unordered_map<int, std::vector<const MethodInfo*>> methodCache_;
+};
+
+class RecordInfo {
+public:
+    std::string name;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+class Registry {
+public:
+    static Registry& Instance();
+
+    const TypeInfo* Find(std::string_view name) const;
+    const RecordInfo* FindRecord(std::string_view name) const;
+    std::vector<const TypeInfo*> Types() const;
+
+    TypeInfo& Of(std::type_index type);
+    RecordInfo& RecordOf(std::type_index type);
+    const RecordInfo* FindRecord(std::type_index type) const;
+    void Name(TypeInfo& info, std::string name);
+    void Name(RecordInfo& info, std::string name);
+    unsigned generation() const { return generation_; }
+    void Touch() { ++generation_; }
+
+private:
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*, StringHash, std::equal_to<>> byName_;
+    std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+    std::unordered_map<std::string, RecordInfo*, StringHash, std::equal_to<>> recordsByName_;
+    unsigned generation_ = 1;
+};
+
+}  // namespace sortie::engine

@@ -1,0 +1,242 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+
+namespace sortie::engine {
+
+void Transform::Invalidate() {
+    hasChanged = true;
+    // A dirty transform's descendants are all dirty already (recomputing a child recomputes its parents first).
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) return;
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_ != nullptr) {
+        parent_->Refresh();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+        localToWorld_ = parent_->localToWorld_ * local;
+    } else {
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+        localToWorld_ = local;
+    }
+    dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q;
+    hasEulerHint_ = false;
+    Invalidate();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Invalidate();
+}
+
+Vector3 Transform::localEulerAngles() const { return hasEulerHint_ ? eulerHint_ : localRotation_.eulerAngles(); }
+
+void Transform::SetLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quaternion::Euler(e);
+    eulerHint_ = Vector3(Mathf::Repeat(e.x, 360.0f), Mathf::Repeat(e.y, 360.0f), Mathf::Repeat(e.z, 360.0f));
+    hasEulerHint_ = true;
+    Invalidate();
+}
+
+Vector3 Transform::position() const {
+    Refresh();
+    return worldPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    Refresh();
+    return worldRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    if (parent_ == nullptr) return localScale_;
+    return Vector3::Scale(parent_->lossyScale(), localScale_);
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    Refresh();
+    return localToWorld_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Invalidate();
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    hasEulerHint_ = false;
+    Invalidate();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
+}
+
+void Transform::Translate(const Vector3& v, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(v) : v));
+}
+
+void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
+    Quaternion q = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(localRotation_ * q);
+    } else {
+        SetRotation(q * rotation());
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    } else {
+        SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    Vector3 f = worldPosition - position();
+    if (f.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(f, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
+    if (target != nullptr) LookAt(target->position(), worldUp);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_ != nullptr) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+void Transform::LinkParent(Transform* parent, int index) {
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent != nullptr) {
+        index = std::clamp(index, 0, parent->childCount());
+        parent->children_.insert(parent->children_.begin() + index, this);
+    }
+    dirty_ = false;  // force the walk below to reach every descendant
+    Invalidate();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent != nullptr && parent->IsChildOf(this)) {
+        Debug::LogError("SetParent: '" + gameObject()->name + "' cannot be a child of its own descendant '" +
+                        parent->gameObject()->name + "'");
+        return;
+    }
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+    LinkParent(parent, parent ? parent->childCount() : 0);
+    if (worldPositionStays) {
+        localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+        localRotation_ = parent ? Quaternion::Inverse(parent->rotation()) * worldRot : worldRot;
+        Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        localScale_ = Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
+        hasEulerHint_ = false;
+        Invalidate();
+    }
+    GameObject* go = gameObject();
+    if (parent != nullptr && parent->gameObject()->scene() != go->scene())
+        go->SetSceneRecursive(parent->gameObject()->scene());
+    go->RefreshActive();
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Debug::LogError("Transform child out of bounds: " + std::to_string(index) + " of " +
+                        std::to_string(childCount()) + " on '" + gameObject()->name + "'");
+        return nullptr;
+    }
+    return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* child : t->children_) {
+            if (child->gameObject()->name == part) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr) return nullptr;
+        t = next;
+    }
+    return t == this ? nullptr : const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_ == nullptr) return 0;
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_ == nullptr) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_ != nullptr) SetSiblingIndex(parent_->childCount());
+}
+
+void Transform::DetachChildren() {
+    std::vector<Transform*> children = children_;
+    for (Transform* child : children) child->SetParent(nullptr, true);
+}
+
+}  // namespace sortie::engine

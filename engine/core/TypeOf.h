@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+namespace sortie::engine {
+
+std::string DemangledName(const std::type_info& type);
+
+template <class T>
+constexpr unsigned HooksOf() {
+    unsigned m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    return m;
+}
+
+// The type's reflection record, made on first use so that unregistered test components work too.
+template <class T>
+TypeInfo& TypeOf() {
+    static_assert(std::is_base_of_v<Component, T>, "only components have a TypeInfo");
+    static TypeInfo* info = [] {
+        TypeInfo& i = Registry::Instance().Of(std::type_index(typeid(T)));
+        i.hooks = HooksOf<T>();
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            i.create = [] { return std::unique_ptr<Component>(new T()); };
+        }
+        if (i.name.empty()) i.name = DemangledName(typeid(T));
+        return &i;
+    }();
+    return *info;
+}
+
+}  // namespace sortie::engine

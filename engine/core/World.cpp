@@ -1,0 +1,890 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+
+namespace sortie::engine {
+
+namespace {
+World* current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+constexpr int kPhaseUpdate = 0, kPhaseFixed = 1, kPhaseLate = 2;
+constexpr unsigned kPhaseBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+constexpr const char* kDontDestroyOnLoad = "DontDestroyOnLoad";
+}  // namespace
+
+World::World() : World(Settings{}) {}
+
+World::World(const Settings& settings) : settings_(settings) {
+    fixedDeltaTime_ = settings.fixedDeltaTime;
+    maximumDeltaTime_ = settings.maximumDeltaTime;
+    previous_ = current;
+    current = this;
+    activeScene_ = MakeScene("Untitled");
+}
+
+World::~World() {
+    // Every object gets its OnDisable and OnDestroy, as when the program quits.
+    for (GameObject* go : std::vector<GameObject*>(objects_)) {
+        if (go != nullptr && go->transform()->parent() == nullptr && !go->destroyPending_) DestroyTree(go, true);
+    }
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    while (!invokes_.empty()) {
+        delete invokes_.top();
+        invokes_.pop();
+    }
+    systems_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    owned_.clear();
+    if (current == this) current = previous_;
+}
+
+World* World::Current() { return current; }
+
+Scene* World::MakeScene(std::string_view name) {
+    scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, std::string(name), nextSceneHandle_++)));
+    return scenes_.back().get();
+}
+
+// ---------------------------------------------------------------- objects
+
+void World::RegisterObject(GameObject* go) {
+    go->index_ = objects_.size();
+    objects_.push_back(go);
+    owned_.emplace_back(go);
+    ++liveObjects_;
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent, bool active) {
+    Scene* scene = parent ? parent->gameObject()->scene_ : activeScene_;
+    if (parent == nullptr && scene == nullptr) scene = activeScene_ = MakeScene("Untitled");
+    auto* go = new GameObject(*this, std::move(name), scene);
+    RegisterObject(go);
+    go->activeSelf_ = active;
+    go->AttachComponent(std::make_unique<Transform>(), TypeOf<Transform>());
+    if (parent != nullptr) go->transform_->LinkParent(parent, parent->childCount());
+    go->RefreshActive();
+    return go;
+}
+
+GameObject* World::CreateAsset(std::string name) {
+    auto* go = new GameObject(*this, std::move(name), nullptr);
+    RegisterObject(go);
+    go->AttachComponent(std::make_unique<Transform>(), TypeOf<Transform>());
+    return go;
+}
+
+namespace {
+struct ClonePair {
+    Component* copy;
+    const Component* original;
+};
+
+GameObject* CloneTree(World& world, const GameObject* src, CloneMap& map, std::vector<ClonePair>& pairs) {
+    GameObject* dst = world.CreateAsset(src->name);
+    dst->tag = src->tag;
+    dst->SetLayer(src->layer());
+    if (!src->activeSelf()) dst->SetActive(false);
+    Transform* st = src->transform();
+    Transform* dt = dst->transform();
+    dt->SetLocalPosition(st->localPosition());
+    dt->SetLocalRotation(st->localRotation());
+    dt->SetLocalScale(st->localScale());
+    map[src] = dst;
+    map[st] = dt;
+    for (const auto& c : src->components()) {
+        if (c.get() == st) continue;
+        const TypeInfo& type = c->type();
+        if (!type.create) {
+            Debug::LogError("Instantiate: cannot copy " + type.name + " on '" + src->name + "'");
+            continue;
+        }
+        Component* copy = dst->AddComponent(type);
+        copy->SetEnabled(c->enabled());
+        map[c.get()] = copy;
+        pairs.push_back({copy, c.get()});
+    }
+    for (Transform* child : st->children()) {
+        GameObject* cc = CloneTree(world, child->gameObject(), map, pairs);
+        cc->transform()->SetParent(dt, false);
+    }
+    return dst;
+}
+}  // namespace
+
+GameObject* World::CloneAsset(const GameObject* original) {
+    if (original == nullptr) {
+        WriteLog(LogLevel::Error, "Instantiate: the object to copy is null");
+        return nullptr;
+    }
+    CloneMap map;
+    std::vector<ClonePair> pairs;
+    GameObject* copy = CloneTree(*this, original, map, pairs);
+    // Fields last, once every copy exists, so that references inside the tree follow the copy.
+    for (const ClonePair& p : pairs) {
+        for (const FieldInfo* f : p.copy->type().AllFields()) f->copy(p.copy, p.original, map);
+    }
+    copy->name = original->name + "(Clone)";
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject* original, Transform* parent) {
+    GameObject* copy = CloneAsset(original);
+    if (copy != nullptr) Adopt(copy, parent);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    GameObject* copy = CloneAsset(original);
+    if (copy == nullptr) return nullptr;
+    // The pose is a world pose; it is in place before anything wakes.
+    Transform* t = copy->transform_;
+    if (parent != nullptr) {
+        t->SetLocalPosition(parent->InverseTransformPoint(position));
+        t->SetLocalRotation(Quaternion::Inverse(parent->rotation()) * rotation);
+    } else {
+        t->SetLocalPosition(position);
+        t->SetLocalRotation(rotation);
+    }
+    Adopt(copy, parent);
+    return copy;
+}
+
+void World::Adopt(GameObject* asset, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject()->scene_ : activeScene_;
+    if (scene == nullptr) scene = activeScene_ = MakeScene("Untitled");
+    asset->SetSceneRecursive(scene);
+    if (parent != nullptr) asset->transform_->LinkParent(parent, parent->childCount());
+    asset->RefreshActive();
+}
+
+void World::MarkActive(GameObject* go, std::vector<GameObject*>& woken) {
+    Transform* parent = go->transform_->parent();
+    bool active = go->activeSelf_ && !go->destroyPending_ &&
+                  (parent == nullptr || parent->gameObject()->activeInHierarchy_);
+    if (!active) return;
+    go->activeInHierarchy_ = true;
+    woken.push_back(go);
+    for (Transform* child : go->transform_->children()) MarkActive(child->gameObject(), woken);
+}
+
+void World::AdoptAll(const std::vector<GameObject*>& assets, Scene* scene) {
+    std::vector<GameObject*> woken;
+    for (GameObject* go : assets) {
+        go->SetSceneRecursive(scene);
+        MarkActive(go, woken);
+    }
+    for (GameObject* go : woken) {
+        if (go->activeInHierarchy_ && !go->destroyPending_) Awaken(go);
+    }
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    return World::Current()->Instantiate(original, parent);
+}
+
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return World::Current()->Instantiate(original, position, rotation, parent);
+}
+
+std::size_t World::objectCount() const { return liveObjects_; }
+
+std::size_t World::componentCount() const {
+    std::size_t n = 0;
+    for (GameObject* go : objects_)
+        if (go != nullptr) n += go->components_.size();
+    return n;
+}
+
+GameObject* World::Find(std::string_view path) const {
+    std::string_view first = path;
+    std::string_view rest;
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1), first = path;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        first = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    for (GameObject* go : objects_) {
+        if (go == nullptr || go->isAsset() || !go->activeInHierarchy_ || go->name != first) continue;
+        if (rest.empty()) return go;
+        Transform* t = go->transform_->Find(rest);
+        if (t != nullptr && t->gameObject()->activeInHierarchy_) return t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (GameObject* go : objects_)
+        if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) return go;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : objects_)
+        if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) out.push_back(go);
+    return out;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::CallHook(Component* c, void (Component::*hook)(), const char* name) {
+    try {
+        (c->*hook)();
+    } catch (...) {
+        ReportException(c, name, std::current_exception());
+    }
+}
+
+void World::ReportException(const Component* c, std::string_view where, const std::exception_ptr& error) {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::string owner = c ? c->typeName() : std::string("?");
+    std::string object = c && c->gameObject() ? c->gameObject()->name : std::string("?");
+    WriteLog(LogLevel::Error, "Exception in " + owner + "." + std::string(where) + " on '" + object + "': " + what);
+}
+
+void World::Awaken(GameObject* go) {
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c == go->transform_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            CallHook(c, &Component::Awake, "Awake");
+        }
+        if (!go->activeInHierarchy_) return;  // Awake deactivated the object
+        if (c->enabled_ && !c->onEnableCalled_) EnableComponent(c);
+        if (!go->activeInHierarchy_) return;
+    }
+}
+
+void World::Deactivate(GameObject* go) {
+    for (std::size_t i = 0; i < go->components_.size(); ++i) DisableComponent(go->components_[i].get());
+    StopOwnerRoutines(go);
+}
+
+void World::EnableComponent(Component* c) {
+    if (c->onEnableCalled_) return;
+    c->onEnableCalled_ = true;
+    AddToPhases(c);
+    if (!c->started_ && !c->startPending_) {
+        c->startPending_ = true;
+        pendingStarts_.push_back(c);
+    }
+    CallHook(c, &Component::OnEnable, "OnEnable");
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->onEnableCalled_) return;
+    c->onEnableCalled_ = false;
+    RemoveFromPhases(c);
+    CallHook(c, &Component::OnDisable, "OnDisable");
+}
+
+void World::AddToPhases(Component* c) {
+    unsigned hooks = c->type_->hooks;
+    for (int p = 0; p < 3; ++p) {
+        if ((hooks & kPhaseBits[p]) == 0 || c->phaseSlot_[p] >= 0) continue;
+        c->phaseSlot_[p] = static_cast<int>(phases_[p].size());
+        phases_[p].push_back(c);
+    }
+}
+
+void World::RemoveFromPhases(Component* c) {
+    for (int p = 0; p < 3; ++p) {
+        if (c->phaseSlot_[p] < 0) continue;
+        phases_[p][c->phaseSlot_[p]] = nullptr;
+        c->phaseSlot_[p] = -1;
+        ++phaseHoles_[p];
+    }
+}
+
+void World::FlushStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStarts_);
+        for (Component* c : batch) {
+            if (c == nullptr) continue;
+            c->startPending_ = false;
+            if (c->started_ || !c->onEnableCalled_) continue;
+            c->started_ = true;
+            CallHook(c, &Component::Start, "Start");
+        }
+    }
+}
+
+void World::RunPhase(int phase) {
+    static constexpr void (Component::*hooks[3])() = {&Component::Update, &Component::FixedUpdate,
+                                                       &Component::LateUpdate};
+    static constexpr const char* names[3] = {"Update", "FixedUpdate", "LateUpdate"};
+    void (Component::*const hook)() = hooks[phase];
+    const char* const name = names[phase];
+    auto& list = phases_[phase];
+    const std::size_t n = list.size();  // components enabled during the phase wait for the next one
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c == nullptr || !c->started_) continue;
+        try {
+            (c->*hook)();
+        } catch (...) {
+            ReportException(c, name, std::current_exception());
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::Step(float frameSeconds) {
+    if (inStep_) throw std::logic_error("World::Step called inside a frame");
+    inStep_ = true;
+    ++frameCount_;
+    if (frameSeconds < 0.0f) frameSeconds = 0.0f;
+    unscaledDeltaTime_ = frameSeconds;
+    unscaledTime_ += frameSeconds;
+    float scaled = std::min(frameSeconds * timeScale_, maximumDeltaTime_);
+    deltaTime_ = scaled;
+    time_ += scaled;
+
+    FlushStarts();
+    // Fixed steps catch up with the frame's time; the frame cap above bounds how many run.
+    while (fixedDeltaTime_ > 0.0f && fixedTime_ + fixedDeltaTime_ <= time_ + kTimeEpsilon) {
+        fixedTime_ += fixedDeltaTime_;
+        ++fixedStepCount_;
+        inFixedStep_ = true;
+        FlushStarts();
+        RunPhase(kPhaseFixed);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixedDeltaTime_);
+        ResumeRoutines(RoutineWait::Kind::FixedStep);
+        inFixedStep_ = false;
+    }
+
+    FlushStarts();
+    RunPhase(kPhaseUpdate);
+    RunInvokes();
+    ResumeRoutines(RoutineWait::Kind::NextFrame);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeLateUpdate(deltaTime_);
+    FlushStarts();
+    RunPhase(kPhaseLate);
+    ResumeRoutines(RoutineWait::Kind::EndOfFrame);
+
+    ProcessDestroys();
+    ApplyPendingScenes();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+
+    for (int p = 0; p < 3; ++p) {
+        if (phaseHoles_[p] == 0) continue;
+        auto& list = phases_[p];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (list[r] == nullptr) continue;
+            list[r]->phaseSlot_[p] = static_cast<int>(w);
+            list[w++] = list[r];
+        }
+        list.resize(w);
+        phaseHoles_[p] = 0;
+    }
+    CompactRoutines();
+    FreeDestroyed();
+    inStep_ = false;
+}
+
+void World::SetFixedDeltaTime(float seconds) {
+    if (seconds > 0.0f) fixedDeltaTime_ = seconds;
+}
+
+void World::SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+
+// ---------------------------------------------------------------- named calls
+
+bool World::ScheduleInvoke(Component* c, std::string_view method, float delay, float period, bool repeating) {
+    int id = MessageId(method);
+    bool callable = false;
+    if (const auto* handlers = c->type_->FindMethods(id)) {
+        for (const MethodInfo* m : *handlers) callable = callable || !m->takesArgument;
+    }
+    if (!callable) {
+        WriteLog(LogLevel::Error,
+                 "Trying to Invoke method: " + c->typeName() + "." + std::string(method) + " couldn't be called.");
+        return false;
+    }
+    auto* e = new InvokeEntry{time() + std::max(0.0f, delay), invokeSeq_++, c, id, period, repeating, frameCount_};
+    invokes_.push(e);
+    invokesByComponent_[c].push_back(e);
+    return true;
+}
+
+void World::CancelInvokes(Component* c, int methodId) {
+    auto it = invokesByComponent_.find(c);
+    if (it == invokesByComponent_.end()) return;
+    auto& list = it->second;
+    for (InvokeEntry* e : list)
+        if (methodId < 0 || e->methodId == methodId) e->cancelled = true;
+    std::erase_if(list, [](InvokeEntry* e) { return e->cancelled; });
+    if (list.empty()) invokesByComponent_.erase(it);
+}
+
+bool World::HasInvokes(const Component* c, int methodId) const {
+    auto it = invokesByComponent_.find(c);
+    if (it == invokesByComponent_.end()) return false;
+    for (InvokeEntry* e : it->second)
+        if (!e->cancelled && (methodId < 0 || e->methodId == methodId)) return true;
+    return false;
+}
+
+void World::RunInvokes() {
+    // Calls made this frame wait for the next one, even with a delay of 0.
+    std::vector<InvokeEntry*> notYet;
+    while (!invokes_.empty() && invokes_.top()->due <= time_ + kTimeEpsilon) {
+        InvokeEntry* e = invokes_.top();
+        invokes_.pop();
+        if (e->cancelled) {
+            delete e;
+            continue;
+        }
+        if (e->scheduledFrame >= frameCount_) {
+            notYet.push_back(e);
+            continue;
+        }
+        Component* c = e->component;
+        const MethodInfo* method = nullptr;
+        if (const auto* handlers = c->type_->FindMethods(e->methodId)) {
+            for (const MethodInfo* m : *handlers)
+                if (!m->takesArgument) {
+                    method = m;
+                    break;
+                }
+        }
+        if (e->repeating) {
+            // Carry the overshoot forward so that a period does not drift with the frame rate.
+            if (e->period > 1e-5f) {
+                e->due += e->period;
+            } else {
+                e->due = time_;
+                e->scheduledFrame = frameCount_;
+            }
+            invokes_.push(e);
+        } else {
+            e->cancelled = true;
+            auto it = invokesByComponent_.find(c);
+            if (it != invokesByComponent_.end()) {
+                std::erase(it->second, e);
+                if (it->second.empty()) invokesByComponent_.erase(it);
+            }
+        }
+        if (method != nullptr) {
+            try {
+                method->call(c, Value());
+            } catch (...) {
+                ReportException(c, method->name, std::current_exception());
+            }
+        }
+        if (!e->repeating) delete e;
+    }
+    for (InvokeEntry* e : notYet) invokes_.push(e);
+}
+
+// ---------------------------------------------------------------- routines
+
+Coroutine World::StartRoutine(Component* owner, Routine routine, std::string_view label) {
+    if (!routine.handle) return {};
+    if (!owner->gameObject()->activeInHierarchy_) {
+        WriteLog(LogLevel::Error, "Coroutine couldn't be started because the game object '" + owner->name() +
+                                      "' is inactive!");
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->owner = owner;
+    entry->label = std::string(label);
+    entry->handle = routine.release();
+    RoutineEntry* r = entry.get();
+    routines_.push_back(std::move(entry));
+    routinesById_[r->id] = r;
+    std::uint64_t id = r->id;
+    // A routine runs at once up to its first wait.
+    Resume(*r);
+    return Coroutine{id};
+}
+
+void World::Resume(RoutineEntry& r) {
+    r.running = true;
+    r.handle.resume();
+    r.running = false;
+    r.suspendedFrame = frameCount_;
+    r.suspendedFixedStep = fixedStepCount_;
+    auto& promise = r.handle.promise();
+    if (promise.error) {
+        ReportException(r.owner, r.label.empty() ? "routine" : r.label, promise.error);
+        FinishRoutine(r);
+        return;
+    }
+    if (r.handle.done() || r.stopRequested) FinishRoutine(r);
+}
+
+void World::FinishRoutine(RoutineEntry& r) {
+    if (!r.handle) return;
+    if (r.running) {
+        r.stopRequested = true;  // destroyed once it has suspended again
+        return;
+    }
+    r.handle.destroy();
+    r.handle = {};
+    routinesById_.erase(r.id);
+}
+
+void World::CompactRoutines() {
+    if (routinePassDepth_ > 0) return;
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return !r->handle; });
+}
+
+void World::ResumeRoutines(RoutineWait::Kind pass) {
+    ++routinePassDepth_;
+    const std::size_t n = routines_.size();  // routines started during the pass wait for the next one
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = *routines_[i];
+        if (!r.handle || r.running) continue;
+        RoutineWait& w = r.handle.promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+            case RoutineWait::Kind::FixedStep:
+                ready = pass == RoutineWait::Kind::FixedStep && r.suspendedFixedStep < fixedStepCount_;
+                break;
+            case RoutineWait::Kind::EndOfFrame:
+                ready = pass == RoutineWait::Kind::EndOfFrame;
+                break;
+            default:
+                if (pass != RoutineWait::Kind::NextFrame || r.suspendedFrame >= frameCount_) break;
+                switch (w.kind) {
+                    case RoutineWait::Kind::NextFrame:
+                        ready = true;
+                        break;
+                    case RoutineWait::Kind::Seconds:
+                        ready = time_ + kTimeEpsilon >= w.until;
+                        break;
+                    case RoutineWait::Kind::RealtimeSeconds:
+                        ready = unscaledTime_ + kTimeEpsilon >= w.until;
+                        break;
+                    case RoutineWait::Kind::Until:
+                    case RoutineWait::Kind::While:
+                        try {
+                            bool holds = w.predicate ? w.predicate() : true;
+                            ready = w.kind == RoutineWait::Kind::Until ? holds : !holds;
+                        } catch (...) {
+                            ReportException(r.owner, r.label.empty() ? "routine" : r.label,
+                                            std::current_exception());
+                            FinishRoutine(r);
+                        }
+                        break;
+                    case RoutineWait::Kind::Routine:
+                        ready = !RoutineRunning(w.routine);
+                        break;
+                    default:
+                        break;
+                }
+        }
+        if (ready && r.handle) Resume(r);
+    }
+    --routinePassDepth_;
+}
+
+void World::StopRoutine(std::uint64_t id) {
+    auto it = routinesById_.find(id);
+    if (it != routinesById_.end()) FinishRoutine(*it->second);
+}
+
+void World::StopRoutines(Component* owner, std::string_view label) {
+    for (auto& r : routines_) {
+        if (r->handle && r->owner == owner && (label.empty() || r->label == label)) FinishRoutine(*r);
+    }
+}
+
+void World::StopOwnerRoutines(const GameObject* go) {
+    for (auto& r : routines_) {
+        if (r->handle && r->owner->gameObject() == go) FinishRoutine(*r);
+    }
+}
+
+bool World::RoutineRunning(std::uint64_t id) const {
+    auto it = routinesById_.find(id);
+    return it != routinesById_.end() && !it->second->stopRequested;
+}
+
+std::size_t World::routineCount() const { return routinesById_.size(); }
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(GameObject* go, float delaySeconds) {
+    if (go == nullptr) return;
+    if (delaySeconds > 0.0f) {
+        delayedDestroys_.push_back({time() + delaySeconds, go->handle()});
+        return;
+    }
+    if (go->destroyPending_) return;
+    destroyQueue_.push_back(go->handle());
+}
+
+void World::Destroy(Component* c, float delaySeconds) {
+    if (c == nullptr) return;
+    if (dynamic_cast<Transform*>(c) != nullptr) {
+        WriteLog(LogLevel::Error, "Destroying the Transform of '" + c->name() + "' is not allowed; destroy the object");
+        return;
+    }
+    if (delaySeconds > 0.0f) {
+        delayedDestroys_.push_back({time() + delaySeconds, c->handle()});
+        return;
+    }
+    if (c->destroyPending_) return;
+    destroyQueue_.push_back(c->handle());
+}
+
+void World::DestroyImmediate(GameObject* go) {
+    if (go != nullptr && !go->destroyPending_) DestroyTree(go, true);
+}
+
+void World::DestroyImmediate(Component* c) {
+    if (c == nullptr) return;
+    if (dynamic_cast<Transform*>(c) != nullptr) {
+        WriteLog(LogLevel::Error, "Destroying the Transform of '" + c->name() + "' is not allowed; destroy the object");
+        return;
+    }
+    if (!c->destroyPending_) DestroyComponentNow(c, true);
+}
+
+void World::DestroyHandleNow(const std::shared_ptr<detail::ObjectHandle>& h) {
+    Object* o = h->object;
+    if (o == nullptr) return;
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+        if (!go->destroyPending_) DestroyTree(go, true);
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (!c->destroyPending_) DestroyComponentNow(c, true);
+    }
+}
+
+void World::ProcessDestroys() {
+    if (!delayedDestroys_.empty()) {
+        std::vector<DelayedDestroy> later;
+        for (auto& d : delayedDestroys_) {
+            if (d.due <= time_ + kTimeEpsilon) {
+                destroyQueue_.push_back(d.target);
+            } else {
+                later.push_back(d);
+            }
+        }
+        delayedDestroys_.swap(later);
+    }
+    // OnDestroy may destroy more; run until nothing is left.
+    while (!destroyQueue_.empty()) {
+        std::vector<std::shared_ptr<detail::ObjectHandle>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& h : batch) DestroyHandleNow(h);
+    }
+}
+
+namespace {
+void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
+}
+}  // namespace
+
+void World::DestroyTree(GameObject* root, bool runCallbacks) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* go : tree) go->destroyPending_ = true;
+    // OnDisable for what was active, then OnDestroy for everything that woke.
+    for (GameObject* go : tree) {
+        if (!go->activeInHierarchy_) continue;
+        go->activeInHierarchy_ = false;
+        if (runCallbacks) Deactivate(go);
+    }
+    for (GameObject* go : tree) {
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            c->destroyPending_ = true;
+            if (c->awoken_ && runCallbacks) CallHook(c, &Component::OnDestroy, "OnDestroy");
+        }
+    }
+    if (Transform* parent = root->transform_->parent()) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform_), siblings.end());
+        root->transform_->parent_ = nullptr;
+    }
+    for (GameObject* go : tree) {
+        for (auto& c : go->components_) {
+            RemoveFromPhases(c.get());
+            CancelInvokes(c.get(), -1);
+            StopRoutines(c.get(), {});
+            if (c->startPending_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), (Component*)nullptr);
+            c->ReleaseHandle();
+        }
+        go->ReleaseHandle();
+        objects_[go->index_] = nullptr;
+        graveyard_.push_back(std::move(owned_[go->index_]));
+        --liveObjects_;
+    }
+}
+
+void World::DestroyComponentNow(Component* c, bool runCallbacks) {
+    c->destroyPending_ = true;
+    if (runCallbacks) {
+        DisableComponent(c);
+        if (c->awoken_) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    }
+    RemoveFromPhases(c);
+    CancelInvokes(c, -1);
+    StopRoutines(c, {});
+    if (c->startPending_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, (Component*)nullptr);
+    c->ReleaseHandle();
+    auto& list = c->gameObject_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void World::FreeDestroyed() {
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    deadScenes_.clear();
+    CompactObjects();
+}
+
+void World::CompactObjects() {
+    std::size_t holes = objects_.size() - liveObjects_;
+    if (holes < 64 || holes * 2 < objects_.size()) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < objects_.size(); ++r) {
+        if (objects_[r] == nullptr) continue;
+        objects_[r]->index_ = w;
+        objects_[w] = objects_[r];
+        owned_[w] = std::move(owned_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+    owned_.resize(w);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (go == nullptr) return;
+    if (go->transform_->parent() != nullptr) {
+        WriteLog(LogLevel::Warning, "DontDestroyOnLoad only works for root objects ('" + go->name + "')");
+        return;
+    }
+    Scene* keep = GetSceneByName(kDontDestroyOnLoad);
+    if (keep == nullptr) keep = MakeScene(kDontDestroyOnLoad);
+    go->SetSceneRecursive(keep);
+}
+
+// ---------------------------------------------------------------- scenes
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : world_->objects())
+        if (go != nullptr && go->scene() == this && go->transform()->parent() == nullptr) out.push_back(go);
+    return out;
+}
+
+Scene* World::GetSceneByName(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (s->name_ == name) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> World::loadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_)
+        if (s->name_ != kDontDestroyOnLoad) out.push_back(s.get());
+    return out;
+}
+
+bool World::LoadScene(std::string_view name, bool additive) {
+    if (inStep_) {
+        pendingScenes_.push_back({std::string(name), additive, false});
+        return true;
+    }
+    if (sceneLoader_ == nullptr) {
+        WriteLog(LogLevel::Error, "Scene '" + std::string(name) + "' couldn't be loaded: no content is set up");
+        return false;
+    }
+    if (!sceneLoader_->Prepare(*this, name)) return false;
+    if (!additive) {
+        for (Scene* s : loadedScenes()) UnloadSceneNow(s);
+    }
+    Scene* scene = MakeScene(name);
+    activeScene_ = scene;
+    sceneLoader_->Build(*this, *scene);
+    for (auto& callback : std::vector<std::function<void(Scene&)>>(sceneLoaded)) callback(*scene);
+    return true;
+}
+
+bool World::UnloadScene(std::string_view name) {
+    Scene* scene = GetSceneByName(name);
+    if (scene == nullptr) return false;
+    if (inStep_) {
+        pendingScenes_.push_back({std::string(name), false, true});
+        return true;
+    }
+    UnloadSceneNow(scene);
+    return true;
+}
+
+void World::UnloadSceneNow(Scene* scene) {
+    for (GameObject* go : scene->GetRootGameObjects())
+        if (!go->destroyPending_) DestroyTree(go, true);
+    scene->loaded_ = false;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
+    std::unique_ptr<Scene> dead = std::move(*it);
+    scenes_.erase(it);
+    if (activeScene_ == scene) {
+        activeScene_ = nullptr;
+        for (Scene* s : loadedScenes()) activeScene_ = s;
+    }
+    // Destroyed objects may still point at the scene until they are freed.
+    deadScenes_.push_back(std::move(dead));
+}
+
+void World::ApplyPendingScenes() {
+    if (pendingScenes_.empty()) return;
+    std::vector<PendingScene> pending;
+    pending.swap(pendingScenes_);
+    inStep_ = false;  // so that the requests below run now
+    for (const PendingScene& p : pending) {
+        if (p.unload) {
+            UnloadScene(p.name);
+        } else {
+            LoadScene(p.name, p.additive);
+        }
+    }
+    inStep_ = true;
+}
+
+// ---------------------------------------------------------------- log
+
+void World::WriteLog(LogLevel level, std::string_view text) {
+    ++logCounts_[static_cast<int>(level)];
+    if (logSinks_.empty()) return;
+    LogRecord record{level, std::string(text), frameCount_, time_};
+    for (const auto& sink : logSinks_) sink(record);
+}
+
+}  // namespace sortie::engine

@@ -1,0 +1,324 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace sortie::engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+// A service that runs inside the frame (physics, animation, content...). Hooks run in the order of `order`.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual int order() const { return 0; }
+    virtual void FixedStep(float /*dt*/) {}         // after FixedUpdate: the physics step and its callbacks
+    virtual void BeforeLateUpdate(float /*dt*/) {}  // after routines: animation poses transforms here
+    virtual void FrameEnd() {}                      // after deferred destroys
+};
+
+// Builds scenes by name; the content module installs one. Prepare reads and checks everything first, so that a
+// scene that cannot be built leaves the loaded scenes as they were.
+class SceneLoader {
+public:
+    virtual ~SceneLoader() = default;
+    // False, with the reason logged, when the scene cannot be built.
+    virtual bool Prepare(World& world, std::string_view name) = 0;
+    // Builds the prepared scene's objects into scene (through Adopt, which wakes them).
+    virtual void Build(World& world, Scene& scene) = 0;
+};
+
+// The whole simulation: objects, scenes, the frame schedule, timers, routines and the log.
+// One world is current at a time (the newest); the engine's static facades (Time, Debug, Find...) read it.
+class World {
+public:
+    struct Settings {
+        float fixedDeltaTime = 0.02f;
+        float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's scaled time, so a slow frame cannot spiral
+        int seed = 0;
+    };
+
+    World();
+    explicit World(const Settings& settings);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+
+    // One frame: fixed steps (FixedUpdate, physics, FixedStep waiters) for the accumulated time, then Update,
+    // named calls, routines, LateUpdate, end-of-frame routines and deferred destroys.
+    void Step(float frameSeconds);
+    bool inStep() const { return inStep_; }
+
+    // Objects.
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr, bool active = true);
+    // An object that belongs to no scene: never active in the hierarchy (templates, loaded prefabs).
+    GameObject* CreateAsset(std::string name = "GameObject");
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // Moves an asset tree into the active scene (or under parent) and wakes it.
+    void Adopt(GameObject* asset, Transform* parent = nullptr);
+    // Moves several asset trees into a scene at once: every object is in the scene and active before the first
+    // Awake runs, so that Awake can find the others (scene loading).
+    void AdoptAll(const std::vector<GameObject*>& assets, Scene* scene);
+    // A copy of a tree that belongs to no scene yet (Instantiate is CloneAsset + Adopt).
+    GameObject* CloneAsset(const GameObject* original);
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component, float delaySeconds = 0.0f);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    const std::vector<GameObject*>& objects() const { return objects_; }  // creation order; may hold nullptr
+    std::size_t objectCount() const;
+    std::size_t componentCount() const;
+
+    // Finding (active objects only unless said), creation order.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Scenes. LoadScene replaces every loaded scene (objects kept by DontDestroyOnLoad survive); additive keeps
+    // them. Inside a frame the change is made at the end of the frame.
+    void SetSceneLoader(SceneLoader* loader) { sceneLoader_ = loader; }
+    bool LoadScene(std::string_view name, bool additive = false);
+    bool UnloadScene(std::string_view name);
+    Scene* activeScene() const { return activeScene_; }
+    Scene* GetSceneByName(std::string_view name) const;
+    std::vector<Scene*> loadedScenes() const;
+    std::vector<std::function<void(Scene&)>> sceneLoaded;  // called after a scene has been built and woken
+
+    // Services.
+    template <class T, class... A>
+    T& AddSystem(A&&... args);
+    template <class T>
+    T* GetSystem() const;
+
+    // Log.
+    void AddLogSink(LogSink sink) { logSinks_.push_back(std::move(sink)); }
+    void ClearLogSinks() { logSinks_.clear(); }
+    void WriteLog(LogLevel level, std::string_view text);
+    int logCount(LogLevel level) const { return logCounts_[static_cast<int>(level)]; }
+
+    // Clock (see Time for the facade).
+    double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+    double frameTime() const { return time_; }
+    double fixedTime() const { return fixedTime_; }
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float seconds);
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+    double unscaledTime() const { return unscaledTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
+    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+    int frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+    std::uint64_t fixedStepCount() const { return fixedStepCount_; }
+
+    // Named calls and routines (used through Component).
+    bool ScheduleInvoke(Component* c, std::string_view method, float delay, float period, bool repeating);
+    void CancelInvokes(Component* c, int methodId);  // methodId -1: all of the component's calls
+    bool HasInvokes(const Component* c, int methodId) const;
+    Coroutine StartRoutine(Component* owner, Routine routine, std::string_view label);
+    void StopRoutine(std::uint64_t id);
+    void StopRoutines(Component* owner, std::string_view label);  // empty label: all of the owner's routines
+    bool RoutineRunning(std::uint64_t id) const;
+    std::uint64_t nextRoutineId() const { return nextRoutineId_; }
+    std::size_t routineCount() const;
+    std::size_t pendingInvokeCount() const { return invokes_.size(); }
+
+    // Reports a failure inside a hook, handler or routine without stopping the frame.
+    void ReportException(const Component* c, std::string_view where, const std::exception_ptr& error);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct InvokeEntry {
+        double due;
+        std::uint64_t seq;
+        Component* component;
+        int methodId;
+        float period;
+        bool repeating;
+        int scheduledFrame;
+        bool cancelled = false;
+    };
+    struct InvokeOrder {
+        bool operator()(const InvokeEntry* a, const InvokeEntry* b) const {
+            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
+        }
+    };
+    struct RoutineEntry {
+        std::uint64_t id;
+        Component* owner;
+        std::string label;
+        std::coroutine_handle<Routine::promise_type> handle;
+        bool running = false;
+        bool stopRequested = false;
+        int suspendedFrame = 0;
+        std::uint64_t suspendedFixedStep = 0;
+    };
+    struct DelayedDestroy {
+        double due;
+        std::shared_ptr<detail::ObjectHandle> target;  // a target destroyed meanwhile reads null
+    };
+
+    void RegisterObject(GameObject* go);
+    void MarkActive(GameObject* go, std::vector<GameObject*>& woken);
+    void Awaken(GameObject* go);        // lifecycle for an object that became active in the hierarchy
+    void Deactivate(GameObject* go);    // lifecycle for an object that left the hierarchy's active set
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void AddToPhases(Component* c);
+    void RemoveFromPhases(Component* c);
+    void FlushStarts();
+    void RunPhase(int phase);
+    void RunInvokes();
+    void ResumeRoutines(RoutineWait::Kind kind);
+    void Resume(RoutineEntry& r);
+    void FinishRoutine(RoutineEntry& r);
+    void CompactRoutines();
+    void DestroyHandleNow(const std::shared_ptr<detail::ObjectHandle>& h);
+    void CompactObjects();
+    void StopOwnerRoutines(const GameObject* go);
+    void ProcessDestroys();
+    void DestroyTree(GameObject* go, bool runCallbacks);
+    void DestroyComponentNow(Component* c, bool runCallbacks);
+    void FreeDestroyed();
+    void ApplyPendingScenes();
+    void UnloadSceneNow(Scene* scene);
+    Scene* MakeScene(std::string_view name);
+    void CallHook(Component* c, void (Component::*hook)(), const char* name);
+
+    Settings settings_;
+    World* previous_ = nullptr;
+
+    std::vector<GameObject*> objects_;                 // creation order; nullptr where destroyed
+    std::vector<std::unique_ptr<GameObject>> owned_;   // owns every object, parallel to objects_
+    std::size_t liveObjects_ = 0;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed this frame, freed after the frame
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<std::unique_ptr<Scene>> deadScenes_;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+    SceneLoader* sceneLoader_ = nullptr;
+    struct PendingScene {
+        std::string name;
+        bool additive;
+        bool unload;
+    };
+    std::vector<PendingScene> pendingScenes_;
+
+    std::vector<Component*> phases_[3];
+    std::size_t phaseHoles_[3] = {0, 0, 0};
+    std::vector<Component*> pendingStarts_;
+
+    std::priority_queue<InvokeEntry*, std::vector<InvokeEntry*>, InvokeOrder> invokes_;
+    std::unordered_map<const Component*, std::vector<InvokeEntry*>> invokesByComponent_;
+    std::uint64_t invokeSeq_ = 0;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;  // start order; finished entries have no handle
+    std::unordered_map<std::uint64_t, RoutineEntry*> routinesById_;
+    std::uint64_t nextRoutineId_ = 1;
+    int routinePassDepth_ = 0;
+
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::shared_ptr<detail::ObjectHandle>> destroyQueue_;  // objects and components
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+
+    std::vector<LogSink> logSinks_;
+    int logCounts_[3] = {0, 0, 0};
+
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    double unscaledTime_ = 0.0;
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    float fixedDeltaTime_ = 0.02f;
+    float timeScale_ = 1.0f;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
+    int frameCount_ = 0;
+    std::uint64_t fixedStepCount_ = 0;
+    bool inFixedStep_ = false;
+    bool inStep_ = false;
+};
+
+template <class T, class... A>
+T& World::AddSystem(A&&... args) {
+    auto sys = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *sys;
+    systemsByType_[std::type_index(typeid(T))] = sys.get();
+    auto pos = systems_.begin();
+    while (pos != systems_.end() && (*pos)->order() <= ref.order()) ++pos;
+    systems_.insert(pos, std::move(sys));
+    return ref;
+}
+
+template <class T>
+T* World::GetSystem() const {
+    auto it = systemsByType_.find(std::type_index(typeid(T)));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+// The current world's Instantiate, as game code writes it.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+
+}  // namespace sortie::engine
+
+#include "engine/core/GameObject.h"
+
+namespace sortie::engine {
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* go : objects_) {
+        if (go == nullptr || go->isAsset() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (T* c = go->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* go : objects_) {
+        if (go == nullptr || go->isAsset() || (!includeInactive && !go->activeInHierarchy())) continue;
+        auto mine = go->GetComponents<T>();
+        out.insert(out.end(), mine.begin(), mine.end());
+    }
+    return out;
+}
+
+}  // namespace sortie::engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+namespace sortie::engine {
+
+struct Keyframe {
+    float time = 0.0f;
+    float value = 0.0f;
+};
+
+// A keyed curve with a flat slope at every key: between neighbouring keys the value follows the cubic
+// v0 + (v1 - v0) * (3s^2 - 2s^3), s the fraction of the way from one key's time to the next. Before the first key
+// and after the last the end values hold. No keys evaluates to 0; one key gives its value everywhere.
+// Keys stay sorted by time and no two share a time: writing a key at an existing time replaces it.
+class AnimationCurve {
+  public:
+    AnimationCurve() = default;
+    AnimationCurve(std::initializer_list<Keyframe> keys);
+    explicit AnimationCurve(const std::vector<Keyframe>& keys);
+
+    // Holds value from timeStart to timeEnd (and beyond).
+    static AnimationCurve Constant(float timeStart, float timeEnd, float value);
+    // Two keys. With flat slopes at the keys this eases in and out rather than running straight.
+    static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+
+    const std::vector<Keyframe>& keys() const { return keys_; }
+    // Replaces every key; input order does not matter, and of keys sharing a time the later one is kept.
+    void SetKeys(const std::vector<Keyframe>& keys);
+    // The number of keys.
+    int length() const { return static_cast<int>(keys_.size()); }
+
+    // Returns the index of the key, or -1 for a time that is not a number.
+    int AddKey(float time, float value);
+    int AddKey(const Keyframe& key) { return AddKey(key.time, key.value); }
+    // False when index is out of range.
+    bool RemoveKey(int index);
+    // Replaces the key at index with key (which may change its place); returns its new index, or -1 when index is
+    // out of range or key.time is not a number. A key already at key.time is replaced.
+    int MoveKey(int index, const Keyframe& key);
+
+    // Binary search and one cubic: no allocation, safe to call every frame.
+    float Evaluate(float time) const;
+
+  private:
+    std::vector<Keyframe> keys_;
+};
+
+}  // namespace sortie::engine
