@@ -1,7 +1,12 @@
-# sortie_library(NAME DIR [DEPS ...]): one library of every .cpp in DIR (not recursive into other libraries).
+# sortie_library(NAME DIR [RECURSE] [DEPS ...]): one library of every .cpp in DIR (with RECURSE, of its theme
+# subfolders too).
 function(sortie_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  endif()
   if(sources)
     add_library(${name} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

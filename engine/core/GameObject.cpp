@@ -55,20 +55,29 @@ void GameObject::SetSceneRecursive(Scene* scene) {
     for (Transform* child : transform_->children()) child->gameObject()->SetSceneRecursive(scene);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
     Component* raw = c.get();
+    if (auto* t = dynamic_cast<Transform*>(raw)) {
+        // A second transform would take over as the object's own and cut it off from its parent and children.
+        if (transform_ != nullptr) {
+            Debug::LogError("AddComponent: '" + name + "' already has a Transform");
+            return nullptr;
+        }
+        raw->gameObject_ = this;
+        raw->type_ = &type;
+        components_.push_back(std::move(c));
+        transform_ = t;
+        return raw;
+    }
     raw->gameObject_ = this;
     raw->type_ = &type;
     components_.push_back(std::move(c));
-    if (auto* t = dynamic_cast<Transform*>(raw)) {
-        transform_ = t;
-        return;
-    }
     if (activeInHierarchy_) {
         raw->awoken_ = true;
         world_->CallHook(raw, &Component::Awake, "Awake");
         if (raw->enabled_ && activeInHierarchy_ && !raw->destroyPending_) world_->EnableComponent(raw);
     }
+    return raw;
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {
@@ -85,10 +94,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
         Debug::LogError("AddComponent: " + type.name + " cannot be created (on '" + name + "')");
         return nullptr;
     }
-    auto c = type.create();
-    Component* raw = c.get();
-    AttachComponent(std::move(c), type);
-    return raw;
+    return AttachComponent(type.create(), type);
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const {
@@ -101,11 +107,15 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
 
 int GameObject::Deliver(int messageId, const Value& arg) {
     int delivered = 0;
-    // Index loop: a handler may add components to this object.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
+    // The receivers are taken first: a handler may add components or remove any of them (itself too), which
+    // would shift an index and skip the next receiver. One removed meanwhile reads null and is passed over.
+    std::vector<std::shared_ptr<detail::ObjectHandle>> receivers;
+    for (const auto& c : components_)
+        if (c->type_->FindMethods(messageId) != nullptr) receivers.push_back(c->handle());
+    for (const auto& receiver : receivers) {
+        auto* c = static_cast<Component*>(receiver->object);
+        if (c == nullptr) continue;
         const auto* handlers = c->type_->FindMethods(messageId);
-        if (handlers == nullptr) continue;
         for (const MethodInfo* m : *handlers) {
             bool took = false;
             try {

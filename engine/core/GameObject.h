@@ -91,7 +91,8 @@ private:
     friend class Component;
 
     GameObject(World& world, std::string name, Scene* scene);
-    void AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
+    // Takes the component and returns it, or nullptr (logged) when it cannot join this object.
+    Component* AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
     void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
     void SetSceneRecursive(Scene* scene);
 
@@ -111,8 +112,7 @@ template <class T>
 T* GameObject::AddComponent() {
     auto c = std::make_unique<T>();
     T* raw = c.get();
-    AttachComponent(std::move(c), TypeOf<T>());
-    return raw;
+    return AttachComponent(std::move(c), TypeOf<T>()) != nullptr ? raw : nullptr;
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -29,8 +30,16 @@ public:
 
     void reset() { handle_.reset(); }
 
+    // Exact overloads for every pairing game code writes (ref == ptr, ptr == ref, Ref<Base> == Ref<Derived>), so
+    // that none of them is left ambiguous against the built-in pointer comparison reached through operator T*.
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    template <class U>
+        requires(!std::is_same_v<U, T> && requires(T* t, U* u) { t == u; })
+    friend bool operator==(const Ref& a, const Ref<U>& b) {
+        return a.get() == b.get();
+    }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, T* b) { return a.get() == b; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:

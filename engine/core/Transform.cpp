@@ -51,9 +51,17 @@ void Transform::SetLocalScale(const Vector3& s) {
 
 Vector3 Transform::localEulerAngles() const { return hasEulerHint_ ? eulerHint_ : localRotation_.eulerAngles(); }
 
+namespace {
+// Into 0..360 with 360 itself excluded: a tiny negative angle rounds up to exactly 360 in float.
+float WrapAngle(float degrees) {
+    const float a = Mathf::Repeat(degrees, 360.0f);
+    return a >= 360.0f ? 0.0f : a;
+}
+}  // namespace
+
 void Transform::SetLocalEulerAngles(const Vector3& e) {
     localRotation_ = Quaternion::Euler(e);
-    eulerHint_ = Vector3(Mathf::Repeat(e.x, 360.0f), Mathf::Repeat(e.y, 360.0f), Mathf::Repeat(e.z, 360.0f));
+    eulerHint_ = Vector3(WrapAngle(e.x), WrapAngle(e.y), WrapAngle(e.z));
     hasEulerHint_ = true;
     Invalidate();
 }

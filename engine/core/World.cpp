@@ -13,7 +13,12 @@
 namespace sortie::engine {
 
 namespace {
-World* current = nullptr;
+// Live worlds, oldest first; the newest is current. A list rather than a link to the previous world, because a
+// world may go while a newer one lives (a held world replaced by a fresh one) and must not be returned to.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kPhaseUpdate = 0, kPhaseFixed = 1, kPhaseLate = 2;
 constexpr unsigned kPhaseBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
@@ -25,8 +30,9 @@ World::World() : World(Settings{}) {}
 World::World(const Settings& settings) : settings_(settings) {
     fixedDeltaTime_ = settings.fixedDeltaTime;
     maximumDeltaTime_ = settings.maximumDeltaTime;
-    previous_ = current;
-    current = this;
+    LiveWorlds().push_back(this);
+    // A run is repeatable for its seed whatever drew from the process-wide source before.
+    Random::InitState(settings.seed);
     activeScene_ = MakeScene("Untitled");
 }
 
@@ -46,10 +52,10 @@ World::~World() {
     graveyard_.clear();
     componentGraveyard_.clear();
     owned_.clear();
-    if (current == this) current = previous_;
+    std::erase(LiveWorlds(), this);
 }
 
-World* World::Current() { return current; }
+World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 Scene* World::MakeScene(std::string_view name) {
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, std::string(name), nextSceneHandle_++)));

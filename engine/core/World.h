@@ -217,7 +217,6 @@ private:
     void CallHook(Component* c, void (Component::*hook)(), const char* name);
 
     Settings settings_;
-    World* previous_ = nullptr;
 
     std::vector<GameObject*> objects_;                 // creation order; nullptr where destroyed
     std::vector<std::unique_ptr<GameObject>> owned_;   // owns every object, parallel to objects_

@@ -25,7 +25,10 @@ struct Mathf {
     static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
     static constexpr float Abs(float v) { return v < 0.0f ? -v : v; }
-    static constexpr int Abs(int v) { return v < 0 ? -v : v; }
+    // Saturates for the one int without a positive counterpart.
+    static constexpr int Abs(int v) {
+        return v >= 0 ? v : (v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -v);
+    }
     template <MathfNumber T>
     static constexpr MathfValue<T> Abs(T v) {
         return Abs(static_cast<MathfValue<T>>(v));

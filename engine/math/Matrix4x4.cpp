@@ -106,12 +106,12 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector
 }
 
 Quaternion Matrix4x4::rotation() const {
-    Vector3 right(m[0], m[1], m[2]);
-    if (Determinant3x3(*this) < 0.0f) right = -right;  // a mirror: lossyScale carries the flip on x
+    const Vector3 right(m[0], m[1], m[2]);
     const Vector3 up(m[4], m[5], m[6]);
     const Vector3 forward(m[8], m[9], m[10]);
-    // Forward and up fix the rotation of an orthogonal basis; building it from them absorbs a little shear.
-    // When the forward column is gone (zero z scale), use up and right instead.
+    // Forward and up fix the rotation of an orthogonal basis, whatever the sign of x (a mirror, which lossyScale
+    // reports), and building it from them absorbs a little shear. Without a forward column (zero z scale) the
+    // other two stand in for it.
     if (forward.magnitude() < Vector3::kNormalizeEpsilon) {
         return Quaternion::LookRotation(Vector3::Cross(right, up), up);
     }
@@ -130,9 +130,10 @@ float Matrix4x4::determinant() const {
 }
 
 Matrix4x4 Matrix4x4::inverse() const {
-    const glm::mat4 g = ToGlm(*this);
-    if (glm::determinant(g) == 0.0f) return zero();
-    return FromGlm(glm::inverse(g));
+    // In double: a pose far from the origin with a small scale would otherwise lose about 1e-4 on the round trip.
+    const glm::dmat4 g(ToGlm(*this));
+    if (glm::determinant(g) == 0.0) return zero();
+    return FromGlm(glm::mat4(glm::inverse(g)));
 }
 
 Matrix4x4 Matrix4x4::transpose() const {

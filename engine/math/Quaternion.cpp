@@ -9,16 +9,22 @@ namespace sortie::engine {
 
 namespace {
 
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+
+// glm's constructor takes w first; its storage order is x, y, z, w like ours.
 glm::quat ToGlm(const Quaternion& q) {
     return glm::quat(q.w, q.x, q.y, q.z);
-}  // glm takes w first
+}
 Quaternion FromGlm(const glm::quat& q) {
     return {q.x, q.y, q.z, q.w};
 }
 
-// A computed angle a hair below zero stands for zero: it must not read back as 359.9999.
-float WrapDegrees(double degrees) {
-    if (degrees < 0.0) degrees = degrees > -1e-4 ? 0.0 : degrees + 360.0;
+// A computed angle a hair below zero, within the rounding noise of a float rotation, stands for zero: a zero
+// written must not read back as 359.9999.
+float WrapDegrees(double degrees, double noise) {
+    if (degrees < 0.0) degrees = degrees > -noise ? 0.0 : degrees + 360.0;
+    if (degrees == 0.0) return 0.0f;  // also turns -0 into 0, which would print as "-0"
     const auto result = static_cast<float>(degrees);
     return result >= 360.0f ? 0.0f : result;
 }
@@ -27,9 +33,9 @@ float WrapDegrees(double degrees) {
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
     // The product yaw * pitch * roll of the three half-angle rotations, expanded.
-    const double hx = static_cast<double>(xDegrees) * (Mathf::Deg2Rad * 0.5);
-    const double hy = static_cast<double>(yDegrees) * (Mathf::Deg2Rad * 0.5);
-    const double hz = static_cast<double>(zDegrees) * (Mathf::Deg2Rad * 0.5);
+    const double hx = xDegrees * (kDegToRad * 0.5);
+    const double hy = yDegrees * (kDegToRad * 0.5);
+    const double hz = zDegrees * (kDegToRad * 0.5);
     const double sx = std::sin(hx), cx = std::cos(hx);
     const double sy = std::sin(hy), cy = std::cos(hy);
     const double sz = std::sin(hz), cz = std::cos(hz);
@@ -48,25 +54,28 @@ Vector3 Quaternion::eulerAngles() const {
     qw /= norm;
     const double m12 = 2.0 * (qy * qz - qw * qx);  // -sin(pitch)
     const double sinPitch = std::clamp(-m12, -1.0, 1.0);
-    constexpr double rad2deg = 180.0 / 3.14159265358979323846;
     double pitch, yaw, roll;
+    // Yaw and roll come from terms scaled by cos(pitch), so their noise grows toward the vertical.
+    const double cosPitch = std::sqrt(std::max(0.0, 1.0 - sinPitch * sinPitch));
+    const double noise = 1e-4;
+    const double turnNoise = std::max(noise, noise / std::max(cosPitch, 1e-3));
     if (std::abs(sinPitch) > 1.0 - 1e-7) {
         // Gimbal lock: yaw and roll turn about the same axis, so roll reads 0 and yaw takes the whole turn.
         pitch = sinPitch > 0.0 ? 90.0 : -90.0;
         const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
         const double m20 = 2.0 * (qx * qz - qw * qy);
-        yaw = std::atan2(-m20, m00) * rad2deg;
+        yaw = std::atan2(-m20, m00) * kRadToDeg;
         roll = 0.0;
     } else {
-        pitch = std::asin(sinPitch) * rad2deg;
+        pitch = std::asin(sinPitch) * kRadToDeg;
         const double m02 = 2.0 * (qx * qz + qw * qy);
         const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
         const double m10 = 2.0 * (qx * qy + qw * qz);
         const double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
-        yaw = std::atan2(m02, m22) * rad2deg;
-        roll = std::atan2(m10, m11) * rad2deg;
+        yaw = std::atan2(m02, m22) * kRadToDeg;
+        roll = std::atan2(m10, m11) * kRadToDeg;
     }
-    return {WrapDegrees(pitch), WrapDegrees(yaw), WrapDegrees(roll)};
+    return {WrapDegrees(pitch, noise), WrapDegrees(yaw, turnNoise), WrapDegrees(roll, turnNoise)};
 }
 
 Quaternion Quaternion::normalized() const {

@@ -15,6 +15,10 @@ struct SampleCase {
     float value;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << "t=" << c.time;
+}
+
 class TwoKeyCurveTest : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(TwoKeyCurveTest, FollowsTheFlatTangentCubic) {

@@ -16,6 +16,10 @@ struct HsvCase {
     float v;
 };
 
+void PrintTo(const HsvCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.rgb);
+}
+
 class ColorHsvTest : public ::testing::TestWithParam<HsvCase> {};
 
 TEST_P(ColorHsvTest, ConvertsBothWays) {

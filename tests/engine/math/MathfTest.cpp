@@ -84,6 +84,10 @@ TEST(MathfSmoothDamp, ConvergesAndStopsOnTheTarget) {
     }
     EXPECT_NEAR(value, 5.0f, 1e-4f);
     EXPECT_NEAR(velocity, 0.0f, 1e-3f);
+    // Arriving fast, it stops on the target instead of passing it.
+    float fast = 60;
+    EXPECT_EQ(Mathf::SmoothDamp(9.5f, 10, fast, 0.5f, Mathf::Infinity, 0.1f), 10.0f);
+    EXPECT_EQ(fast, 0.0f);
     // No time passing changes nothing.
     float still = 1;
     EXPECT_EQ(Mathf::SmoothDamp(3, 5, still, 0.25f, Mathf::Infinity, 0), 3.0f);

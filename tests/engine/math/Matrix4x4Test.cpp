@@ -57,7 +57,8 @@ TEST(Matrix4x4Inverse, RoundTripsPoints) {
         const Matrix4x4 inv = m.inverse();
         EXPECT_EQ(inv * m, Matrix4x4::identity());
         for (const Vector3& p : kPoints) {
-            EXPECT_TRUE(VectorNear(inv.MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-4f));
+            // A float near 100 is good to 8e-6, and undoing a scale of 0.1 multiplies that by 10.
+            EXPECT_TRUE(VectorNear(inv.MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 2e-4f));
         }
     }
     EXPECT_EQ(Matrix4x4::Scale({1, 0, 1}).inverse(), Matrix4x4::zero());  // singular

@@ -19,6 +19,10 @@ struct EulerCase {
     Vector3 readBack;  // worked out by hand: pitch kept in -90..90, then everything wrapped into 0..360
 };
 
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << "Euler" << ::testing::PrintToString(c.written) << " -> " << ::testing::PrintToString(c.readBack);
+}
+
 class EulerReadbackTest : public ::testing::TestWithParam<EulerCase> {};
 
 TEST_P(EulerReadbackTest, ReadsBackCanonicalAnglesOfTheSameRotation) {
@@ -29,6 +33,7 @@ TEST_P(EulerReadbackTest, ReadsBackCanonicalAnglesOfTheSameRotation) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(angles[i], 0.0f) << "axis " << i;
         EXPECT_LT(angles[i], 360.0f) << "axis " << i;
+        EXPECT_FALSE(std::signbit(angles[i])) << "axis " << i << " reads -0";
     }
     EXPECT_TRUE(SameRotation(Quaternion::Euler(angles), q));
 }
@@ -39,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EulerReadbackTest,
                                            EulerCase{{10, 20, 30}, {10, 20, 30}},
                                            EulerCase{{-30, -45, -60}, {330, 315, 300}},
                                            EulerCase{{45, 370, 0}, {45, 10, 0}}, EulerCase{{0, 0, 180}, {0, 0, 180}},
-                                           EulerCase{{0, 200, 0}, {0, 200, 0}}, EulerCase{{89, 45, 10}, {89, 45, 10}},
+                                           EulerCase{{0, 200, 0}, {0, 200, 0}}, EulerCase{{0, 180, 0}, {0, 180, 0}},
+                                           EulerCase{{89, 45, 10}, {89, 45, 10}},
                                            EulerCase{{100, 0, 0}, {80, 180, 180}},
                                            EulerCase{{180, 0, 0}, {0, 180, 180}},
                                            EulerCase{{359.5f, 0.5f, 359.5f}, {359.5f, 0.5f, 359.5f}}));
@@ -50,6 +56,11 @@ TEST(QuaternionEuler, SmallNonNegativeAnglesReadBackUnchanged) {
                                           {5, 0, 0}, {0, 0, 5},           {12.5f, 3.25f, 0.5f}, {0, 1e-4f, 3e-4f}};
     for (const Vector3& e : written) {
         EXPECT_TRUE(VectorNear(Quaternion::Euler(e).eulerAngles(), e, 1e-4f)) << ::testing::PrintToString(e);
+    }
+    // Steep pitches leave yaw and roll less precise, but a zero must still read 0, never 360.
+    const std::vector<Vector3> steep = {{77, 0, 71}, {77, 71, 0}, {80, 80, 0}, {81, 56, 0}, {88.5f, 59.2f, 0}};
+    for (const Vector3& e : steep) {
+        EXPECT_TRUE(VectorNear(Quaternion::Euler(e).eulerAngles(), e, 2e-3f)) << ::testing::PrintToString(e);
     }
 }
 
@@ -69,6 +80,10 @@ struct TurnCase {
     Vector3 input;
     Vector3 expected;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << "Euler" << ::testing::PrintToString(c.euler) << " * " << ::testing::PrintToString(c.input);
+}
 
 class EulerDirectionTest : public ::testing::TestWithParam<TurnCase> {};
 
@@ -150,9 +165,13 @@ TEST(QuaternionLookRotation, PointsForwardAndKeepsUpInTheHintPlane) {
         EXPECT_NEAR(Vector3::Dot(newUp, Vector3::Cross(forward, up).normalized()), 0.0f, 1e-5f);
         EXPECT_GT(Vector3::Dot(newUp, up), 0.0f);
     }
-    // An up hint parallel to forward still gives a rotation that faces forward.
-    EXPECT_TRUE(
-        VectorNear(Quaternion::LookRotation(Vector3::up(), Vector3::up()) * Vector3::forward(), Vector3::up(), 1e-5f));
+    // An up hint parallel to forward falls back to the shortest turn from forward: here a pitch up.
+    const Quaternion upright = Quaternion::LookRotation(Vector3::up(), Vector3::up());
+    EXPECT_NEAR(Quaternion::Dot(upright, upright), 1.0f, 1e-5f);
+    EXPECT_TRUE(SameRotation(upright, Quaternion::Euler(270, 0, 0)));
+    const Vector3 diagonal(1, 1, 0);
+    EXPECT_TRUE(SameRotation(Quaternion::LookRotation(diagonal, diagonal * 2),
+                             Quaternion::FromToRotation(Vector3::forward(), diagonal)));
 }
 
 TEST(QuaternionFromToRotation, TakesFromOntoTo) {

@@ -18,6 +18,10 @@ struct AngleCase {
     float degrees;
 };
 
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.from) << " to " << ::testing::PrintToString(c.to);
+}
+
 class Vector3AngleTest : public ::testing::TestWithParam<AngleCase> {};
 
 TEST_P(Vector3AngleTest, IsUnsignedDegrees) {

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Register.h"
+#include "tests/support/EngineTest.h"
+
+namespace sortie::engine::test {
+namespace {
+
+struct Section {
+    float alpha = 0.0f;
+    float cl = 0.0f;
+};
+
+class Part : public Component {
+public:
+    int count = 1;
+    float speed = 2.0f;
+    std::string label = "none";
+    bool armed = false;
+    Vector3 offset;
+    Color tint = Color::white();
+    AnimationCurve lift;
+    std::vector<float> table;
+    std::vector<Section> sections;
+    Ref<GameObject> target;
+    Ref<Part> partner;
+    Ref<GameObject> spawn;
+
+    bool sawSibling = false;
+    void Awake() override {
+        // Scene objects are all in place before the first Awake.
+        sawSibling = GameObject::Find("Second") != nullptr;
+        Journal::Note(this, "Awake");
+    }
+    void OnDestroy() override { Journal::Note(this, "OnDestroy"); }
+};
+
+SORTIE_RECORD(Section) {
+    c.Field("alpha", &Section::alpha);
+    c.Field("cl", &Section::cl);
+}
+
+SORTIE_REGISTER(Part) {
+    c.Field("count", &Part::count);
+    c.Field("speed", &Part::speed);
+    c.Field("label", &Part::label);
+    c.Field("armed", &Part::armed);
+    c.Field("offset", &Part::offset);
+    c.Field("tint", &Part::tint);
+    c.Field("lift", &Part::lift);
+    c.Field("table", &Part::table);
+    c.Field("sections", &Part::sections);
+    c.Field("target", &Part::target);
+    c.Field("partner", &Part::partner);
+    c.Field("spawn", &Part::spawn);
+}
+
+// A content folder written by the test, removed afterwards.
+class ContentTest : public EngineTest {
+protected:
+    ContentTest() {
+        std::random_device rd;
+        folder_ = std::filesystem::temp_directory_path() / ("sortie-content-" + std::to_string(rd()));
+        std::filesystem::create_directories(folder_);
+    }
+    ~ContentTest() override { std::filesystem::remove_all(folder_); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::path p = folder_ / (name + ".json");
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    ContentLibrary& Open() { return ContentLibrary::Install(world, folder_); }
+
+    std::filesystem::path folder_;
+};
+
+const char* kWing = R"({"kind": "prefab", "root": {"name": "Wing", "components": [{"type": "Part", "count": 7}],
+    "children": [{"name": "Tip", "position": [4, 0, 0]}]}})";
+
+const char* kAircraft = R"({
+  "kind": "prefab",
+  "assets": {"LiftCurve": [[0, 0], [10, 1.2], [20, 0.8]]},
+  "root": {
+    "name": "Jet", "tag": "Player", "layer": 13, "position": [1, 2, 3], "rotation": [0, 90, 0],
+    "components": [{
+      "type": "Part", "count": 3, "speed": 4.5, "label": "root", "armed": true, "offset": [0, 1, 0],
+      "tint": "#FF000080", "lift": {"asset": "LiftCurve"}, "table": [1, 2, 3],
+      "sections": [{"alpha": 5, "cl": 0.5}, {"alpha": 10, "cl": 1.0}],
+      "target": {"ref": "Body/Nose"}, "partner": {"ref": "Body"}, "spawn": {"prefab": "parts/Wing"}
+    }],
+    "children": [
+      {"name": "Body", "components": [{"type": "Part", "target": {"ref": "."}}],
+       "children": [{"name": "Nose", "active": false}]},
+      {"prefab": "Wing", "name": "LeftWing", "position": [-2, 0, 0],
+       "components": [{"type": "Part", "label": "left"}],
+       "overrides": [{"path": ".", "type": "Part", "speed": 9}]}
+    ]
+  }
+})";
+
+TEST_F(ContentTest, PrefabTemplateCarriesItsFieldsReferencesNestedPrefabsAndAssets) {
+    Write("parts/Wing", kWing);
+    Write("aircraft/Jet", kAircraft);
+    ContentLibrary& library = Open();
+
+    GameObject* jet = library.LoadTemplate("Jet");
+    ASSERT_NE(jet, nullptr) << log.Dump();
+    EXPECT_TRUE(jet->isAsset());
+    EXPECT_FALSE(jet->activeInHierarchy());
+    EXPECT_TRUE(journal.Texts().empty()) << "a template never wakes";
+    EXPECT_EQ(jet->tag, "Player");
+    EXPECT_EQ(jet->layer(), 13);
+    EXPECT_TRUE(VectorNear(jet->transform()->localPosition(), Vector3(1, 2, 3), 1e-5f));
+
+    auto* part = jet->GetComponent<Part>();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->count, 3);
+    EXPECT_FLOAT_EQ(part->speed, 4.5f);
+    EXPECT_EQ(part->label, "root");
+    EXPECT_TRUE(part->armed);
+    EXPECT_NEAR(part->tint.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(part->lift.Evaluate(10.0f), 1.2f);
+    EXPECT_EQ(part->table, (std::vector<float>{1, 2, 3}));
+    ASSERT_EQ(part->sections.size(), 2u);
+    EXPECT_FLOAT_EQ(part->sections[1].cl, 1.0f);
+    EXPECT_EQ(part->target.get(), jet->transform()->Find("Body/Nose")->gameObject());
+    EXPECT_EQ(part->partner.get(), jet->transform()->Find("Body")->gameObject()->GetComponent<Part>());
+    ASSERT_NE(part->spawn.get(), nullptr);
+    EXPECT_EQ(part->spawn.get(), library.LoadTemplate("parts/Wing")) << "a prefab reference is the template";
+
+    Transform* left = jet->transform()->Find("LeftWing");
+    ASSERT_NE(left, nullptr);
+    auto* leftPart = left->gameObject()->GetComponent<Part>();
+    EXPECT_EQ(left->gameObject()->GetComponents<Part>().size(), 1u) << "the nested root's part is changed, not added";
+    EXPECT_EQ(leftPart->count, 7);
+    EXPECT_EQ(leftPart->label, "left");
+    EXPECT_FLOAT_EQ(leftPart->speed, 9.0f);
+    EXPECT_NE(left->Find("Tip"), nullptr);
+}
+
+TEST_F(ContentTest, InstantiatedCopyWakesAndItsReferencesFollowTheCopy) {
+    Write("parts/Wing", kWing);
+    Write("aircraft/Jet", kAircraft);
+    Open();
+
+    GameObject* tmpl = Resources::Load("Jet");
+    ASSERT_NE(tmpl, nullptr) << log.Dump();
+    GameObject* copy = Instantiate(tmpl, Vector3(100, 0, 0), Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    auto* part = copy->GetComponent<Part>();
+    EXPECT_EQ(part->target.get(), copy->transform()->Find("Body/Nose")->gameObject());
+    EXPECT_EQ(part->spawn.get(), Resources::Load("parts/Wing")) << "references outside the tree stay";
+    EXPECT_TRUE(VectorNear(copy->transform()->position(), Vector3(100, 0, 0), 1e-4f));
+    // Root, Body and the wing woke; the inactive nose has no part.
+    EXPECT_EQ(journal.Count("Jet(Clone).Awake"), 1);
+    EXPECT_EQ(journal.Count("Body.Awake"), 1);
+    EXPECT_EQ(journal.Count("LeftWing.Awake"), 1);
+}
+
+TEST_F(ContentTest, SceneObjectsAreAllInPlaceBeforeTheFirstAwake) {
+    Write("scenes/Two", R"({"kind": "scene", "objects": [
+        {"name": "First", "components": [{"type": "Part", "partner": {"ref": "Second"}}]},
+        {"name": "Second", "components": [{"type": "Part"}]}]})");
+    Open();
+    ASSERT_TRUE(world.LoadScene("Two")) << log.Dump();
+    GameObject* first = GameObject::Find("First");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetComponent<Part>()->sawSibling);
+    EXPECT_EQ(first->GetComponent<Part>()->partner.get(), GameObject::Find("Second")->GetComponent<Part>());
+    EXPECT_EQ(world.activeScene()->name(), "Two");
+}
+
+TEST_F(ContentTest, ShortNamesMustBeUniqueAndUnknownNamesAreClearErrors) {
+    Write("a/Tank", R"({"kind": "prefab", "root": {"name": "TankA"}})");
+    Write("b/Tank", R"({"kind": "prefab", "root": {"name": "TankB"}})");
+    ContentLibrary& library = Open();
+    EXPECT_EQ(library.LoadTemplate("a/Tank")->name, "TankA");
+    EXPECT_EQ(Resources::Load("Tank"), nullptr);
+    EXPECT_TRUE(log.Contains("content name 'Tank' is ambiguous: a/Tank, b/Tank")) << log.Dump();
+    EXPECT_EQ(Resources::Load("Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("no content named 'Missing'")) << log.Dump();
+}
+
+struct BadDocument {
+    const char* label;
+    const char* text;
+    const char* expected;  // the message must name the file, the JSON path and the fault
+};
+
+const BadDocument kBadDocuments[] = {
+    {"malformed JSON", R"({"kind": "prefab", "root": {"name": "X",}})", "Bad.json: invalid JSON"},
+    {"unknown component type", R"({"kind": "prefab", "root": {"components": [{"type": "Warp"}]}})",
+     "Bad.json: /root/components/0/type: unknown component type 'Warp'"},
+    {"field of the wrong type", R"({"kind": "prefab", "root": {"components": [{"type": "Part", "speed": "fast"}]}})",
+     "Bad.json: /root/components/0/speed: expected a number, found string"},
+    {"whole number expected", R"({"kind": "prefab", "root": {"components": [{"type": "Part", "count": 1.5}]}})",
+     "/root/components/0/count: expected a whole number"},
+    {"unknown field", R"({"kind": "prefab", "root": {"components": [{"type": "Part", "sped": 1}]}})",
+     "/root/components/0/sped: unknown field 'sped' of Part"},
+    {"reference to a missing path",
+     R"({"kind": "prefab", "root": {"components": [{"type": "Part", "target": {"ref": "Body/Tail"}}]}})",
+     "/root/components/0/target: reference to a missing object 'Body/Tail'"},
+    {"reference without the component",
+     R"({"kind": "prefab", "root": {"components": [{"type": "Part", "partner": {"ref": "Plain"}}],
+        "children": [{"name": "Plain"}]}})",
+     "/root/components/0/partner: 'Plain': object 'Plain' has no component of the field's type"},
+    {"bad record field",
+     R"({"kind": "prefab", "root": {"components": [{"type": "Part", "sections": [{"alpha": 1, "cm": 2}]}]}})",
+     "/root/components/0/sections/0/cm: unknown field 'cm' of Section"},
+    {"unknown object key", R"({"kind": "prefab", "root": {"nmae": "X"}})", "/root/nmae: unknown key 'nmae'"},
+    {"layer out of range", R"({"kind": "prefab", "root": {"layer": 40}})", "/root/layer: a layer is 0..31"},
+    {"prefab that contains itself", R"({"kind": "prefab", "root": {"children": [{"prefab": "Bad"}]}})",
+     "contains itself"},
+    {"missing asset", R"({"kind": "prefab", "root": {"components": [{"type": "Part", "lift": {"asset": "Nope"}}]}})",
+     "/root/components/0/lift: unknown asset 'Nope'"},
+};
+
+class BadContent : public ContentTest, public ::testing::WithParamInterface<BadDocument> {};
+
+TEST_P(BadContent, FailsWithFileAndPathAndLeavesNothingBehind) {
+    Write("Bad", GetParam().text);
+    ContentLibrary& library = Open();
+    std::size_t before = world.objectCount();
+    try {
+        library.LoadTemplate("Bad");
+        FAIL() << "loaded a bad document";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().expected), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(world.objectCount(), before) << "half-built objects were left";
+    std::vector<std::string> problems = library.Check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(GetParam().expected), std::string::npos) << problems[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BadContent, ::testing::ValuesIn(kBadDocuments),
+                         [](const auto& info) {
+                             std::string name = info.param.label;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST_F(ContentTest, SceneThatCannotBeBuiltLeavesTheLoadedSceneAsItWas) {
+    Write("scenes/Good", R"({"kind": "scene", "objects": [{"name": "Keeper", "components": [{"type": "Part"}]}]})");
+    Write("scenes/Broken", R"({"kind": "scene", "objects": [{"name": "A"}, {"name": "B",
+        "components": [{"type": "Part", "target": {"ref": "Nowhere"}}]}]})");
+    Open();
+    ASSERT_TRUE(world.LoadScene("Good"));
+    std::size_t before = world.objectCount();
+    EXPECT_FALSE(world.LoadScene("Broken"));
+    EXPECT_TRUE(log.Contains("Scene 'Broken' couldn't be loaded: scenes/Broken.json: /objects/1/components/0/target"))
+        << log.Dump();
+    EXPECT_EQ(world.objectCount(), before);
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+    EXPECT_EQ(journal.Count("Keeper.OnDestroy"), 0);
+}
+
+TEST_F(ContentTest, LoadingASceneReplacesTheLoadedOneAndUnloadRunsOnDestroy) {
+    Write("scenes/One", R"({"kind": "scene", "objects": [{"name": "Alpha", "components": [{"type": "Part"}]}]})");
+    Write("scenes/Other", R"({"kind": "scene", "objects": [{"name": "Beta", "components": [{"type": "Part"}]}]})");
+    Open();
+    ASSERT_TRUE(world.LoadScene("One"));
+    ASSERT_TRUE(world.LoadScene("Other"));
+    EXPECT_EQ(journal.Count("Alpha.OnDestroy"), 1);
+    EXPECT_EQ(GameObject::Find("Alpha"), nullptr);
+    ASSERT_TRUE(world.LoadScene("One", true));
+    EXPECT_NE(GameObject::Find("Beta"), nullptr) << "an additive load keeps the loaded scene";
+    EXPECT_TRUE(world.UnloadScene("Other"));
+    EXPECT_EQ(journal.Count("Beta.OnDestroy"), 1);
+    EXPECT_NE(GameObject::Find("Alpha"), nullptr);
+}
+
+TEST_F(ContentTest, DuplicateAssetNamesAreReported) {
+    Write("curves/A", R"({"kind": "assets", "assets": {"Drag": [[0, 0]]}})");
+    Write("curves/B", R"({"kind": "assets", "assets": {"Drag": [[0, 1]]}})");
+    std::vector<std::string> problems = Open().Check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("curves/B.json: /assets/Drag: asset already defined in curves/A.json"),
+              std::string::npos)
+        << problems[0];
+}
+
+}  // namespace
+}  // namespace sortie::engine::test

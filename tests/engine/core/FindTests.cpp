@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/EngineTest.h"
+
+namespace sortie::engine {
+namespace {
+
+using test::EngineTest;
+using test::Probe;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Objects made out of hierarchy order: the later ones are roots and parents of earlier ones.
+class Finding : public EngineTest {
+  protected:
+    void SetUp() override {
+        first = Make("Bandit");
+        first->tag = "Enemy";
+        first->AddComponent<Probe>();
+        hidden = Make("Hidden", nullptr, false);
+        hidden->tag = "Enemy";
+        hidden->AddComponent<Probe>();
+        GameObject* leader = Make("Leader");
+        leader->AddComponent<Probe>();
+        wingman = Make("Wingman");
+        wingman->tag = "Enemy";
+        wingman->AddComponent<Probe>();
+        first->transform()->SetParent(leader->transform());
+        // An asset is never found, though it is active itself.
+        GameObject* asset = world.CreateAsset("Bandit");
+        asset->tag = "Enemy";
+        asset->AddComponent<Probe>();
+    }
+    GameObject* first = nullptr;
+    GameObject* hidden = nullptr;
+    GameObject* wingman = nullptr;
+};
+
+std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
+    std::vector<std::string> out;
+    for (GameObject* go : objects)
+        out.push_back(go->name);
+    return out;
+}
+
+std::vector<std::string> Names(const std::vector<Probe*>& probes) {
+    std::vector<std::string> out;
+    for (Probe* p : probes)
+        out.push_back(p->name());
+    return out;
+}
+
+TEST_F(Finding, TagsInCreationOrderWithoutInactiveObjects) {
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), first);
+    EXPECT_THAT(Names(GameObject::FindGameObjectsWithTag("Enemy")), ElementsAre("Bandit", "Wingman"));
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Tanker"), IsEmpty());
+    EXPECT_EQ(GameObject::FindWithTag("Tanker"), nullptr);
+
+    hidden->SetActive(true);
+    EXPECT_THAT(Names(GameObject::FindGameObjectsWithTag("Enemy")), ElementsAre("Bandit", "Hidden", "Wingman"));
+
+    Object::Destroy(first);
+    Step();
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), hidden);
+}
+
+TEST_F(Finding, ByNameSkipsInactiveObjectsAndAssets) {
+    EXPECT_EQ(GameObject::Find("Bandit"), first);
+    EXPECT_EQ(GameObject::Find("Leader/Bandit"), first);
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
+    EXPECT_EQ(GameObject::Find("Nobody"), nullptr);
+    first->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Bandit"), nullptr);
+}
+
+TEST_F(Finding, ObjectsOfTypeInCreationOrder) {
+    EXPECT_THAT(Names(world.FindObjectsOfType<Probe>()), ElementsAre("Bandit", "Leader", "Wingman"));
+    EXPECT_THAT(Names(world.FindObjectsOfType<Probe>(true)), ElementsAre("Bandit", "Hidden", "Leader", "Wingman"));
+    EXPECT_EQ(world.FindObjectOfType<Probe>()->gameObject(), first);
+
+    // A disabled component on an active object is still found.
+    wingman->GetComponent<Probe>()->SetEnabled(false);
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 3u);
+}
+
+TEST_F(Finding, ComponentsInChildrenAndParents) {
+    GameObject* leader = GameObject::Find("Leader");
+    EXPECT_THAT(Names(leader->GetComponentsInChildren<Probe>()), ElementsAre("Leader", "Bandit"));
+    EXPECT_EQ(first->GetComponentInParent<Probe>(), first->GetComponent<Probe>());
+    EXPECT_EQ(first->GetComponentsInParent<Probe>().size(), 2u);
+
+    first->SetActive(false);
+    EXPECT_THAT(Names(leader->GetComponentsInChildren<Probe>()), ElementsAre("Leader"));
+    EXPECT_THAT(Names(leader->GetComponentsInChildren<Probe>(true)), ElementsAre("Leader", "Bandit"));
+}
+
+using ManyObjects = EngineTest;
+
+TEST_F(ManyObjects, CreationOrderSurvivesHeavyDestruction) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* go = Make("P" + std::to_string(i));
+        go->AddComponent<Probe>();
+        if (i % 5 == 0) {
+            expected.push_back(go->name);
+        } else {
+            Object::Destroy(go);
+        }
+    }
+    Step();
+    for (int i = 300; i < 310; ++i) {
+        Make("P" + std::to_string(i))->AddComponent<Probe>();
+        expected.push_back("P" + std::to_string(i));
+    }
+    // Destroying after the world has packed its list still finds the right entries.
+    Object::DestroyImmediate(GameObject::Find("P295"));
+    std::erase(expected, "P295");
+    Object::Destroy(GameObject::Find("P305"));
+    std::erase(expected, "P305");
+    Step();
+    EXPECT_EQ(Names(world.FindObjectsOfType<Probe>()), expected);
+    EXPECT_EQ(world.objectCount(), expected.size());
+    EXPECT_EQ(GameObject::Find("P300")->name, "P300");
+    EXPECT_EQ(GameObject::Find("P6"), nullptr);
+}
+
+}  // namespace
+}  // namespace sortie::engine
