@@ -106,6 +106,7 @@ private:
     bool destroyPending_ = false;
     int phaseSlot_[3] = {-1, -1, -1};  // index in the world's Update / FixedUpdate / LateUpdate lists
     bool startPending_ = false;
+    int routineCount_ = 0;  // running routines owned by this component
 };
 
 }  // namespace sortie::engine

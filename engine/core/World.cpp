@@ -45,7 +45,7 @@ World::~World() {
         if (r->handle) r->handle.destroy();
     routines_.clear();
     while (!invokes_.empty()) {
-        delete invokes_.top();
+        delete invokes_.top().entry;
         invokes_.pop();
     }
     systems_.clear();
@@ -56,6 +56,11 @@ World::~World() {
 }
 
 World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
+
+void World::MakeCurrent() {
+    std::erase(LiveWorlds(), this);
+    LiveWorlds().push_back(this);
+}
 
 Scene* World::MakeScene(std::string_view name) {
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, std::string(name), nextSceneHandle_++)));
@@ -431,19 +436,35 @@ bool World::ScheduleInvoke(Component* c, std::string_view method, float delay, f
         return false;
     }
     auto* e = new InvokeEntry{time() + std::max(0.0f, delay), invokeSeq_++, c, id, period, repeating, frameCount_};
-    invokes_.push(e);
-    invokesByComponent_[c].push_back(e);
+    invokes_.push({e->due, e->seq, e});
+    auto& list = invokesByComponent_[c];
+    e->slot = list.size();
+    list.push_back(e);
     return true;
+}
+
+// Takes a pending call off its component's list; the heap lets go of it when it comes up.
+void World::UnlistInvoke(InvokeEntry* e) {
+    auto it = invokesByComponent_.find(e->component);
+    if (it == invokesByComponent_.end()) return;
+    auto& list = it->second;
+    if (e->slot < list.size() && list[e->slot] == e) {
+        list[e->slot] = list.back();
+        list[e->slot]->slot = e->slot;
+        list.pop_back();
+    }
+    if (list.empty()) invokesByComponent_.erase(it);
 }
 
 void World::CancelInvokes(Component* c, int methodId) {
     auto it = invokesByComponent_.find(c);
     if (it == invokesByComponent_.end()) return;
-    auto& list = it->second;
-    for (InvokeEntry* e : list)
-        if (methodId < 0 || e->methodId == methodId) e->cancelled = true;
-    std::erase_if(list, [](InvokeEntry* e) { return e->cancelled; });
-    if (list.empty()) invokesByComponent_.erase(it);
+    std::vector<InvokeEntry*> list = it->second;
+    for (InvokeEntry* e : list) {
+        if (methodId >= 0 && e->methodId != methodId) continue;
+        e->cancelled = true;
+        UnlistInvoke(e);
+    }
 }
 
 bool World::HasInvokes(const Component* c, int methodId) const {
@@ -456,16 +477,17 @@ bool World::HasInvokes(const Component* c, int methodId) const {
 
 void World::RunInvokes() {
     // Calls made this frame wait for the next one, even with a delay of 0.
-    std::vector<InvokeEntry*> notYet;
-    while (!invokes_.empty() && invokes_.top()->due <= time_ + kTimeEpsilon) {
-        InvokeEntry* e = invokes_.top();
+    std::vector<InvokeKey> notYet;
+    while (!invokes_.empty() && invokes_.top().due <= time_ + kTimeEpsilon) {
+        InvokeKey key = invokes_.top();
+        InvokeEntry* e = key.entry;
         invokes_.pop();
         if (e->cancelled) {
             delete e;
             continue;
         }
         if (e->scheduledFrame >= frameCount_) {
-            notYet.push_back(e);
+            notYet.push_back(key);
             continue;
         }
         Component* c = e->component;
@@ -485,14 +507,10 @@ void World::RunInvokes() {
                 e->due = time_;
                 e->scheduledFrame = frameCount_;
             }
-            invokes_.push(e);
+            invokes_.push({e->due, e->seq, e});
         } else {
             e->cancelled = true;
-            auto it = invokesByComponent_.find(c);
-            if (it != invokesByComponent_.end()) {
-                std::erase(it->second, e);
-                if (it->second.empty()) invokesByComponent_.erase(it);
-            }
+            UnlistInvoke(e);
         }
         if (method != nullptr) {
             try {
@@ -503,7 +521,7 @@ void World::RunInvokes() {
         }
         if (!e->repeating) delete e;
     }
-    for (InvokeEntry* e : notYet) invokes_.push(e);
+    for (const InvokeKey& k : notYet) invokes_.push(k);
 }
 
 // ---------------------------------------------------------------- routines
@@ -521,6 +539,7 @@ Coroutine World::StartRoutine(Component* owner, Routine routine, std::string_vie
     entry->label = std::string(label);
     entry->handle = routine.release();
     RoutineEntry* r = entry.get();
+    ++owner->routineCount_;
     routines_.push_back(std::move(entry));
     routinesById_[r->id] = r;
     std::uint64_t id = r->id;
@@ -552,6 +571,7 @@ void World::FinishRoutine(RoutineEntry& r) {
     }
     r.handle.destroy();
     r.handle = {};
+    --r.owner->routineCount_;
     routinesById_.erase(r.id);
 }
 
@@ -616,12 +636,16 @@ void World::StopRoutine(std::uint64_t id) {
 }
 
 void World::StopRoutines(Component* owner, std::string_view label) {
+    if (owner->routineCount_ == 0) return;
     for (auto& r : routines_) {
         if (r->handle && r->owner == owner && (label.empty() || r->label == label)) FinishRoutine(*r);
     }
 }
 
 void World::StopOwnerRoutines(const GameObject* go) {
+    bool any = false;
+    for (const auto& c : go->components_) any = any || c->routineCount_ > 0;
+    if (!any) return;
     for (auto& r : routines_) {
         if (r->handle && r->owner->gameObject() == go) FinishRoutine(*r);
     }
@@ -732,12 +756,13 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform_), siblings.end());
         root->transform_->parent_ = nullptr;
     }
+    bool anyStartPending = false;
     for (GameObject* go : tree) {
         for (auto& c : go->components_) {
             RemoveFromPhases(c.get());
             CancelInvokes(c.get(), -1);
             StopRoutines(c.get(), {});
-            if (c->startPending_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), (Component*)nullptr);
+            anyStartPending = anyStartPending || c->startPending_;
             c->ReleaseHandle();
         }
         go->ReleaseHandle();
@@ -745,6 +770,9 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
         graveyard_.push_back(std::move(owned_[go->index_]));
         --liveObjects_;
     }
+    // One sweep for the whole tree rather than one per component.
+    if (anyStartPending)
+        std::erase_if(pendingStarts_, [](const Component* c) { return c != nullptr && c->destroyPending_; });
 }
 
 void World::DestroyComponentNow(Component* c, bool runCallbacks) {
@@ -756,7 +784,7 @@ void World::DestroyComponentNow(Component* c, bool runCallbacks) {
     RemoveFromPhases(c);
     CancelInvokes(c, -1);
     StopRoutines(c, {});
-    if (c->startPending_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, (Component*)nullptr);
+    if (c->startPending_) std::erase(pendingStarts_, c);
     c->ReleaseHandle();
     auto& list = c->gameObject_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {

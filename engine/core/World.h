@@ -62,6 +62,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Current();
+    // Makes this world the current one, for a process that steps several (scripted network peers).
+    void MakeCurrent();
 
     // One frame: fixed steps (FixedUpdate, physics, FixedStep waiters) for the accumulated time, then Update,
     // named calls, routines, LateUpdate, end-of-frame routines and deferred destroys.
@@ -168,11 +170,14 @@ private:
         bool repeating;
         int scheduledFrame;
         bool cancelled = false;
+        std::size_t slot = 0;  // index in the component's list while pending
     };
-    struct InvokeOrder {
-        bool operator()(const InvokeEntry* a, const InvokeEntry* b) const {
-            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
-        }
+    // Heap keys by value: comparing them does not chase pointers into cold entries.
+    struct InvokeKey {
+        double due;
+        std::uint64_t seq;
+        InvokeEntry* entry;
+        bool operator>(const InvokeKey& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
     struct RoutineEntry {
         std::uint64_t id;
@@ -200,6 +205,7 @@ private:
     void FlushStarts();
     void RunPhase(int phase);
     void RunInvokes();
+    void UnlistInvoke(InvokeEntry* e);
     void ResumeRoutines(RoutineWait::Kind kind);
     void Resume(RoutineEntry& r);
     void FinishRoutine(RoutineEntry& r);
@@ -239,7 +245,7 @@ private:
     std::size_t phaseHoles_[3] = {0, 0, 0};
     std::vector<Component*> pendingStarts_;
 
-    std::priority_queue<InvokeEntry*, std::vector<InvokeEntry*>, InvokeOrder> invokes_;
+    std::priority_queue<InvokeKey, std::vector<InvokeKey>, std::greater<InvokeKey>> invokes_;
     std::unordered_map<const Component*, std::vector<InvokeEntry*>> invokesByComponent_;
     std::uint64_t invokeSeq_ = 0;
 
