@@ -10,11 +10,17 @@ namespace sortie {
 
 using namespace engine;
 
-void SampleBeacon::OnEnable() { InvokeRepeating("Report", reportPeriod, reportPeriod); }
+void SampleBeacon::OnEnable() {
+    InvokeRepeating("Report", reportPeriod, reportPeriod);
+}
 
-void SampleBeacon::OnDisable() { CancelInvoke("Report"); }
+void SampleBeacon::OnDisable() {
+    CancelInvoke("Report");
+}
 
-void SampleBeacon::Update() { transform()->Translate(velocity * Time::deltaTime(), Space::World); }
+void SampleBeacon::Update() {
+    transform()->Translate(velocity * Time::deltaTime(), Space::World);
+}
 
 void SampleBeacon::Report() {
     Vector3 p = transform()->position();

@@ -9,7 +9,7 @@ namespace sortie {
 // sample shows the frame, named calls and the log at work.
 class SampleBeacon : public engine::Component {
 public:
-    engine::Vector3 velocity;  // m/s
+    engine::Vector3 velocity;   // m/s
     float reportPeriod = 1.0f;  // s
 
     void OnEnable() override;

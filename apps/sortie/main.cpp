@@ -134,10 +134,9 @@ int Run(const RunOptions& o) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("%s\n",
-                Format::String("scene {0}: {1:0.00} s of game time in {2} frames of {3:0.###} s (seed {4})",
-                               o.scene, world.frameTime(), world.frameCount(), frame, o.seed)
-                    .c_str());
+    std::printf("%s\n", Format::String("scene {0}: {1:0.00} s of game time in {2} frames of {3:0.###} s (seed {4})",
+                                       o.scene, world.frameTime(), world.frameCount(), frame, o.seed)
+                            .c_str());
     std::string speed = wall > 0.0 ? Format::String("{0:N0}x real time", world.frameTime() / wall) : "instant";
     std::printf("%s\n", Format::String("wall time {0:0.000} s, {1}", wall, speed).c_str());
     std::printf("%s\n", Format::String("{0} objects, {1} components; log: {2} info, {3} warnings, {4} errors",
@@ -158,7 +157,8 @@ int CheckContent(const std::string& option) {
         ContentLibrary& library = ContentLibrary::Install(world, folder);
         std::vector<std::string> problems = library.Check();
         problems.insert(problems.end(), logged.begin(), logged.end());
-        for (const std::string& p : problems) std::fprintf(stderr, "error: %s\n", p.c_str());
+        for (const std::string& p : problems)
+            std::fprintf(stderr, "error: %s\n", p.c_str());
         std::printf("%s\n", Format::String("checked {0} documents in {1}: {2} problems", library.documents().size(),
                                            folder.string(), problems.size())
                                 .c_str());

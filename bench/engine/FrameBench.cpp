@@ -16,14 +16,14 @@ constexpr int kComponents = kObjects * kComponentsPerObject;
 
 // Trivial per-frame work of the kind a gauge or a timer does.
 class BenchTicker : public Component {
-  public:
+public:
     float elapsed = 0.0f;  // s
 
     void Update() override { elapsed += kFrame; }
 };
 
 class BenchCounter : public Component {
-  public:
+public:
     int frames = 0;
 
     void Update() override { ++frames; }
@@ -31,7 +31,7 @@ class BenchCounter : public Component {
 
 // Physics-rate work; runs on the frames that have a fixed step.
 class BenchFixedTicker : public Component {
-  public:
+public:
     int steps = 0;
 
     void FixedUpdate() override { ++steps; }
@@ -39,7 +39,7 @@ class BenchFixedTicker : public Component {
 
 // Overrides no hook: the frame should never visit it.
 class BenchPassive : public Component {
-  public:
+public:
     float setting = 1.0f;
 };
 

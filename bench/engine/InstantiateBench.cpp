@@ -20,7 +20,7 @@ constexpr int kBranching = 8;  // node i hangs under node (i - 1) / 8: a bushy t
 
 // On every node: a few plain content fields.
 class BenchPanel : public Component {
-  public:
+public:
     std::string label = "panel";
     float mass = 1.0f;  // kg
     int serial = 0;
@@ -29,7 +29,7 @@ class BenchPanel : public Component {
 
 // On some nodes: a reference to another node of the same tree, which the copy must re-aim at its own node.
 class BenchLinkage : public Component {
-  public:
+public:
     Ref<GameObject> target;
     Ref<Transform> pivot;
     float ratio = 1.0f;
@@ -37,7 +37,7 @@ class BenchLinkage : public Component {
 
 // On some nodes: per-frame work, so the copy joins the Update list.
 class BenchActuator : public Component {
-  public:
+public:
     float travel = 0.0f;  // m
     float speed = 0.5f;   // m/s
 
@@ -126,7 +126,7 @@ BENCHMARK(BM_DestroyImmediate_Unstarted500)->Unit(benchmark::kMicrosecond);
 
 // Elsewhere in the scene: one long-running routine per component, so the world has routines to search.
 class BenchLoiter : public Component {
-  public:
+public:
     void Start() override { StartCoroutine(Loiter()); }
 
     Routine Loiter() {

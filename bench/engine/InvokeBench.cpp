@@ -16,7 +16,7 @@ constexpr int kCalls = 100000;
 constexpr int kDelaySlots = 60;  // delays spread evenly over one second of frames
 
 class BenchFuse : public Component {
-  public:
+public:
     int fired = 0;
 
     void Detonate() { ++fired; }

@@ -12,7 +12,7 @@ namespace {
 
 // Takes the message; keeps a running total so the call cannot be optimised away.
 class BenchHitReceiver : public Component {
-  public:
+public:
     long total = 0;
 
     void ApplyDamage(int amount) { total += amount; }
@@ -20,7 +20,7 @@ class BenchHitReceiver : public Component {
 
 // Handles other messages only, so dispatch has to look at it and move on.
 class BenchBystander : public Component {
-  public:
+public:
     float heat = 0.0f;
 
     void Cool(float amount) { heat -= amount; }
@@ -29,13 +29,13 @@ class BenchBystander : public Component {
 
 // Registers a field but no message.
 class BenchInert : public Component {
-  public:
+public:
     int unused = 0;
 };
 
 // Counts what reaches it down a tree.
 class BenchBroadcastReceiver : public Component {
-  public:
+public:
     long received = 0;
 
     void Alarm(int level) { received += level; }

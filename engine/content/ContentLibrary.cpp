@@ -14,11 +14,12 @@
 namespace sortie::engine {
 
 namespace {
-bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+bool IsComment(const std::string& key) {
+    return key.rfind("//", 0) == 0;
+}
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",
-                                                        "rotation", "scale",   "components", "children", "prefab",
-                                                        "overrides"};
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "overrides"};
 const std::set<std::string, std::less<>> kDocumentKeys = {"kind", "root", "objects", "assets"};
 }  // namespace
 
@@ -47,7 +48,8 @@ public:
 
     std::string Where() const {
         std::string where = doc_.file + ": /";
-        for (std::size_t i = 0; i < path_.size(); ++i) where += (i ? "/" : "") + path_[i];
+        for (std::size_t i = 0; i < path_.size(); ++i)
+            where += (i ? "/" : "") + path_[i];
         return where;
     }
 
@@ -182,7 +184,8 @@ const ContentLibrary::Document& ContentLibrary::Resolve(std::string_view name) c
     auto shortIt = byShortName_.find(name);
     if (shortIt != byShortName_.end()) {
         std::string all;
-        for (const Document* d : shortIt->second) all += (all.empty() ? "" : ", ") + d->name;
+        for (const Document* d : shortIt->second)
+            all += (all.empty() ? "" : ", ") + d->name;
         throw ContentError("content name '" + std::string(name) + "' is ambiguous: " + all);
     }
     throw ContentError("no content named '" + std::string(name) + "' in " + folder_.string());
@@ -190,7 +193,8 @@ const ContentLibrary::Document& ContentLibrary::Resolve(std::string_view name) c
 
 std::vector<const ContentLibrary::Document*> ContentLibrary::documents() const {
     std::vector<const Document*> out;
-    for (const auto& d : docs_) out.push_back(d.get());
+    for (const auto& d : docs_)
+        out.push_back(d.get());
     return out;
 }
 
@@ -431,7 +435,8 @@ std::vector<GameObject*> ContentLibrary::BuildDocument(const Document& doc) {
         r.ResolveAll(roots, isScene);
     } catch (...) {
         // Nothing half-built stays: the objects never woke, so no callbacks run.
-        for (GameObject* go : r.tops) world_.DestroyImmediate(go);
+        for (GameObject* go : r.tops)
+            world_.DestroyImmediate(go);
         building_.pop_back();
         throw;
     }
@@ -447,7 +452,8 @@ std::vector<std::string> ContentLibrary::Check() {
             if (doc->kind == "prefab") {
                 LoadTemplate(doc->name);
             } else if (doc->kind == "scene") {
-                for (GameObject* go : BuildDocument(*doc)) world_.DestroyImmediate(go);
+                for (GameObject* go : BuildDocument(*doc))
+                    world_.DestroyImmediate(go);
             } else if (doc->kind != "assets") {
                 throw ContentError(doc->file + ": /kind: expected \"prefab\", \"scene\" or \"assets\"");
             }
@@ -459,7 +465,8 @@ std::vector<std::string> ContentLibrary::Check() {
 }
 
 bool ContentLibrary::Prepare(World& world, std::string_view name) {
-    for (GameObject* go : prepared_) world.DestroyImmediate(go);
+    for (GameObject* go : prepared_)
+        world.DestroyImmediate(go);
     prepared_.clear();
     try {
         const Document& doc = Resolve(name);

@@ -29,9 +29,9 @@ class Transform;
 class ContentLibrary : public WorldSystem, public SceneLoader {
 public:
     struct Document {
-        std::string name;      // resource name: path under the folder, without .json
-        std::string file;      // for messages: path under the folder
-        std::string kind;      // prefab, scene, assets
+        std::string name;  // resource name: path under the folder, without .json
+        std::string file;  // for messages: path under the folder
+        std::string kind;  // prefab, scene, assets
         nlohmann::json json;
         std::string parseError;  // set when the file is not valid JSON
     };

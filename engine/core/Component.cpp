@@ -10,13 +10,21 @@ namespace sortie::engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 
-World& Component::world() const { return gameObject_->world(); }
+World& Component::world() const {
+    return gameObject_->world();
+}
 
-const std::string& Component::name() const { return gameObject_->name; }
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
 
-const std::string& Component::typeName() const { return type_->name; }
+const std::string& Component::typeName() const {
+    return type_->name;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -29,9 +37,13 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 void Component::SendMessage(std::string_view message, const Value& arg, SendMessageOptions options) const {
     gameObject_->SendMessage(message, arg, options);
@@ -45,19 +57,29 @@ void Component::SendMessageUpwards(std::string_view message, const Value& arg, S
     gameObject_->SendMessageUpwards(message, arg, options);
 }
 
-void Component::Invoke(std::string_view method, float delay) { world().ScheduleInvoke(this, method, delay, 0, false); }
+void Component::Invoke(std::string_view method, float delay) {
+    world().ScheduleInvoke(this, method, delay, 0, false);
+}
 
 void Component::InvokeRepeating(std::string_view method, float firstDelay, float period) {
     world().ScheduleInvoke(this, method, firstDelay, period, true);
 }
 
-void Component::CancelInvoke() { world().CancelInvokes(this, -1); }
+void Component::CancelInvoke() {
+    world().CancelInvokes(this, -1);
+}
 
-void Component::CancelInvoke(std::string_view method) { world().CancelInvokes(this, MessageId(method)); }
+void Component::CancelInvoke(std::string_view method) {
+    world().CancelInvokes(this, MessageId(method));
+}
 
-bool Component::IsInvoking() const { return world().HasInvokes(this, -1); }
+bool Component::IsInvoking() const {
+    return world().HasInvokes(this, -1);
+}
 
-bool Component::IsInvoking(std::string_view method) const { return world().HasInvokes(this, MessageId(method)); }
+bool Component::IsInvoking(std::string_view method) const {
+    return world().HasInvokes(this, MessageId(method));
+}
 
 Coroutine Component::StartCoroutine(Routine routine, std::string_view label) {
     return world().StartRoutine(this, std::move(routine), label);
@@ -83,9 +105,13 @@ void Component::StopCoroutine(Coroutine routine) {
     if (routine) world().StopRoutine(routine.id);
 }
 
-void Component::StopCoroutine(std::string_view label) { world().StopRoutines(this, label); }
+void Component::StopCoroutine(std::string_view label) {
+    world().StopRoutines(this, label);
+}
 
-void Component::StopAllCoroutines() { world().StopRoutines(this, {}); }
+void Component::StopAllCoroutines() {
+    world().StopRoutines(this, {});
+}
 
 bool Coroutine::await_ready() const noexcept {
     World* w = World::Current();

@@ -42,7 +42,8 @@ struct RecordTraits {
     static void Copy(T& dst, const T& src, const CloneMap& map) {
         dst = src;
         if (const RecordInfo* info = Registry::Instance().FindRecord(std::type_index(typeid(T))))
-            for (const FieldInfo& f : info->fields) f.copy(&dst, &src, map);
+            for (const FieldInfo& f : info->fields)
+                f.copy(&dst, &src, map);
     }
 };
 
@@ -165,7 +166,8 @@ struct FieldTraits<std::vector<T>> {
     }
     static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
         dst.resize(src.size());
-        for (std::size_t i = 0; i < src.size(); ++i) CopyField(dst[i], src[i], map);
+        for (std::size_t i = 0; i < src.size(); ++i)
+            CopyField(dst[i], src[i], map);
     }
 };
 
@@ -179,7 +181,8 @@ struct FieldTraits<std::array<T, N>> {
         }
     }
     static void Copy(std::array<T, N>& dst, const std::array<T, N>& src, const CloneMap& map) {
-        for (std::size_t i = 0; i < N; ++i) CopyField(dst[i], src[i], map);
+        for (std::size_t i = 0; i < N; ++i)
+            CopyField(dst[i], src[i], map);
     }
 };
 

@@ -11,7 +11,9 @@ GameObject::GameObject(World& world, std::string n, Scene* scene) : name(std::mo
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string n) { return World::Current()->CreateGameObject(std::move(n)); }
+GameObject* GameObject::Create(std::string n) {
+    return World::Current()->CreateGameObject(std::move(n));
+}
 
 GameObject* GameObject::Create(std::string n, Transform* parent, bool active) {
     return World::Current()->CreateGameObject(std::move(n), parent, active);
@@ -52,7 +54,8 @@ void GameObject::RefreshActive() {
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (Transform* child : transform_->children()) child->gameObject()->SetSceneRecursive(scene);
+    for (Transform* child : transform_->children())
+        child->gameObject()->SetSceneRecursive(scene);
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
@@ -142,7 +145,8 @@ int BroadcastFrom(GameObject* go, int id, const Value& arg) {
     if (!go->activeInHierarchy()) return 0;
     int n = go->Deliver(id, arg);
     std::vector<Transform*> children = go->transform()->children();
-    for (Transform* child : children) n += BroadcastFrom(child->gameObject(), id, arg);
+    for (Transform* child : children)
+        n += BroadcastFrom(child->gameObject(), id, arg);
     return n;
 }
 }  // namespace
@@ -172,13 +176,21 @@ GameObject* GameObject::parentObject() const {
     return p ? p->gameObject() : nullptr;
 }
 
-int GameObject::childCount() const { return transform_->childCount(); }
+int GameObject::childCount() const {
+    return transform_->childCount();
+}
 
-GameObject* GameObject::childAt(int index) const { return transform_->children()[index]->gameObject(); }
+GameObject* GameObject::childAt(int index) const {
+    return transform_->children()[index]->gameObject();
+}
 
-GameObject* GameObject::Find(std::string_view nameOrPath) { return World::Current()->Find(nameOrPath); }
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    return World::Current()->Find(nameOrPath);
+}
 
-GameObject* GameObject::FindWithTag(std::string_view t) { return World::Current()->FindWithTag(t); }
+GameObject* GameObject::FindWithTag(std::string_view t) {
+    return World::Current()->FindWithTag(t);
+}
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
     return World::Current()->FindGameObjectsWithTag(t);

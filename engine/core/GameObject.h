@@ -107,7 +107,6 @@ private:
     std::size_t index_ = 0;  // in the world's creation-order list
 };
 
-
 template <class T>
 T* GameObject::AddComponent() {
     auto c = std::make_unique<T>();

@@ -9,7 +9,9 @@ namespace sortie::engine {
 namespace {
 Random::State state_ = {{0x6C078965u, 0x5D588B65u, 0x2F2B8A1Du, 0x1234567u}};
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::InitState(int seed) {
@@ -22,8 +24,12 @@ void Random::InitState(int seed) {
     if ((state_.s[0] | state_.s[1] | state_.s[2] | state_.s[3]) == 0) state_.s[0] = 1;
 }
 
-Random::State Random::state() { return state_; }
-void Random::SetState(const State& s) { state_ = s; }
+Random::State Random::state() {
+    return state_;
+}
+void Random::SetState(const State& s) {
+    state_ = s;
+}
 
 std::uint32_t Random::Next() {
     std::uint32_t* s = state_.s;
@@ -43,7 +49,9 @@ float Random::value() {
     return static_cast<float>(Next() >> 9) / 8388607.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -19,9 +19,9 @@ public:
     static State state();
     static void SetState(const State& s);
 
-    static float value();                  // 0..1 inclusive
+    static float value();                      // 0..1 inclusive
     static float Range(float min, float max);  // inclusive
-    static int Range(int min, int max);    // min..max-1; min when max <= min
+    static int Range(int min, int max);        // min..max-1; min when max <= min
     static Vector3 insideUnitSphere();
     static Vector3 onUnitSphere();
     static Vector2 insideUnitCircle();

@@ -16,8 +16,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? target->handle() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
         Object* o = handle_ ? handle_->object : nullptr;
@@ -34,8 +33,8 @@ public:
     // that none of them is left ambiguous against the built-in pointer comparison reached through operator T*.
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     template <class U>
-        requires(!std::is_same_v<U, T> && requires(T* t, U* u) { t == u; })
-    friend bool operator==(const Ref& a, const Ref<U>& b) {
+    requires(!std::is_same_v<U, T> && requires(T * t, U* u) { t == u; }) friend bool operator==(const Ref& a,
+                                                                                                const Ref<U>& b) {
         return a.get() == b.get();
     }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }

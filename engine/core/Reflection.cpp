@@ -2,8 +2,8 @@
 
 #include <cxxabi.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 
 #include "engine/core/Component.h"
@@ -63,10 +63,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t != nullptr; t = t->base) chain.push_back(t);
+    for (const TypeInfo* t = this; t != nullptr; t = t->base)
+        chain.push_back(t);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const FieldInfo& f : (*it)->fields) out.push_back(&f);
+        for (const FieldInfo& f : (*it)->fields)
+            out.push_back(&f);
     return out;
 }
 
@@ -75,7 +77,8 @@ const std::vector<const MethodInfo*>* TypeInfo::FindMethods(int id) const {
     if (cacheGeneration_ != generation) {
         methodCache_.clear();
         for (const TypeInfo* t = this; t != nullptr; t = t->base)
-            for (const MethodInfo& m : t->methods) methodCache_[m.id].push_back(&m);
+            for (const MethodInfo& m : t->methods)
+                methodCache_[m.id].push_back(&m);
         cacheGeneration_ = generation;
     }
     if (methodCache_.empty()) return nullptr;
@@ -117,7 +120,8 @@ const RecordInfo* Registry::FindRecord(std::type_index type) const {
 
 std::vector<const TypeInfo*> Registry::Types() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : byName_) out.push_back(info);
+    for (const auto& [name, info] : byName_)
+        out.push_back(info);
     std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
     return out;
 }

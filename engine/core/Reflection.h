@@ -57,8 +57,8 @@ public:
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     unsigned hooks = 0;
-    std::vector<FieldInfo> fields;   // declared by this type only; see FindField for inherited ones
-    std::vector<MethodInfo> methods; // declared by this type only
+    std::vector<FieldInfo> fields;    // declared by this type only; see FindField for inherited ones
+    std::vector<MethodInfo> methods;  // declared by this type only
 
     explicit TypeInfo(std::type_index t) : type(t) {}
 

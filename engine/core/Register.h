@@ -49,9 +49,9 @@ FieldInfo MakeField(std::string name, M Owner::*member, bool ownerIsComponent) {
 }
 
 template <class T>
-constexpr bool IsBuiltinArg = std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
-                              std::is_same_v<T, std::string_view> || std::is_same_v<T, Vector2> ||
-                              std::is_same_v<T, Vector3> || std::is_same_v<T, Quaternion> || std::is_pointer_v<T>;
+constexpr bool IsBuiltinArg =
+    std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+    std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Quaternion> || std::is_pointer_v<T>;
 
 // Calls fn on obj with the message argument if it fits the parameter type.
 template <class Obj, class Fn, class A>
@@ -188,18 +188,18 @@ private:
 #define SORTIE_CONCAT_INNER(a, b) a##b
 #define SORTIE_CONCAT(a, b) SORTIE_CONCAT_INNER(a, b)
 
-#define SORTIE_REGISTER_AS(Type, Name)                                                                      \
-    static void SORTIE_CONCAT(sortie_reflect_, __LINE__)(::sortie::engine::ClassBuilder<Type> & c);         \
-    [[maybe_unused]] static const bool SORTIE_CONCAT(sortie_reflected_, __LINE__) =                          \
-        ::sortie::engine::ClassBuilder<Type>::Register(Name, &SORTIE_CONCAT(sortie_reflect_, __LINE__));     \
+#define SORTIE_REGISTER_AS(Type, Name)                                                                   \
+    static void SORTIE_CONCAT(sortie_reflect_, __LINE__)(::sortie::engine::ClassBuilder<Type> & c);      \
+    [[maybe_unused]] static const bool SORTIE_CONCAT(sortie_reflected_, __LINE__) =                      \
+        ::sortie::engine::ClassBuilder<Type>::Register(Name, &SORTIE_CONCAT(sortie_reflect_, __LINE__)); \
     static void SORTIE_CONCAT(sortie_reflect_, __LINE__)([[maybe_unused]] ::sortie::engine::ClassBuilder<Type> & c)
 
 #define SORTIE_REGISTER(Type) SORTIE_REGISTER_AS(Type, #Type)
 
-#define SORTIE_RECORD_AS(Type, Name)                                                                        \
-    static void SORTIE_CONCAT(sortie_record_, __LINE__)(::sortie::engine::RecordBuilder<Type> & c);         \
-    [[maybe_unused]] static const bool SORTIE_CONCAT(sortie_recorded_, __LINE__) =                           \
-        ::sortie::engine::RecordBuilder<Type>::Register(Name, &SORTIE_CONCAT(sortie_record_, __LINE__));     \
+#define SORTIE_RECORD_AS(Type, Name)                                                                     \
+    static void SORTIE_CONCAT(sortie_record_, __LINE__)(::sortie::engine::RecordBuilder<Type> & c);      \
+    [[maybe_unused]] static const bool SORTIE_CONCAT(sortie_recorded_, __LINE__) =                       \
+        ::sortie::engine::RecordBuilder<Type>::Register(Name, &SORTIE_CONCAT(sortie_record_, __LINE__)); \
     static void SORTIE_CONCAT(sortie_record_, __LINE__)([[maybe_unused]] ::sortie::engine::RecordBuilder<Type> & c)
 
 #define SORTIE_RECORD(Type) SORTIE_RECORD_AS(Type, #Type)

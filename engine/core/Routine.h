@@ -76,7 +76,9 @@ double UnscaledClock();
 }  // namespace detail
 
 // Resume on the next frame.
-inline detail::WaitAwaiter NextFrame() { return {RoutineWait{RoutineWait::Kind::NextFrame, 0.0, {}, 0}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {RoutineWait{RoutineWait::Kind::NextFrame, 0.0, {}, 0}};
+}
 // Resume on the first frame at which t seconds of scaled time have passed.
 inline detail::WaitAwaiter Seconds(float t) {
     return {RoutineWait{RoutineWait::Kind::Seconds, detail::ScaledClock() + t, {}, 0}};
@@ -86,9 +88,13 @@ inline detail::WaitAwaiter RealtimeSeconds(float t) {
     return {RoutineWait{RoutineWait::Kind::RealtimeSeconds, detail::UnscaledClock() + t, {}, 0}};
 }
 // Resume after the next physics step.
-inline detail::WaitAwaiter FixedStep() { return {RoutineWait{RoutineWait::Kind::FixedStep, 0.0, {}, 0}}; }
+inline detail::WaitAwaiter FixedStep() {
+    return {RoutineWait{RoutineWait::Kind::FixedStep, 0.0, {}, 0}};
+}
 // Resume at the end of this frame, after LateUpdate.
-inline detail::WaitAwaiter EndOfFrame() { return {RoutineWait{RoutineWait::Kind::EndOfFrame, 0.0, {}, 0}}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {RoutineWait{RoutineWait::Kind::EndOfFrame, 0.0, {}, 0}};
+}
 // Resume on the first frame at which the predicate holds (checked each frame).
 inline detail::WaitAwaiter Until(std::function<bool()> predicate) {
     return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::move(predicate), 0}};

@@ -14,7 +14,8 @@ void Transform::Invalidate() {
     // A dirty transform's descendants are all dirty already (recomputing a child recomputes its parents first).
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* child : children_) child->Invalidate();
+    for (Transform* child : children_)
+        child->Invalidate();
 }
 
 void Transform::Refresh() const {
@@ -49,7 +50,9 @@ void Transform::SetLocalScale(const Vector3& s) {
     Invalidate();
 }
 
-Vector3 Transform::localEulerAngles() const { return hasEulerHint_ ? eulerHint_ : localRotation_.eulerAngles(); }
+Vector3 Transform::localEulerAngles() const {
+    return hasEulerHint_ ? eulerHint_ : localRotation_.eulerAngles();
+}
 
 namespace {
 // Into 0..360 with 360 itself excluded: a tiny negative angle rounds up to exactly 360 in float.
@@ -145,7 +148,8 @@ void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
@@ -244,7 +248,8 @@ void Transform::SetAsLastSibling() {
 
 void Transform::DetachChildren() {
     std::vector<Transform*> children = children_;
-    for (Transform* child : children) child->SetParent(nullptr, true);
+    for (Transform* child : children)
+        child->SetParent(nullptr, true);
 }
 
 }  // namespace sortie::engine

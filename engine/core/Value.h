@@ -34,8 +34,7 @@ public:
     Value(GameObject* v);
     Value(const Ref<GameObject>& v) : data_(v) {}
     template <class C>
-        requires std::is_base_of_v<Component, C>
-    Value(C* v) : data_(Ref<Component>(static_cast<Component*>(v))) {}
+    requires std::is_base_of_v<Component, C> Value(C* v) : data_(Ref<Component>(static_cast<Component*>(v))) {}
 
     // Any other type travels as a record, matched by exact type.
     template <class T>

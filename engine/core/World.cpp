@@ -55,7 +55,9 @@ World::~World() {
     std::erase(LiveWorlds(), this);
 }
 
-World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
+World* World::Current() {
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
 
 void World::MakeCurrent() {
     std::erase(LiveWorlds(), this);
@@ -143,7 +145,8 @@ GameObject* World::CloneAsset(const GameObject* original) {
     GameObject* copy = CloneTree(*this, original, map, pairs);
     // Fields last, once every copy exists, so that references inside the tree follow the copy.
     for (const ClonePair& p : pairs) {
-        for (const FieldInfo* f : p.copy->type().AllFields()) f->copy(p.copy, p.original, map);
+        for (const FieldInfo* f : p.copy->type().AllFields())
+            f->copy(p.copy, p.original, map);
     }
     copy->name = original->name + "(Clone)";
     return copy;
@@ -182,12 +185,13 @@ void World::Adopt(GameObject* asset, Transform* parent) {
 
 void World::MarkActive(GameObject* go, std::vector<GameObject*>& woken) {
     Transform* parent = go->transform_->parent();
-    bool active = go->activeSelf_ && !go->destroyPending_ &&
-                  (parent == nullptr || parent->gameObject()->activeInHierarchy_);
+    bool active =
+        go->activeSelf_ && !go->destroyPending_ && (parent == nullptr || parent->gameObject()->activeInHierarchy_);
     if (!active) return;
     go->activeInHierarchy_ = true;
     woken.push_back(go);
-    for (Transform* child : go->transform_->children()) MarkActive(child->gameObject(), woken);
+    for (Transform* child : go->transform_->children())
+        MarkActive(child->gameObject(), woken);
 }
 
 void World::AdoptAll(const std::vector<GameObject*>& assets, Scene* scene) {
@@ -210,7 +214,9 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
     return World::Current()->Instantiate(original, position, rotation, parent);
 }
 
-std::size_t World::objectCount() const { return liveObjects_; }
+std::size_t World::objectCount() const {
+    return liveObjects_;
+}
 
 std::size_t World::componentCount() const {
     std::size_t n = 0;
@@ -287,7 +293,8 @@ void World::Awaken(GameObject* go) {
 }
 
 void World::Deactivate(GameObject* go) {
-    for (std::size_t i = 0; i < go->components_.size(); ++i) DisableComponent(go->components_[i].get());
+    for (std::size_t i = 0; i < go->components_.size(); ++i)
+        DisableComponent(go->components_[i].get());
     StopOwnerRoutines(go);
 }
 
@@ -343,7 +350,7 @@ void World::FlushStarts() {
 
 void World::RunPhase(int phase) {
     static constexpr void (Component::*hooks[3])() = {&Component::Update, &Component::FixedUpdate,
-                                                       &Component::LateUpdate};
+                                                      &Component::LateUpdate};
     static constexpr const char* names[3] = {"Update", "FixedUpdate", "LateUpdate"};
     void (Component::*const hook)() = hooks[phase];
     const char* const name = names[phase];
@@ -381,7 +388,8 @@ void World::Step(float frameSeconds) {
         inFixedStep_ = true;
         FlushStarts();
         RunPhase(kPhaseFixed);
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixedDeltaTime_);
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(fixedDeltaTime_);
         ResumeRoutines(RoutineWait::Kind::FixedStep);
         inFixedStep_ = false;
     }
@@ -390,14 +398,16 @@ void World::Step(float frameSeconds) {
     RunPhase(kPhaseUpdate);
     RunInvokes();
     ResumeRoutines(RoutineWait::Kind::NextFrame);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeLateUpdate(deltaTime_);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->BeforeLateUpdate(deltaTime_);
     FlushStarts();
     RunPhase(kPhaseLate);
     ResumeRoutines(RoutineWait::Kind::EndOfFrame);
 
     ProcessDestroys();
     ApplyPendingScenes();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FrameEnd();
 
     for (int p = 0; p < 3; ++p) {
         if (phaseHoles_[p] == 0) continue;
@@ -420,7 +430,9 @@ void World::SetFixedDeltaTime(float seconds) {
     if (seconds > 0.0f) fixedDeltaTime_ = seconds;
 }
 
-void World::SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+void World::SetTimeScale(float scale) {
+    timeScale_ = scale < 0.0f ? 0.0f : scale;
+}
 
 // ---------------------------------------------------------------- named calls
 
@@ -428,7 +440,8 @@ bool World::ScheduleInvoke(Component* c, std::string_view method, float delay, f
     int id = MessageId(method);
     bool callable = false;
     if (const auto* handlers = c->type_->FindMethods(id)) {
-        for (const MethodInfo* m : *handlers) callable = callable || !m->takesArgument;
+        for (const MethodInfo* m : *handlers)
+            callable = callable || !m->takesArgument;
     }
     if (!callable) {
         WriteLog(LogLevel::Error,
@@ -521,7 +534,8 @@ void World::RunInvokes() {
         }
         if (!e->repeating) delete e;
     }
-    for (const InvokeKey& k : notYet) invokes_.push(k);
+    for (const InvokeKey& k : notYet)
+        invokes_.push(k);
 }
 
 // ---------------------------------------------------------------- routines
@@ -529,8 +543,8 @@ void World::RunInvokes() {
 Coroutine World::StartRoutine(Component* owner, Routine routine, std::string_view label) {
     if (!routine.handle) return {};
     if (!owner->gameObject()->activeInHierarchy_) {
-        WriteLog(LogLevel::Error, "Coroutine couldn't be started because the game object '" + owner->name() +
-                                      "' is inactive!");
+        WriteLog(LogLevel::Error,
+                 "Coroutine couldn't be started because the game object '" + owner->name() + "' is inactive!");
         return {};
     }
     auto entry = std::make_unique<RoutineEntry>();
@@ -613,8 +627,7 @@ void World::ResumeRoutines(RoutineWait::Kind pass) {
                             bool holds = w.predicate ? w.predicate() : true;
                             ready = w.kind == RoutineWait::Kind::Until ? holds : !holds;
                         } catch (...) {
-                            ReportException(r.owner, r.label.empty() ? "routine" : r.label,
-                                            std::current_exception());
+                            ReportException(r.owner, r.label.empty() ? "routine" : r.label, std::current_exception());
                             FinishRoutine(r);
                         }
                         break;
@@ -644,7 +657,8 @@ void World::StopRoutines(Component* owner, std::string_view label) {
 
 void World::StopOwnerRoutines(const GameObject* go) {
     bool any = false;
-    for (const auto& c : go->components_) any = any || c->routineCount_ > 0;
+    for (const auto& c : go->components_)
+        any = any || c->routineCount_ > 0;
     if (!any) return;
     for (auto& r : routines_) {
         if (r->handle && r->owner->gameObject() == go) FinishRoutine(*r);
@@ -656,7 +670,9 @@ bool World::RoutineRunning(std::uint64_t id) const {
     return it != routinesById_.end() && !it->second->stopRequested;
 }
 
-std::size_t World::routineCount() const { return routinesById_.size(); }
+std::size_t World::routineCount() const {
+    return routinesById_.size();
+}
 
 // ---------------------------------------------------------------- destruction
 
@@ -723,21 +739,24 @@ void World::ProcessDestroys() {
     while (!destroyQueue_.empty()) {
         std::vector<std::shared_ptr<detail::ObjectHandle>> batch;
         batch.swap(destroyQueue_);
-        for (auto& h : batch) DestroyHandleNow(h);
+        for (auto& h : batch)
+            DestroyHandleNow(h);
     }
 }
 
 namespace {
 void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
+    for (Transform* child : go->transform()->children())
+        CollectTree(child->gameObject(), out);
 }
 }  // namespace
 
 void World::DestroyTree(GameObject* root, bool runCallbacks) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* go : tree) go->destroyPending_ = true;
+    for (GameObject* go : tree)
+        go->destroyPending_ = true;
     // OnDisable for what was active, then OnDestroy for everything that woke.
     for (GameObject* go : tree) {
         if (!go->activeInHierarchy_) continue;
@@ -862,12 +881,14 @@ bool World::LoadScene(std::string_view name, bool additive) {
     }
     if (!sceneLoader_->Prepare(*this, name)) return false;
     if (!additive) {
-        for (Scene* s : loadedScenes()) UnloadSceneNow(s);
+        for (Scene* s : loadedScenes())
+            UnloadSceneNow(s);
     }
     Scene* scene = MakeScene(name);
     activeScene_ = scene;
     sceneLoader_->Build(*this, *scene);
-    for (auto& callback : std::vector<std::function<void(Scene&)>>(sceneLoaded)) callback(*scene);
+    for (auto& callback : std::vector<std::function<void(Scene&)>>(sceneLoaded))
+        callback(*scene);
     return true;
 }
 
@@ -891,7 +912,8 @@ void World::UnloadSceneNow(Scene* scene) {
     scenes_.erase(it);
     if (activeScene_ == scene) {
         activeScene_ = nullptr;
-        for (Scene* s : loadedScenes()) activeScene_ = s;
+        for (Scene* s : loadedScenes())
+            activeScene_ = s;
     }
     // Destroyed objects may still point at the scene until they are freed.
     deadScenes_.push_back(std::move(dead));
@@ -918,7 +940,8 @@ void World::WriteLog(LogLevel level, std::string_view text) {
     ++logCounts_[static_cast<int>(level)];
     if (logSinks_.empty()) return;
     LogRecord record{level, std::string(text), frameCount_, time_};
-    for (const auto& sink : logSinks_) sink(record);
+    for (const auto& sink : logSinks_)
+        sink(record);
 }
 
 }  // namespace sortie::engine

@@ -196,8 +196,8 @@ private:
 
     void RegisterObject(GameObject* go);
     void MarkActive(GameObject* go, std::vector<GameObject*>& woken);
-    void Awaken(GameObject* go);        // lifecycle for an object that became active in the hierarchy
-    void Deactivate(GameObject* go);    // lifecycle for an object that left the hierarchy's active set
+    void Awaken(GameObject* go);      // lifecycle for an object that became active in the hierarchy
+    void Deactivate(GameObject* go);  // lifecycle for an object that left the hierarchy's active set
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void AddToPhases(Component* c);
@@ -224,8 +224,8 @@ private:
 
     Settings settings_;
 
-    std::vector<GameObject*> objects_;                 // creation order; nullptr where destroyed
-    std::vector<std::unique_ptr<GameObject>> owned_;   // owns every object, parallel to objects_
+    std::vector<GameObject*> objects_;                // creation order; nullptr where destroyed
+    std::vector<std::unique_ptr<GameObject>> owned_;  // owns every object, parallel to objects_
     std::size_t liveObjects_ = 0;
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed this frame, freed after the frame
 
@@ -284,7 +284,8 @@ T& World::AddSystem(A&&... args) {
     T& ref = *sys;
     systemsByType_[std::type_index(typeid(T))] = sys.get();
     auto pos = systems_.begin();
-    while (pos != systems_.end() && (*pos)->order() <= ref.order()) ++pos;
+    while (pos != systems_.end() && (*pos)->order() <= ref.order())
+        ++pos;
     systems_.insert(pos, std::move(sys));
     return ref;
 }

@@ -15,7 +15,7 @@ struct Keyframe {
 // and after the last the end values hold. No keys evaluates to 0; one key gives its value everywhere.
 // Keys stay sorted by time and no two share a time: writing a key at an existing time replaces it.
 class AnimationCurve {
-  public:
+public:
     AnimationCurve() = default;
     AnimationCurve(std::initializer_list<Keyframe> keys);
     explicit AnimationCurve(const std::vector<Keyframe>& keys);
@@ -43,7 +43,7 @@ class AnimationCurve {
     // Binary search and one cubic: no allocation, safe to call every frame.
     float Evaluate(float time) const;
 
-  private:
+private:
     std::vector<Keyframe> keys_;
 };
 

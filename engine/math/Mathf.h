@@ -178,7 +178,7 @@ struct Mathf {
     // Deterministic gradient noise in 0..1 (about 0.5 on integer lattice points), smooth in x and y.
     static float PerlinNoise(float x, float y);
 
-  private:
+private:
     // Saturates instead of the undefined behaviour of casting an out-of-range float; NaN gives 0.
     static int ToInt(float v) {
         if (!(v == v)) return 0;

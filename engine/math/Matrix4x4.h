@@ -145,7 +145,7 @@ struct Matrix4x4 {
                 m[2] * v.x + m[6] * v.y + m[10] * v.z};
     }
 
-  private:
+private:
     static int Index(int row, int column) {
         if (row < 0 || row > 3 || column < 0 || column > 3) throw std::out_of_range("Matrix4x4 index must be 0..3");
         return column * 4 + row;

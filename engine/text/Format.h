@@ -71,7 +71,7 @@ namespace sortie::engine {
 // One value to format. Strings are held by view: a FormatArg lives for one formatting call, like the argument
 // list of the call it is made for.
 class FormatArg {
-  public:
+public:
     enum class Kind : std::uint8_t { Int, UInt, Double, Float, Bool, Char, Text };
 
     template <std::integral T>
@@ -107,7 +107,7 @@ class FormatArg {
     // Width in bits of the integer type the value came in (for hexadecimal).
     int Bits() const noexcept { return bits_; }
 
-  private:
+private:
     Kind kind_;
     std::uint8_t bits_ = 64;
     union {

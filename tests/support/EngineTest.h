@@ -19,7 +19,7 @@ namespace sortie::engine::test {
 
 // Collects what a world logs, so that tests assert on expected error lines instead of printing them.
 class LogCapture {
-  public:
+public:
     explicit LogCapture(World& world);
 
     // Some captured line contains text.
@@ -32,14 +32,14 @@ class LogCapture {
     // Every line, one a row, for failure messages.
     std::string Dump() const;
 
-  private:
+private:
     // Shared with the sink: the world logs from its destructor, possibly after this capture is gone.
     std::shared_ptr<std::vector<LogRecord>> lines_;
 };
 
 // What probes saw, in order: "object.Hook" or "object.Message(arg)", with the frame it happened in.
 class Journal {
-  public:
+public:
     struct Entry {
         std::string text;
         int frame;
@@ -64,14 +64,14 @@ class Journal {
     const std::vector<Entry>& entries() const { return entries_; }
     void Clear() { entries_.clear(); }
 
-  private:
+private:
     std::vector<Entry> entries_;
     Journal* previous_;
 };
 
 // A component that records every lifecycle hook it receives into the current journal.
 class Probe : public Component {
-  public:
+public:
     void Awake() override { Journal::Note(this, "Awake"); }
     void OnEnable() override { Journal::Note(this, "OnEnable"); }
     void Start() override { Journal::Note(this, "Start"); }
@@ -87,7 +87,7 @@ class Probe : public Component {
 
 // A fresh world per test, its log captured and a journal for probes.
 class EngineTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     // Runs frames of frameSeconds each.

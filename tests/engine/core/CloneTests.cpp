@@ -24,7 +24,7 @@ struct Station {
 };
 
 class Pylon : public Component {
-  public:
+public:
     float load = 0.0f;  // kg
     int stations = 0;
     std::string store;
@@ -57,7 +57,7 @@ SORTIE_RECORD(Station) {
 
 // Jet { Wing, Missile (pylon disabled), Pod (inactive) } and a Tower outside the tree.
 class Cloning : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         tower = Make("Tower");
         jet = Build(false);

@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 
 // Objects made out of hierarchy order: the later ones are roots and parents of earlier ones.
 class Finding : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         first = Make("Bandit");
         first->tag = "Enemy";

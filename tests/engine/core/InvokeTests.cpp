@@ -16,7 +16,7 @@ using test::Journal;
 using ::testing::ElementsAre;
 
 class Timer : public Component {
-  public:
+public:
     void Update() override {
         if (!invokeFromFirstUpdate || invoked_) return;
         invoked_ = true;
@@ -42,7 +42,7 @@ class Timer : public Component {
     bool invokeFromFirstUpdate = false;
     std::vector<double> tickTimes;
 
-  private:
+private:
     bool invoked_ = false;
 };
 
@@ -55,7 +55,7 @@ SORTIE_REGISTER(Timer) {
 }
 
 class NamedCalls : public EngineTest {
-  protected:
+protected:
     Timer* MakeTimer(std::string name = "T") { return Make(std::move(name))->AddComponent<Timer>(); }
     // Runs frames until at least seconds of scaled time have passed since the call.
     void RunFor(double seconds, float frame = kFrame) {

@@ -21,7 +21,7 @@ using ::testing::UnorderedElementsAre;
 
 // Destroys its own object in its first Update and checks, in the same frame, that the object still answers.
 class SelfDestruct : public Component {
-  public:
+public:
     void Update() override {
         if (fired_) return;
         fired_ = true;
@@ -30,13 +30,13 @@ class SelfDestruct : public Component {
         Journal::Note(this, stillThere ? "destroy requested, object still there" : "object gone at once");
     }
 
-  private:
+private:
     bool fired_ = false;
 };
 
 // Destroys a target at once from its Update.
 class Axe : public Component {
-  public:
+public:
     void Update() override {
         if (target) Object::DestroyImmediate(target);
         target = nullptr;
@@ -46,14 +46,14 @@ class Axe : public Component {
 
 // Looks for another object by name in Awake.
 class Finder : public Component {
-  public:
+public:
     void Awake() override { Journal::Note(this, (GameObject::Find(lookFor) ? "found " : "missing ") + lookFor); }
     std::string lookFor;
 };
 
 // Builds a fixed set of objects into whatever scene the world loads.
 class ProbeSceneLoader : public SceneLoader {
-  public:
+public:
     bool Prepare(World&, std::string_view name) override { return name != "Missing"; }
     void Build(World& world, Scene& scene) override {
         world.CreateGameObject(scene.name() + "Object")->AddComponent<Probe>();
@@ -339,14 +339,14 @@ TEST_F(Lifecycle, LoadingASceneReplacesTheOldOneButKeepsDontDestroyOnLoad) {
 
 // Asks for a scene change from its first Update.
 class SceneSwitch : public Component {
-  public:
+public:
     void Update() override {
         if (asked_) return;
         asked_ = true;
         Journal::Note(this, world().LoadScene("Range") ? "asked" : "refused");
     }
 
-  private:
+private:
     bool asked_ = false;
 };
 

@@ -31,7 +31,7 @@ std::string Text(const char* what, float v) {
 }
 
 class Listener : public Component {
-  public:
+public:
     void Hit() { Journal::Note(this, "Hit"); }
     void Damage(float amount) { Journal::Note(this, Text("Damage", amount)); }
     void Count(int n) { Journal::Note(this, "Count(" + std::to_string(n) + ")"); }
@@ -47,7 +47,7 @@ class Listener : public Component {
 
 // Takes references and text.
 class Tracker : public Component {
-  public:
+public:
     void Target(GameObject* go) { Journal::Note(this, std::string("Target ") + (go ? go->name : "null")); }
     void Lock(Listener* l) { Journal::Note(this, std::string("Lock ") + (l ? l->name() : "null")); }
     void Say(const std::string& text) { Journal::Note(this, "Say " + text); }
@@ -57,7 +57,7 @@ class Tracker : public Component {
 
 // Removes itself, or its neighbour, while the message is being delivered.
 class Remover : public Component {
-  public:
+public:
     void Hit() {
         Journal::Note(this, "Remover.Hit");
         Object::DestroyImmediate(victim ? victim : this);
@@ -67,28 +67,28 @@ class Remover : public Component {
 
 // Finds the handlers of its base.
 class LoudListener : public Listener {
-  public:
+public:
     void Shout() { Journal::Note(this, "Shout"); }
 };
 
 class RadarSeeker : public Component {
-  public:
+public:
     void MissileLaunch(const RadarLaunch& l) { Journal::Note(this, "radar track " + std::to_string(l.track)); }
 };
 
 class HeatSeeker : public Component {
-  public:
+public:
     void MissileLaunch(const HeatLaunch& l) { Journal::Note(this, Text("heat range", l.seekerRange)); }
 };
 
 class Faulty : public Component {
-  public:
+public:
     void Explode() { throw std::runtime_error("fuse blown"); }
 };
 
 // Sends one message to its own object from its first Update.
 class Sender : public Component {
-  public:
+public:
     void Update() override {
         if (sent_) return;
         sent_ = true;
@@ -96,7 +96,7 @@ class Sender : public Component {
         Journal::Note(this, "sent");
     }
 
-  private:
+private:
     bool sent_ = false;
 };
 
@@ -132,7 +132,7 @@ SORTIE_REGISTER(Faulty) {
 }
 
 class Messages : public EngineTest {
-  protected:
+protected:
     GameObject* MakeListener(std::string name, GameObject* parent = nullptr, bool active = true) {
         GameObject* go = Make(std::move(name), parent, active);
         go->AddComponent<Listener>();

@@ -17,7 +17,7 @@ using test::Journal;
 using ::testing::ElementsAre;
 
 class Runner : public Component {
-  public:
+public:
     Routine Wait(float seconds) {
         co_await Seconds(seconds);
         doneAt = world().unscaledTime();
@@ -79,7 +79,7 @@ SORTIE_REGISTER(Runner) {
 }
 
 class Routines : public EngineTest {
-  protected:
+protected:
     Runner* MakeRunner(std::string name = "R") { return Make(std::move(name))->AddComponent<Runner>(); }
 };
 

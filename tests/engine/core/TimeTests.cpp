@@ -13,7 +13,7 @@ using FrameClock = EngineTest;
 
 // Records the clock as each phase sees it.
 class Clock : public Component {
-  public:
+public:
     struct Reading {
         float deltaTime;
         float time;

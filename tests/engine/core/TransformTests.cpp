@@ -16,7 +16,7 @@ constexpr float kTol = 1e-4f;
 
 // A parent at (1, 2, 3), yawed 90 degrees (its forward is world right, its right is world back), scaled 2.
 class Hierarchy : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         parent = Make("Parent")->transform();
         parent->SetLocalPosition({1, 2, 3});
@@ -152,7 +152,7 @@ TEST_F(Hierarchy, EulerReadbackLiesIn0To360) {
 }
 
 class Tree : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         root = Make("Root")->transform();
         wing = Make("Wing", root->gameObject())->transform();
