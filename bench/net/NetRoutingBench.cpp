@@ -1,0 +1,122 @@
+// Routing cost through the in-process room server with 16 clients in one room: a remote call to the others, one
+// stream record, and a room property change, each from sending to every receiver having handled it.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
+#include "engine/net/NetHarness.h"
+#include "engine/net/NetworkView.h"
+
+namespace sortie::engine {
+namespace {
+
+class BenchRelay : public Component, public NetObservable {
+public:
+    int calls = 0;
+    int records = 0;
+    Vector3 position{1, 2, 3};
+    void RPC_Fire(int weapon, Vector3 at) { calls += weapon + static_cast<int>(at.x); }
+    void OnSerializeNetworkView(NetStream& s, const NetMessageInfo&) override {
+        s.Serialize(position);
+        int sector = 42;
+        s.Serialize(sector);
+        if (s.isReading()) ++records;
+    }
+};
+
+constexpr int kClients = 16;
+
+// Sixteen peers in one room, each with a copy of peer 0's relay object; the peers send at once (send rate 0).
+struct Room16 {
+    NetHarness harness;
+    NetworkView* view = nullptr;
+    double senderClock = 0.0;
+
+    Room16() {
+        for (int i = 0; i < kClients; ++i) {
+            NetHarness::Peer& p = harness.AddPeer("P" + std::to_string(i + 1));
+            World* w = p.world.get();
+            GameObject* prefab = w->CreateAsset("Relay");
+            prefab->AddComponent<NetworkView>();
+            prefab->AddComponent<BenchRelay>();
+            p.client->SetPrefabSource([prefab](const std::string&) { return prefab; });
+            p.client->sendRate = 0;
+            p.client->serializationRate = 0;
+        }
+        harness.Step();
+        harness.peer(0).client->CreateRoom("Bench");
+        harness.RunUntil([&] { return harness.peer(0).client->inRoom(); });
+        for (int i = 1; i < kClients; ++i)
+            harness.peer(i).client->JoinRoom("Bench");
+        harness.RunUntil([&] { return harness.peer(kClients - 1).client->inRoom(); });
+        harness.With(harness.peer(0), [&] {
+            view = harness.peer(0)
+                       .client->Instantiate("Relay", Vector3::zero(), Quaternion::identity())
+                       ->GetComponent<NetworkView>();
+        });
+        harness.RunFor(0.2);
+    }
+
+    void DeliverToOthers() {
+        for (int i = 1; i < kClients; ++i)
+            harness.peer(i).client->Service();
+    }
+    // What the last receiver's copy took, to show the work was really done.
+    BenchRelay& LastCopy() {
+        return *harness.peer(kClients - 1).client->FindView(view->viewID)->GetComponent<BenchRelay>();
+    }
+};
+
+void BM_RemoteCallToOthers16(benchmark::State& state) {
+    Room16 room;
+    NetClient* sender = room.harness.peer(0).client;
+    for (auto _ : state) {
+        room.view->RPC("RPC_Fire", NetTarget::Others, 1, Vector3(2, 0, 0));
+        sender->SendOutgoingCommands();
+        room.DeliverToOthers();
+    }
+    state.SetItemsProcessed(state.iterations() * (kClients - 1));
+    state.counters["handled"] = room.LastCopy().calls / 3.0;
+}
+BENCHMARK(BM_RemoteCallToOthers16);
+
+void BM_StreamRecord16(benchmark::State& state) {
+    Room16 room;
+    NetClient* sender = room.harness.peer(0).client;
+    sender->serializationRate = 1;
+    sender->SetClock([&room] { return room.senderClock; });
+    for (auto _ : state) {
+        room.senderClock += 1.0;  // one serialisation due per service
+        sender->Service();
+        room.DeliverToOthers();
+    }
+    state.SetItemsProcessed(state.iterations() * (kClients - 1));
+    state.counters["handled"] = room.LastCopy().records;
+}
+BENCHMARK(BM_StreamRecord16);
+
+void BM_RoomPropertyFanOut16(benchmark::State& state) {
+    Room16 room;
+    NetClient* sender = room.harness.peer(0).client;
+    int tickets = 0;
+    for (auto _ : state) {
+        sender->room()->SetCustomProperties({{"Team1Tickets", ++tickets}, {"Timer", 1.5f}});
+        sender->SendOutgoingCommands();
+        sender->Service();
+        room.DeliverToOthers();
+    }
+    state.SetItemsProcessed(state.iterations() * kClients);
+}
+BENCHMARK(BM_RoomPropertyFanOut16);
+
+}  // namespace
+}  // namespace sortie::engine
+
+using sortie::engine::BenchRelay;
+SORTIE_REGISTER(BenchRelay) {}
+SORTIE_NET_CALLS(BenchRelay) {
+    c.Call("RPC_Fire", &BenchRelay::RPC_Fire);
+}

@@ -1,0 +1,23 @@
+#include "engine/net/NetTransport.h"
+
+#include "engine/net/RoomServer.h"
+
+namespace sortie::engine {
+
+bool InProcessTransport::Open(OnPacket onPacket) {
+    if (!server_) return false;
+    if (connection_) Close();
+    connection_ = server_->Accept(std::move(onPacket));
+    return true;
+}
+
+void InProcessTransport::Send(const protocol::Bytes& packet) {
+    if (server_ && connection_) server_->Receive(connection_, packet);
+}
+
+void InProcessTransport::Close() {
+    if (server_ && connection_) server_->Close(connection_);
+    connection_ = 0;
+}
+
+}  // namespace sortie::engine

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace sortie::engine {
+
+// A player named in a call argument or a property, by actor number.
+struct NetPlayerRef {
+    int actor = 0;
+    bool operator==(const NetPlayerRef&) const = default;
+};
+
+// A value that travels through the room service: properties, call arguments, creation data, stream records.
+class NetValue {
+public:
+    using Array = std::vector<NetValue>;
+    using Data = std::variant<std::monostate, bool, int, float, double, std::string, Vector2, Vector3, Quaternion,
+                              NetPlayerRef, Array>;
+
+    NetValue() = default;
+    NetValue(bool v) : data_(v) {}
+    NetValue(int v) : data_(v) {}
+    NetValue(float v) : data_(v) {}
+    NetValue(double v) : data_(v) {}
+    NetValue(const char* v) : data_(std::string(v)) {}
+    NetValue(std::string v) : data_(std::move(v)) {}
+    NetValue(std::string_view v) : data_(std::string(v)) {}
+    NetValue(const Vector2& v) : data_(v) {}
+    NetValue(const Vector3& v) : data_(v) {}
+    NetValue(const Quaternion& v) : data_(v) {}
+    NetValue(NetPlayerRef v) : data_(v) {}
+    NetValue(Array v) : data_(std::move(v)) {}
+    template <class T>
+    NetValue(const std::vector<T>& items) : data_(Array(items.begin(), items.end())) {}
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(data_); }
+    const Data& data() const { return data_; }
+
+    // Exact type; nullptr otherwise.
+    template <class T>
+    const T* Get() const {
+        return std::get_if<T>(&data_);
+    }
+    // As a parameter of type T: exact, or a widening number (int to float or double, float to double); arrays
+    // convert element by element. nullopt when the value does not fit.
+    template <class T>
+    std::optional<T> As() const;
+
+    // "int 3", "string 'abc'", "array[2]" for log lines.
+    std::string Describe() const;
+    bool operator==(const NetValue& other) const;
+
+private:
+    Data data_;
+};
+
+template <class T>
+struct NetIsVector : std::false_type {};
+template <class T>
+struct NetIsVector<std::vector<T>> : std::true_type {};
+
+template <class T>
+std::optional<T> NetValue::As() const {
+    if constexpr (std::is_same_v<T, NetValue>) {
+        return *this;
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (auto p = Get<float>()) return *p;
+        if (auto p = Get<int>()) return static_cast<float>(*p);
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (auto p = Get<double>()) return *p;
+        if (auto p = Get<float>()) return static_cast<double>(*p);
+        if (auto p = Get<int>()) return static_cast<double>(*p);
+        return std::nullopt;
+    } else if constexpr (NetIsVector<T>::value && !std::is_same_v<T, Array>) {
+        auto arr = Get<Array>();
+        if (!arr) return std::nullopt;
+        T out;
+        out.reserve(arr->size());
+        for (const NetValue& item : *arr) {
+            auto v = item.As<typename T::value_type>();
+            if (!v) return std::nullopt;
+            out.push_back(std::move(*v));
+        }
+        return out;
+    } else {
+        if (auto p = Get<T>()) return *p;
+        return std::nullopt;
+    }
+}
+
+// Custom properties in the order their keys were first set; setting a key again keeps its place.
+class NetProperties {
+public:
+    using Entry = std::pair<std::string, NetValue>;
+
+    NetProperties() = default;
+    NetProperties(std::initializer_list<Entry> entries) {
+        for (const auto& [k, v] : entries)
+            Set(k, v);
+    }
+
+    void Set(std::string_view key, NetValue value);
+    // Sets every key of other, in its order.
+    void Merge(const NetProperties& other);
+    const NetValue* Find(std::string_view key) const;
+    bool Has(std::string_view key) const { return Find(key) != nullptr; }
+    template <class T>
+    std::optional<T> Get(std::string_view key) const {
+        const NetValue* v = Find(key);
+        return v ? v->As<T>() : std::nullopt;
+    }
+    bool Remove(std::string_view key);
+    std::vector<std::string> keys() const;
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    bool operator==(const NetProperties&) const = default;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace sortie::engine

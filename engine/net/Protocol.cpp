@@ -1,0 +1,452 @@
+#include "engine/net/Protocol.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
+
+namespace sortie::engine::protocol {
+
+namespace {
+
+constexpr std::uint8_t kVersion = 1;  // first byte of every packet
+constexpr int kMaxDepth = 8;          // arrays inside arrays
+
+enum ValueTag : std::uint8_t {
+    kNull,
+    kBool,
+    kInt,
+    kFloat,
+    kDouble,
+    kString,
+    kVector2,
+    kVector3,
+    kQuaternion,
+    kPlayer,
+    kArray
+};
+
+struct DecodeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Little-endian, fixed-size numbers; lengths as 32-bit counts.
+class Writer {
+public:
+    Bytes out;
+
+    void Raw(const void* p, std::size_t n) {
+        auto b = static_cast<const std::uint8_t*>(p);
+        out.insert(out.end(), b, b + n);
+    }
+    template <class T>
+    void Number(T v) {
+        static_assert(std::is_arithmetic_v<T>);
+        std::uint8_t b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T));
+        Raw(b, sizeof(T));  // the targets are little-endian
+    }
+
+    void operator()(bool& v) { Number<std::uint8_t>(v ? 1 : 0); }
+    void operator()(std::int8_t& v) { Number(v); }
+    void operator()(std::uint8_t& v) { Number(v); }
+    void operator()(int& v) { Number<std::int32_t>(v); }
+    void operator()(double& v) { Number(v); }
+    void operator()(float& v) { Number(v); }
+    void operator()(std::string& s) {
+        Number<std::uint32_t>(static_cast<std::uint32_t>(s.size()));
+        Raw(s.data(), s.size());
+    }
+    void operator()(Vector3& v) { Number(v.x), Number(v.y), Number(v.z); }
+    void operator()(Quaternion& q) { Number(q.x), Number(q.y), Number(q.z), Number(q.w); }
+    void operator()(Target& t) { Number(static_cast<std::uint8_t>(t)); }
+    void operator()(NetValue& v) { Value(v); }
+    void operator()(NetProperties& p) {
+        Number<std::uint32_t>(static_cast<std::uint32_t>(p.size()));
+        for (const auto& [key, value] : p.entries()) {
+            std::string k = key;
+            (*this)(k);
+            Value(value);
+        }
+    }
+    template <class T>
+    void operator()(std::vector<T>& items) {
+        Number<std::uint32_t>(static_cast<std::uint32_t>(items.size()));
+        for (T& item : items)
+            (*this)(item);
+    }
+    template <class T>
+    requires std::is_class_v<T>
+    void operator()(T& record) { Fields(*this, record); }
+    template <class... T>
+    void Many(T&... fields) {
+        ((*this)(fields), ...);
+    }
+
+    void Value(const NetValue& v) {
+        std::visit(
+            [this](const auto& x) {
+                using X = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<X, std::monostate>) {
+                    Number<std::uint8_t>(kNull);
+                } else if constexpr (std::is_same_v<X, bool>) {
+                    Number<std::uint8_t>(kBool), Number<std::uint8_t>(x ? 1 : 0);
+                } else if constexpr (std::is_same_v<X, int>) {
+                    Number<std::uint8_t>(kInt), Number<std::int32_t>(x);
+                } else if constexpr (std::is_same_v<X, float>) {
+                    Number<std::uint8_t>(kFloat), Number(x);
+                } else if constexpr (std::is_same_v<X, double>) {
+                    Number<std::uint8_t>(kDouble), Number(x);
+                } else if constexpr (std::is_same_v<X, std::string>) {
+                    Number<std::uint8_t>(kString);
+                    std::string s = x;
+                    (*this)(s);
+                } else if constexpr (std::is_same_v<X, Vector2>) {
+                    Number<std::uint8_t>(kVector2), Number(x.x), Number(x.y);
+                } else if constexpr (std::is_same_v<X, Vector3>) {
+                    Number<std::uint8_t>(kVector3), Number(x.x), Number(x.y), Number(x.z);
+                } else if constexpr (std::is_same_v<X, Quaternion>) {
+                    Number<std::uint8_t>(kQuaternion), Number(x.x), Number(x.y), Number(x.z), Number(x.w);
+                } else if constexpr (std::is_same_v<X, NetPlayerRef>) {
+                    Number<std::uint8_t>(kPlayer), Number<std::int32_t>(x.actor);
+                } else {
+                    Number<std::uint8_t>(kArray);
+                    Number<std::uint32_t>(static_cast<std::uint32_t>(x.size()));
+                    for (const NetValue& item : x)
+                        Value(item);
+                }
+            },
+            v.data());
+    }
+};
+
+class Reader {
+public:
+    Reader(const Bytes& bytes, std::size_t start) : bytes_(bytes), pos_(start) {}
+
+    bool atEnd() const { return pos_ == bytes_.size(); }
+
+    void Raw(void* p, std::size_t n) {
+        if (bytes_.size() - pos_ < n) throw DecodeError("packet ends early at byte " + std::to_string(pos_));
+        std::memcpy(p, bytes_.data() + pos_, n);
+        pos_ += n;
+    }
+    template <class T>
+    T Number() {
+        T v;
+        Raw(&v, sizeof(T));
+        return v;
+    }
+    // A count of items that each take at least minBytes: refuses counts the packet cannot hold.
+    std::size_t Count(std::size_t minBytes) {
+        auto n = Number<std::uint32_t>();
+        if (minBytes > 0 && n > (bytes_.size() - pos_) / minBytes)
+            throw DecodeError("count " + std::to_string(n) + " larger than the packet at byte " + std::to_string(pos_));
+        return n;
+    }
+
+    void operator()(bool& v) {
+        auto b = Number<std::uint8_t>();
+        if (b > 1) throw DecodeError("bad flag at byte " + std::to_string(pos_ - 1));
+        v = b != 0;
+    }
+    void operator()(std::int8_t& v) { v = Number<std::int8_t>(); }
+    void operator()(std::uint8_t& v) { v = Number<std::uint8_t>(); }
+    void operator()(int& v) { v = Number<std::int32_t>(); }
+    void operator()(double& v) { v = Number<double>(); }
+    void operator()(float& v) { v = Number<float>(); }
+    void operator()(std::string& s) {
+        std::size_t n = Count(1);
+        s.resize(n);
+        if (n) Raw(s.data(), n);
+    }
+    void operator()(Vector3& v) {
+        v.x = Number<float>();
+        v.y = Number<float>();
+        v.z = Number<float>();
+    }
+    void operator()(Quaternion& q) {
+        q.x = Number<float>();
+        q.y = Number<float>();
+        q.z = Number<float>();
+        q.w = Number<float>();
+    }
+    void operator()(Target& t) {
+        auto b = Number<std::uint8_t>();
+        if (b > static_cast<std::uint8_t>(Target::Player)) throw DecodeError("bad call target");
+        t = static_cast<Target>(b);
+    }
+    void operator()(NetValue& v) { v = Value(0); }
+    void operator()(NetProperties& p) {
+        std::size_t n = Count(5);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string key;
+            (*this)(key);
+            p.Set(key, Value(0));
+        }
+    }
+    template <class T>
+    void operator()(std::vector<T>& items) {
+        std::size_t n = Count(1);
+        items.clear();
+        items.resize(n);
+        for (T& item : items)
+            (*this)(item);
+    }
+    template <class T>
+    requires std::is_class_v<T>
+    void operator()(T& record) { Fields(*this, record); }
+    template <class... T>
+    void Many(T&... fields) {
+        ((*this)(fields), ...);
+    }
+
+    NetValue Value(int depth) {
+        auto tag = Number<std::uint8_t>();
+        switch (tag) {
+            case kNull:
+                return {};
+            case kBool: {
+                bool b;
+                (*this)(b);
+                return b;
+            }
+            case kInt:
+                return static_cast<int>(Number<std::int32_t>());
+            case kFloat:
+                return Number<float>();
+            case kDouble:
+                return Number<double>();
+            case kString: {
+                std::string s;
+                (*this)(s);
+                return s;
+            }
+            case kVector2: {
+                float x = Number<float>();
+                return Vector2(x, Number<float>());
+            }
+            case kVector3: {
+                Vector3 v;
+                (*this)(v);
+                return v;
+            }
+            case kQuaternion: {
+                Quaternion q;
+                (*this)(q);
+                return q;
+            }
+            case kPlayer:
+                return NetPlayerRef{Number<std::int32_t>()};
+            case kArray: {
+                if (depth >= kMaxDepth) throw DecodeError("arrays nested too deep");
+                std::size_t n = Count(1);
+                NetValue::Array items;
+                items.reserve(n);
+                for (std::size_t i = 0; i < n; ++i)
+                    items.push_back(Value(depth + 1));
+                return items;
+            }
+            default:
+                throw DecodeError("unknown value tag " + std::to_string(tag) + " at byte " + std::to_string(pos_ - 1));
+        }
+    }
+
+private:
+    const Bytes& bytes_;
+    std::size_t pos_;
+};
+
+// The fields of every record, in wire order; one list serves both directions.
+template <class A>
+void Fields(A& a, RoomOptions& m) {
+    a.Many(m.maxPlayers, m.visible, m.open, m.publishUserId, m.customProperties, m.lobbyProperties, m.secret);
+}
+template <class A>
+void Fields(A& a, PlayerRecord& m) {
+    a.Many(m.actor, m.nickname, m.userId, m.properties);
+}
+template <class A>
+void Fields(A& a, RoomListing& m) {
+    a.Many(m.name, m.playerCount, m.maxPlayers, m.open, m.properties);
+}
+template <class A>
+void Fields(A& a, ObjectRecord& m) {
+    a.Many(m.viewId, m.viewCount, m.owner, m.creator, m.prefab, m.position, m.rotation, m.group, m.data);
+}
+template <class A>
+void Fields(A& a, StreamEntry& m) {
+    a.Many(m.viewId, m.group, m.blocks);
+}
+template <class A>
+void Fields(A& a, Hello& m) {
+    a.Many(m.appVersion, m.nickname, m.userId);
+}
+template <class A>
+void Fields(A&, JoinLobby&) {}
+template <class A>
+void Fields(A&, LeaveLobby&) {}
+template <class A>
+void Fields(A& a, CreateRoom& m) {
+    a.Many(m.name, m.options);
+}
+template <class A>
+void Fields(A& a, JoinRoom& m) {
+    a.Many(m.name, m.secret, m.createIfMissing, m.options);
+}
+template <class A>
+void Fields(A& a, LeaveRoom& m) {
+    a.Many(m.becomeInactive);
+}
+template <class A>
+void Fields(A& a, SetProperties& m) {
+    a.Many(m.actor, m.properties);
+}
+template <class A>
+void Fields(A& a, SetNickname& m) {
+    a.Many(m.nickname);
+}
+template <class A>
+void Fields(A& a, SetRoomFlags& m) {
+    a.Many(m.open, m.visible);
+}
+template <class A>
+void Fields(A& a, Instantiate& m) {
+    a.Many(m.object);
+}
+template <class A>
+void Fields(A& a, DestroyObject& m) {
+    a.Many(m.viewId);
+}
+template <class A>
+void Fields(A& a, Call& m) {
+    a.Many(m.viewId, m.method, m.target, m.targetActor, m.group, m.args);
+}
+template <class A>
+void Fields(A& a, Stream& m) {
+    a.Many(m.entries);
+}
+template <class A>
+void Fields(A& a, ChangeGroups& m) {
+    a.Many(m.remove, m.add);
+}
+template <class A>
+void Fields(A& a, Ping& m) {
+    a.Many(m.clientTime);
+}
+template <class A>
+void Fields(A& a, Welcome& m) {
+    a.Many(m.serverTime);
+}
+template <class A>
+void Fields(A&, LobbyJoined&) {}
+template <class A>
+void Fields(A& a, RoomList& m) {
+    a.Many(m.rooms, m.playersOnService, m.playersInRooms);
+}
+template <class A>
+void Fields(A& a, RoomJoined& m) {
+    a.Many(m.created, m.localActor, m.masterActor, m.name, m.maxPlayers, m.open, m.visible, m.properties,
+           m.lobbyProperties, m.players, m.objects);
+}
+template <class A>
+void Fields(A& a, JoinFailed& m) {
+    a.Many(m.create, m.code, m.reason);
+}
+template <class A>
+void Fields(A&, RoomLeft&) {}
+template <class A>
+void Fields(A& a, PlayerEntered& m) {
+    a.Many(m.player);
+}
+template <class A>
+void Fields(A& a, PlayerLeft& m) {
+    a.Many(m.actor, m.inactive);
+}
+template <class A>
+void Fields(A& a, MasterSwitched& m) {
+    a.Many(m.actor);
+}
+template <class A>
+void Fields(A& a, PropertiesChanged& m) {
+    a.Many(m.actor, m.changed, m.sender);
+}
+template <class A>
+void Fields(A& a, NicknameChanged& m) {
+    a.Many(m.actor, m.nickname);
+}
+template <class A>
+void Fields(A& a, RoomFlagsChanged& m) {
+    a.Many(m.open, m.visible);
+}
+template <class A>
+void Fields(A& a, ObjectCreated& m) {
+    a.Many(m.object);
+}
+template <class A>
+void Fields(A& a, ObjectDestroyed& m) {
+    a.Many(m.viewId);
+}
+template <class A>
+void Fields(A& a, CallDelivered& m) {
+    a.Many(m.sender, m.serverTime, m.viewId, m.method, m.args);
+}
+template <class A>
+void Fields(A& a, StreamDelivered& m) {
+    a.Many(m.sender, m.serverTime, m.entries);
+}
+template <class A>
+void Fields(A& a, Pong& m) {
+    a.Many(m.clientTime, m.serverTime);
+}
+
+template <class Variant>
+Bytes EncodeVariant(const Variant& message) {
+    Writer w;
+    w.Number<std::uint8_t>(kVersion);
+    w.Number<std::uint8_t>(static_cast<std::uint8_t>(message.index()));
+    std::visit([&w](const auto& m) { Fields(w, const_cast<std::decay_t<decltype(m)>&>(m)); }, message);
+    return std::move(w.out);
+}
+
+template <class Variant, std::size_t I = 0>
+Variant Make(std::size_t index) {
+    if constexpr (I < std::variant_size_v<Variant>) {
+        if (index == I) return Variant(std::in_place_index<I>);
+        return Make<Variant, I + 1>(index);
+    } else {
+        throw DecodeError("unknown message kind " + std::to_string(index));
+    }
+}
+
+template <class Variant>
+std::optional<Variant> DecodeVariant(const Bytes& bytes, std::string* error) {
+    try {
+        if (bytes.size() < 2) throw DecodeError("packet too short");
+        if (bytes[0] != kVersion) throw DecodeError("protocol version " + std::to_string(bytes[0]));
+        Variant message = Make<Variant>(bytes[1]);
+        Reader r(bytes, 2);
+        std::visit([&r](auto& m) { Fields(r, m); }, message);
+        if (!r.atEnd()) throw DecodeError("extra bytes after the message");
+        return message;
+    } catch (const DecodeError& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Bytes Encode(const ClientMessage& message) {
+    return EncodeVariant(message);
+}
+Bytes Encode(const ServerMessage& message) {
+    return EncodeVariant(message);
+}
+std::optional<ClientMessage> DecodeClient(const Bytes& bytes, std::string* error) {
+    return DecodeVariant<ClientMessage>(bytes, error);
+}
+std::optional<ServerMessage> DecodeServer(const Bytes& bytes, std::string* error) {
+    return DecodeVariant<ServerMessage>(bytes, error);
+}
+
+}  // namespace sortie::engine::protocol

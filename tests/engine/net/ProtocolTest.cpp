@@ -1,0 +1,143 @@
+#include "engine/net/Protocol.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/net/RoomServer.h"
+#include "tests/support/EngineTest.h"
+
+namespace sortie::engine {
+namespace {
+
+using namespace protocol;
+
+TEST(ProtocolTest, EveryValueKindSurvivesTheRoundTrip) {
+    NetValue::Array args{NetValue(),
+                         true,
+                         -7,
+                         2.5f,
+                         1e300,
+                         "text with \0 inside",
+                         Vector2(1, -2),
+                         Vector3(3, 4, 5),
+                         Quaternion(0, 0.7071068f, 0, 0.7071068f),
+                         NetPlayerRef{4},
+                         NetValue::Array{1, NetValue::Array{"nested"}}};
+    Call call{1001, "RPC_SlowUpdate", Target::Player, 3, 5, args};
+    auto decoded = DecodeClient(Encode(ClientMessage(call)));
+    ASSERT_TRUE(decoded);
+    const Call& back = std::get<Call>(*decoded);
+    EXPECT_EQ(back.viewId, 1001);
+    EXPECT_EQ(back.method, "RPC_SlowUpdate");
+    EXPECT_EQ(back.target, Target::Player);
+    EXPECT_EQ(back.targetActor, 3);
+    EXPECT_EQ(back.group, 5);
+    ASSERT_EQ(back.args.size(), args.size());
+    for (std::size_t i = 0; i < args.size(); ++i)
+        EXPECT_EQ(back.args[i], args[i]) << args[i].Describe();
+}
+
+TEST(ProtocolTest, RoomSnapshotKeepsPropertyOrder) {
+    RoomJoined joined;
+    joined.name = "Battle";
+    joined.properties = {{"Z", 1}, {"A", "two"}, {"M", Vector3(1, 2, 3)}};
+    joined.players.push_back({2, "Viper", "u-2", {{"assigned_team_id", 1}}});
+    ObjectRecord o;
+    o.viewId = 2001;
+    o.viewCount = 2;
+    o.owner = 2;
+    o.prefab = "F15C_player_network";
+    o.data = {Vector3(1, 0, 0), 1};
+    joined.objects.push_back(o);
+    auto decoded = DecodeServer(Encode(ServerMessage(joined)));
+    ASSERT_TRUE(decoded);
+    const RoomJoined& back = std::get<RoomJoined>(*decoded);
+    EXPECT_EQ(back.properties.keys(), (std::vector<std::string>{"Z", "A", "M"}));
+    EXPECT_EQ(back.players.at(0).nickname, "Viper");
+    EXPECT_EQ(back.objects.at(0).prefab, "F15C_player_network");
+    EXPECT_EQ(back.objects.at(0).data, o.data);
+}
+
+TEST(ProtocolTest, DamagedPacketsAreRefusedNotReadPast) {
+    Bytes good = Encode(ClientMessage(Call{1001, "RPC_Note", Target::All, 0, 0, {"hello", 3}}));
+    std::string error;
+    // Every truncation fails cleanly.
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_FALSE(DecodeClient(cut, &error)) << n;
+    }
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error;
+    };
+    Bytes extra = good;
+    extra.push_back(0);
+    Bytes badKind = good;
+    badKind[1] = 200;
+    Bytes badVersion = good;
+    badVersion[0] = 9;
+    Bytes hugeCount = Encode(ClientMessage(ChangeGroups{{}, {}}));
+    hugeCount[2] = hugeCount[3] = hugeCount[4] = hugeCount[5] = 0xff;
+    const Case cases[] = {
+        {"extra", extra, "extra bytes"},
+        {"kind", badKind, "unknown message kind"},
+        {"version", badVersion, "protocol version"},
+        {"count", hugeCount, "larger than the packet"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(DecodeClient(c.bytes, &error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+class RoomServerTest : public test::EngineTest {};
+
+// Packets with random damage never crash a decoder or the server: each is refused or read within bounds.
+TEST_F(RoomServerTest, RandomlyDamagedPacketsAreHandledSafely) {
+    RoomJoined joined;
+    joined.properties = {{"a", NetValue::Array{1, "x", Vector3(1, 2, 3)}}};
+    joined.players.push_back({1, "n", "u", {{"k", 2.5}}});
+    const Bytes samples[] = {
+        Encode(ClientMessage(Call{1001, "RPC_Note", Target::All, 0, 0, {"hello", 3, NetValue::Array{1.5f}}})),
+        Encode(ClientMessage(Stream{{StreamEntry{1001, 0, {{1, 2}, {"t"}}}}})),
+        Encode(ServerMessage(joined)),
+    };
+    RoomServer server([] { return 0.0; });
+    int delivered = 0;
+    auto id = server.Accept([&](const Bytes&) { ++delivered; });
+    server.Receive(id, Encode(ClientMessage(Hello{"1", "fuzz", "f"})));
+    server.Receive(id, Encode(ClientMessage(CreateRoom{"R", {}})));
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Bytes b = samples[i % 3];
+        for (int k = 0; k < 1 + static_cast<int>(next() % 3); ++k)
+            b[next() % b.size()] = static_cast<std::uint8_t>(next());
+        if (!DecodeClient(b)) ++refused;
+        DecodeServer(b);
+        server.Receive(id, b);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(delivered, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(RoomServerTest, AMalformedPacketIsDroppedWithOneLogLine) {
+    RoomServer server([] { return 1.0; });
+    std::vector<Bytes> got;
+    auto id = server.Accept([&](const Bytes& b) { got.push_back(b); });
+    server.Receive(id, Bytes{1, 2, 3});
+    server.Receive(id, Encode(ClientMessage(JoinLobby{})));  // before the greeting
+    EXPECT_EQ(server.droppedPackets(), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "room server: dropped"), 2) << log.Dump();
+    EXPECT_TRUE(got.empty());
+    server.Receive(id, Encode(ClientMessage(Hello{"1.0", "A", "a"})));
+    ASSERT_EQ(got.size(), 1u);
+    auto welcome = DecodeServer(got[0]);
+    ASSERT_TRUE(welcome);
+    EXPECT_EQ(std::get<Welcome>(*welcome).serverTime, 1.0);
+}
+
+}  // namespace
+}  // namespace sortie::engine
