@@ -10,7 +10,11 @@
 #include <string>
 #include <thread>
 
+#include "engine/backend/BackendClient.h"
+#include "engine/backend/EmbeddedBackend.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/data/DataFolder.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -47,13 +51,6 @@ fs::path ContentFolder(const std::string& option) {
     return SORTIE_SOURCE_CONTENT;
 }
 
-// --data-dir, else the user's data home.
-fs::path DataFolder(const std::string& option) {
-    if (!option.empty()) return option;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "sortie";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "sortie";
-    return fs::current_path() / "sortie-data";
-}
 
 // Progress on stderr: a bar redrawn in place on a terminal, a line every tenth otherwise.
 class Progress {
@@ -99,7 +96,7 @@ int Run(const RunOptions& o) {
         std::fprintf(stderr, "error: --frame-rate must be above 0 and --seconds at least 0\n");
         return 2;
     }
-    fs::path dataDir = DataFolder(o.dataDir);
+    fs::path dataDir = o.dataDir.empty() ? DataFolder::DefaultRoot() : fs::path(o.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
@@ -118,7 +115,10 @@ int Run(const RunOptions& o) {
     });
     try {
         ContentLibrary::Install(world, ContentFolder(o.content));
-    } catch (const ContentError& e) {
+        DataFolder& data = DataFolder::Install(world, dataDir);
+        PreferenceStore::Install(world, data);
+        BackendClient::Install(world, EmbeddedBackend::Open(data));
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
     }
