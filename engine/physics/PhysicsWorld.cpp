@@ -1,0 +1,1987 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/BulletRecords.h"
+
+namespace sortie::engine {
+
+using detail::BodyRec;
+using detail::ColliderRec;
+using detail::FromBt;
+using detail::JointRec;
+using detail::ShapeDesc;
+using detail::ToBt;
+
+namespace {
+
+constexpr float kMaxRayLength = 1.0e6f;  // m: "infinite" rays stop here, well inside float precision
+constexpr float kMinExtent = 1e-4f;
+
+// Surfaces combine by the average, as designers tune them.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+ColliderRec* RecOfShape(const btCollisionShape* s) {
+    return s == nullptr ? nullptr : static_cast<ColliderRec*>(s->getUserPointer());
+}
+
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+Vector3 AbsScale(const Vector3& s) {
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+float MaxComponent(const Vector3& v) {
+    return std::max({v.x, v.y, v.z});
+}
+
+int LayerOf(const ColliderRec* r) {
+    const GameObject* go = r->collider->gameObject();
+    return go ? go->layer() : 0;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    // Bullet asks the dispatcher before every narrow-phase test: the layer matrix, ignored pairs and the
+    // trigger and body rules are applied here.
+    class Dispatcher : public btCollisionDispatcher {
+    public:
+        Dispatcher(btCollisionConfiguration* config, Impl* impl) : btCollisionDispatcher(config), impl_(impl) {}
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return impl_->ObjectsMayTouch(a, b);
+        }
+        bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+            return a->hasContactResponse() && b->hasContactResponse() &&
+                   !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+        }
+
+    private:
+        Impl* impl_;
+    };
+
+    struct PairFilter : public btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl->ObjectsMayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                         static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+
+    struct StoredContact {
+        Vector3 point;
+        Vector3 normal;  // out of b toward a
+        float separation;
+        float impulse;
+    };
+    struct PairState {
+        std::uint32_t a = 0, b = 0;  // seqs, a < b
+        bool trigger = false;
+        std::vector<StoredContact> contacts;
+    };
+    using PairKey = std::pair<std::uint32_t, std::uint32_t>;
+
+    explicit Impl(PhysicsWorld& s)
+        : self(s), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
+        world.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with the forces
+        filter.impl = this;
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.getSolverInfo().m_numIterations = 10;
+        world.getDispatchInfo().m_useContinuous = true;
+        gCalculateCombinedFrictionCallback = &AverageFriction;
+        gCalculateCombinedRestitutionCallback = &AverageRestitution;
+        gCompoundChildShapePairCallback = &ChildPair;
+        gCompoundCompoundChildShapePairCallback = &ChildPair;
+        for (auto& m : layerMasks)
+            m = ~0u;
+    }
+
+    ~Impl() {
+        for (auto& j : joints)
+            DropConstraint(*j);
+        for (auto& c : colliders)
+            if (c->object) world.removeCollisionObject(c->object.get());
+        for (auto& b : bodies)
+            if (b->inWorld) world.removeRigidBody(b->body.get());
+    }
+
+    static bool ChildPair(const btCollisionShape* s0, const btCollisionShape* s1) {
+        ColliderRec* a = RecOfShape(s0);
+        ColliderRec* b = RecOfShape(s1);
+        if (a == nullptr || b == nullptr || a->impl == nullptr) return true;
+        return a->impl->CollidersMayTouch(a, b);
+    }
+
+    // ---------------------------------------------------------------- filtering
+
+    // The body an object moves with, or nullptr for a static collider.
+    static BodyRec* BodyOfObject(const btCollisionObject* o) {
+        if (o->getUserIndex() == detail::kBodyObject) return static_cast<BodyRec*>(o->getUserPointer());
+        if (o->getUserIndex() == detail::kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer())->body;
+        return nullptr;
+    }
+    static bool ObjectIsTrigger(const btCollisionObject* o) {
+        return o->getUserIndex() == detail::kColliderObject && static_cast<ColliderRec*>(o->getUserPointer())->trigger;
+    }
+
+    bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
+        const int ka = a->getUserIndex(), kb = b->getUserIndex();
+        if (ka == detail::kQueryObject || kb == detail::kQueryObject) return true;
+        if (ka == 0 || kb == 0) return false;  // Bullet's own fixed body
+        BodyRec* ba = BodyOfObject(a);
+        BodyRec* bb = BodyOfObject(b);
+        if (ba != nullptr && ba == bb) return false;
+        if (ba == nullptr && bb == nullptr) return false;  // two static colliders
+        const bool trig = ObjectIsTrigger(a) || ObjectIsTrigger(b);
+        const bool dynA = ba != nullptr && !ba->kinematic;
+        const bool dynB = bb != nullptr && !bb->kinematic;
+        if (!trig && !dynA && !dynB) return false;  // kinematic against static or kinematic: no contact
+        if ((ba && !ba->rb->detectCollisions) || (bb && !bb->rb->detectCollisions)) return false;
+        if (ka == detail::kColliderObject && kb == detail::kColliderObject)
+            return CollidersMayTouch(static_cast<ColliderRec*>(a->getUserPointer()),
+                                     static_cast<ColliderRec*>(b->getUserPointer()));
+        return true;  // compounds are filtered child by child
+    }
+
+    bool CollidersMayTouch(const ColliderRec* a, const ColliderRec* b) const {
+        if (a->body != nullptr && a->body == b->body) return false;
+        const int la = LayerOf(a), lb = LayerOf(b);
+        if ((layerMasks[la] & (1u << lb)) == 0) return false;
+        if (!ignored.empty()) {
+            const int ia = a->collider->GetInstanceID(), ib = b->collider->GetInstanceID();
+            if (ignored.count({std::min(ia, ib), std::max(ia, ib)})) return false;
+        }
+        return true;
+    }
+
+    ColliderRec* ColliderOf(const btCollisionObject* o, int childIndex) const {
+        if (o->getUserIndex() == detail::kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer());
+        if (o->getUserIndex() != detail::kBodyObject) return nullptr;
+        auto* b = static_cast<BodyRec*>(o->getUserPointer());
+        if (b->solids.empty()) return nullptr;
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size()))
+            return b->solids[static_cast<std::size_t>(childIndex)];
+        return b->solids.front();
+    }
+
+    bool PassesQuery(const ColliderRec* r, int layerMask, QueryTriggerInteraction q) const {
+        if (r == nullptr || r->wheel) return false;
+        if ((static_cast<unsigned>(layerMask) & (1u << LayerOf(r))) == 0) return false;
+        if (r->trigger) {
+            const bool hit = q == QueryTriggerInteraction::Collide ||
+                             (q == QueryTriggerInteraction::UseGlobal && self.queriesHitTriggers);
+            if (!hit) return false;
+        }
+        return true;
+    }
+
+    // ---------------------------------------------------------------- shapes
+
+    void BuildShape(ColliderRec& r, bool onDynamicBody) {
+        Collider* c = r.collider;
+        r.desc = c->Describe();
+        r.scale = AbsScale(c->transform()->lossyScale());
+        r.trigger = c->isTrigger;
+        r.built = true;
+        r.shape.reset();
+        r.mesh.reset();
+        r.meshVertices.clear();
+        r.meshIndices.clear();
+        r.heightData.clear();
+        r.shapeOffset = btTransform::getIdentity();
+        const ShapeDesc& d = r.desc;
+        const Vector3 s = r.scale;
+        switch (d.kind) {
+            case ShapeDesc::Kind::None:
+                return;
+            case ShapeDesc::Kind::Box: {
+                Vector3 half(std::max(std::fabs(d.size.x * s.x) * 0.5f, kMinExtent),
+                             std::max(std::fabs(d.size.y * s.y) * 0.5f, kMinExtent),
+                             std::max(std::fabs(d.size.z * s.z) * 0.5f, kMinExtent));
+                auto box = std::make_unique<btBoxShape>(ToBt(half));
+                box->setMargin(std::min(btScalar(0.04), btScalar(std::min({half.x, half.y, half.z}) * 0.5f)));
+                r.shape = std::move(box);
+                break;
+            }
+            case ShapeDesc::Kind::Sphere:
+                r.shape = std::make_unique<btSphereShape>(std::max(std::fabs(d.radius) * MaxComponent(s), kMinExtent));
+                break;
+            case ShapeDesc::Kind::Capsule: {
+                const int axis = d.direction;
+                float axial = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+                float radial = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+                float radius = std::max(std::fabs(d.radius) * radial, kMinExtent);
+                float cyl = std::max(std::fabs(d.height) * axial - 2.0f * radius, 0.0f);
+                if (axis == 0)
+                    r.shape = std::make_unique<btCapsuleShapeX>(radius, cyl);
+                else if (axis == 2)
+                    r.shape = std::make_unique<btCapsuleShapeZ>(radius, cyl);
+                else
+                    r.shape = std::make_unique<btCapsuleShape>(radius, cyl);
+                break;
+            }
+            case ShapeDesc::Kind::ConvexMesh:
+            case ShapeDesc::Kind::TriangleMesh: {
+                const auto& verts = *d.vertices;
+                if (verts.empty()) return;
+                const bool convex = d.kind == ShapeDesc::Kind::ConvexMesh || onDynamicBody;
+                if (d.kind == ShapeDesc::Kind::TriangleMesh && onDynamicBody)
+                    Debug::LogWarning("MeshCollider on '" + c->gameObject()->name +
+                                      "': a moving body uses the convex hull of its mesh");
+                if (convex) {
+                    auto hull = std::make_unique<btConvexHullShape>();
+                    for (const Vector3& v : verts)
+                        hull->addPoint(ToBt(Vector3::Scale(v, s)), false);
+                    hull->recalcLocalAabb();
+                    hull->setMargin(0.01f);
+                    r.shape = std::move(hull);
+                    break;
+                }
+                const auto& tris = *d.triangles;
+                for (const Vector3& v : verts) {
+                    Vector3 p = Vector3::Scale(v, s);
+                    r.meshVertices.insert(r.meshVertices.end(), {p.x, p.y, p.z});
+                }
+                int dropped = 0;
+                const int n = static_cast<int>(verts.size());
+                for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+                    int a = tris[i], b = tris[i + 1], e = tris[i + 2];
+                    if (a < 0 || b < 0 || e < 0 || a >= n || b >= n || e >= n) {
+                        ++dropped;
+                        continue;
+                    }
+                    r.meshIndices.insert(r.meshIndices.end(), {a, b, e});
+                }
+                if (dropped > 0)
+                    Debug::LogError("MeshCollider on '" + c->gameObject()->name + "': " + std::to_string(dropped) +
+                                    " triangles index past the vertex list and were left out");
+                if (r.meshIndices.empty()) return;
+                r.mesh = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(r.meshIndices.size() / 3), r.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+                    static_cast<int>(verts.size()), r.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+                r.shape = std::make_unique<btBvhTriangleMeshShape>(r.mesh.get(), true);
+                break;
+            }
+            case ShapeDesc::Kind::Heightfield: {
+                int n = d.resolution;
+                const std::vector<float>& h = *d.heights;
+                if (n < 2 || h.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(n)) {
+                    if (n != 0 || !h.empty())
+                        Debug::LogError("TerrainCollider on '" + c->gameObject()->name +
+                                        "': " + std::to_string(h.size()) + " heights do not fill a " +
+                                        std::to_string(n) + " x " + std::to_string(n) + " field; it is flat");
+                    n = 2;
+                    r.heightData.assign(4, 0.0f);
+                } else {
+                    r.heightData.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+                    for (std::size_t i = 0; i < r.heightData.size(); ++i) {
+                        float v = std::isfinite(h[i]) ? std::clamp(h[i], 0.0f, 1.0f) : 0.0f;
+                        r.heightData[i] = v * d.size.y;
+                    }
+                }
+                auto [lo, hi] = std::minmax_element(r.heightData.begin(), r.heightData.end());
+                float minH = *lo, maxH = *hi;
+                auto field = std::make_unique<btHeightfieldTerrainShape>(
+                    n, n, static_cast<const float*>(r.heightData.data()), minH, maxH, 1, true);
+                float sx = std::max(d.size.x, kMinExtent) / static_cast<float>(n - 1);
+                float sz = std::max(d.size.z, kMinExtent) / static_cast<float>(n - 1);
+                field->setLocalScaling(btVector3(sx, 1, sz));
+                field->buildAccelerator();
+                r.shapeOffset.setOrigin(btVector3(d.size.x * 0.5f, (minH + maxH) * 0.5f, d.size.z * 0.5f));
+                r.shape = std::move(field);
+                return;  // the terrain's offset is not scaled
+            }
+        }
+        if (r.shape) r.shape->setUserPointer(&r);
+        r.shapeOffset.setOrigin(ToBt(Vector3::Scale(d.center, s)));
+    }
+
+    bool ShapeChanged(const ColliderRec& r, bool onDynamicBody) const {
+        if (!r.built) return true;
+        const Collider* c = r.collider;
+        if (c->isTrigger != r.trigger) return true;
+        ShapeDesc d = c->Describe();
+        if (!(d == r.desc)) return true;
+        if (!Same(AbsScale(c->transform()->lossyScale()), r.scale)) return true;
+        // A triangle mesh becomes its hull on a moving body.
+        if (d.kind == ShapeDesc::Kind::TriangleMesh && r.shape &&
+            (r.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) != onDynamicBody)
+            return true;
+        return false;
+    }
+    static bool Same(const Vector3& a, const Vector3& b) { return detail::Same(a, b); }
+
+    // World frame of a collider's shape.
+    static btTransform ShapeWorld(const ColliderRec& r) {
+        const Transform* t = r.collider->transform();
+        if (r.desc.kind == ShapeDesc::Kind::Heightfield)
+            return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * r.shapeOffset;
+        return ToBt(t->position(), t->rotation()) * r.shapeOffset;
+    }
+
+    static float MaterialFriction(const PhysicMaterial* m) { return m ? m->dynamicFriction : 0.6f; }
+
+    void ApplyMaterial(btCollisionObject* o, const ColliderRec* r) {
+        const PhysicMaterial* m = r ? self.FindMaterial(r->collider->material) : nullptr;
+        o->setFriction(MaterialFriction(m));
+        o->setRestitution(m ? m->bounciness : 0.0f);
+    }
+
+    // ---------------------------------------------------------------- registration
+
+    std::uint32_t NextSeq() { return ++seqCounter; }
+
+    void MakeStandalone(ColliderRec& r) {
+        if (!r.shape) return;
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(r.shape.get());
+        o->setUserIndex(detail::kColliderObject);
+        o->setUserPointer(&r);
+        int flags = o->getCollisionFlags();
+        if (r.body == nullptr)
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+        else
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+        o->setActivationState(DISABLE_DEACTIVATION);
+        o->setWorldTransform(ShapeWorld(r));
+        ApplyMaterial(o.get(), &r);
+        r.object = std::move(o);
+        world.addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        r.lastPosition = r.collider->transform()->position();
+        r.lastRotation = r.collider->transform()->rotation();
+        r.posed = true;
+    }
+
+    void DropStandalone(ColliderRec& r) {
+        if (!r.object) return;
+        world.removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+
+    void Detach(ColliderRec& r) {
+        DropStandalone(r);
+        if (r.body != nullptr) {
+            BodyRec* b = r.body;
+            if (!r.wheel) b->dirty = true;  // wheels are not part of the compound
+            if (r.wheel) {
+                auto& w = b->wheels;
+                w.erase(std::remove(w.begin(), w.end(), static_cast<WheelCollider*>(r.collider)), w.end());
+            }
+            auto& t = b->triggers;
+            t.erase(std::remove(t.begin(), t.end(), &r), t.end());
+            auto& s = b->solids;
+            s.erase(std::remove(s.begin(), s.end(), &r), s.end());
+        }
+        r.body = nullptr;
+        r.childIndex = -1;
+    }
+
+    void Attach(ColliderRec& r, BodyRec* body) {
+        r.body = body;
+        if (body == nullptr) {
+            if (!r.wheel) MakeStandalone(r);
+            return;
+        }
+        if (!r.wheel) body->dirty = true;
+        if (r.wheel) {
+            body->wheels.push_back(static_cast<WheelCollider*>(r.collider));
+            std::sort(body->wheels.begin(), body->wheels.end(),
+                      [](WheelCollider* x, WheelCollider* y) { return x->rec()->seq < y->rec()->seq; });
+        } else if (r.trigger) {
+            body->triggers.push_back(&r);
+            MakeStandalone(r);
+        } else {
+            body->solids.push_back(&r);
+        }
+    }
+
+    BodyRec* DesiredBody(const ColliderRec& r) const {
+        for (const GameObject* go = r.collider->gameObject(); go != nullptr; go = go->parentObject()) {
+            for (const auto& comp : go->components()) {
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec()) return rb->rec();
+            }
+        }
+        return nullptr;
+    }
+
+    // ---------------------------------------------------------------- bodies
+
+    void RebuildBody(BodyRec& b) {
+        Rigidbody* rb = b.rb;
+        if (b.inWorld) {
+            world.removeRigidBody(b.body.get());
+            b.inWorld = false;
+        }
+        for (auto& j : joints)
+            if (j->a == &b || j->b == &b) DropConstraint(*j);
+        std::sort(b.solids.begin(), b.solids.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
+        std::sort(b.triggers.begin(), b.triggers.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
+        const Transform* t = rb->transform();
+        const btTransform bodyFrame = ToBt(t->position(), t->rotation());
+        const btTransform inv = bodyFrame.inverse();
+
+        // Mass properties from the solids, weighted by volume.
+        struct Part {
+            ColliderRec* r;
+            btTransform inBody;
+            float volume;
+        };
+        std::vector<Part> parts;
+        float totalVolume = 0.0f;
+        b.boundRadius = 0.0f;
+        for (ColliderRec* r : b.solids) {
+            if (!r->shape) continue;
+            r->inBody = inv * ShapeWorld(*r);
+            btVector3 mn, mx;
+            r->shape->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 ext = (mx - mn) * 0.5f;
+            float volume = 8.0f * static_cast<float>(ext.x() * ext.y() * ext.z());
+            if (auto* sph = dynamic_cast<btSphereShape*>(r->shape.get())) {
+                float rad = static_cast<float>(sph->getRadius());
+                volume = 4.18879f * rad * rad * rad;
+            }
+            volume = std::max(volume, 1e-9f);
+            float minHalf = static_cast<float>(std::min({ext.x(), ext.y(), ext.z()}));
+            b.boundRadius = b.boundRadius == 0.0f ? minHalf : std::min(b.boundRadius, minHalf);
+            parts.push_back({r, r->inBody, volume});
+            totalVolume += volume;
+        }
+        Vector3 com;
+        Vector3 inertia(0.1f * rb->mass, 0.1f * rb->mass, 0.1f * rb->mass);
+        const float mass = std::max(rb->mass, 1e-7f);
+        if (totalVolume > 0.0f) {
+            btVector3 c(0, 0, 0);
+            for (const Part& p : parts)
+                c += p.inBody.getOrigin() * (p.volume / totalVolume);
+            com = FromBt(c);
+            btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+            for (const Part& p : parts) {
+                float m = mass * p.volume / totalVolume;
+                btVector3 local;
+                p.r->shape->calculateLocalInertia(m, local);
+                btMatrix3x3 rot = p.inBody.getBasis();
+                btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
+                btMatrix3x3 world3 = rot * diag * rot.transpose();
+                btVector3 d = p.inBody.getOrigin() - c;
+                btScalar dd = d.length2();
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < 3; ++k)
+                        sum[i][k] += world3[i][k] + m * ((i == k ? dd : 0) - d[i] * d[k]);
+            }
+            inertia =
+                Vector3(static_cast<float>(sum[0][0]), static_cast<float>(sum[1][1]), static_cast<float>(sum[2][2]));
+        }
+        rb->StoreMassProperties(com, inertia);
+        b.com = rb->centerOfMass();
+        Vector3 inert = rb->inertiaTensor();
+
+        // The compound lives in the centre-of-mass frame.
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
+        btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            ColliderRec* r = b.solids[i];
+            r->childIndex = -1;
+            if (!r->shape) continue;
+            r->childIndex = b.compound->getNumChildShapes();
+            b.compound->addChildShape(toCom * r->inBody, r->shape.get());
+        }
+        // Children without a shape keep the index order consistent with solids.
+        std::vector<ColliderRec*> ordered;
+        for (ColliderRec* r : b.solids)
+            if (r->childIndex >= 0) ordered.push_back(r);
+        for (ColliderRec* r : b.solids)
+            if (r->childIndex < 0) ordered.push_back(r);
+        b.solids = ordered;
+        for (ColliderRec* r : b.triggers)
+            r->inBody = inv * ShapeWorld(*r);
+
+        b.kinematic = rb->isKinematic;
+        btCollisionShape* shape = b.compound->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(b.compound.get())
+                                                                      : static_cast<btCollisionShape*>(&emptyShape);
+        const btTransform comWorld = bodyFrame * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+        if (!b.body) {
+            btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, shape, ToBt(inert));
+            info.m_startWorldTransform = comWorld;
+            info.m_linearDamping = 0;
+            info.m_angularDamping = 0;
+            b.body = std::make_unique<btRigidBody>(info);
+            b.body->setUserIndex(detail::kBodyObject);
+            b.body->setUserPointer(&b);
+        } else {
+            b.body->setCollisionShape(shape);
+            b.body->setWorldTransform(comWorld);
+            b.body->setInterpolationWorldTransform(comWorld);
+        }
+        int flags = b.body->getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (shape == &emptyShape) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        b.body->setCollisionFlags(flags);
+        if (b.kinematic) {
+            b.body->setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            b.body->setMassProps(
+                mass, ToBt(Vector3(std::max(inert.x, 1e-9f), std::max(inert.y, 1e-9f), std::max(inert.z, 1e-9f))));
+        }
+        b.body->setDamping(0, 0);
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+        b.body->setFlags(0);  // no world gravity
+        b.body->setGravity(btVector3(0, 0, 0));
+        b.body->updateInertiaTensor();
+        ApplyFactors(b);
+        ApplyMaterial(b.body.get(), b.solids.empty() ? nullptr : b.solids.front());
+        ConfigureCcd(b);
+        world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        b.body->setGravity(btVector3(0, 0, 0));
+        b.inWorld = true;
+        b.body->setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb->velocity()));
+        b.body->setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb->angularVelocity()));
+        b.lastPosition = t->position();
+        b.lastRotation = t->rotation();
+        b.posed = true;
+        b.dirty = false;
+        b.builtMass = rb->mass;
+        b.builtConstraints = rb->constraints;
+        b.builtMode = rb->collisionDetectionMode;
+        ++b.generation;
+    }
+
+    static void ApplyFactors(BodyRec& b) {
+        const RigidbodyConstraints c = b.rb->constraints;
+        auto f = [c](RigidbodyConstraints flag) { return HasFlag(c, flag) ? btScalar(0) : btScalar(1); };
+        b.body->setLinearFactor(btVector3(f(RigidbodyConstraints::FreezePositionX),
+                                          f(RigidbodyConstraints::FreezePositionY),
+                                          f(RigidbodyConstraints::FreezePositionZ)));
+        b.body->setAngularFactor(btVector3(f(RigidbodyConstraints::FreezeRotationX),
+                                           f(RigidbodyConstraints::FreezeRotationY),
+                                           f(RigidbodyConstraints::FreezeRotationZ)));
+    }
+
+    static void ConfigureCcd(BodyRec& b) {
+        const bool ccd = b.rb->collisionDetectionMode != CollisionDetectionMode::Discrete && !b.kinematic;
+        float r = std::max(b.boundRadius, 0.005f);
+        b.body->setCcdMotionThreshold(ccd ? r : 0.0f);
+        b.body->setCcdSweptSphereRadius(ccd ? r * 0.9f : 0.0f);
+    }
+
+    // ---------------------------------------------------------------- joints
+
+    void DropConstraint(JointRec& j) {
+        if (j.constraint) {
+            world.removeConstraint(j.constraint.get());
+            j.constraint.reset();
+        }
+        j.generationA = j.generationB = -1;
+    }
+
+    static Quaternion BodyRotation(const BodyRec* b) {
+        return b ? b->rb->transform()->rotation() : Quaternion::identity();
+    }
+
+    void BuildJoint(JointRec& j) {
+        Joint* joint = j.joint;
+        Rigidbody* own = joint->GetComponent<Rigidbody>();
+        Rigidbody* other = joint->connectedBody.get();
+        BodyRec* a = own ? own->rec() : nullptr;
+        BodyRec* b = other ? other->rec() : nullptr;
+        if (a == nullptr || !a->inWorld || (other != nullptr && (b == nullptr || !b->inWorld)) || a == b) return;
+        j.a = a;
+        j.b = b;
+        j.generationA = a->generation;
+        j.generationB = b ? b->generation : 0;
+        const Transform* ta = own->transform();
+        const btTransform bodyA = ToBt(ta->position(), ta->rotation());
+        const btTransform bodyB =
+            other ? ToBt(other->transform()->position(), other->transform()->rotation()) : btTransform::getIdentity();
+        const Vector3 anchorWorld = ta->TransformPoint(joint->anchor);
+        if (!j.referenced) {
+            // The pose when the joint is first made is its rest pose (hinge angle zero) for good: a body rebuilt
+            // later (a collider added, a mass changed) keeps the joint's reference.
+            Vector3 axisWorld = ta->TransformDirection(joint->axis.normalized());
+            if (axisWorld.sqrMagnitude() < 0.5f) axisWorld = ta->right();
+            j.relBody0 = bodyB.inverse() * bodyA;
+            j.anchorInA = bodyA.inverse() * ToBt(anchorWorld);
+            j.axisInA = (bodyA.getBasis().transpose() * ToBt(axisWorld)).normalized();
+            j.relative0 = FromBt(j.relBody0.getRotation());
+            j.axisInB = FromBt(j.relBody0.getBasis() * j.axisInA);
+            j.referenced = true;
+        }
+        if (joint->autoConfigureConnectedAnchor) {
+            joint->connectedAnchor = other ? other->transform()->InverseTransformPoint(anchorWorld) : anchorWorld;
+        }
+        btVector3 x, y;
+        const btVector3 z = j.axisInA;
+        btPlaneSpace1(z, x, y);
+        if (x.cross(y).dot(z) < 0) y = -y;
+        const btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+        const btTransform jointInA(basis, j.anchorInA);
+        btTransform jointInB = j.relBody0 * jointInA;
+        if (!joint->autoConfigureConnectedAnchor) {
+            const Vector3 connectedWorld =
+                other ? other->transform()->TransformPoint(joint->connectedAnchor) : joint->connectedAnchor;
+            jointInB.setOrigin(bodyB.inverse() * ToBt(connectedWorld));
+        }
+        const btTransform frameA = btTransform(btQuaternion::getIdentity(), -ToBt(a->com)) * jointInA;
+        const btTransform frameB =
+            (b ? btTransform(btQuaternion::getIdentity(), -ToBt(b->com)) : btTransform::getIdentity()) * jointInB;
+        btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
+        if (joint->kind() == Joint::Kind::Fixed) {
+            j.constraint = std::make_unique<btFixedConstraint>(*a->body, rbB, frameA, frameB);
+        } else {
+            j.constraint = std::make_unique<btHingeConstraint>(*a->body, rbB, frameA, frameB, false);
+        }
+        j.constraint->enableFeedback(true);
+        j.constraint->setJointFeedback(&j.feedback);
+        world.addConstraint(j.constraint.get(), !joint->enableCollision);
+        ConfigureHinge(j, world.getSolverInfo().m_timeStep);
+    }
+
+    static void ConfigureHinge(JointRec& j, float dt) {
+        if (!j.constraint || j.joint->kind() != Joint::Kind::Hinge) return;
+        auto* h = static_cast<HingeJoint*>(j.joint);
+        auto* c = static_cast<btHingeConstraint*>(j.constraint.get());
+        if (h->useLimits) {
+            c->setLimit(h->limits.min * Mathf::Deg2Rad, h->limits.max * Mathf::Deg2Rad, 0.9f, 0.3f,
+                        h->limits.bounciness);
+        } else {
+            c->setLimit(1, -1);  // low above high: free
+        }
+        if (h->useMotor) {
+            c->enableAngularMotor(true, h->motor.targetVelocity * Mathf::Deg2Rad,
+                                  h->motor.freeSpin ? 0.0f : h->motor.force * dt);
+        } else {
+            c->enableMotor(false);
+        }
+    }
+
+    // Angle of A about the hinge axis since the joint was made, degrees in -180..180.
+    static float HingeAngle(const JointRec& j) {
+        Quaternion rel = Quaternion::Inverse(BodyRotation(j.b)) * BodyRotation(j.a);
+        Quaternion d = rel * Quaternion::Inverse(j.relative0);
+        float along = d.x * j.axisInB.x + d.y * j.axisInB.y + d.z * j.axisInB.z;
+        float angle = 2.0f * std::atan2(along, d.w) * Mathf::Rad2Deg;
+        while (angle > 180.0f)
+            angle -= 360.0f;
+        while (angle < -180.0f)
+            angle += 360.0f;
+        return angle;
+    }
+
+    PhysicsWorld& self;
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    PairFilter filter;
+    btEmptyShape emptyShape;
+
+    std::vector<std::unique_ptr<BodyRec>> bodies;         // registration order
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+    std::vector<std::unique_ptr<JointRec>> joints;
+    std::unordered_map<std::uint32_t, ColliderRec*> bySeq;
+    std::uint32_t seqCounter = 0;
+    std::uint32_t layerMasks[32];
+    std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
+    std::map<std::string, PhysicMaterial, std::less<>> materials;
+    std::map<PairKey, PairState> touching;
+    bool topologyDirty = true;
+    int syncedFrame = -1;
+    std::uint64_t syncedFixedStep = ~std::uint64_t(0);
+    float lastDt = 0.02f;
+};
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& b : impl_->bodies)
+        b->rb->SetRec(nullptr);
+    for (auto& c : impl_->colliders)
+        c->collider->SetRec(nullptr);
+    for (auto& j : impl_->joints)
+        j->joint->SetRec(nullptr);
+}
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    if (PhysicsWorld* p = world.GetSystem<PhysicsWorld>()) return *p;
+    return world.AddSystem<PhysicsWorld>(world);
+}
+
+PhysicsWorld* PhysicsWorld::Find(const World& world) {
+    return world.GetSystem<PhysicsWorld>();
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+
+void PhysicsWorld::Add(Rigidbody* body) {
+    if (body->rec() != nullptr) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->rb = body;
+    rec->seq = impl_->NextSeq();
+    body->SetRec(rec.get());
+    impl_->bodies.push_back(std::move(rec));
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody* body) {
+    BodyRec* rec = body->rec();
+    if (rec == nullptr) return;
+    for (auto& j : impl_->joints)
+        if (j->a == rec || j->b == rec) {
+            impl_->DropConstraint(*j);
+            j->a = j->b = nullptr;
+        }
+    std::vector<ColliderRec*> members(rec->solids);
+    members.insert(members.end(), rec->triggers.begin(), rec->triggers.end());
+    for (WheelCollider* w : rec->wheels)
+        members.push_back(w->rec());
+    for (ColliderRec* c : members)
+        impl_->Detach(*c);
+    if (rec->inWorld) impl_->world.removeRigidBody(rec->body.get());
+    body->SetRec(nullptr);
+    auto& v = impl_->bodies;
+    v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Add(Collider* collider) {
+    if (collider->rec() != nullptr) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = collider;
+    rec->impl = impl_.get();
+    rec->seq = impl_->NextSeq();
+    rec->wheel = dynamic_cast<WheelCollider*>(collider) != nullptr;
+    collider->SetRec(rec.get());
+    impl_->bySeq[rec->seq] = rec.get();
+    impl_->colliders.push_back(std::move(rec));
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Remove(Collider* collider) {
+    ColliderRec* rec = collider->rec();
+    if (rec == nullptr) return;
+    BodyRec* owner = rec->body;
+    const bool inCompound = owner != nullptr && rec->childIndex >= 0;
+    impl_->Detach(*rec);
+    // The compound refers to the shape about to go: rebuild its body now, not at the next step.
+    if (inCompound && owner->inWorld) impl_->RebuildBody(*owner);
+    for (auto it = impl_->touching.begin(); it != impl_->touching.end();) {
+        if (it->first.first == rec->seq || it->first.second == rec->seq)
+            it = impl_->touching.erase(it);
+        else
+            ++it;
+    }
+    impl_->bySeq.erase(rec->seq);
+    collider->SetRec(nullptr);
+    auto& v = impl_->colliders;
+    v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Add(Joint* joint) {
+    if (joint->rec() != nullptr) return;
+    auto rec = std::make_unique<JointRec>();
+    rec->joint = joint;
+    rec->seq = impl_->NextSeq();
+    joint->SetRec(rec.get());
+    impl_->joints.push_back(std::move(rec));
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Remove(Joint* joint) {
+    JointRec* rec = joint->rec();
+    if (rec == nullptr) return;
+    impl_->DropConstraint(*rec);
+    joint->SetRec(nullptr);
+    auto& v = impl_->joints;
+    v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+}
+
+// ---------------------------------------------------------------- settings
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Debug::LogError("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
+                        std::to_string(b));
+        return;
+    }
+    auto set = [&](int x, int y) {
+        if (ignore)
+            impl_->layerMasks[x] &= ~(1u << y);
+        else
+            impl_->layerMasks[x] |= 1u << y;
+    };
+    set(a, b);
+    set(b, a);
+    // Pairs already found keep their cache entry; the narrow phase re-checks the matrix every step.
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl_->layerMasks[a] & (1u << b)) == 0;
+}
+
+int PhysicsWorld::GetLayerCollisionMask(int layer) const {
+    if (layer < 0 || layer > 31) return 0;
+    return static_cast<int>(impl_->layerMasks[layer]);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (a == nullptr || b == nullptr) return;
+    std::pair<int, int> key{std::min(a->GetInstanceID(), b->GetInstanceID()),
+                            std::max(a->GetInstanceID(), b->GetInstanceID())};
+    if (ignore)
+        impl_->ignored.insert(key);
+    else
+        impl_->ignored.erase(key);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) const {
+    if (a == nullptr || b == nullptr) return false;
+    return impl_->ignored.count({std::min(a->GetInstanceID(), b->GetInstanceID()),
+                                 std::max(a->GetInstanceID(), b->GetInstanceID())}) != 0;
+}
+
+void PhysicsWorld::SetMaterial(const PhysicMaterial& material) {
+    impl_->materials[material.name] = material;
+    impl_->topologyDirty = true;
+}
+
+const PhysicMaterial* PhysicsWorld::FindMaterial(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    constexpr std::string_view kInstance = " (Instance)";
+    while (name.size() > kInstance.size() && name.substr(name.size() - kInstance.size()) == kInstance)
+        name.remove_suffix(kInstance.size());
+    auto it = impl_->materials.find(name);
+    return it == impl_->materials.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- sync
+
+namespace {
+
+struct Syncer {
+    PhysicsWorld::Impl& im;
+
+    void Topology() {
+        // Colliders find their body and rebuild edited shapes.
+        for (auto& up : im.colliders) {
+            ColliderRec& r = *up;
+            BodyRec* want = im.DesiredBody(r);
+            const bool dynamicOwner = want != nullptr && !want->rb->isKinematic;
+            const bool reshaped = im.ShapeChanged(r, dynamicOwner);
+            if (want == r.body && !reshaped && r.built) continue;
+            im.Detach(r);
+            if (reshaped || !r.built) im.BuildShape(r, dynamicOwner);
+            im.Attach(r, want);
+        }
+        for (auto& b : im.bodies) {
+            const Rigidbody* rb = b->rb;
+            if (rb->isKinematic != b->kinematic || rb->mass != b->builtMass || rb->constraints != b->builtConstraints ||
+                rb->collisionDetectionMode != b->builtMode)
+                b->dirty = true;
+            if (b->dirty) im.RebuildBody(*b);
+        }
+        for (auto& j : im.joints) {
+            if (j->broken) continue;
+            const bool stale = j->constraint && (j->a == nullptr || j->generationA != j->a->generation ||
+                                                 (j->b != nullptr && j->generationB != j->b->generation) ||
+                                                 j->joint->connectedBody.get() != (j->b ? j->b->rb : nullptr));
+            if (stale) im.DropConstraint(*j);
+            if (!j->constraint) im.BuildJoint(*j);
+        }
+    }
+
+    static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q) {
+        return ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+    }
+
+    void Poses() {
+        for (auto& up : im.bodies) {
+            BodyRec& b = *up;
+            if (!b.inWorld) continue;
+            Rigidbody* rb = b.rb;
+            Transform* t = rb->transform();
+            Vector3 mp;
+            Quaternion mq;
+            if (rb->TakeMove(mp, mq)) t->SetPositionAndRotation(mp, mq);
+            const Vector3 p = t->position();
+            const Quaternion q = t->rotation();
+            if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) continue;
+            if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
+                !std::isfinite(q.w)) {
+                // Reported once; the body stays where the simulation had it.
+                if (!b.reportedBadPose)
+                    Debug::LogError("Rigidbody '" + rb->gameObject()->name +
+                                    "': refused a non-finite pose from its transform");
+                b.reportedBadPose = true;
+                continue;
+            }
+            b.reportedBadPose = false;
+            const btTransform com = ComFrame(b, p, q);
+            b.body->setWorldTransform(com);
+            // A kinematic body moves from its last pose (its velocity follows); anything else teleports.
+            if (!b.kinematic || !b.posed) b.body->setInterpolationWorldTransform(com);
+            im.world.updateSingleAabb(b.body.get());
+            b.lastPosition = p;
+            b.lastRotation = q;
+            b.posed = true;
+        }
+        for (auto& up : im.colliders) {
+            ColliderRec& r = *up;
+            if (!r.object) continue;
+            if (r.body != nullptr) {
+                if (!r.body->inWorld) continue;
+                const btTransform com = r.body->body->getWorldTransform();
+                r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(r.body->com)) *
+                                            r.inBody);
+                im.world.updateSingleAabb(r.object.get());
+                continue;
+            }
+            const Transform* t = r.collider->transform();
+            const Vector3 p = t->position();
+            const Quaternion q = t->rotation();
+            if (r.posed && detail::Same(p, r.lastPosition) && detail::Same(q, r.lastRotation)) continue;
+            r.object->setWorldTransform(PhysicsWorld::Impl::ShapeWorld(r));
+            im.world.updateSingleAabb(r.object.get());
+            r.lastPosition = p;
+            r.lastRotation = q;
+            r.posed = true;
+        }
+        // Children moved inside their body (gear legs, doors) move their compound child.
+        for (auto& up : im.bodies) {
+            BodyRec& b = *up;
+            if (!b.inWorld || b.solids.empty()) continue;
+            const Transform* t = b.rb->transform();
+            const btTransform inv = ToBt(t->position(), t->rotation()).inverse();
+            bool moved = false;
+            for (ColliderRec* r : b.solids) {
+                if (r->childIndex < 0) continue;
+                btTransform now = inv * PhysicsWorld::Impl::ShapeWorld(*r);
+                if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
+                    std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >
+                        1e-7f) {
+                    r->inBody = now;
+                    b.compound->updateChildTransform(
+                        r->childIndex, btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * now, false);
+                    moved = true;
+                }
+            }
+            if (moved) {
+                b.compound->recalculateLocalAabb();
+                im.world.updateSingleAabb(b.body.get());
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::SyncTransforms() {
+    Syncer s{*impl_};
+    s.Topology();
+    s.Poses();
+    impl_->topologyDirty = false;
+    impl_->syncedFrame = world_.frameCount();
+    impl_->syncedFixedStep = world_.fixedStepCount();
+    impl_->world.updateAabbs();
+    impl_->world.computeOverlappingPairs();
+}
+
+void PhysicsWorld::SyncIfStale() {
+    if (impl_->topologyDirty || impl_->syncedFrame != world_.frameCount() ||
+        impl_->syncedFixedStep != world_.fixedStepCount())
+        SyncTransforms();
+}
+
+// ---------------------------------------------------------------- step
+
+namespace {
+
+Vector3 MulDiagWorld(const Quaternion& q, const Vector3& diag, const Vector3& v) {
+    // (R D R^T) v
+    Vector3 local = Quaternion::Inverse(q) * v;
+    return q * Vector3(local.x * diag.x, local.y * diag.y, local.z * diag.z);
+}
+
+void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
+    Rigidbody* rb = b.rb;
+    Rigidbody::Accumulated& acc = rb->accumulated();
+    if (b.kinematic) {
+        acc = {};
+        return;
+    }
+    const float mass = std::max(rb->mass, 1e-7f);
+    // The component holds the velocity between steps (callers may have set it).
+    Vector3 v = rb->velocity();
+    Vector3 w = rb->angularVelocity();
+    if (acc.any) {
+        v += (acc.force / mass + acc.acceleration) * dt + acc.impulse / mass + acc.velocityChange;
+        const Vector3 inertia = rb->inertiaTensor();
+        const Vector3 invI(inertia.x > 0 ? 1.0f / inertia.x : 0.0f, inertia.y > 0 ? 1.0f / inertia.y : 0.0f,
+                           inertia.z > 0 ? 1.0f / inertia.z : 0.0f);
+        const Quaternion q = rb->transform()->rotation();
+        w += MulDiagWorld(q, invI, acc.torque * dt + acc.angularImpulse) + acc.angularAcceleration * dt +
+             acc.angularVelocityChange;
+    }
+    if (rb->useGravity) v += gravity * dt;
+    v *= std::max(0.0f, 1.0f - rb->drag * dt);
+    w *= std::max(0.0f, 1.0f - rb->angularDrag * dt);
+    const RigidbodyConstraints c = rb->constraints;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) v.z = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) w.x = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) w.y = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) w.z = 0;
+    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
+    if (w.sqrMagnitude() > maxW * maxW) w = w.normalized() * maxW;
+    b.body->setLinearVelocity(ToBt(v));
+    b.body->setAngularVelocity(ToBt(w));
+    acc = {};
+}
+
+bool FiniteState(const btRigidBody& b) {
+    const btTransform& t = b.getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    return IsFinite(FromBt(t.getOrigin())) && IsFinite(FromBt(b.getLinearVelocity())) &&
+           IsFinite(FromBt(b.getAngularVelocity())) && std::isfinite(q.x()) && std::isfinite(q.y()) &&
+           std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+void CallSafely(Component* c, const char* where, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (...) {
+        c->world().ReportException(c, where, std::current_exception());
+    }
+}
+
+// Every component on the body's object and, where it differs, on the collider's own object.
+std::vector<Ref<Component>> Receivers(const ColliderRec& r) {
+    std::vector<Ref<Component>> out;
+    std::vector<GameObject*> objects;
+    if (r.body != nullptr) objects.push_back(r.body->rb->gameObject());
+    if (objects.empty() || objects.front() != r.collider->gameObject()) objects.push_back(r.collider->gameObject());
+    for (GameObject* go : objects) {
+        if (!go->activeInHierarchy()) continue;
+        for (const auto& c : go->components())
+            out.emplace_back(c.get());
+    }
+    return out;
+}
+
+}  // namespace
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& im = *impl_;
+    if (dt <= 0.0f) return;
+    im.lastDt = dt;
+    im.world.getSolverInfo().m_timeStep = dt;
+    SyncTransforms();
+
+    // Wheels push on their bodies, hinge springs on theirs; then every body integrates its forces.
+    for (auto& up : im.bodies) {
+        BodyRec& b = *up;
+        if (!b.inWorld || b.kinematic || b.wheels.empty()) continue;
+        int grounded = 0;
+        for (WheelCollider* w : b.wheels)
+            if (w->isActiveAndEnabled() && w->Probe(*b.rb)) ++grounded;
+        for (WheelCollider* w : b.wheels)
+            if (w->isActiveAndEnabled()) w->Simulate(*b.rb, dt, grounded);
+    }
+    for (auto& j : im.joints) {
+        if (!j->constraint || j->joint->kind() != Joint::Kind::Hinge) continue;
+        auto* h = static_cast<HingeJoint*>(j->joint);
+        Impl::ConfigureHinge(*j, dt);
+        if (!h->useSpring) continue;
+        const float angle = Impl::HingeAngle(*j);
+        const Vector3 axisW = Impl::BodyRotation(j->b) * j->axisInB;
+        const Vector3 wA = j->a->rb->angularVelocity();
+        const Vector3 wB = j->b ? j->b->rb->angularVelocity() : Vector3::zero();
+        const float rel = Vector3::Dot(wA - wB, axisW);
+        const float torque =
+            h->spring.spring * (h->spring.targetPosition - angle) * Mathf::Deg2Rad - h->spring.damper * rel;
+        j->a->rb->AddTorque(axisW * torque);
+        if (j->b) j->b->rb->AddTorque(axisW * -torque);
+    }
+    for (auto& up : im.bodies) {
+        BodyRec& b = *up;
+        if (!b.inWorld) continue;
+        // A kinematic body was already put at its target: it starts the step where it was.
+        b.preStep = b.kinematic ? b.body->getInterpolationWorldTransform() : b.body->getWorldTransform();
+        Integrate(b, gravity_, dt);
+        b.preVelocity = FromBt(b.body->getLinearVelocity());
+        b.preAngularVelocity = FromBt(b.body->getAngularVelocity());
+    }
+
+    im.world.stepSimulation(dt, 0, dt);
+
+    // Sweeps: a body that moved further than its own size in the step, or asked for continuous detection.
+    // Triggers it passed through are touched; a continuous body stops at the first solid surface it crossed.
+    struct SweepHits : btCollisionWorld::ConvexResultCallback {
+        Impl* im;
+        ColliderRec* self;
+        bool relative = false;  // against one moving body, in its frame
+        struct Hit {
+            ColliderRec* other;
+            Vector3 point, normal;
+            float fraction;
+            bool relative;
+        };
+        std::vector<Hit> hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const btCollisionObject* mine =
+                self->object ? self->object.get() : static_cast<btCollisionObject*>(self->body->body.get());
+            // Moving bodies are swept against in their own frame instead (below).
+            const BodyRec* owner = Impl::BodyOfObject(o);
+            if (owner != nullptr && owner->moved) return false;
+            return o != mine && im->ObjectsMayTouch(mine, o);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (r.m_hitCollisionObject->getUserIndex() != detail::kBodyObject) child = -1;
+            ColliderRec* other = im->ColliderOf(r.m_hitCollisionObject, child);
+            if (other == nullptr || other->body == self->body || !im->CollidersMayTouch(self, other))
+                return m_closestHitFraction;
+            // Moving bodies are swept against in their own frame (below), not where they ended.
+            if (!relative && other->body != nullptr && other->body->moved) return m_closestHitFraction;
+            btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            hits.push_back({other, FromBt(r.m_hitPointLocal), FromBt(n.normalized()),
+                            static_cast<float>(r.m_hitFraction), relative});
+            return m_closestHitFraction;
+        }
+    };
+    struct SweptContact {
+        ColliderRec* self;
+        ColliderRec* other;
+        Vector3 point, normal;
+    };
+    std::vector<SweptContact> swept;
+    for (auto& up : im.bodies) {
+        BodyRec& b = *up;
+        b.motion = b.inWorld ? b.body->getWorldTransform().getOrigin() - b.preStep.getOrigin() : btVector3(0, 0, 0);
+        b.moved = b.motion.length2() > btScalar(1e-4);
+    }
+    // Bounds of a body's solids and triggers over the step, for picking the moving bodies a sweep must visit.
+    auto sweptBounds = [](const BodyRec& o, btVector3& mn, btVector3& mx) {
+        const btCollisionShape* shape = o.body->getCollisionShape();
+        btVector3 a0, a1, b0, b1;
+        shape->getAabb(o.preStep, a0, a1);
+        shape->getAabb(o.body->getWorldTransform(), b0, b1);
+        mn = a0;
+        mn.setMin(b0);
+        mx = a1;
+        mx.setMax(b1);
+        for (const ColliderRec* t : o.triggers) {
+            if (!t->shape) continue;
+            const btTransform local = btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
+            t->shape->getAabb(o.preStep * local, a0, a1);
+            t->shape->getAabb(o.body->getWorldTransform() * local, b0, b1);
+            mn.setMin(a0);
+            mn.setMin(b0);
+            mx.setMax(a1);
+            mx.setMax(b1);
+        }
+    };
+    // Once a step for the moving bodies; the sweeps below visit only those whose bounds meet theirs.
+    // Two projectiles (under a metre across) are not swept against each other: they meet at the discrete
+    // test if at all, and coincident ones would cost the sweep dearly.
+    auto tiny = [](const BodyRec& o) {
+        if (o.triggers.size() + o.solids.size() > 1) return false;
+        const ColliderRec* only = o.solids.empty() ? (o.triggers.empty() ? nullptr : o.triggers[0]) : o.solids[0];
+        if (only == nullptr || !only->shape) return true;
+        btVector3 mn, mx;
+        only->shape->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 e = mx - mn;
+        return e.x() < 1 && e.y() < 1 && e.z() < 1;
+    };
+    struct Mover {
+        BodyRec* body;
+        btVector3 min, max;
+        bool tiny;
+    };
+    std::vector<Mover> movers;
+    for (auto& up : im.bodies) {
+        if (!up->inWorld || !up->moved) continue;
+        Mover m{up.get(), {}, {}, tiny(*up)};
+        sweptBounds(*up, m.min, m.max);
+        movers.push_back(m);
+    }
+    for (auto& up : im.bodies) {
+        BodyRec& b = *up;
+        if (!b.inWorld) continue;
+        const btTransform after = b.body->getWorldTransform();
+        const btVector3 motion = after.getOrigin() - b.preStep.getOrigin();
+        const float length = static_cast<float>(motion.length());
+        const bool continuous = b.rb->collisionDetectionMode != CollisionDetectionMode::Discrete && !b.kinematic;
+        const float size = std::max(b.boundRadius, 0.01f);
+        if (length < 1e-6f || (!continuous && length < size)) continue;
+        // A little past the end, so a body the solver stopped at a surface still finds it.
+        const float extra = 0.05f;
+        const btVector3 dir = motion / btScalar(length);
+        const btTransform fromCom = b.preStep;
+        btTransform toCom = after;
+        toCom.setOrigin(after.getOrigin() + dir * btScalar(extra));
+        std::vector<ColliderRec*> parts(b.solids);
+        parts.insert(parts.end(), b.triggers.begin(), b.triggers.end());
+        const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
+        btVector3 selfMin, selfMax;
+        sweptBounds(b, selfMin, selfMax);
+        const bool selfTiny = tiny(b);
+        float stopAt = length;  // distance along the motion where a continuous body must stop
+        Vector3 stopNormal;
+        for (ColliderRec* r : parts) {
+            auto* convex = dynamic_cast<btConvexShape*>(r->shape.get());
+            if (convex == nullptr) continue;
+            SweepHits cb;
+            cb.im = &im;
+            cb.self = r;
+            const btTransform partFrom = fromCom * comToBody * r->inBody;
+            const btTransform partTo = toCom * comToBody * r->inBody;
+            im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
+            // Against each other moving body in reach: the motion relative to it, onto where it ended.
+            cb.relative = true;
+            for (const Mover& m : movers) {
+                BodyRec& o = *m.body;
+                if (&o == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max)) continue;
+                if (!im.ObjectsMayTouch(r->object ? r->object.get() : b.body.get(), o.body.get())) continue;
+                btTransform relFrom = partFrom;
+                relFrom.setOrigin(partFrom.getOrigin() + o.motion);
+                const btTransform& oPost = o.body->getWorldTransform();
+                if (o.body->getCollisionShape() != &im.emptyShape)
+                    btCollisionWorld::objectQuerySingle(convex, relFrom, partTo, o.body.get(),
+                                                        o.body->getCollisionShape(), oPost, cb, 0.0f);
+                for (ColliderRec* t : o.triggers) {
+                    if (!t->object || !t->shape) continue;
+                    const btTransform tPost =
+                        oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
+                    btCollisionWorld::objectQuerySingle(convex, relFrom, partTo, t->object.get(), t->shape.get(), tPost,
+                                                        cb, 0.0f);
+                }
+            }
+            for (const auto& h : cb.hits) {
+                const bool trig = r->trigger || h.other->trigger;
+                if (!trig && !continuous) continue;
+                swept.push_back({r, h.other, h.point, h.normal});
+                if (trig || h.relative) continue;
+                // Only a real crossing: moving into the surface by more than half its own size.
+                const float into = -Vector3::Dot(FromBt(dir), h.normal);
+                const float at = h.fraction * (length + extra);
+                if (into > 0.1f && at < length - 0.5f * size && at < stopAt) {
+                    stopAt = at;
+                    stopNormal = h.normal;
+                }
+            }
+        }
+        if (stopAt < length) {
+            btTransform clamped = after;
+            clamped.setOrigin(b.preStep.getOrigin() + dir * btScalar(std::max(0.0f, stopAt - 0.01f)));
+            b.body->setWorldTransform(clamped);
+            b.body->setInterpolationWorldTransform(clamped);
+            Vector3 v = FromBt(b.body->getLinearVelocity());
+            const float vn = Vector3::Dot(v, stopNormal);
+            if (vn < 0.0f) v -= stopNormal * vn;
+            b.body->setLinearVelocity(ToBt(v));
+            im.world.updateSingleAabb(b.body.get());
+        }
+    }
+
+    // Poses and velocities back to the components.
+    for (auto& up : im.bodies) {
+        BodyRec& b = *up;
+        if (!b.inWorld) continue;
+        Rigidbody* rb = b.rb;
+        if (!FiniteState(*b.body)) {
+            // A body the solver could not hold is stopped where it was, not spread to the others.
+            Debug::LogError("Rigidbody '" + rb->gameObject()->name +
+                            "': the simulation reached a non-finite state; the body was stopped");
+            b.body->setWorldTransform(b.preStep);
+            b.body->setLinearVelocity(btVector3(0, 0, 0));
+            b.body->setAngularVelocity(btVector3(0, 0, 0));
+        }
+        const btTransform& com = b.body->getWorldTransform();
+        b.body->setInterpolationWorldTransform(com);
+        if (b.kinematic) {
+            rb->StoreState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
+            continue;
+        }
+        const Quaternion q = FromBt(com.getRotation()).normalized();
+        const Vector3 p = FromBt(com.getOrigin()) - q * b.com;
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(p, q);
+        b.lastPosition = t->position();
+        b.lastRotation = t->rotation();
+        rb->StoreState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
+        for (ColliderRec* r : b.triggers) {
+            if (!r->object) continue;
+            r->object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r->inBody);
+        }
+    }
+
+    // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step.
+    std::map<Impl::PairKey, Impl::PairState> now;
+    auto addContact = [&](ColliderRec* x, ColliderRec* y, const Vector3& point, const Vector3& normalOutOfY,
+                          float separation, float impulse) {
+        if (x == nullptr || y == nullptr || x == y) return;
+        const bool xFirst = x->seq < y->seq;
+        ColliderRec* a = xFirst ? x : y;
+        ColliderRec* b = xFirst ? y : x;
+        Impl::PairState& s = now[{a->seq, b->seq}];
+        s.a = a->seq;
+        s.b = b->seq;
+        s.trigger = a->trigger || b->trigger;
+        if (s.contacts.size() < 8)
+            s.contacts.push_back({point, xFirst ? normalOutOfY : -normalOutOfY, separation, impulse});
+    };
+    for (const SweptContact& sc : swept)
+        addContact(sc.self, sc.other, sc.point, sc.normal, 0.0f, 0.0f);
+    btDispatcher* disp = im.world.getDispatcher();
+    for (int i = 0; i < disp->getNumManifolds(); ++i) {
+        btPersistentManifold* m = disp->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            ColliderRec* a = im.ColliderOf(o0, pt.m_index0);
+            ColliderRec* b = im.ColliderOf(o1, pt.m_index1);
+            if (a == nullptr || b == nullptr || !im.CollidersMayTouch(a, b)) continue;
+            const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            addContact(a, b, point, FromBt(pt.m_normalWorldOnB), static_cast<float>(pt.getDistance()),
+                       static_cast<float>(pt.getAppliedImpulse()));
+        }
+    }
+
+    // Enter / Stay / Exit, in pair order.
+    struct Event {
+        int phase;  // 0 enter, 1 stay, 2 exit
+        Impl::PairState state;
+    };
+    std::vector<Event> events;
+    {
+        auto pi = im.touching.begin();
+        auto ni = now.begin();
+        while (pi != im.touching.end() || ni != now.end()) {
+            if (ni == now.end() || (pi != im.touching.end() && pi->first < ni->first)) {
+                events.push_back({2, pi->second});
+                ++pi;
+            } else if (pi == im.touching.end() || ni->first < pi->first) {
+                events.push_back({0, ni->second});
+                ++ni;
+            } else {
+                events.push_back({1, ni->second});
+                ++pi;
+                ++ni;
+            }
+        }
+    }
+    im.touching = std::move(now);
+
+    for (const Event& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            auto ia = im.bySeq.find(side == 0 ? e.state.a : e.state.b);
+            auto ib = im.bySeq.find(side == 0 ? e.state.b : e.state.a);
+            if (ia == im.bySeq.end() || ib == im.bySeq.end()) break;
+            ColliderRec* me = ia->second;
+            ColliderRec* other = ib->second;
+            Ref<Collider> otherRef(other->collider);
+            if (e.state.trigger) {
+                for (const Ref<Component>& c : Receivers(*me)) {
+                    Component* comp = c.get();
+                    Collider* oc = otherRef.get();
+                    if (comp == nullptr || oc == nullptr) continue;
+                    if (e.phase == 0)
+                        CallSafely(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(oc); });
+                    else if (e.phase == 1)
+                        CallSafely(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(oc); });
+                    else
+                        CallSafely(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(oc); });
+                }
+                continue;
+            }
+            Collision col;
+            col.collider = other->collider;
+            col.rigidbody = other->body ? other->body->rb : nullptr;
+            col.gameObject = other->collider->gameObject();
+            col.transform = col.rigidbody ? col.rigidbody->transform() : other->collider->transform();
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            Vector3 impulse;
+            for (const auto& sc : e.state.contacts) {
+                col.contacts.push_back({sc.point, sc.normal * sign, me->collider, other->collider, sc.separation});
+                impulse += sc.normal * (sc.impulse * sign);
+            }
+            col.impulse = impulse;
+            auto pointVelocity = [&](const ColliderRec* r, const Vector3& p) {
+                if (r->body == nullptr) return Vector3::zero();
+                const BodyRec& b = *r->body;
+                const bool entering = e.phase == 0;
+                Vector3 v = entering ? b.preVelocity : b.rb->velocity();
+                Vector3 w = entering ? b.preAngularVelocity : b.rb->angularVelocity();
+                return v + Vector3::Cross(w, p - b.rb->worldCenterOfMass());
+            };
+            const Vector3 at = col.contacts.empty() ? me->collider->transform()->position() : col.contacts[0].point;
+            col.relativeVelocity = pointVelocity(other, at) - pointVelocity(me, at);
+            for (const Ref<Component>& c : Receivers(*me)) {
+                Component* comp = c.get();
+                if (comp == nullptr || !otherRef) continue;
+                if (e.phase == 0)
+                    CallSafely(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(col); });
+                else if (e.phase == 1)
+                    CallSafely(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(col); });
+                else
+                    CallSafely(comp, "OnCollisionExit", [&] { comp->OnCollisionExit(col); });
+            }
+        }
+    }
+
+    // Joints: reactions, hinge angles, breaks.
+    std::vector<Ref<Joint>> broken;
+    for (auto& j : im.joints) {
+        if (!j->constraint) continue;
+        const Vector3 f = FromBt(j->feedback.m_appliedForceBodyA);
+        const Vector3 t = FromBt(j->feedback.m_appliedTorqueBodyA);
+        j->joint->StoreReaction(f, t);
+        if (j->joint->kind() == Joint::Kind::Hinge) {
+            float angle = Impl::HingeAngle(*j);
+            float delta = angle - j->lastAngle;
+            if (delta > 180.0f) delta -= 360.0f;
+            if (delta < -180.0f) delta += 360.0f;
+            static_cast<HingeJoint*>(j->joint)->StoreAngle(angle, delta / dt);
+            j->lastAngle = angle;
+        }
+        if (f.magnitude() > j->joint->breakForce || t.magnitude() > j->joint->breakTorque) {
+            j->broken = true;
+            im.DropConstraint(*j);
+            broken.emplace_back(j->joint);
+            j->joint->StoreReaction(f, t);
+        }
+    }
+    for (const Ref<Joint>& jr : broken) {
+        Joint* joint = jr.get();
+        if (joint == nullptr) continue;
+        const float force = joint->currentForce().magnitude();
+        std::vector<Ref<Component>> targets;
+        for (const auto& c : joint->gameObject()->components())
+            targets.emplace_back(c.get());
+        for (const Ref<Component>& c : targets) {
+            Component* comp = c.get();
+            if (comp == nullptr) continue;
+            CallSafely(comp, "OnJointBreak", [&] { comp->OnJointBreak(force); });
+        }
+        if (Joint* still = jr.get()) world_.Destroy(still);
+    }
+    impl_->syncedFrame = world_.frameCount();
+    impl_->syncedFixedStep = world_.fixedStepCount();
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+// Exact ray against a box or sphere in the shape's frame; Bullet's convex cast is only approximate (millimetres
+// on a large box), which a suspension spring would feel. False when the shape is something else.
+bool ExactRay(const btCollisionShape* shape, const btTransform& world, const btVector3& from, const btVector3& to,
+              bool& hit, btScalar& fraction, btVector3& normal) {
+    const int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return false;
+    const btTransform inv = world.inverse();
+    const btVector3 o = inv * from;
+    const btVector3 d = inv.getBasis() * (to - from);
+    hit = false;
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+        const btScalar a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
+        const btScalar disc = b * b - a * c;
+        if (a <= 0 || c < 0 || disc < 0) return true;  // no motion, starting inside, or a miss
+        const btScalar t = (-b - std::sqrt(disc)) / a;
+        if (t < 0 || t > 1) return true;
+        hit = true;
+        fraction = t;
+        normal = world.getBasis() * (o + d * t).normalized();
+        return true;
+    }
+    const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (o[i] < -h[i] || o[i] > h[i]) return true;
+            continue;
+        }
+        btScalar t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+        btScalar s = -1;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            sign = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return true;
+    }
+    if (axis < 0) return true;  // starting inside
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    hit = true;
+    fraction = enter;
+    normal = world.getBasis() * n;
+    return true;
+}
+
+struct RayFilter : btCollisionWorld::RayResultCallback {
+    PhysicsWorld::Impl* im;
+    int mask;
+    QueryTriggerInteraction triggers;
+    bool all = false;
+    const BodyRec* skipBody = nullptr;
+    btVector3 from, to;
+    struct Hit {
+        ColliderRec* r;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int kind = o->getUserIndex();
+        if (kind == detail::kBodyObject) return static_cast<const BodyRec*>(o->getUserPointer()) != skipBody;
+        if (kind != detail::kColliderObject) return false;
+        auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+        return (skipBody == nullptr || r->body != skipBody) && im->PassesQuery(r, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
+        int child = -1;
+        if (rr.m_collisionObject->getUserIndex() == detail::kBodyObject && rr.m_localShapeInfo)
+            child = rr.m_localShapeInfo->m_triangleIndex;
+        ColliderRec* r = im->ColliderOf(rr.m_collisionObject, child);
+        if (!im->PassesQuery(r, mask, triggers)) return m_closestHitFraction;
+        btVector3 n = normalInWorld ? rr.m_hitNormalLocal
+                                    : rr.m_collisionObject->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
+        btTransform shapeWorld = rr.m_collisionObject->getWorldTransform();
+        if (child >= 0 && r->body && r->body->compound)
+            shapeWorld = shapeWorld * r->body->compound->getChildTransform(child);
+        bool exact = false;
+        btScalar f = rr.m_hitFraction;
+        if (r->shape && ExactRay(r->shape.get(), shapeWorld, from, to, exact, f, n)) {
+            if (!exact) return m_closestHitFraction;
+            rr.m_hitFraction = f;
+            if (!all && f >= m_closestHitFraction) return m_closestHitFraction;
+        }
+        if (all) {
+            hits.push_back({r, static_cast<float>(rr.m_hitFraction), n});
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = rr.m_hitFraction;
+        m_collisionObject = rr.m_collisionObject;
+        hits.assign(1, {r, static_cast<float>(rr.m_hitFraction), n});
+        return rr.m_hitFraction;
+    }
+};
+
+RaycastHit MakeHit(ColliderRec* r, const Vector3& point, const btVector3& normal, float distance) {
+    RaycastHit h;
+    h.point = point;
+    h.normal = FromBt(normal.fuzzyZero() ? btVector3(0, 1, 0) : normal.normalized());
+    h.distance = distance;
+    h.collider = r->collider;
+    h.rigidbody = r->body ? r->body->rb : nullptr;
+    h.transform = h.rigidbody ? h.rigidbody->transform() : r->collider->transform();
+    return h;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
+    SyncIfStale();
+    const float len = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+    RayFilter cb;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * len);
+    cb.im = impl_.get();
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    impl_->world.rayTest(from, to, cb);
+    if (cb.hits.empty()) return false;
+    const auto& h = cb.hits.front();
+    hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
+    return true;
+}
+
+bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                                   int layerMask, const Rigidbody* ignoreBody) {
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
+    SyncIfStale();
+    const float len = std::min(maxDistance, kMaxRayLength);
+    RayFilter cb;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * len);
+    cb.im = impl_.get();
+    cb.mask = layerMask;
+    cb.triggers = QueryTriggerInteraction::Ignore;
+    cb.skipBody = ignoreBody ? ignoreBody->rec() : nullptr;
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
+    if (cb.hits.empty()) return false;
+    const auto& h = cb.hits.front();
+    hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return out;
+    SyncIfStale();
+    const float len = std::min(maxDistance, kMaxRayLength);
+    RayFilter cb;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * len);
+    cb.im = impl_.get();
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.all = true;
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
+    // One hit per collider, its nearest; nearest first, ties by registration.
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.r->seq < b.r->seq;
+    });
+    std::set<std::uint32_t> seen;
+    for (const auto& h : cb.hits) {
+        if (!seen.insert(h.r->seq).second) continue;
+        out.push_back(MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction));
+    }
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+    SyncIfStale();
+    const float len = std::min(maxDistance, kMaxRayLength);
+    struct Cb : btCollisionWorld::ConvexResultCallback {
+        PhysicsWorld::Impl* im;
+        int mask;
+        QueryTriggerInteraction triggers;
+        ColliderRec* best = nullptr;
+        btVector3 point, normal;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == detail::kBodyObject) return true;
+            if (o->getUserIndex() != detail::kColliderObject) return false;
+            return im->PassesQuery(static_cast<ColliderRec*>(o->getUserPointer()), mask, triggers);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+            int child = r.m_hitCollisionObject->getUserIndex() == detail::kBodyObject && r.m_localShapeInfo
+                            ? r.m_localShapeInfo->m_triangleIndex
+                            : -1;
+            ColliderRec* c = im->ColliderOf(r.m_hitCollisionObject, child);
+            if (!im->PassesQuery(c, mask, triggers)) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            best = c;
+            point = r.m_hitPointLocal;
+            normal = normalInWorld ? r.m_hitNormalLocal
+                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } cb;
+    cb.im = impl_.get();
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    btSphereShape sphere(radius);
+    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
+                                 btTransform(btQuaternion::getIdentity(), ToBt(origin + dir * len)), cb, 0.0f);
+    if (cb.best == nullptr) return false;
+    hit = MakeHit(cb.best, FromBt(cb.point), cb.normal, len * static_cast<float>(cb.m_closestHitFraction));
+    return true;
+}
+
+namespace {
+
+// Distance from p to a shape in its own frame, or a negative number when the shape is not a primitive.
+float PrimitiveDistance(const btCollisionShape* s, const btVector3& p) {
+    switch (s->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<float>(p.length() - static_cast<const btSphereShape*>(s)->getRadius());
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+            btVector3 q(std::max(std::fabs(p.x()) - h.x(), btScalar(0)),
+                        std::max(std::fabs(p.y()) - h.y(), btScalar(0)),
+                        std::max(std::fabs(p.z()) - h.z(), btScalar(0)));
+            return static_cast<float>(q.length());
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* c = static_cast<const btCapsuleShape*>(s);
+            int up = c->getUpAxis();
+            btScalar half = c->getHalfHeight();
+            btVector3 q = p;
+            q[up] = std::clamp(p[up], -half, half);
+            return static_cast<float>((p - q).length() - c->getRadius());
+        }
+        default:
+            return -1.0f;
+    }
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    if (!IsFinite(center) || !(radius >= 0.0f)) return out;
+    SyncIfStale();
+    Impl& im = *impl_;
+    struct Gather : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } gather;
+    const btVector3 c = ToBt(center);
+    const btVector3 r(radius, radius, radius);
+    im.broadphase.aabbTest(c - r, c + r, gather);
+
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+    probe.setUserIndex(detail::kQueryObject);
+
+    struct Touch : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe;
+        std::vector<int> children;
+        bool any = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                                 const btCollisionObjectWrapper* w1, int, int i1) override {
+            if (cp.getDistance() > 0) return 0;
+            any = true;
+            children.push_back(w0->getCollisionObject() == probe ? (w1->m_index >= 0 ? w1->m_index : i1)
+                                                                 : (w0->m_index >= 0 ? w0->m_index : i0));
+            return 0;
+        }
+    };
+
+    std::vector<ColliderRec*> found;
+    auto test = [&](ColliderRec* rec, const btTransform& shapeWorld, btCollisionObject* object, int child) {
+        if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape) return;
+        // The whole shape inside the sphere, or a primitive within reach: no narrow phase needed.
+        btVector3 mn, mx;
+        rec->shape->getAabb(shapeWorld, mn, mx);
+        btVector3 far(std::max(std::fabs(mn.x() - c.x()), std::fabs(mx.x() - c.x())),
+                      std::max(std::fabs(mn.y() - c.y()), std::fabs(mx.y() - c.y())),
+                      std::max(std::fabs(mn.z() - c.z()), std::fabs(mx.z() - c.z())));
+        if (far.length() <= radius) {
+            found.push_back(rec);
+            return;
+        }
+        float d = PrimitiveDistance(rec->shape.get(), shapeWorld.invXform(c));
+        if (d >= 0.0f || rec->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ||
+            rec->shape->getShapeType() == BOX_SHAPE_PROXYTYPE ||
+            rec->shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            if (d <= radius) found.push_back(rec);
+            return;
+        }
+        Touch t;
+        t.probe = &probe;
+        im.world.contactPairTest(&probe, object, t);
+        if (!t.any) return;
+        if (child < 0 || std::find(t.children.begin(), t.children.end(), child) != t.children.end())
+            found.push_back(rec);
+    };
+    for (btCollisionObject* o : gather.objects) {
+        if (o->getUserIndex() == detail::kColliderObject) {
+            auto* rec = static_cast<ColliderRec*>(o->getUserPointer());
+            test(rec, o->getWorldTransform(), o, -1);
+        } else if (o->getUserIndex() == detail::kBodyObject) {
+            auto* b = static_cast<BodyRec*>(o->getUserPointer());
+            if (!b->compound) continue;
+            for (ColliderRec* rec : b->solids) {
+                if (rec->childIndex < 0) continue;
+                test(rec, o->getWorldTransform() * b->compound->getChildTransform(rec->childIndex), o, rec->childIndex);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    out.reserve(found.size());
+    for (ColliderRec* rec : found)
+        out.push_back(rec->collider);
+    return out;
+}
+
+bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) const {
+    const Vector3 dir = direction.normalized();
+    if (rec_ == nullptr || dir == Vector3::zero() || !(maxDistance > 0.0f)) return false;
+    PhysicsWorld::Of(world()).SyncTransforms();
+    detail::ColliderRec* r = rec_;
+    if (r == nullptr || !r->shape) return false;
+    const float len = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    btTransform shapeWorld;
+    const btCollisionObject* object;
+    if (r->object) {
+        object = r->object.get();
+        shapeWorld = object->getWorldTransform();
+    } else if (r->body && r->childIndex >= 0) {
+        object = r->body->body.get();
+        shapeWorld = object->getWorldTransform() * r->body->compound->getChildTransform(r->childIndex);
+    } else {
+        return false;
+    }
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to),
+                                    const_cast<btCollisionObject*>(object), r->shape.get(), shapeWorld, cb);
+    if (!cb.hasHit()) return false;
+    const float f = static_cast<float>(cb.m_closestHitFraction);
+    hit = MakeHit(r, origin + dir * (len * f), cb.m_hitNormalWorld, len * f);
+    return true;
+}
+
+// ---------------------------------------------------------------- floating origin
+
+void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
+    if (!IsFinite(offset)) return;
+    Impl& im = *impl_;
+    SyncTransforms();
+    for (GameObject* go : world_.objects()) {
+        if (go == nullptr || go->isAsset() || go->transform()->parent() != nullptr) continue;
+        Transform* t = go->transform();
+        t->SetPosition(t->position() + offset);
+    }
+    const btVector3 d = ToBt(offset);
+    auto shift = [&](btCollisionObject* o) {
+        btTransform w = o->getWorldTransform();
+        w.setOrigin(w.getOrigin() + d);
+        o->setWorldTransform(w);
+        btTransform iw = o->getInterpolationWorldTransform();
+        iw.setOrigin(iw.getOrigin() + d);
+        o->setInterpolationWorldTransform(iw);
+    };
+    for (auto& b : im.bodies) {
+        if (!b->inWorld) continue;
+        shift(b->body.get());
+        b->lastPosition = b->rb->transform()->position();
+        b->lastRotation = b->rb->transform()->rotation();
+    }
+    for (auto& c : im.colliders) {
+        if (!c->object) continue;
+        shift(c->object.get());
+        if (c->body == nullptr) {
+            c->lastPosition = c->collider->transform()->position();
+            c->lastRotation = c->collider->transform()->rotation();
+        }
+    }
+    // Joints to the world keep their world frames in the constraint: move those frames too.
+    for (auto& j : im.joints) {
+        if (!j->constraint || j->b != nullptr) continue;
+        if (auto* fixed = dynamic_cast<btFixedConstraint*>(j->constraint.get())) {
+            btTransform fb = fixed->getFrameOffsetB();
+            fb.setOrigin(fb.getOrigin() + d);
+            fixed->setFrames(fixed->getFrameOffsetA(), fb);
+        } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(j->constraint.get())) {
+            btTransform fb = hinge->getBFrame();
+            fb.setOrigin(fb.getOrigin() + d);
+            hinge->setFrames(hinge->getAFrame(), fb);
+        }
+        j->joint->connectedAnchor += offset;
+    }
+    for (auto& j : im.joints) {
+        if (j->referenced && j->joint->connectedBody.get() == nullptr)
+            j->relBody0.setOrigin(j->relBody0.getOrigin() + d);
+    }
+    // Contact points are stored relative to the bodies and refresh from the moved poses.
+    for (auto& kv : im.touching)
+        for (auto& c : kv.second.contacts)
+            c.point += offset;
+    im.world.updateAabbs();
+    for (auto& listener : originShifted)
+        listener(offset);
+}
+
+// ---------------------------------------------------------------- geometry for navigation
+
+void PhysicsWorld::CollectStaticGeometry(std::vector<Vector3>& vertices, std::vector<int>& triangles, int layerMask) {
+    SyncTransforms();
+    for (auto& up : impl_->colliders) {
+        ColliderRec& r = *up;
+        if (r.body != nullptr || r.trigger || !r.object || !r.shape) continue;
+        if ((static_cast<unsigned>(layerMask) & (1u << LayerOf(&r))) == 0) continue;
+        const btTransform w = r.object->getWorldTransform();
+        struct Emit : btTriangleCallback {
+            std::vector<Vector3>* v;
+            std::vector<int>* t;
+            btTransform w;
+            void processTriangle(btVector3* tri, int, int) override {
+                const int base = static_cast<int>(v->size());
+                v->push_back(FromBt(w * tri[0]));
+                v->push_back(FromBt(w * tri[1]));
+                v->push_back(FromBt(w * tri[2]));
+                t->insert(t->end(), {base, base + 1, base + 2});
+            }
+        } emit;
+        emit.v = &vertices;
+        emit.t = &triangles;
+        emit.w = w;
+        if (auto* concave = dynamic_cast<btConcaveShape*>(r.shape.get())) {
+            concave->processAllTriangles(&emit, btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
+                                         btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
+            continue;
+        }
+        // Convex shapes stand in as their bounding boxes.
+        btVector3 mn, mx;
+        r.shape->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 corner[8];
+        for (int i = 0; i < 8; ++i)
+            corner[i] = btVector3(i & 1 ? mx.x() : mn.x(), i & 2 ? mx.y() : mn.y(), i & 4 ? mx.z() : mn.z());
+        static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                         {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+        for (const auto& f : faces) {
+            btVector3 tri[3] = {corner[f[0]], corner[f[1]], corner[f[2]]};
+            emit.processTriangle(tri, 0, 0);
+        }
+    }
+}
+
+}  // namespace sortie::engine

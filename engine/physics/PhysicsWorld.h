@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace sortie::engine {
+
+class Collider;
+class Joint;
+class Rigidbody;
+class WheelCollider;
+
+// The simulation of one World: made on demand by the first body or collider, stepped in every fixed step
+// (single-threaded, one step of fixedDeltaTime, so a run repeats bit for bit).
+//
+// Each step: colliders are re-attached and re-shaped where their objects changed; poses written to transforms
+// since the last step become teleports (kinematic bodies move that way); wheel forces are added; every body's
+// accumulated forces, gravity and drag update its velocity; the solver resolves contacts and joints and moves
+// the bodies; poses go back to the transforms; fast bodies are swept; collision and trigger callbacks run; joints
+// over their break force break.
+class PhysicsWorld : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    static PhysicsWorld& Of(World& world);
+    static PhysicsWorld* Find(const World& world);
+
+    int order() const override { return -100; }  // before the other systems see the step's poses
+    void FixedStep(float dt) override;
+
+    World& world() const { return world_; }
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g) { gravity_ = g; }
+    bool queriesHitTriggers = true;
+
+    // The layer collision matrix (symmetric, 32 x 32) and pairs of colliders that never touch.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider* a, const Collider* b) const;
+    // Layers that layer collides with, as a mask.
+    int GetLayerCollisionMask(int layer) const;
+
+    void SetMaterial(const PhysicMaterial& material);
+    const PhysicMaterial* FindMaterial(std::string_view name) const;  // " (Instance)" suffixes are ignored
+
+    // Queries. direction need not be unit length; distances are along it.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                 int layerMask = kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider hit, nearest first.
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                       float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                    float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // As Raycast, never hitting triggers or the colliders of ignoreBody (wheels, sensors on a body).
+    bool RaycastIgnoring(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, const Rigidbody* ignoreBody);
+    // Colliders touching the sphere, in the order they were registered.
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
+                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Brings the simulation up to date with transforms moved since the last step (queries do it once a frame).
+    void SyncTransforms();
+
+    // Floating origin: moves every root object, body, joint frame and contact by offset, keeping velocities and
+    // adding no impulse. Listeners (navigation) follow.
+    void ShiftOrigin(const Vector3& offset);
+    std::vector<std::function<void(const Vector3&)>> originShifted;
+
+    // Triangles of the static solid colliders on the layers of mask, world space, in no particular winding
+    // (navigation meshes). Convex shapes give their bounding boxes.
+    void CollectStaticGeometry(std::vector<Vector3>& vertices, std::vector<int>& triangles, int layerMask = kAllLayers);
+
+    std::size_t bodyCount() const;
+    std::size_t colliderCount() const;
+
+    // Registration by the components.
+    void Add(Rigidbody* body);
+    void Remove(Rigidbody* body);
+    void Add(Collider* collider);
+    void Remove(Collider* collider);
+    void Add(Joint* joint);
+    void Remove(Joint* joint);
+
+    struct Impl;
+
+private:
+    void SyncIfStale();
+
+    World& world_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sortie::engine

@@ -1,0 +1,134 @@
+#pragma once
+
+// Private to engine/physics: the Bullet objects behind the components. Never include from outside this folder.
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sortie::engine {
+
+class Joint;
+class Rigidbody;
+class WheelCollider;
+
+namespace detail {
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+}
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+// Exact comparison: a pose that differs in any bit from the one the simulation wrote was moved by someone else.
+inline bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2, kQueryObject = 3 };
+
+struct BodyRec;
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    PhysicsWorld::Impl* impl = nullptr;
+    std::uint32_t seq = 0;
+    bool wheel = false;
+
+    ShapeDesc desc;
+    Vector3 scale;
+    bool trigger = false;
+    bool built = false;
+    std::unique_ptr<btCollisionShape> shape;
+    // Data Bullet refers to without copying.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<float> heightData;
+    btTransform shapeOffset = btTransform::getIdentity();  // shape frame in the collider's (unscaled) frame
+
+    // A collider of its own in the world: static, or a trigger (which follows its body when it has one).
+    std::unique_ptr<btCollisionObject> object;
+    BodyRec* body = nullptr;                          // the body it belongs to
+    int childIndex = -1;                              // in the body's compound
+    btTransform inBody = btTransform::getIdentity();  // shape frame relative to the body's frame (not its COM)
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    bool posed = false;
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    std::uint32_t seq = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRec*> solids;    // compound children, by seq
+    std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
+    std::vector<WheelCollider*> wheels;
+    bool dirty = true;
+    bool inWorld = false;
+    bool kinematic = false;
+    int generation = 0;
+    float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it
+    RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
+    CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
+    Vector3 com;  // the centre of mass in use, body space
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    bool posed = false;
+    bool reportedBadPose = false;
+    float boundRadius = 0.0f;  // smallest half extent among its solids, for the sweeps
+    btTransform preStep = btTransform::getIdentity();
+    btVector3 motion{0, 0, 0};  // of the centre of mass over the last step
+    bool moved = false;
+    Vector3 preVelocity;
+    Vector3 preAngularVelocity;
+};
+
+struct JointRec {
+    Joint* joint = nullptr;
+    std::uint32_t seq = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+    btJointFeedback feedback;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    int generationA = -1;
+    int generationB = -1;
+    bool referenced = false;
+    btTransform relBody0 = btTransform::getIdentity();  // A's body frame in B's (or the world's) when made
+    btVector3 anchorInA{0, 0, 0};                       // joint point and axis in A's body frame
+    btVector3 axisInA{1, 0, 0};
+    Quaternion relative0;  // rotation of A relative to B when made (hinge angle zero)
+    Vector3 axisInB;       // hinge axis in B's frame (world when B is null)
+    float lastAngle = 0.0f;
+    bool broken = false;
+};
+
+}  // namespace detail
+}  // namespace sortie::engine

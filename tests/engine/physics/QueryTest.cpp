@@ -1,0 +1,187 @@
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace sortie::engine::test {
+namespace {
+
+// A row of unit boxes along +z at z = 5, 10, 15: the middle one a trigger, the last on layer 9.
+class QueryTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        near_ = BoxAt("Near", {0, 0, 5}, {1, 1, 1}, false);
+        trigger_ = BoxAt("Trigger", {0, 0, 10}, {1, 1, 1}, false);
+        trigger_->GetComponent<Collider>()->isTrigger = true;
+        far_ = BoxAt("Far", {0, 0, 15}, {1, 1, 1}, true);
+        far_->GetComponent<Rigidbody>()->isKinematic = true;
+        far_->SetLayer(9);
+    }
+    GameObject* near_;
+    GameObject* trigger_;
+    GameObject* far_;
+};
+
+TEST_F(QueryTest, RaycastReportsTheNearestHitWithItsData) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
+    EXPECT_EQ(hit.collider, near_->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_TRUE(VectorNear(hit.point, {0, 0, 4.5f}, 1e-3f));
+    EXPECT_TRUE(VectorNear(hit.normal, {0, 0, -1}, 1e-3f));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform, near_->transform());
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.0f));     // too short
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit, 100.0f));  // wrong way
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit, 100.0f));   // no direction
+}
+
+TEST_F(QueryTest, MasksAndTriggerPolicyChooseWhatIsHit) {
+    struct Case {
+        const char* name;
+        int mask;
+        QueryTriggerInteraction triggers;
+        bool globalHitsTriggers;
+        const char* expected;  // nullptr: no hit
+    };
+    const int notDefault = ~1;
+    for (Case c : {Case{"all", kAllLayers, QueryTriggerInteraction::UseGlobal, true, "Near"},
+                   Case{"skip default layer", notDefault, QueryTriggerInteraction::UseGlobal, true, "Far"},
+                   Case{"layer 9 only", 1 << 9, QueryTriggerInteraction::Collide, true, "Far"},
+                   Case{"nothing", 1 << 20, QueryTriggerInteraction::Collide, true, nullptr}}) {
+        physics().queriesHitTriggers = c.globalHitsTriggers;
+        RaycastHit hit;
+        bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, c.mask, c.triggers);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(got) << c.name;
+        } else {
+            ASSERT_TRUE(got) << c.name;
+            EXPECT_EQ(hit.collider->gameObject()->name, c.expected) << c.name;
+        }
+    }
+    // From between the first two boxes the trigger is next, unless triggers are ignored.
+    struct From {
+        QueryTriggerInteraction triggers;
+        bool global;
+        const char* expected;
+    };
+    for (From f :
+         {From{QueryTriggerInteraction::UseGlobal, true, "Trigger"},
+          From{QueryTriggerInteraction::UseGlobal, false, "Far"}, From{QueryTriggerInteraction::Ignore, true, "Far"},
+          From{QueryTriggerInteraction::Collide, false, "Trigger"}}) {
+        physics().queriesHitTriggers = f.global;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 7}, {0, 0, 1}, hit, 100.0f, kAllLayers, f.triggers));
+        EXPECT_EQ(hit.collider->gameObject()->name, f.expected);
+    }
+}
+
+TEST_F(QueryTest, RaycastAllListsEveryColliderNearestFirst) {
+    auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->gameObject(), near_);
+    EXPECT_EQ(hits[1].collider->gameObject(), trigger_);
+    EXPECT_EQ(hits[2].collider->gameObject(), far_);
+    EXPECT_EQ(hits[2].rigidbody, far_->GetComponent<Rigidbody>());
+    EXPECT_LT(hits[0].distance, hits[1].distance);
+    auto solid = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(solid.size(), 2u);
+}
+
+TEST_F(QueryTest, SphereCastHitsWhatARayMisses) {
+    RaycastHit hit;
+    // Passing 0.8 m beside the near box: a ray misses it, a 0.5 m sphere grazes it.
+    EXPECT_TRUE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, hit, 100.0f, ~(1 << 9), QueryTriggerInteraction::Ignore) ==
+                false);
+    ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100.0f));
+    EXPECT_EQ(hit.collider->gameObject(), near_);
+    EXPECT_GT(hit.distance, 4.0f);
+    EXPECT_LT(hit.distance, 5.0f);
+}
+
+TEST_F(QueryTest, OverlapSphereFindsCollidersInRegistrationOrder) {
+    auto all = Physics::OverlapSphere({0, 0, 10}, 5.2f);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->gameObject(), near_);
+    EXPECT_EQ(all[1]->gameObject(), trigger_);
+    EXPECT_EQ(all[2]->gameObject(), far_);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 10}, 4.4f).size(), 1u);  // only the trigger within reach
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, 4.4f, kAllLayers, QueryTriggerInteraction::Ignore).empty());
+    auto layer9 = Physics::OverlapSphere({0, 0, 10}, 100.0f, 1 << 9);
+    ASSERT_EQ(layer9.size(), 1u);
+    EXPECT_EQ(layer9[0]->gameObject(), far_);
+    // A corner of a box is further than its faces.
+    EXPECT_TRUE(Physics::OverlapSphere({1.2f, 1.2f, 5}, 0.7f).empty());
+    EXPECT_EQ(Physics::OverlapSphere({1.2f, 0, 5}, 0.75f).size(), 1u);
+}
+
+TEST_F(QueryTest, QueriesSeeObjectsMovedSinceTheLastStep) {
+    Steps(1);
+    near_->transform()->SetPosition({0, 0, 2});
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    GameObject* late = BoxAt("Late", {0, 0, 0.9f}, {1, 1, 0.2f}, false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));  // new colliders are seen at once
+    EXPECT_EQ(hit.collider->gameObject(), late);
+}
+
+TEST_F(QueryTest, LongRaysFindTheTerrain) {
+    GameObject* t = Make("Terrain");
+    t->transform()->SetPosition({-2000, 0, -2000});
+    auto* terrain = t->AddComponent<TerrainCollider>();
+    terrain->size = {4000, 500, 4000};
+    terrain->Generate(129, [](float u, float v) { return 0.5f + 0.25f * std::sin(u * 6.0f) * std::cos(v * 5.0f); });
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(1234, 0, -567), Vector3(-1999, 0, 1999), Vector3(700.5f, 0, 33.3f)}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({p.x, 50000.0f, p.z}, Vector3::down(), hit, 60000.0f)) << Show(p);
+        EXPECT_NEAR(hit.point.y, terrain->SampleHeight(p), 0.05f) << Show(p);
+        EXPECT_EQ(hit.collider, terrain);
+        EXPECT_GT(hit.normal.y, 0.5f);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({2500, 50000.0f, 0}, Vector3::down(), hit, 60000.0f));  // beside the terrain
+}
+
+TEST_F(QueryTest, OverlapSphereTouchesTerrainOnlyNearItsSurface) {
+    GameObject* t = Make("Terrain");
+    t->transform()->SetPosition({-500, 0, -500});
+    auto* terrain = t->AddComponent<TerrainCollider>();
+    terrain->size = {1000, 100, 1000};
+    terrain->Generate(33, [](float u, float v) { return 0.5f + 0.2f * std::sin(u * 4.0f + v * 3.0f); });
+    const Vector3 at(300, 0, 300);
+    const float ground = terrain->SampleHeight(at);
+    auto touches = [&](float height, float radius) {
+        for (Collider* c : Physics::OverlapSphere({at.x, ground + height, at.z}, radius, 1 << 0))
+            if (c == terrain) return true;
+        return false;
+    };
+    EXPECT_TRUE(touches(1.0f, 1.5f));
+    EXPECT_FALSE(touches(5.0f, 1.5f));
+    EXPECT_TRUE(touches(5000.0f, 10000.0f));  // the whole field inside the sphere
+}
+
+TEST_F(QueryTest, TriangleMeshIsHitOnItsFaces) {
+    GameObject* ramp = Make("Ramp");
+    auto* mesh = ramp->AddComponent<MeshCollider>();
+    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 2, 1}, {-1, 2, 1}};
+    mesh->triangles = {0, 2, 1, 0, 3, 2, 0, 1, 7};  // the last triangle is broken
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 20.0f));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_EQ(log.Count(LogLevel::Error, "MeshCollider on 'Ramp'"), 1) << log.Dump();
+}
+
+TEST_F(QueryTest, ColliderRaycastTestsOnlyThatCollider) {
+    RaycastHit hit;
+    auto* farCollider = far_->GetComponent<Collider>();
+    auto* nearCollider = near_->GetComponent<Collider>();
+    EXPECT_TRUE(nearCollider->Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
+    ASSERT_TRUE(farCollider->Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
+    EXPECT_EQ(hit.collider, farCollider);
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace sortie::engine::test
