@@ -388,8 +388,7 @@ void World::Step(float frameSeconds) {
         inFixedStep_ = true;
         FlushStarts();
         RunPhase(kPhaseFixed);
-        for (std::size_t i = 0; i < systems_.size(); ++i)
-            systems_[i]->FixedStep(fixedDeltaTime_);
+        for (WorldSystem* sys : SystemsSnapshot()) sys->FixedStep(fixedDeltaTime_);
         ResumeRoutines(RoutineWait::Kind::FixedStep);
         inFixedStep_ = false;
     }
@@ -398,16 +397,14 @@ void World::Step(float frameSeconds) {
     RunPhase(kPhaseUpdate);
     RunInvokes();
     ResumeRoutines(RoutineWait::Kind::NextFrame);
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->BeforeLateUpdate(deltaTime_);
+    for (WorldSystem* sys : SystemsSnapshot()) sys->BeforeLateUpdate(deltaTime_);
     FlushStarts();
     RunPhase(kPhaseLate);
     ResumeRoutines(RoutineWait::Kind::EndOfFrame);
 
     ProcessDestroys();
     ApplyPendingScenes();
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->FrameEnd();
+    for (WorldSystem* sys : SystemsSnapshot()) sys->FrameEnd();
 
     for (int p = 0; p < 3; ++p) {
         if (phaseHoles_[p] == 0) continue;
@@ -424,6 +421,15 @@ void World::Step(float frameSeconds) {
     CompactRoutines();
     FreeDestroyed();
     inStep_ = false;
+}
+
+// A copy of the system list, so that a system added inside another's hook neither shifts the loop nor runs twice;
+// it joins from the next hook on.
+std::vector<WorldSystem*> World::SystemsSnapshot() const {
+    std::vector<WorldSystem*> out;
+    out.reserve(systems_.size());
+    for (const auto& sys : systems_) out.push_back(sys.get());
+    return out;
 }
 
 void World::SetFixedDeltaTime(float seconds) {

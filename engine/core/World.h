@@ -221,6 +221,7 @@ private:
     void UnloadSceneNow(Scene* scene);
     Scene* MakeScene(std::string_view name);
     void CallHook(Component* c, void (Component::*hook)(), const char* name);
+    std::vector<WorldSystem*> SystemsSnapshot() const;
 
     Settings settings_;
 

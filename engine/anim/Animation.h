@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Component.h"
+
+namespace sortie::engine {
+
+class Animation;
+
+enum class AnimationBlendMode { Blend = 0, Additive = 1 };
+enum class PlayMode { StopSameLayer = 0, StopAll = 4 };
+
+// One clip's playback inside an Animation: its own time, speed, weight and wrap mode.
+class AnimationState {
+public:
+    AnimationState(std::string name, ClipRef clip, WrapMode wrap);
+
+    const std::string& name() const { return name_; }
+    const ClipRef& clip() const { return clip_; }
+    float length() const { return clip_ ? clip_->length : 0.0f; }
+
+    // s; unbounded: past the length and below 0 the pose holds the end (or wraps, as the wrap mode says).
+    float time = 0.0f;
+    float speed = 1.0f;
+    float weight = 0.0f;
+    bool enabled = false;
+    int layer = 0;
+    WrapMode wrapMode = WrapMode::Default;
+    AnimationBlendMode blendMode = AnimationBlendMode::Blend;
+
+    float normalizedTime() const { return length() > 0.0f ? time / length() : 0.0f; }
+    void SetNormalizedTime(float t) { time = t * length(); }
+    float normalizedSpeed() const { return length() > 0.0f ? speed / length() : 0.0f; }
+    void SetNormalizedSpeed(float s) { speed = s * length(); }
+
+private:
+    friend class Animation;
+    std::string name_;
+    ClipRef clip_;
+    float fadeTarget_ = -1.0f;  // weight a cross-fade moves towards; < 0 when none
+    float fadeRate_ = 0.0f;     // weight per second
+    bool stopAtFadeEnd_ = false;
+    std::vector<detail::BoundChannel> bound_;
+    bool isBound_ = false;
+};
+
+// Legacy clip player: named states advanced by speed x frame time and posed before LateUpdate, so that a script
+// reading a posed transform in Update sees the previous frame's pose.
+class Animation : public Component {
+public:
+    ClipRef clip;                // the default clip
+    std::vector<ClipRef> clips;  // every clip this component can play, by clip name
+    bool playAutomatically = true;
+    WrapMode wrapMode = WrapMode::Default;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+    AnimationState* operator[](std::string_view name) { return GetState(name); }
+    AnimationState* GetState(std::string_view name);
+    const std::vector<std::unique_ptr<AnimationState>>& states() const { return states_; }
+    int GetClipCount() const { return static_cast<int>(states_.size()); }
+    void AddClip(ClipRef clip, std::string name);
+    void RemoveClip(std::string_view name);
+    ClipRef GetClip(std::string_view name) const;
+
+    // False (with a log line) when the state does not exist.
+    bool Play(PlayMode mode = PlayMode::StopSameLayer);
+    bool Play(std::string_view name, PlayMode mode = PlayMode::StopSameLayer);
+    void CrossFade(std::string_view name, float fadeLength = 0.3f, PlayMode mode = PlayMode::StopSameLayer);
+    void Blend(std::string_view name, float targetWeight = 1.0f, float fadeLength = 0.3f);
+    void Stop();
+    void Stop(std::string_view name);
+    void Rewind();
+    void Rewind(std::string_view name);
+    // Poses the object at the states' current times now, without advancing them.
+    void Sample();
+
+    bool isPlaying() const;
+    bool IsPlaying(std::string_view name) const;
+
+    // Float channels that are not component fields, as last sampled.
+    float GetChannel(std::string_view name, float fallback = 0.0f) const;
+
+    // The animation system's frame: advance by dt, then pose.
+    void Advance(float dt);
+    void Pose();
+
+private:
+    void EnsureStates();
+    void StopState(AnimationState& s);
+    void Bind(AnimationState& s);
+    void ApplyFloats();
+    AnimationState* FindOrLog(std::string_view name);
+
+    std::vector<std::unique_ptr<AnimationState>> states_;
+    bool statesMade_ = false;
+    detail::PoseMixer mixer_;
+    std::vector<detail::PoseMixer::FloatOut> floats_;
+    std::vector<std::pair<std::string, float>> channels_;
+};
+
+}  // namespace sortie::engine

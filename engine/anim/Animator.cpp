@@ -1,0 +1,578 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+
+namespace sortie::engine {
+
+namespace {
+
+template <class E, std::size_t N>
+void ReadNamedEnum(const nlohmann::json& j, E& out, FieldReader& r, const std::pair<const char*, E> (&names)[N],
+                   const char* what) {
+    if (j.is_string()) {
+        for (const auto& [name, value] : names)
+            if (j.get<std::string>() == name) {
+                out = value;
+                return;
+            }
+    }
+    r.Fail(std::string("expected ") + what);
+}
+
+class ControllerReader : public FieldReader {
+public:
+    explicit ControllerReader(std::string where) : where_(std::move(where)) {}
+    [[noreturn]] void Fail(const std::string& message) override {
+        std::string path;
+        for (const auto& p : path_)
+            path += "/" + p;
+        throw ContentError(where_ + ": " + (path.empty() ? "/" : path) + ": " + message);
+    }
+    void Enter(std::string_view key) override { path_.emplace_back(key); }
+    void Enter(std::size_t index) override { path_.push_back(std::to_string(index)); }
+    void Leave() override { path_.pop_back(); }
+    void DeferReference(const nlohmann::json&, std::function<std::string(GameObject*)>) override {
+        Fail("a controller cannot hold references");
+    }
+    const nlohmann::json* FindAsset(std::string_view name) override {
+        World* w = World::Current();
+        ContentLibrary* lib = w ? w->GetSystem<ContentLibrary>() : nullptr;
+        return lib ? lib->FindAsset(name) : nullptr;
+    }
+
+private:
+    std::string where_;
+    std::vector<std::string> path_;
+};
+
+ControllerRef ReadController(const nlohmann::json& j, std::string name, FieldReader& r) {
+    auto c = std::make_shared<AnimatorController>();
+    RecordTraits<AnimatorController>::Read(j, *c, r);
+    if (c->name.empty()) c->name = std::move(name);
+    if (c->layers.empty()) r.Fail("a controller needs at least one layer");
+    return c;
+}
+
+}  // namespace
+
+void FieldTraits<AnimatorControllerParameterType>::Read(const nlohmann::json& j, AnimatorControllerParameterType& out,
+                                                        FieldReader& r) {
+    static const std::pair<const char*, AnimatorControllerParameterType> kNames[] = {
+        {"Float", AnimatorControllerParameterType::Float},
+        {"Int", AnimatorControllerParameterType::Int},
+        {"Bool", AnimatorControllerParameterType::Bool},
+        {"Trigger", AnimatorControllerParameterType::Trigger}};
+    ReadNamedEnum(j, out, r, kNames, "a parameter type: Float, Int, Bool or Trigger");
+}
+
+void FieldTraits<AnimatorConditionMode>::Read(const nlohmann::json& j, AnimatorConditionMode& out, FieldReader& r) {
+    static const std::pair<const char*, AnimatorConditionMode> kNames[] = {
+        {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
+        {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
+        {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
+    ReadNamedEnum(j, out, r, kNames, "a condition: If, IfNot, Greater, Less, Equals or NotEqual");
+}
+
+void FieldTraits<ControllerRef>::Read(const nlohmann::json& j, ControllerRef& out, FieldReader& r) {
+    if (j.is_null()) {
+        out = nullptr;
+    } else if (j.is_string()) {
+        const std::string name = j.get<std::string>();
+        const nlohmann::json* asset = r.FindAsset(name);
+        if (asset == nullptr) r.Fail("unknown controller asset '" + name + "'");
+        out = ReadController(*asset, name, r);
+    } else {
+        out = ReadController(j, "", r);
+    }
+}
+
+ControllerRef AnimatorController::Load(std::string_view name) {
+    World* w = World::Current();
+    ContentLibrary* lib = w ? w->GetSystem<ContentLibrary>() : nullptr;
+    const nlohmann::json* j = lib ? lib->FindAsset(name) : nullptr;
+    if (j == nullptr) {
+        Debug::LogError("AnimatorController: no controller asset named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    try {
+        ControllerReader r("controller '" + std::string(name) + "'");
+        return ReadController(*j, std::string(name), r);
+    } catch (const ContentError& e) {
+        Debug::LogError(e.what());
+        return nullptr;
+    }
+}
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    const int h = Animator::StringToHash(name);
+    return h == shortNameHash || h == fullPathHash;
+}
+
+bool AnimatorStateInfo::IsTag(std::string_view tag) const {
+    return Animator::StringToHash(tag) == tagHash;
+}
+
+// 32-bit FNV-1a: stable across runs and platforms, so hashes may be stored in content and sent to peers.
+int Animator::StringToHash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char ch : name) {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+void Animator::Awake() {
+    Build();
+}
+
+void Animator::OnEnable() {
+    AnimationSystem::Of(world()).Add(this);
+}
+
+void Animator::OnDisable() {
+    if (auto* sys = world().GetSystem<AnimationSystem>()) sys->Remove(this);
+}
+
+void Animator::SetController(ControllerRef controller) {
+    runtimeAnimatorController = std::move(controller);
+    Build();
+}
+
+void Animator::Rebind() {
+    for (LayerRt& l : layers_)
+        for (StateRt& s : l.states)
+            s.bound.clear();
+}
+
+void Animator::Build() {
+    built_ = runtimeAnimatorController;
+    params_.clear();
+    layers_.clear();
+    if (!built_) return;
+    for (const auto& p : built_->parameters) {
+        Param rt{StringToHash(p.name), p.name, p.type};
+        rt.f = p.defaultFloat;
+        rt.i = p.defaultInt;
+        rt.b = p.defaultBool;
+        params_.push_back(std::move(rt));
+    }
+    for (std::size_t li = 0; li < built_->layers.size(); ++li) {
+        const AnimatorLayerDef& def = built_->layers[li];
+        LayerRt l{&def, li == 0 ? 1.0f : def.defaultWeight, {}};
+        for (const AnimatorStateDef& s : def.states)
+            l.states.push_back(
+                {&s, StringToHash(s.name), StringToHash(def.name + "." + s.name), StringToHash(s.tag), {}});
+        l.current = l.states.empty() ? -1 : 0;
+        for (std::size_t si = 0; si < def.states.size(); ++si)
+            if (def.states[si].name == def.defaultState) l.current = static_cast<int>(si);
+        layers_.push_back(std::move(l));
+    }
+}
+
+Animator::Param* Animator::FindParam(int id, AnimatorControllerParameterType type, const char* what) {
+    return const_cast<Param*>(static_cast<const Animator*>(this)->FindParam(id, type, what));
+}
+
+const Animator::Param* Animator::FindParam(int id, AnimatorControllerParameterType type, const char* what) const {
+    Sync();
+    for (const Param& p : params_) {
+        if (p.hash != id) continue;
+        if (p.type == type) return &p;
+        Debug::LogWarning("Animator on '" + gameObject()->name + "': parameter '" + p.name + "' is not a " + what);
+        return nullptr;
+    }
+    Debug::LogWarning("Animator on '" + gameObject()->name + "': parameter with hash " + std::to_string(id) +
+                      " does not exist");
+    return nullptr;
+}
+
+float Animator::GetFloat(int id) const {
+    const Param* p = FindParam(id, AnimatorControllerParameterType::Float, "float");
+    return p ? p->f : 0.0f;
+}
+void Animator::SetFloat(int id, float v) {
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Float, "float")) p->f = v;
+}
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+    Param* p = FindParam(StringToHash(name), AnimatorControllerParameterType::Float, "float");
+    if (p == nullptr) return;
+    p->f = dampTime > 0.0f ? p->f + (value - p->f) * (1.0f - std::exp(-deltaTime / dampTime)) : value;
+}
+int Animator::GetInteger(int id) const {
+    const Param* p = FindParam(id, AnimatorControllerParameterType::Int, "integer");
+    return p ? p->i : 0;
+}
+void Animator::SetInteger(int id, int v) {
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Int, "integer")) p->i = v;
+}
+bool Animator::GetBool(int id) const {
+    for (const Param& p : params_)
+        if (p.hash == id && p.type == AnimatorControllerParameterType::Trigger) return p.b;
+    const Param* p = FindParam(id, AnimatorControllerParameterType::Bool, "bool");
+    return p ? p->b : false;
+}
+void Animator::SetBool(int id, bool v) {
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Bool, "bool")) p->b = v;
+}
+void Animator::SetTrigger(int id) {
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Trigger, "trigger")) p->b = true;
+}
+void Animator::ResetTrigger(int id) {
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Trigger, "trigger")) p->b = false;
+}
+bool Animator::HasParameter(std::string_view name) const {
+    Sync();
+    const int h = StringToHash(name);
+    return std::any_of(params_.begin(), params_.end(), [h](const Param& p) { return p.hash == h; });
+}
+
+std::string Animator::GetLayerName(int layer) const {
+    return layer >= 0 && layer < layerCount() ? layers_[layer].def->name : std::string();
+}
+int Animator::GetLayerIndex(std::string_view name) const {
+    for (int i = 0; i < layerCount(); ++i)
+        if (layers_[i].def->name == name) return i;
+    return -1;
+}
+float Animator::GetLayerWeight(int layer) const {
+    return layer >= 0 && layer < layerCount() ? layers_[layer].weight : 0.0f;
+}
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (layer <= 0 || layer >= layerCount()) {
+        if (layer != 0) Debug::LogWarning("Animator: no layer " + std::to_string(layer));
+        return;  // the base layer always weighs 1
+    }
+    layers_[layer].weight = Mathf::Clamp01(weight);
+}
+bool Animator::HasState(int layer, int stateHash) const {
+    int l = 0, s = 0;
+    return FindState(stateHash, layer, l, s);
+}
+
+bool Animator::FindState(int hash, int layer, int& outLayer, int& outState) const {
+    Sync();
+    for (int li = 0; li < layerCount(); ++li) {
+        if (layer >= 0 && li != layer) continue;
+        const auto& states = layers_[li].states;
+        for (int si = 0; si < static_cast<int>(states.size()); ++si)
+            if (states[si].shortHash == hash || states[si].fullHash == hash) {
+                outLayer = li;
+                outState = si;
+                return true;
+            }
+    }
+    return false;
+}
+
+float Animator::StateLength(const StateRt& s) {
+    return s.def->clip ? s.def->clip->length : 0.0f;
+}
+
+float Animator::StateSpeed(const StateRt& s) const {
+    float v = s.def->speed;
+    if (!s.def->speedParameter.empty()) {
+        const int h = StringToHash(s.def->speedParameter);
+        for (const Param& p : params_)
+            if (p.hash == h && p.type == AnimatorControllerParameterType::Float) v *= p.f;
+    }
+    return v;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    Play(StringToHash(state), layer, normalizedTime);
+}
+
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    int li = 0, si = 0;
+    if (!FindState(stateHash, layer, li, si)) {
+        Debug::LogWarning("Animator on '" + gameObject()->name + "': no state with hash " + std::to_string(stateHash) +
+                          " in layer " + std::to_string(layer));
+        return;
+    }
+    LayerRt& l = layers_[li];
+    const float len = StateLength(l.states[si]);
+    if (normalizedTime == kKeepTime) {
+        if (l.current != si) l.time = 0.0f;
+    } else {
+        l.time = normalizedTime * len;
+    }
+    l.current = si;
+    l.next = -1;
+}
+
+void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTimeOffset) {
+    CrossFade(StringToHash(state), normalizedDuration, layer, normalizedTimeOffset);
+}
+
+void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, float normalizedTimeOffset) {
+    int li = 0, si = 0;
+    if (!FindState(stateHash, layer, li, si)) {
+        Debug::LogWarning("Animator on '" + gameObject()->name + "': no state with hash " + std::to_string(stateHash));
+        return;
+    }
+    LayerRt& l = layers_[li];
+    const float from = l.current >= 0 ? StateLength(l.states[l.current]) : 0.0f;
+    StartFade(l, si, normalizedDuration * from, normalizedTimeOffset == kKeepTime ? 0.0f : normalizedTimeOffset);
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float normalizedTimeOffset) {
+    int li = 0, si = 0;
+    if (!FindState(StringToHash(state), layer, li, si)) {
+        Debug::LogWarning("Animator on '" + gameObject()->name + "': no state named '" + std::string(state) + "'");
+        return;
+    }
+    StartFade(layers_[li], si, seconds, normalizedTimeOffset);
+}
+
+void Animator::StartFade(LayerRt& l, int state, float seconds, float offsetNormalized) {
+    const float startTime = offsetNormalized * StateLength(l.states[state]);
+    if (seconds <= 0.0f || l.current < 0 || l.current == state) {
+        l.current = state;
+        l.time = startTime;
+        l.next = -1;
+        return;
+    }
+    l.next = state;
+    l.nextTime = startTime;
+    l.fadeElapsed = 0.0f;
+    l.fadeDuration = seconds;
+}
+
+AnimatorStateInfo Animator::Info(const LayerRt& l, int state, float time) const {
+    AnimatorStateInfo info;
+    if (state < 0) return info;
+    const StateRt& s = l.states[state];
+    info.fullPathHash = s.fullHash;
+    info.shortNameHash = s.shortHash;
+    info.tagHash = s.tagHash;
+    info.length = StateLength(s);
+    info.normalizedTime = info.length > 0.0f ? time / info.length : 0.0f;
+    info.speed = s.def->speed;
+    info.speedMultiplier = StateSpeed(s) / (s.def->speed != 0.0f ? s.def->speed : 1.0f);
+    info.loop = s.def->loop || (s.def->clip && s.def->clip->wrapMode == WrapMode::Loop);
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (layer < 0 || layer >= layerCount()) {
+        Debug::LogWarning("Animator: no layer " + std::to_string(layer));
+        return {};
+    }
+    return Info(layers_[layer], layers_[layer].current, layers_[layer].time);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    if (layer < 0 || layer >= layerCount()) return {};
+    return Info(layers_[layer], layers_[layer].next, layers_[layer].nextTime);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && layer < layerCount() && layers_[layer].next >= 0;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        const int h = StringToHash(c.parameter);
+        const Param* p = nullptr;
+        for (const Param& q : params_)
+            if (q.hash == h) p = &q;
+        if (p == nullptr) return false;
+        const float v = p->type == AnimatorControllerParameterType::Float ? p->f
+                        : p->type == AnimatorControllerParameterType::Int ? static_cast<float>(p->i)
+                                                                          : (p->b ? 1.0f : 0.0f);
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                ok = p->b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p->b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::ConsumeTriggers(const AnimatorTransition& t) {
+    for (const AnimatorCondition& c : t.conditions) {
+        const int h = StringToHash(c.parameter);
+        for (Param& p : params_)
+            if (p.hash == h && p.type == AnimatorControllerParameterType::Trigger) p.b = false;
+    }
+}
+
+void Animator::EvaluateTransitions(LayerRt& l) {
+    if (l.next >= 0 || l.current < 0) return;
+    const StateRt& cur = l.states[l.current];
+    const float len = StateLength(cur);
+    const float nt = len > 0.0f ? l.time / len : 0.0f;
+    // Transitions from any state are tried first, then the current state's, each in content order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const AnimatorTransition& t : l.def->transitions) {
+            const bool any = t.from == "Any" || t.from.empty();
+            if ((pass == 0) != any) continue;
+            if (!any && t.from != cur.def->name) continue;
+            if (any && t.to == cur.def->name) continue;  // an Any transition does not restart its own target
+            if (t.hasExitTime && nt < t.exitTime) continue;
+            if (!ConditionsHold(t)) continue;
+            int target = -1;
+            for (int i = 0; i < static_cast<int>(l.states.size()); ++i)
+                if (l.states[i].def->name == t.to) target = i;
+            if (target < 0) continue;
+            ConsumeTriggers(t);
+            StartFade(l, target, t.duration, t.offset);
+            return;
+        }
+    }
+}
+
+float Animator::SampleTime(const StateRt& s, float time) const {
+    const float len = StateLength(s);
+    const bool loop = s.def->loop || (s.def->clip && s.def->clip->wrapMode == WrapMode::Loop);
+    if (loop) return detail::WrapTime(time, len, WrapMode::Loop);
+    if (s.def->clip && s.def->clip->wrapMode == WrapMode::PingPong)
+        return detail::WrapTime(time, len, WrapMode::PingPong);
+    return Mathf::Clamp(time, 0.0f, len);
+}
+
+void Animator::Advance(float deltaTime) {
+    Sync();
+    const float dt = deltaTime * speed;
+    for (LayerRt& l : layers_) {
+        if (l.current < 0) continue;
+        EvaluateTransitions(l);
+        StateRt& cur = l.states[l.current];
+        const float before = l.time;
+        l.time += dt * StateSpeed(cur);
+        if (cur.def->clip) {
+            const bool loop = cur.def->loop || cur.def->clip->wrapMode == WrapMode::Loop;
+            detail::FireEvents(*cur.def->clip, loop ? WrapMode::Loop : WrapMode::ClampForever, before, l.time,
+                               gameObject());
+        }
+        if (l.next >= 0) {
+            l.nextTime += dt * StateSpeed(l.states[l.next]);
+            l.fadeElapsed += deltaTime * speed;
+            if (l.fadeElapsed >= l.fadeDuration) {
+                l.current = l.next;
+                l.time = l.nextTime;
+                l.next = -1;
+            }
+        }
+    }
+    PoseLayers();
+}
+
+void Animator::PoseLayers() {
+    for (LayerRt& l : layers_) {
+        if (l.current < 0 || l.weight <= 0.0f) continue;
+        mixer_.Begin();
+        const float fade = l.next >= 0 && l.fadeDuration > 0.0f ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration) : 0.0f;
+        const std::pair<int, float> parts[2] = {{l.current, 1.0f - fade}, {l.next, fade}};
+        for (const auto& [index, w] : parts) {
+            if (index < 0 || w <= 0.0f) continue;
+            StateRt& s = l.states[index];
+            if (!s.def->clip) continue;
+            const auto& curves = s.def->clip->curves;
+            if (s.bound.size() != curves.size()) {
+                s.bound.assign(curves.size(), {});
+                for (std::size_t i = 0; i < curves.size(); ++i)
+                    if (!detail::BindChannel(transform(), curves[i], s.bound[i])) s.bound[i].target = nullptr;
+            }
+            const float t = SampleTime(s, index == l.current ? l.time : l.nextTime);
+            for (std::size_t i = 0; i < curves.size(); ++i) {
+                if (!s.bound[i].target) continue;
+                const AnimationCurve& c = curves[i].curve;
+                mixer_.Add(s.bound[i], c.Evaluate(t), w * l.weight, l.def->additive,
+                           l.def->additive ? c.Evaluate(0.0f) : 0.0f);
+            }
+        }
+        mixer_.Apply(floats_);
+        for (const auto& f : floats_) {
+            if (f.channel.find('.') != std::string::npos) {
+                detail::ApplyComponentFloat(f.target->gameObject(), f.channel, f.value);
+                continue;
+            }
+            // A curve on a plain name drives the float parameter of that name.
+            const int h = StringToHash(f.channel);
+            for (Param& p : params_)
+                if (p.hash == h && p.type == AnimatorControllerParameterType::Float) p.f = f.value;
+        }
+    }
+}
+
+SORTIE_RECORD(AnimatorControllerParameter) {
+    c.Field("name", &AnimatorControllerParameter::name);
+    c.Field("type", &AnimatorControllerParameter::type);
+    c.Field("defaultFloat", &AnimatorControllerParameter::defaultFloat);
+    c.Field("defaultInt", &AnimatorControllerParameter::defaultInt);
+    c.Field("defaultBool", &AnimatorControllerParameter::defaultBool);
+}
+SORTIE_RECORD(AnimatorCondition) {
+    c.Field("parameter", &AnimatorCondition::parameter);
+    c.Field("mode", &AnimatorCondition::mode);
+    c.Field("threshold", &AnimatorCondition::threshold);
+}
+SORTIE_RECORD(AnimatorTransition) {
+    c.Field("from", &AnimatorTransition::from);
+    c.Field("to", &AnimatorTransition::to);
+    c.Field("conditions", &AnimatorTransition::conditions);
+    c.Field("hasExitTime", &AnimatorTransition::hasExitTime);
+    c.Field("exitTime", &AnimatorTransition::exitTime);
+    c.Field("duration", &AnimatorTransition::duration);
+    c.Field("offset", &AnimatorTransition::offset);
+}
+SORTIE_RECORD(AnimatorStateDef) {
+    c.Field("name", &AnimatorStateDef::name);
+    c.Field("clip", &AnimatorStateDef::clip);
+    c.Field("speed", &AnimatorStateDef::speed);
+    c.Field("speedParameter", &AnimatorStateDef::speedParameter);
+    c.Field("tag", &AnimatorStateDef::tag);
+    c.Field("loop", &AnimatorStateDef::loop);
+}
+SORTIE_RECORD(AnimatorLayerDef) {
+    c.Field("name", &AnimatorLayerDef::name);
+    c.Field("defaultWeight", &AnimatorLayerDef::defaultWeight);
+    c.Field("additive", &AnimatorLayerDef::additive);
+    c.Field("defaultState", &AnimatorLayerDef::defaultState);
+    c.Field("states", &AnimatorLayerDef::states);
+    c.Field("transitions", &AnimatorLayerDef::transitions);
+}
+SORTIE_RECORD(AnimatorController) {
+    c.Field("name", &AnimatorController::name);
+    c.Field("parameters", &AnimatorController::parameters);
+    c.Field("layers", &AnimatorController::layers);
+}
+
+SORTIE_REGISTER(Animator) {
+    c.Field("controller", &Animator::runtimeAnimatorController);
+    c.Field("speed", &Animator::speed);
+    c.Field("applyRootMotion", &Animator::applyRootMotion);
+}
+
+}  // namespace sortie::engine

@@ -1,0 +1,226 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Component.h"
+
+namespace sortie::engine {
+
+enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+
+struct AnimatorControllerParameter {
+    std::string name;
+    AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+    float defaultFloat = 0.0f;
+    int defaultInt = 0;
+    bool defaultBool = false;
+};
+
+struct AnimatorCondition {
+    std::string parameter;
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0.0f;
+};
+
+// From a state (or "Any" for every state of the layer) to another when every condition holds and, with an exit
+// time, once the source's normalized time has reached it.
+struct AnimatorTransition {
+    std::string from = "Any";
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1.0f;  // normalized time of the source state
+    float duration = 0.0f;  // s
+    float offset = 0.0f;    // normalized start time of the destination
+};
+
+struct AnimatorStateDef {
+    std::string name;
+    ClipRef clip;
+    float speed = 1.0f;
+    std::string speedParameter;  // a float parameter multiplying speed, when named
+    std::string tag;
+    bool loop = false;  // also true when the clip's wrap mode is Loop
+};
+
+struct AnimatorLayerDef {
+    std::string name = "Base Layer";
+    float defaultWeight = 0.0f;  // the first layer always weighs 1
+    bool additive = false;
+    std::string defaultState;  // the first state when empty
+    std::vector<AnimatorStateDef> states;
+    std::vector<AnimatorTransition> transitions;
+};
+
+// States, layers and parameters, shared by every animator that uses them; read from content as a record.
+struct AnimatorController {
+    std::string name;
+    std::vector<AnimatorControllerParameter> parameters;
+    std::vector<AnimatorLayerDef> layers;
+
+    // A controller asset by name from the current world's content, or nullptr with an error line.
+    static std::shared_ptr<AnimatorController> Load(std::string_view name);
+};
+
+using ControllerRef = std::shared_ptr<AnimatorController>;
+
+template <>
+struct FieldTraits<ControllerRef> {
+    static void Read(const nlohmann::json& j, ControllerRef& out, FieldReader& r);
+};
+template <>
+struct FieldTraits<AnimatorControllerParameterType> {
+    static void Read(const nlohmann::json& j, AnimatorControllerParameterType& out, FieldReader& r);
+};
+template <>
+struct FieldTraits<AnimatorConditionMode> {
+    static void Read(const nlohmann::json& j, AnimatorConditionMode& out, FieldReader& r);
+};
+
+struct AnimatorStateInfo {
+    int fullPathHash = 0;   // of "Layer.State"
+    int shortNameHash = 0;  // of "State"
+    int tagHash = 0;
+    float normalizedTime = 0.0f;  // whole part: loops done
+    float length = 0.0f;          // s
+    float speed = 1.0f;
+    float speedMultiplier = 1.0f;
+    bool loop = false;
+
+    int nameHash() const { return fullPathHash; }
+    bool IsName(std::string_view name) const;  // short name or "Layer.State"
+    bool IsTag(std::string_view tag) const;
+};
+
+// State-machine player: per layer one current state (and one it is fading to), parameters driving transitions,
+// states posing the object before LateUpdate with layers over one another by weight.
+class Animator : public Component {
+public:
+    ControllerRef runtimeAnimatorController;
+    float speed = 1.0f;
+    bool applyRootMotion = false;
+
+    static int StringToHash(std::string_view name);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Replaces the controller; every layer restarts in its default state and parameters take their defaults.
+    void SetController(ControllerRef controller);
+    void Rebind();
+
+    // Parameters: an unknown name or a parameter of another type logs a warning and reads 0 / false.
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int id) const;
+    void SetFloat(std::string_view name, float v) { SetFloat(StringToHash(name), v); }
+    void SetFloat(int id, float v);
+    // Damped towards value with the given time constant (s) over deltaTime.
+    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(int id) const;
+    void SetInteger(std::string_view name, int v) { SetInteger(StringToHash(name), v); }
+    void SetInteger(int id, int v);
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int id) const;
+    void SetBool(std::string_view name, bool v) { SetBool(StringToHash(name), v); }
+    void SetBool(int id, bool v);
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int id);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int id);
+    int parameterCount() const {
+        Sync();
+        return static_cast<int>(params_.size());
+    }
+    bool HasParameter(std::string_view name) const;
+
+    // Layers.
+    int layerCount() const {
+        Sync();
+        return static_cast<int>(layers_.size());
+    }
+    std::string GetLayerName(int layer) const;
+    int GetLayerIndex(std::string_view name) const;  // -1 when none
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+    bool HasState(int layer, int stateHash) const;
+
+    // States. layer -1: the first layer holding the state. normalizedTime -inf: keep the time when the state is
+    // already current, else start at 0.
+    static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+    void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
+    void Play(int stateHash, int layer = -1, float normalizedTime = kKeepTime);
+    // Fades to the state over a duration given as a fraction of the current state's length.
+    void CrossFade(std::string_view state, float normalizedDuration, int layer = -1,
+                   float normalizedTimeOffset = kKeepTime);
+    void CrossFade(int stateHash, float normalizedDuration, int layer = -1, float normalizedTimeOffset = kKeepTime);
+    void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float normalizedTimeOffset = 0.0f);
+
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;  // empty when not in transition
+    bool IsInTransition(int layer) const;
+
+    // Advances by deltaTime x speed and poses; the animation system calls it once a frame, a test may call it.
+    void Advance(float deltaTime);
+
+private:
+    struct Param {
+        int hash;
+        std::string name;
+        AnimatorControllerParameterType type;
+        float f = 0.0f;
+        int i = 0;
+        bool b = false;
+    };
+    struct StateRt {
+        const AnimatorStateDef* def;
+        int shortHash;
+        int fullHash;
+        int tagHash;
+        std::vector<detail::BoundChannel> bound;
+    };
+    struct LayerRt {
+        const AnimatorLayerDef* def;
+        float weight;
+        std::vector<StateRt> states;
+        int current = -1;
+        float time = 0.0f;  // s in the current state
+        int next = -1;
+        float nextTime = 0.0f;
+        float fadeElapsed = 0.0f;
+        float fadeDuration = 0.0f;
+    };
+
+    void Build();
+    // Rebuilds when the controller was replaced (or set before Awake), so calls work at any time.
+    void Sync() const {
+        if (built_ != runtimeAnimatorController) const_cast<Animator*>(this)->Build();
+    }
+    Param* FindParam(int id, AnimatorControllerParameterType type, const char* what);
+    const Param* FindParam(int id, AnimatorControllerParameterType type, const char* what) const;
+    bool FindState(int hash, int layer, int& outLayer, int& outState) const;
+    void StartFade(LayerRt& l, int state, float seconds, float offsetNormalized);
+    float StateSpeed(const StateRt& s) const;
+    static float StateLength(const StateRt& s);
+    AnimatorStateInfo Info(const LayerRt& l, int state, float time) const;
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    void ConsumeTriggers(const AnimatorTransition& t);
+    void EvaluateTransitions(LayerRt& l);
+    void PoseLayers();
+    float SampleTime(const StateRt& s, float time) const;
+
+    ControllerRef built_;
+    std::vector<Param> params_;
+    std::vector<LayerRt> layers_;
+    detail::PoseMixer mixer_;
+    std::vector<detail::PoseMixer::FloatOut> floats_;
+};
+
+}  // namespace sortie::engine

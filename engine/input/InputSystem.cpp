@@ -1,0 +1,407 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
+#include "engine/input/XRGrabInteractable.h"
+
+namespace sortie::engine {
+
+namespace {
+
+// The axes and buttons the game's input settings define.
+constexpr const char* kDeclared[] = {"Aileron",       "Elevator",
+                                     "Rudder",        "Throttle Joystick",
+                                     "Look Pitch",    "Look Yaw",
+                                     "Fire",          "Hats LR",
+                                     "Hats UD",       "Fire Cannon",
+                                     "Change Weapon", "Button 0",
+                                     "Button 1",      "Button 2",
+                                     "LThumbstick",   "RThumbstick",
+                                     "Menu",          "Horizontal",
+                                     "Vertical",      "Mouse X",
+                                     "Mouse Y",       "Mouse ScrollWheel",
+                                     "Submit",        "Cancel",
+                                     "Jump",          "Fire1",
+                                     "Fire2",         "Fire3"};
+
+constexpr float kGripClosed = 0.5f;
+
+InputSystem& Current() {
+    World* w = World::Current();
+    if (w == nullptr) throw std::logic_error("Input read with no world");
+    return InputSystem::Of(*w);
+}
+
+}  // namespace
+
+KeyCode KeyFromName(std::string_view name) {
+    std::string n(name);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<KeyCode>(n[0]);
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return static_cast<KeyCode>(n[0]);
+    static const std::pair<const char*, KeyCode> kNames[] = {{"space", KeyCode::Space},
+                                                             {"return", KeyCode::Return},
+                                                             {"enter", KeyCode::Return},
+                                                             {"escape", KeyCode::Escape},
+                                                             {"tab", KeyCode::Tab},
+                                                             {"backspace", KeyCode::Backspace},
+                                                             {"delete", KeyCode::Delete},
+                                                             {"up", KeyCode::UpArrow},
+                                                             {"down", KeyCode::DownArrow},
+                                                             {"left", KeyCode::LeftArrow},
+                                                             {"right", KeyCode::RightArrow},
+                                                             {"left shift", KeyCode::LeftShift},
+                                                             {"right shift", KeyCode::RightShift},
+                                                             {"left ctrl", KeyCode::LeftControl},
+                                                             {"right ctrl", KeyCode::RightControl},
+                                                             {"left alt", KeyCode::LeftAlt},
+                                                             {"right alt", KeyCode::RightAlt},
+                                                             {"mouse 0", KeyCode::Mouse0},
+                                                             {"mouse 1", KeyCode::Mouse1},
+                                                             {"mouse 2", KeyCode::Mouse2}};
+    for (const auto& [text, key] : kNames)
+        if (n == text) return key;
+    if (n.size() >= 2 && n[0] == 'f') {
+        const int f = std::atoi(n.c_str() + 1);
+        if (f >= 1 && f <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);
+    }
+    const std::string joy = "joystick button ";
+    if (n.starts_with(joy)) {
+        const int b = std::atoi(n.c_str() + joy.size());
+        if (b >= 0 && b <= 9) return static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b);
+    }
+    return KeyCode::None;
+}
+
+InputSystem::InputSystem(World& world) : world_(world) {
+    for (const char* n : kDeclared)
+        declared_.insert(n);
+}
+
+InputSystem& InputSystem::Of(World& world) {
+    if (auto* s = world.GetSystem<InputSystem>()) return *s;
+    return world.AddSystem<InputSystem>(world);
+}
+
+void InputSystem::BeforeLateUpdate(float) {
+    Latch();
+}
+
+void InputSystem::Declare(std::string_view name) {
+    declared_.emplace(name);
+}
+bool InputSystem::IsDeclared(std::string_view name) const {
+    return declared_.find(name) != declared_.end();
+}
+
+void InputSystem::SetAxis(std::string_view name, float value) {
+    Declare(name);
+    auto it = pending_.axes.find(name);
+    if (it == pending_.axes.end())
+        pending_.axes.emplace(std::string(name), value);
+    else
+        it->second = value;
+}
+
+void InputSystem::SetButton(std::string_view name, bool held) {
+    Declare(name);
+    auto it = pending_.buttons.find(name);
+    if (it == pending_.buttons.end())
+        pending_.buttons.emplace(std::string(name), held);
+    else
+        it->second = held;
+}
+
+void InputSystem::SetKey(KeyCode key, bool held) {
+    if (held)
+        pending_.keys.insert(key);
+    else
+        pending_.keys.erase(key);
+}
+
+void InputSystem::Latch() {
+    // Outside a frame the last frame's values stay readable; the next frame latches.
+    if (!world_.inStep() || latchedFrame_ == world_.frameCount()) return;
+    latchedFrame_ = world_.frameCount();
+    for (auto& s : sources_)
+        s->Poll(world_.unscaledTime(), pending_);
+    previous_ = std::move(current_);
+    current_ = pending_;
+    // Whatever a source feeds counts as set up.
+    for (const auto& a : current_.axes)
+        declared_.insert(a.first);
+    for (const auto& b : current_.buttons)
+        declared_.insert(b.first);
+    DeriveTouches();
+    gyroView_ = current_.gyro;
+    gyroView_.enabled = gyroEnabled_;
+    if (!gyroEnabled_) {
+        gyroView_.attitude = Quaternion::identity();
+        gyroView_.rotationRate = Vector3::zero();
+    }
+    RunGrabs();
+}
+
+void InputSystem::DeriveTouches() {
+    const std::vector<Touch> before = std::move(touches_);
+    touches_.clear();
+    auto prior = [&](int id) -> const Touch* {
+        for (const Touch& t : before)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+    const float dt = world_.unscaledDeltaTime();
+    for (const InputFrame::TouchPoint& p : current_.touches) {
+        const Touch* last = prior(p.fingerId);
+        const bool wasDown = last && last->phase != TouchPhase::Ended && last->phase != TouchPhase::Canceled;
+        Touch t;
+        t.fingerId = p.fingerId;
+        t.position = p.position;
+        t.tapCount = p.tapCount;
+        t.deltaTime = dt;
+        t.deltaPosition = wasDown ? p.position - last->position : Vector2::zero();
+        if (p.phase) {
+            t.phase = *p.phase;
+        } else if (!wasDown) {
+            t.phase = TouchPhase::Began;
+        } else {
+            t.phase = t.deltaPosition == Vector2::zero() ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        touches_.push_back(t);
+    }
+    // A finger gone since the last frame ends where it was, for one frame.
+    for (const Touch& t : before) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        const bool still = std::any_of(current_.touches.begin(), current_.touches.end(),
+                                       [&](const InputFrame::TouchPoint& p) { return p.fingerId == t.fingerId; });
+        if (still) continue;
+        Touch e = t;
+        e.phase = TouchPhase::Ended;
+        e.deltaPosition = Vector2::zero();
+        e.deltaTime = dt;
+        touches_.push_back(e);
+    }
+}
+
+bool InputSystem::Known(std::string_view name) {
+    if (IsDeclared(name)) return true;
+    if (reported_.insert(std::string(name)).second)
+        Debug::LogError("Input: axis or button '" + std::string(name) + "' is not set up");
+    return false;
+}
+
+float InputSystem::GetAxis(std::string_view name) {
+    Latch();
+    if (!Known(name)) return 0.0f;
+    auto it = current_.axes.find(name);
+    return it == current_.axes.end() ? 0.0f : it->second;
+}
+
+namespace {
+bool Held(const InputFrame& f, std::string_view name) {
+    auto it = f.buttons.find(name);
+    return it != f.buttons.end() && it->second;
+}
+}  // namespace
+
+bool InputSystem::GetButton(std::string_view name) {
+    Latch();
+    return Known(name) && Held(current_, name);
+}
+bool InputSystem::GetButtonDown(std::string_view name) {
+    Latch();
+    return Known(name) && Held(current_, name) && !Held(previous_, name);
+}
+bool InputSystem::GetButtonUp(std::string_view name) {
+    Latch();
+    return Known(name) && !Held(current_, name) && Held(previous_, name);
+}
+bool InputSystem::GetKey(KeyCode key) {
+    Latch();
+    return current_.keys.count(key) != 0;
+}
+bool InputSystem::GetKeyDown(KeyCode key) {
+    Latch();
+    return current_.keys.count(key) != 0 && previous_.keys.count(key) == 0;
+}
+bool InputSystem::GetKeyUp(KeyCode key) {
+    Latch();
+    return current_.keys.count(key) == 0 && previous_.keys.count(key) != 0;
+}
+bool InputSystem::anyKey() {
+    Latch();
+    if (!current_.keys.empty()) return true;
+    return std::any_of(current_.buttons.begin(), current_.buttons.end(), [](const auto& b) { return b.second; });
+}
+bool InputSystem::anyKeyDown() {
+    Latch();
+    for (KeyCode k : current_.keys)
+        if (previous_.keys.count(k) == 0) return true;
+    for (const auto& [name, held] : current_.buttons)
+        if (held && !Held(previous_, name)) return true;
+    return false;
+}
+const std::vector<Touch>& InputSystem::touches() {
+    Latch();
+    return touches_;
+}
+const InputFrame& InputSystem::current() {
+    Latch();
+    return current_;
+}
+const GyroState& InputSystem::gyro() {
+    Latch();
+    gyroView_.enabled = gyroEnabled_;
+    return gyroView_;
+}
+const XRControllerState& InputSystem::xr(XRNode node) {
+    Latch();
+    return current_.xr[static_cast<int>(node)];
+}
+const XRControllerState& InputSystem::previousXr(XRNode node) {
+    Latch();
+    return previous_.xr[static_cast<int>(node)];
+}
+
+void InputSystem::Register(XRGrabInteractable* g) {
+    if (std::find(interactables_.begin(), interactables_.end(), g) == interactables_.end())
+        interactables_.emplace_back(g);
+}
+
+void InputSystem::Unregister(XRGrabInteractable* g) {
+    for (auto& h : held_)
+        if (h.get() == g) h = nullptr;
+    interactables_.erase(std::remove_if(interactables_.begin(), interactables_.end(),
+                                        [g](const Ref<XRGrabInteractable>& r) { return !r || r.get() == g; }),
+                         interactables_.end());
+}
+
+void InputSystem::RunGrabs() {
+    for (int hand = 0; hand < 2; ++hand) {
+        const XRControllerState& now = current_.xr[hand];
+        const XRControllerState& was = previous_.xr[hand];
+        const bool closed = now.tracked && now.grip >= kGripClosed;
+        const bool wasClosed = was.tracked && was.grip >= kGripClosed;
+        if (held_[hand] && !closed) {
+            XRGrabInteractable* g = held_[hand].get();
+            held_[hand] = nullptr;
+            g->Exit();
+        } else if (held_[hand]) {
+            held_[hand]->Follow(now);
+        } else if (!held_[hand] && closed && !wasClosed) {
+            XRGrabInteractable* best = nullptr;
+            float bestDistance = 0.0f;
+            for (const auto& r : interactables_) {
+                XRGrabInteractable* g = r.get();
+                if (g == nullptr || g->isSelected() || !g->isActiveAndEnabled()) continue;
+                const float d = Vector3::Distance(g->transform()->position(), now.position);
+                if (d <= g->radius && (best == nullptr || d < bestDistance)) {
+                    best = g;
+                    bestDistance = d;
+                }
+            }
+            if (best != nullptr) {
+                held_[hand] = best;
+                best->Enter(static_cast<XRNode>(hand), now);
+            }
+        }
+    }
+}
+
+// Facades.
+float Input::GetAxis(std::string_view name) {
+    return Current().GetAxis(name);
+}
+bool Input::GetButton(std::string_view name) {
+    return Current().GetButton(name);
+}
+bool Input::GetButtonDown(std::string_view name) {
+    return Current().GetButtonDown(name);
+}
+bool Input::GetButtonUp(std::string_view name) {
+    return Current().GetButtonUp(name);
+}
+bool Input::GetKey(KeyCode key) {
+    return Current().GetKey(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Current().GetKeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Current().GetKeyUp(key);
+}
+namespace {
+KeyCode MouseKey(int button) {
+    return button >= 0 && button <= 2 ? static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button)
+                                      : KeyCode::None;
+}
+}  // namespace
+bool Input::GetMouseButton(int button) {
+    return Current().GetKey(MouseKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return Current().GetKeyDown(MouseKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+    return Current().GetKeyUp(MouseKey(button));
+}
+Vector3 Input::mousePosition() {
+    return Current().current().mousePosition;
+}
+bool Input::anyKey() {
+    return Current().anyKey();
+}
+bool Input::anyKeyDown() {
+    return Current().anyKeyDown();
+}
+int Input::touchCount() {
+    return static_cast<int>(Current().touches().size());
+}
+Touch Input::GetTouch(int index) {
+    const auto& t = Current().touches();
+    if (index < 0 || index >= static_cast<int>(t.size())) {
+        Debug::LogError("Input.GetTouch: index " + std::to_string(index) + " out of range");
+        return {};
+    }
+    return t[index];
+}
+const std::vector<Touch>& Input::touches() {
+    return Current().touches();
+}
+Vector3 Input::acceleration() {
+    return Current().current().acceleration;
+}
+const GyroState& Input::gyro() {
+    return Current().gyro();
+}
+void Input::SetGyroEnabled(bool on) {
+    Current().SetGyroEnabled(on);
+}
+DeviceOrientation Input::deviceOrientation() {
+    return Current().current().orientation;
+}
+
+const XRControllerState& XRInput::GetState(XRNode node) {
+    return Current().xr(node);
+}
+bool XRInput::GetPrimaryButtonDown(XRNode node) {
+    return Current().xr(node).primaryButton && !Current().previousXr(node).primaryButton;
+}
+bool XRInput::GetSecondaryButtonDown(XRNode node) {
+    return Current().xr(node).secondaryButton && !Current().previousXr(node).secondaryButton;
+}
+bool XRInput::GetMenuButtonDown(XRNode node) {
+    return Current().xr(node).menuButton && !Current().previousXr(node).menuButton;
+}
+
+std::string SystemInfo::deviceUniqueIdentifier() {
+    return Current().deviceUniqueIdentifier;
+}
+std::string SystemInfo::deviceModel() {
+    return Current().deviceModel;
+}
+
+}  // namespace sortie::engine

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/input/InputTypes.h"
+
+namespace sortie::engine {
+
+class XRGrabInteractable;
+
+// The device values for one frame, as a source, a test or a front end writes them.
+struct InputFrame {
+    struct TouchPoint {
+        int fingerId = 0;
+        Vector2 position;
+        std::optional<TouchPhase> phase;  // derived from the previous frame when not given
+        int tapCount = 1;
+    };
+
+    std::map<std::string, float, std::less<>> axes;
+    std::map<std::string, bool, std::less<>> buttons;
+    std::set<KeyCode> keys;  // held
+    std::vector<TouchPoint> touches;
+    Vector3 mousePosition;
+    Vector3 acceleration = {0.0f, 0.0f, -1.0f};  // in g; a device lying flat, screen up
+    GyroState gyro;                              // enabled is the script's switch, not the source's
+    std::array<XRControllerState, kXRNodeCount> xr{};
+    DeviceOrientation orientation = DeviceOrientation::Portrait;
+};
+
+// Feeds the pending frame before each frame is read (a recorded timeline, a scripted pilot, a front end).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // time: unscaled seconds of the frame about to be read.
+    virtual void Poll(double time, InputFrame& frame) = 0;
+};
+
+// The world's input: writers change the pending frame; readers see the frame latched at the start of the current
+// frame (the first read in a frame latches), so "pressed this frame" holds for the whole frame.
+class InputSystem : public WorldSystem {
+public:
+    explicit InputSystem(World& world);
+    static InputSystem& Of(World& world);
+
+    int order() const override { return 500; }  // after the others: made on first read, maybe inside their hooks
+    void BeforeLateUpdate(float dt) override;   // makes sure every frame is latched (grabs run there)
+
+    // Writing (applies from the next frame).
+    InputFrame& pending() { return pending_; }
+    void SetAxis(std::string_view name, float value);
+    void SetButton(std::string_view name, bool held);
+    void SetKey(KeyCode key, bool held);
+    void SetTouches(std::vector<InputFrame::TouchPoint> touches) { pending_.touches = std::move(touches); }
+    void AddSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
+    void ClearSources() { sources_.clear(); }
+
+    // Reading. An axis or button never declared logs one error and reads 0 / false.
+    float GetAxis(std::string_view name);
+    bool GetButton(std::string_view name);
+    bool GetButtonDown(std::string_view name);
+    bool GetButtonUp(std::string_view name);
+    bool GetKey(KeyCode key);
+    bool GetKeyDown(KeyCode key);
+    bool GetKeyUp(KeyCode key);
+    bool anyKey();
+    bool anyKeyDown();
+    const std::vector<Touch>& touches();
+    const InputFrame& current();
+    const GyroState& gyro();
+    bool gyroEnabled() const { return gyroEnabled_; }
+    void SetGyroEnabled(bool on) { gyroEnabled_ = on; }
+    // The XR state of a node; pressed/released edges for a controller's buttons.
+    const XRControllerState& xr(XRNode node);
+    const XRControllerState& previousXr(XRNode node);
+
+    void Declare(std::string_view name);
+    bool IsDeclared(std::string_view name) const;
+
+    std::string deviceUniqueIdentifier = "sortie-headless-0001";
+    std::string deviceModel = "headless";
+
+    void Register(XRGrabInteractable* g);
+    void Unregister(XRGrabInteractable* g);
+
+private:
+    void Latch();
+    bool Known(std::string_view name);
+    void DeriveTouches();
+    void RunGrabs();
+
+    World& world_;
+    InputFrame pending_;
+    InputFrame current_;
+    InputFrame previous_;
+    std::vector<Touch> touches_;
+    GyroState gyroView_;
+    bool gyroEnabled_ = false;
+    int latchedFrame_ = -1;
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    std::set<std::string, std::less<>> declared_;
+    std::set<std::string, std::less<>> reported_;
+    std::vector<Ref<XRGrabInteractable>> interactables_;
+    std::array<Ref<XRGrabInteractable>, kXRNodeCount> held_{};
+};
+
+// The current world's input, as scripts read it.
+class Input {
+public:
+    static float GetAxis(std::string_view name);
+    static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool GetKey(std::string_view name) { return GetKey(KeyFromName(name)); }
+    static bool GetKeyDown(std::string_view name) { return GetKeyDown(KeyFromName(name)); }
+    static bool GetKeyUp(std::string_view name) { return GetKeyUp(KeyFromName(name)); }
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector3 mousePosition();
+    static bool anyKey();
+    static bool anyKeyDown();
+
+    static int touchCount();
+    static Touch GetTouch(int index);  // a default touch with a log line when out of range
+    static const std::vector<Touch>& touches();
+    static bool touchSupported() { return true; }
+    static bool multiTouchEnabled() { return true; }
+
+    static Vector3 acceleration();
+    static const GyroState& gyro();
+    static void SetGyroEnabled(bool on);
+    static DeviceOrientation deviceOrientation();
+};
+
+// XR controllers and the headset.
+class XRInput {
+public:
+    static const XRControllerState& GetState(XRNode node);
+    static bool GetPrimaryButtonDown(XRNode node);
+    static bool GetSecondaryButtonDown(XRNode node);
+    static bool GetMenuButtonDown(XRNode node);
+    static Vector3 headPosition() { return GetState(XRNode::Head).position; }
+    static Quaternion headRotation() { return GetState(XRNode::Head).rotation; }
+};
+
+class SystemInfo {
+public:
+    static std::string deviceUniqueIdentifier();
+    static std::string deviceModel();
+};
+
+}  // namespace sortie::engine

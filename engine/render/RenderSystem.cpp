@@ -1,0 +1,208 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LODGroup.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace sortie::engine {
+
+RenderSystem& RenderSystem::Of(World& world) {
+    if (auto* s = world.GetSystem<RenderSystem>()) return *s;
+    return world.AddSystem<RenderSystem>(world);
+}
+
+namespace {
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.emplace_back(item);
+}
+template <class T>
+void RemoveItem(std::vector<Ref<T>>& list, T* item) {
+    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.get() == item; }),
+               list.end());
+}
+}  // namespace
+
+void RenderSystem::Add(Camera* c) {
+    AddOnce(cameras_, c);
+}
+void RenderSystem::Remove(Camera* c) {
+    RemoveItem(cameras_, c);
+}
+void RenderSystem::Add(Renderer* r) {
+    AddOnce(renderers_, r);
+}
+void RenderSystem::Remove(Renderer* r) {
+    RemoveItem(renderers_, r);
+}
+void RenderSystem::Add(LODGroup* g) {
+    AddOnce(lodGroups_, g);
+}
+void RenderSystem::Remove(LODGroup* g) {
+    RemoveItem(lodGroups_, g);
+}
+void RenderSystem::Add(TrailRenderer* t) {
+    AddOnce(trails_, t);
+}
+void RenderSystem::Remove(TrailRenderer* t) {
+    RemoveItem(trails_, t);
+}
+void RenderSystem::Add(ParticleSystem* p) {
+    AddOnce(particles_, p);
+}
+void RenderSystem::Remove(ParticleSystem* p) {
+    RemoveItem(particles_, p);
+}
+
+std::shared_ptr<Material> RenderSystem::FindSharedMaterial(const std::string& name) const {
+    auto it = sharedMaterials_.find(name);
+    return it == sharedMaterials_.end() ? nullptr : it->second;
+}
+
+void RenderSystem::KeepSharedMaterial(const std::string& name, std::shared_ptr<Material> m) {
+    sharedMaterials_[name] = std::move(m);
+}
+
+std::shared_ptr<RenderTexture> RenderSystem::SharedRenderTexture(const std::string& name) {
+    auto& slot = sharedTargets_[name];
+    if (!slot) {
+        slot = std::make_shared<RenderTexture>(screen.width, screen.height);
+        slot->name = name;
+    }
+    return slot;
+}
+
+std::vector<Camera*> RenderSystem::cameras() const {
+    std::vector<Camera*> out;
+    for (const auto& r : cameras_)
+        if (Camera* c = r.get(); c != nullptr && c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* RenderSystem::mainCamera() const {
+    Camera* best = nullptr;
+    for (const auto& r : cameras_) {
+        Camera* c = r.get();
+        if (c == nullptr || !c->isActiveAndEnabled() || !c->gameObject()->CompareTag("MainCamera")) continue;
+        if (best == nullptr || c->gameObject()->GetInstanceID() < best->gameObject()->GetInstanceID()) best = c;
+    }
+    return best;
+}
+
+void RenderSystem::BeforeLateUpdate(float dt) {
+    if (lastParticleFrame_ == world_.frameCount()) return;
+    lastParticleFrame_ = world_.frameCount();
+    for (std::size_t i = 0; i < particles_.size(); ++i)
+        if (ParticleSystem* p = particles_[i].get()) p->Advance(dt);
+}
+
+void RenderSystem::FrameEnd() {
+    RenderFrame();
+}
+
+void RenderSystem::Cull(const Camera& camera) {
+    for (const auto& ref : renderers_) {
+        const Renderer* r = ref.get();
+        if (r == nullptr || !r->isActiveAndEnabled() || seen_.count(r) != 0) continue;
+        auto lod = lodOf_.find(r);
+        if (lod != lodOf_.end() && lod->second.first->LevelFor(camera) != lod->second.second) continue;
+        if (camera.Sees(r->bounds(), r->gameObject()->layer())) seen_.insert(r);
+    }
+}
+
+void RenderSystem::RenderFrame() {
+    for (std::size_t i = 0; i < trails_.size(); ++i)
+        if (TrailRenderer* t = trails_[i].get()) t->Track(world_.frameTime());
+
+    // Which level of which group each renderer belongs to.
+    lodOf_.clear();
+    for (const auto& ref : lodGroups_) {
+        const LODGroup* g = ref.get();
+        if (g == nullptr || !g->isActiveAndEnabled()) continue;
+        for (int level = 0; level < g->lodCount(); ++level)
+            for (const auto& r : g->lods[level].renderers)
+                if (r) lodOf_[r.get()] = {g, level};
+    }
+
+    seen_.clear();
+    const std::vector<Camera*> cams = cameras();
+    for (Camera* c : cams) {
+        current_ = c;
+        c->Render();
+    }
+    current_ = nullptr;
+    if (Camera* m = Camera::main())
+        for (const auto& ref : lodGroups_)
+            if (LODGroup* g = ref.get()) g->SetCurrent(g->LevelFor(*m));
+
+    // Copied: a visibility handler may enable or disable renderers.
+    std::vector<Renderer*> all;
+    for (const auto& ref : renderers_)
+        if (ref) all.push_back(ref.get());
+    for (Renderer* r : all)
+        r->SetVisible(seen_.count(r) != 0);
+}
+
+namespace {
+RenderSystem& Current() {
+    World* w = World::Current();
+    if (w == nullptr) throw std::logic_error("rendering state used with no world");
+    return RenderSystem::Of(*w);
+}
+}  // namespace
+
+int Screen::width() {
+    return Current().screen.width;
+}
+int Screen::height() {
+    return Current().screen.height;
+}
+float Screen::dpi() {
+    return Current().screen.dpi;
+}
+bool Screen::fullScreen() {
+    return Current().screen.fullScreen;
+}
+ScreenOrientation Screen::orientation() {
+    return Current().screen.orientation;
+}
+void Screen::SetOrientation(ScreenOrientation o) {
+    Current().screen.orientation = o;
+}
+void Screen::SetResolution(int w, int h, bool full) {
+    ScreenState& s = Current().screen;
+    s.width = std::max(1, w);
+    s.height = std::max(1, h);
+    s.fullScreen = full;
+}
+void Screen::SetSleepTimeoutNever(bool never) {
+    Current().screen.sleepTimeoutNever = never;
+}
+
+RenderSettingsState& RenderSettings::Get() {
+    return Current().settings;
+}
+
+int QualitySettings::GetQualityLevel() {
+    return Current().quality.level;
+}
+void QualitySettings::SetQualityLevel(int index, bool) {
+    QualityState& q = Current().quality;
+    q.level = std::clamp(index, 0, static_cast<int>(q.names.size()) - 1);
+}
+const std::vector<std::string>& QualitySettings::names() {
+    return Current().quality.names;
+}
+QualityState& QualitySettings::Get() {
+    return Current().quality;
+}
+
+}  // namespace sortie::engine
