@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Vector3.h"
+#include "game/flightkit/SkyralisAerofoil.h"
+
+namespace sortie {
+
+// Static design analysis of a lifting surface: cell division, section constants, control-section layout,
+// efficiency by airspeed and the numeric flap charts, plus the surface formulas the force analysis uses.
+class AerofoilDesign {
+public:
+    enum class SurfaceType { leadingEdge = 0, trailingEdge = 1 };
+    enum class SurfaceMode { _fixed = 0, _floating = 1 };
+    enum class Surface { Control = 0, Flap = 1, Slat = 2, Spoiler = 3 };
+
+    // The four world corners of a cell.
+    struct CellPoints {
+        engine::Vector3 RL, RT, TL, TT;  // root leading, root trailing, tip leading, tip trailing
+    };
+    // A control section turned about its hinge line: hinge points and the turned root trailing offset.
+    struct ControlCell {
+        engine::Vector3 hingeRoot, hingeTip, offset;
+    };
+
+    // One step of the cell division; false while the cell count still differs from the subdivision.
+    static bool AnalyseCell(SkyralisAerofoil& foil);
+    // Section constants; nothing happens until the cell count matches.
+    static void AnalyseDimension(SkyralisAerofoil& foil);
+    static void AnalyseCellControl(SkyralisAerofoil& foil, bool draw = false);
+    // Control and flap efficiency by airspeed (design results).
+    static void PlotControlEffectiveness(SkyralisAerofoil& foil);
+    static void ResetCells(SkyralisAerofoil& foil);
+    // The numeric flap charts; the slat charts too when slat is true.
+    static void PlotControlCurves(SkyralisAerofoil& foil, bool slat);
+    // Flap effectiveness by |deflection| in degrees.
+    static engine::AnimationCurve PlotControlEffectiveness();
+    // The whole analysis as a surface without a design editor runs it at load: cells until the count matches,
+    // dimensions twice (aspect ratio and wetted areas settle on the second pass), sections, and the efficiency
+    // curves that the content has not stored.
+    static void AnalyseAtLoad(SkyralisAerofoil& foil);
+
+    static CellPoints _cellPoints(const SkyralisAerofoil& foil, const SkyralisAerofoil::Cell& cell);
+    static ControlCell _controlCell(const SkyralisAerofoil& foil, const SkyralisAerofoil::Cell& cell, double deflection,
+                                    double rootPercent, double tipPercent);
+    // The same from corners that an earlier section may already have turned.
+    static ControlCell _controlCell(const SkyralisAerofoil& foil, const CellPoints& corners, const CellPoints& stored,
+                                    double deflection, double rootPercent, double tipPercent);
+
+    // Surface formulas.
+    static engine::Vector3 EstimateGeometricCenter(const CellPoints& p);
+    static double EstimateRe(double speed, double chord, double ρ, double μ, double mach, double k);
+    static double EstimateSkinDragCoefficient(double rootChord, double tipChord, double speed, double ρ, double μ,
+                                              double mach, double k);
+    static double CDf(int kind, double chordRatio, double areaRatio, double δ);
+    // Lift divides by √φ and drag multiplies by it; h is the distance to the ground.
+    static double EstimateGroundEffectFactor(double h, double span);
+};
+
+}  // namespace sortie

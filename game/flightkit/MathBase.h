@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Vector3.h"
+
+namespace sortie {
+
+// The kit's rule for filters and force terms: a value that is not finite counts as 0.
+inline double FiniteOr0(double v) {
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// Curve and geometry helpers of the kit's design and force analyses.
+class MathBase {
+public:
+    // One key per element pair, flat at every key; the shorter list sets the key count.
+    static engine::AnimationCurve PlotCurveArray(const std::vector<double>& x, const std::vector<double>& y);
+    // Curves keep their flat keys: nothing to do.
+    static void LinearizeCurve(engine::AnimationCurve& curve);
+    // The upper bound is tested first, so a reversed range yields lo.
+    static double Clamp(double v, double lo, double hi);
+    static double EstimateSection(double a, double b, double f);
+    static engine::Vector3 EstimateSectionPosition(const engine::Vector3& a, const engine::Vector3& b, double f);
+    // Mean aerodynamic chord of a trapezoid, metres.
+    static double EstimateMeanChord(double root, double tip);
+    // Area of the quadrilateral from its four side lengths (exact for a cyclic quadrilateral).
+    static double EstimatePanelSectionArea(const engine::Vector3& leadingLeft, const engine::Vector3& leadingRight,
+                                           const engine::Vector3& trailingLeft, const engine::Vector3& trailingRight);
+    // Deflection in degrees that a torque (N m) holds against the air load at speed (m/s) on area (m²).
+    static double EstimateControlEfficiency(double speed, double area, double torque);
+    // Speed (m/s) at which the torque holds the given deflection (degrees).
+    static double EstimateEfficiencySpeed(double efficiency, double area, double torque);
+};
+
+}  // namespace sortie

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace sortie::engine {
+class Animator;
+}
+
+namespace sortie {
+
+// An animation-driven actuator: a level between 0 and 1 that moves at a fixed speed and plays one animator state
+// at that normalized time. Gear, canopy, speed brake, swing wings, nozzles, doors and covers are actuators.
+class SkyralisActuator : public engine::Component {
+public:
+    enum class ActuatorState { Engaged = 0, Disengaged = 1 };
+    enum class ActuatorMode { DefaultOpen = 0, DefaultClose = 1 };
+    enum class ActuatorType {
+        LandingGear = 0,
+        Canopy = 1,
+        SpeedBrake = 2,
+        SwingWings = 3,
+        EngineNozzle = 4,
+        Door = 5,
+        ControlSurface = 6,
+        Custom = 7,
+        LiftSystem = 8,
+        GunCover = 9
+    };
+
+    ActuatorState actuatorState = ActuatorState::Disengaged;
+    ActuatorMode actuatorMode = ActuatorMode::DefaultClose;
+    ActuatorType actuatorType = ActuatorType::LandingGear;
+    engine::Ref<engine::Animator> actuatorAnimator;
+    std::string animationName = "Engine Nozzle";
+    int animationLayer = 0;
+    float currentActuationLevel = 0.0f;  // 0..1
+    float targetActuationLevel = 0.0f;   // 0 or 1
+    float actuationSpeed = 0.2f;         // levels per second
+    float multiplier = 1.0f;
+    bool invertMotion = false;
+    bool engaged = false;  // a movement is under way
+    bool initialized = false;
+    bool activate = true;   // accepts commands
+    bool evaluate = false;  // set up on its own when the component starts
+    std::vector<engine::Ref<engine::Component>> landingBulbs;
+
+    void Start() override;
+
+    void Initialize();
+    void Compute(float dt);
+    void EngageActuator();
+    void DisengageActuator();
+
+private:
+    void Command(float target);
+};
+
+}  // namespace sortie

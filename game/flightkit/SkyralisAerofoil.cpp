@@ -1,0 +1,593 @@
+#include "game/flightkit/SkyralisAerofoil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flightkit/AerofoilDesign.h"
+#include "game/flightkit/Controller.h"
+#include "game/flightkit/MathBase.h"
+#include "game/flightkit/SkyralisCore.h"
+#include "game/flightkit/Transformation.h"
+
+namespace sortie {
+
+namespace {
+using engine::Vector3;
+constexpr double kRad = std::numbers::pi / 180.0;
+constexpr double kDeg = 180.0 / std::numbers::pi;
+
+const char* FoilTypeName(SkyralisAerofoil::AerofoilType t) {
+    static const char* const names[] = {"Wing", "Stabilizer", "Canard", "Balance", "Stabilator"};
+    const auto i = static_cast<int>(t);
+    return i >= 0 && i < 5 ? names[i] : "Surface";
+}
+
+double MoveTowards(double current, double target, double maxDelta) {
+    if (std::abs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+double Roughness(SkyralisAerofoil::SurfaceFinish f) {
+    switch (f) {
+        case SkyralisAerofoil::SurfaceFinish::SmoothPaint:
+            return 2.08;
+        case SkyralisAerofoil::SurfaceFinish::PolishedMetal:
+            return 0.5;
+        case SkyralisAerofoil::SurfaceFinish::ProductionSheetMetal:
+            return 1.33;
+        case SkyralisAerofoil::SurfaceFinish::MoldedComposite:
+            return 0.17;
+        case SkyralisAerofoil::SurfaceFinish::PaintedAluminium:
+            return 3.33;
+    }
+    return 3.33;
+}
+
+double Sample(const engine::AnimationCurve& curve, double x) {
+    return curve.Evaluate(static_cast<float>(x));
+}
+}  // namespace
+
+void SkyralisAerofoil::Initialize() {
+    const char* reason = !_aircraft     ? "....Aircraft controller not assigned"
+                         : !_core       ? "....Core system not assigned"
+                         : !rootAirfoil ? "....Root airfoil has not been assigned"
+                         : !tipAirfoil  ? "....Tip airfoil has not been assigned"
+                                        : nullptr;
+    if (reason != nullptr) {
+        engine::Debug::LogError(std::string("Prerequisites not met on ") + FoilTypeName(m_foilType) + " " +
+                                gameObject()->name + reason);
+        allOk = false;
+        return;
+    }
+    allOk = true;
+    m_stallAngle = std::min({90.0, rootAirfoil->stallAngle, tipAirfoil->stallAngle});
+    if (m_stallAngle == 0.0) m_stallAngle = 15.0;
+    const bool controllable = controlState == ControlType::Controllable;
+    if (controllable && flapState == ControlState::Active && flapType != FlapType::Flaperon &&
+        flapType != FlapType::Flapevon) {
+        if (m_flapSteps.size() < 2) {
+            m_flapSteps = {0.0, 30.0};
+            f_positiveLimit = 30.0;
+            f_negativeLimit = 0.0;
+        } else {
+            f_positiveLimit = m_flapSteps.back();
+            f_negativeLimit = m_flapSteps.front();
+        }
+    }
+    if (controllable && m_foilType != AerofoilType::Balance)
+        AerofoilDesign::PlotControlCurves(*this, m_foilType == AerofoilType::Wing && slatState == ControlState::Active);
+    AnalyseStructure();
+    // No design editor here: the cells are analysed from the transform when the aircraft is loaded.
+    AerofoilDesign::AnalyseAtLoad(*this);
+    effectivenessPlot = AerofoilDesign::PlotControlEffectiveness();
+    k = Roughness(surfaceFinish);
+}
+
+void SkyralisAerofoil::Compute(float dt) {
+    if (!allOk) return;
+    AnalyseControls(dt);
+    AnalyseForces();
+}
+
+void SkyralisAerofoil::AnalyseControls(float dt) {
+    if (controlState != ControlType::Controllable) return;
+    const double V = _core ? _core->V : 0.0;
+    const double s = m_section;
+    const double pitch = m_pitchInput, roll = m_rollInput, yaw = m_yawInput;
+    const double p = transform()->localScale().x < 0.0f ? -pitch : pitch;
+    const bool canard = m_foilType == AerofoilType::Canard;
+
+    if (surfaceType != SurfaceType::Inactive) {
+        double base = 0.0, trim = 0.0;
+        switch (surfaceType) {
+            case SurfaceType::Elevator:
+                base = canard ? -pitch : pitch;
+                trim = canard ? -m_pitchTrimInput : m_pitchTrimInput;
+                if (stabilatorType == StabilatorType::Coupled && std::abs(pitch + m_pitchTrimInput) < 0.4) {
+                    const double coupled = roll * s * stabilatorCouplingPercentage / 100.0;
+                    if (m_foilType == AerofoilType::Stabilator) base = pitch + coupled;
+                    if (canard) base = coupled - pitch;
+                }
+                break;
+            case SurfaceType::Rudder:
+                base = yaw * s;
+                trim = -m_yawTrimInput;
+                break;
+            case SurfaceType::Aileron:
+                base = roll * s;
+                trim = m_rollTrimInput;
+                break;
+            case SurfaceType::Ruddervator:
+                base = yaw * s + p;
+                trim = m_pitchTrimInput * s - m_yawTrimInput;
+                break;
+            case SurfaceType::Elevon:
+                base = roll * s + p;
+                trim = m_rollTrimInput + m_pitchTrimInput * s;
+                break;
+            case SurfaceType::Inactive:
+                break;
+        }
+        _baseInput = std::clamp(base, -1.0, 1.0);
+        _trimInput = std::clamp(trim, -1.0, 1.0);
+        const bool symmetric = deflectionType == DeflectionType::Symmetric;
+        m_baseDeflection = _baseInput * (symmetric || _baseInput > 0.0 ? c_positiveLimit : c_negativeLimit);
+        const bool trims = trimState == TrimState::Available;
+        _trimDeflection = trims ? _positiveTrimLimit * _trimInput : 0.0;
+        _trimTabDeflection = trims ? _positiveTrimTabLimit * _trimInput : 0.0;
+        _controlActuatorDeflection = std::clamp(m_baseDeflection + _trimDeflection,
+                                                symmetric ? -c_positiveLimit : -c_negativeLimit, c_positiveLimit) +
+                                     droopDeflection;
+        // The curve is keyed in knots and read with metres per second.
+        _currentControlEffectiveness = Sample(_controlEfficiencyCurve, V) * 0.01;
+        if (std::isfinite(_currentControlEffectiveness))
+            _controlActuatorDeflection *= std::clamp(_currentControlEffectiveness, 0.0, 1.0);
+        m_controlDeflection = MoveTowards(m_controlDeflection, _controlActuatorDeflection, _controlActuationSpeed * dt);
+    }
+    if (m_foilType != AerofoilType::Wing) return;
+
+    if (flapState == ControlState::Active && !m_flapSteps.empty()) {
+        // A notch index from outside is brought back to the nearest notch.
+        m_currentFlapStep = std::clamp(m_currentFlapStep, 0, static_cast<int>(m_flapSteps.size()) - 1);
+        const double notch = m_flapSteps[static_cast<std::size_t>(m_currentFlapStep)];
+        _baseFlapDeflection = MoveTowards(_baseFlapDeflection, notch, _flapActuationSpeed * 0.2 * dt);
+        const double r = roll * s;
+        _baseFlaperonDeflection = r * (r > 0.0 ? f_negativeLimit : f_positiveLimit);
+        const double m = r + (_aircraft ? _aircraft->pitchInput() : 0.0f);
+        _baseFlapevonDeflection = m * (m > 0.0 ? f_negativeLimit : f_positiveLimit);
+        double target = _baseFlapDeflection + _flcsFlapCommand;
+        if (flapType == FlapType::Flaperon) target += _baseFlaperonDeflection;
+        if (flapType == FlapType::Flapevon) target += _baseFlapevonDeflection;
+        target = std::min(target, m_flapSteps.back());
+        _currentFlapEffectiveness = Sample(_flapEfficiencyCurve, V) * 0.01;
+        if (std::isfinite(_currentFlapEffectiveness)) target *= std::clamp(_currentFlapEffectiveness, 0.0, 1.0);
+        _flapActuatorDeflection = target;
+        m_flapDeflection = MoveTowards(m_flapDeflection, _flapActuatorDeflection, _flapActuationSpeed * dt);
+    }
+    if (slatState == ControlState::Active) {
+        const double command = std::min(_commandSlatMovement, _slatMovementLimit);
+        if (slatMovement == SlatMovement::Deflection)
+            m_slatDeflection = MoveTowards(m_slatDeflection, command, _slatActuationSpeed * dt);
+        else
+            m_slatDeflection += (command - m_slatDeflection) * std::clamp(_slatActuationSpeed * dt, 0.0, 1.0);
+    }
+    if (spoilerState == ControlState::Active) {
+        _baseSpoilerDeflection =
+            MoveTowards(_baseSpoilerDeflection, _commandSpoilerDeflection, _spoilerActuationSpeed * dt);
+        double target = _baseSpoilerDeflection;
+        const double q = -roll * s;
+        if (spoilerType == SpoilerType::Spoileron && q > 0.0)
+            target += q * sp_positiveLimit * spoilerRollCoupling / 100.0;
+        _spoilerActuatorDeflection = std::clamp(target, 0.0, sp_positiveLimit);
+        _currentSpoilerEffectiveness = 1.0;
+        m_spoilerDeflection = MoveTowards(m_spoilerDeflection, _spoilerActuatorDeflection, _spoilerActuationSpeed * dt);
+    }
+}
+
+void SkyralisAerofoil::NumericIncrement(const Cell& cell, double chord, double wetted, double δ,
+                                        NumericCorrection method, double& cl, double& cd) const {
+    const double sinδ = std::sin(δ * kRad);
+    cd = 0.9 * std::pow(chord / cell.m_meanChord, 1.38) * (wetted / cell.m_area) * sinδ * sinδ;
+    const double magnitude = std::abs(δ);
+    if (method == NumericCorrection::DATCOM) {
+        cl = Sample(clBaseCurve, 100.0 * cell.m_effectiveThickness) * Sample(k1Curve, 100.0 * chord) *
+             Sample(k2Curve, magnitude) * Sample(k3Curve, magnitude / 60.0);
+    } else {
+        const double θ = std::acos(2.0 * chord - 1.0);
+        const double τ = 1.0 - (θ - std::sin(θ)) / std::numbers::pi;
+        cl = magnitude * Sample(effectivenessPlot, magnitude) * std::abs(cell.m_liftSlope) * τ * kRad;
+    }
+    if (δ < 0.0) cl = -cl;
+}
+
+void SkyralisAerofoil::AnalyseForces() {
+    engine::Rigidbody* body = _aircraft ? _aircraft->m_rigidbody.get() : nullptr;
+    SkyralisCore* core = _core.get();
+    if (body == nullptr || core == nullptr) return;
+    engine::Transform* t = transform();
+    const FAtmosphere& air = core->m_atmosphere;
+    const Vector3 worldWind =
+        Vector3::forward() * static_cast<float>(air.m_wind.x) + Vector3::right() * static_cast<float>(air.m_wind.y);
+    m_world = Vector(body->velocity() + worldWind);
+    const Vector3 world = m_world.ToVector3();
+    m_wcog = Vector(body->worldCenterOfMass());
+    const Vector3 cog = m_wcog.ToVector3();
+    m_omega = Vector(body->angularVelocity());
+    const Vector3 ω = m_omega.ToVector3();
+    Lift = Drag = Moment = 0.0;
+    m_force = Vector();
+    m_maximumAOA = -90.0;
+
+    const double s = m_section;
+    const double ρ = core->ρ;
+    const double AR = m_aspectRatio;
+    const Vector3 right = t->right();
+    const engine::Quaternion rotation = t->rotation();
+    const bool controllable = controlState == ControlType::Controllable;
+    const bool wing = m_foilType == AerofoilType::Wing;
+    const bool controlNumeric =
+        m_foilType != AerofoilType::Balance && controllable && surfaceType != SurfaceType::Inactive &&
+        availableControls != AvailableControls::SecondaryOnly && controlAnalysis != AnalysisMethod::GeometricOnly;
+    const bool flapNumeric = wing && flapState == ControlState::Active && flapAnalysis != AnalysisMethod::GeometricOnly;
+    const bool spoilers = controllable && wing && spoilerState == ControlState::Active;
+
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        Cell& cell = m_cells[i];
+        const AerofoilDesign::CellPoints stored = AerofoilDesign::_cellPoints(*this, cell);
+        AerofoilDesign::CellPoints p = stored;
+        if (cell.m_controlActive) {
+            const auto turned = AerofoilDesign::_controlCell(*this, p, stored, m_controlDeflection, m_controlRootChord,
+                                                             m_controlTipChord);
+            p.RT = turned.hingeRoot + turned.offset;
+            p.TT = turned.hingeTip + turned.offset;
+        }
+        if (cell.m_flapActive) {
+            const auto turned =
+                AerofoilDesign::_controlCell(*this, p, stored, m_flapDeflection, m_flapRootChord, m_flapTipChord);
+            p.RT = turned.hingeRoot + turned.offset;
+            p.TT = turned.hingeTip + turned.offset;
+        }
+        const Vector3 P = AerofoilDesign::EstimateGeometricCenter(p);
+        const Vector3 c = ((p.RL + p.TL) * 0.5f - (p.RT + p.TT) * 0.5f).normalized();
+        const float g = static_cast<float>(1.0 - (1.0 + 2.0 * cell.λ) / (6.0 * (1.0 + cell.λ)));
+        const Vector3 e = ((p.TT + (p.TL - p.TT) * g) - (p.RT + (p.RL - p.RT) * g)).normalized();
+        const Vector3 n = (Vector3::Cross(c, e) * static_cast<float>(s)).normalized();
+
+        Vector3 u = -(world + Vector3::Cross(ω, P - cog));
+        u -= right * Vector3::Dot(u, right);
+        cell.m_V = u.magnitude();
+        const Vector3 û = u.normalized();
+
+        double α = std::acos(static_cast<double>(-Vector3::Dot(û, c))) * kDeg;
+        if (Vector3::Dot(û, n) < 0.0f) α = -α;
+        α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
+        if (û == Vector3::zero() || c == Vector3::zero()) α = 0.0;
+        cell.α = α;
+        m_maximumAOA = std::max(m_maximumAOA, α);
+
+        cell.m_Qdyn = 0.5 * ρ * cell.m_V * cell.m_V;
+        cell.m_Re = ρ * cell.m_V * cell.m_meanChord / air.μ;
+        cell.m_Mach = cell.m_V / air.a;
+
+        const double f = cell._mfx;
+        double CL = MathBase::EstimateSection(Sample(rootAirfoil->liftCurve, α), Sample(tipAirfoil->liftCurve, α), f);
+        double CD = MathBase::EstimateSection(Sample(rootAirfoil->dragCurve, α), Sample(tipAirfoil->dragCurve, α), f);
+        const double Cm =
+            MathBase::EstimateSection(Sample(rootAirfoil->momentCurve, α), Sample(tipAirfoil->momentCurve, α), f);
+
+        double φ = 1.0;
+        if (groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span) {
+            engine::RaycastHit hit;
+            if (engine::Physics::Raycast(P, rotation * cell.groundAxis, hit, static_cast<float>(m_span),
+                                         core->groundLayer))
+                φ = AerofoilDesign::EstimateGroundEffectFactor(hit.distance, m_span);
+        }
+        cell.m_groundCorrection = φ;
+
+        const double a = α * kRad;
+        if (wing && vortexLift == VortexLift::Consider) {
+            const double ca = std::cos(a), sa = std::sin(a);
+            cell.ΔCLvort =
+                CL * sa * ca * ca + ca * sa * sa * (CL - cell.m_e * CL * CL / (3.142 * AR)) / std::cos(cell.ᴧLE * kRad);
+            cell.ΔCDvort = std::tan(a) * cell.ΔCLvort;
+        }
+        if (cell.m_slatActive && i < m_slatSections.size() && m_slatSections[i])
+            cell.ΔCLδlf = Sample(liftDeltaCurve, cell.m_slatChord) *
+                          Sample(nMaxCurve, cell.m_edgeRadius / (100.0 * cell.m_effectiveThickness)) *
+                          Sample(nDeltaCurve, m_slatDeflection) * m_slatDeflection;
+        if (controlNumeric && i < m_controlSections.size() && m_controlSections[i])
+            NumericIncrement(cell, cell.m_controlChord, SWc, m_controlDeflection, controlCorrectionMethod, cell.ΔCLδc,
+                             cell.ΔCDδc);
+        if (flapNumeric && i < m_flapSections.size() && m_flapSections[i])
+            NumericIncrement(cell, cell.m_flapChord, SWf, m_flapDeflection, flapCorrectionMethod, cell.ΔCLδf,
+                             cell.ΔCDδf);
+        cell.ΔCLδs = 1.0;
+        if (spoilers && i < m_spoilerSections.size() && m_spoilerSections[i]) {
+            const double δs = std::abs(m_spoilerDeflection) * kRad;
+            cell.ΔCLδs = std::clamp(std::cos(δs), 0.0, 1.0);
+            cell.ΔCDδs = std::clamp(0.92 * std::sin(δs), 0.0, 1.0);
+        }
+
+        const double M = cell.m_Mach;
+        double Mcr = MathBase::EstimateSection(rootAirfoil->Mcr, tipAirfoil->Mcr, f);
+        if (Mcr < 0.5) Mcr = rootAirfoil->Mcr + tipAirfoil->Mcr;
+        const double D = 1.0 + 0.1 * CL - Mcr;
+        const double L = 1.0 / (1.0 + std::exp(-8.0 * (M - (1.0 - D / 2.0)) / D));
+        const double wave = std::pow(std::cos(cell.ᴧQT * kRad), 2.5) * 0.0264 * 0.5 * L /
+                            std::pow(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625, 0.25);
+        cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
+        cell.ΔCDsfr = FiniteOr0(AerofoilDesign::EstimateSkinDragCoefficient(cell.m_rootChord, cell.m_tipChord,
+                                                                            cell.m_V * 1.945, ρ, air.μ, M, k));
+        cell.ΔCDi = FiniteOr0((CL * cell.m_ARf) * (CL * cell.m_ARf) / (3.142 * AR * cell.m_e));
+
+        const double rootφ = std::sqrt(φ);
+        CL = CL / rootφ + cell.ΔCLvort + cell.ΔCLδc + cell.ΔCLδf + cell.ΔCLδlf;
+        CD = CD * rootφ + cell.ΔCDvort + cell.ΔCDδc + cell.ΔCDδf + cell.ΔCDδs + cell.ΔCDi + cell.ΔCDw;
+        cell.CL = CL;
+        cell.CD = CD;
+        cell.Cm = Cm;
+        cell.m_lift = cell.m_Qdyn * CL * cell.m_Kθ * cell.ΔCLδs * cell.m_area;
+        cell.m_drag =
+            cell.ΔCDsfr * cell.m_Qdyn * cell.m_wettedArea + cell.m_Qdyn * cell.m_area * CD * std::cos(cell.ᴧLE * kRad);
+        cell.m_moment = cell.m_Qdyn * cell.m_area * cell.m_meanChord * cell.m_meanChord * Cm * AR / (AR + 4.0);
+
+        const Vector3 lift = n * static_cast<float>(cell.m_lift);
+        const Vector3 drag = û * static_cast<float>(cell.m_drag);
+        const Vector3 axis = Vector3::Cross(c, lift.normalized()).normalized();
+        Lift += cell.m_lift;
+        Drag += cell.m_drag;
+        Moment += cell.m_moment;
+        if (std::isfinite(cell.m_lift)) body->AddForceAtPosition(lift, P);
+        if (std::isfinite(cell.m_drag)) body->AddForceAtPosition(drag, P);
+        if (std::isfinite(cell.m_moment)) body->AddTorque(axis * static_cast<float>(cell.m_moment));
+        const Vector3 local = t->InverseTransformDirection(lift + drag);
+        m_force = m_force + Transformation::EngineToEarth(local);
+    }
+}
+
+void SkyralisAerofoil::LowerFlap() {
+    if (!FlapsOnWing()) return;
+    m_currentFlapStep = std::min(m_currentFlapStep + 1, std::max(0, static_cast<int>(m_flapSteps.size()) - 1));
+    _flapDeflectionEngaged = true;
+    _flapSoundMode = 2;
+}
+
+void SkyralisAerofoil::RaiseFlap() {
+    if (!FlapsOnWing()) return;
+    m_currentFlapStep = std::max(m_currentFlapStep - 1, 0);
+    _flapDeflectionEngaged = true;
+    _flapSoundMode = 1;
+}
+
+void SkyralisAerofoil::ActuateSlat() {
+    if (slatExtended) {
+        _commandSlatMovement = 0.0;
+        StartCoroutine(RetractSlat(), "RetractSlat");
+    } else {
+        _commandSlatMovement = _slatMovementLimit;
+        StartCoroutine(ExtendSlat(), "ExtendSlat");
+    }
+}
+
+void SkyralisAerofoil::ActuateSpoiler() {
+    if (spoilerExtended) {
+        _commandSpoilerDeflection = 0.0;
+        StartCoroutine(RetractSpoiler(), "RetractSpoiler");
+    } else {
+        _commandSpoilerDeflection = sp_positiveLimit;
+        StartCoroutine(ExtendSpoiler(), "ExtendSpoiler");
+    }
+}
+
+engine::Routine SkyralisAerofoil::ExtendSlat() {
+    co_await engine::Until([this] { return m_slatDeflection >= _slatMovementLimit - 1.0; });
+    slatExtended = true;
+}
+
+engine::Routine SkyralisAerofoil::RetractSlat() {
+    co_await engine::Until([this] { return m_slatDeflection <= 1.0; });
+    slatExtended = false;
+}
+
+engine::Routine SkyralisAerofoil::ExtendSpoiler() {
+    co_await engine::Until([this] { return std::abs(m_spoilerDeflection) >= sp_positiveLimit - 1.0; });
+    spoilerExtended = true;
+}
+
+engine::Routine SkyralisAerofoil::RetractSpoiler() {
+    co_await engine::Until([this] { return std::abs(m_spoilerDeflection) <= 1.0; });
+    spoilerExtended = false;
+}
+
+void SkyralisAerofoil::AnalyseStructure(bool) {
+    engine::Transform* t = transform();
+    m_section = m_position == Position::Left ? -1.0f : 1.0f;
+    const double thickness =
+        rootAirfoil && tipAirfoil ? 0.5 * (rootAirfoil->maximumThickness + tipAirfoil->maximumThickness) : 0.15;
+    engine::Vector3 scale = t->localScale();
+    // The thickness follows the root chord of the last pass; on the first pass that is the chord set below, so a
+    // fresh surface never gets a flat (singular) scale.
+    const double chord = m_rootChord > 0.0 ? m_rootChord : scale.z;
+    scale.y = static_cast<float>(0.5 * thickness * chord);
+    t->SetLocalScale(scale);
+    _twist = twistDirection == TwistDirection::Upwards     ? -m_twist
+             : twistDirection == TwistDirection::Downwards ? m_twist
+                                                           : 0.0;
+    _sweep = sweepDirection == SweepDirection::Backward  ? -m_sweep
+             : sweepDirection == SweepDirection::Forward ? m_sweep
+                                                         : 0.0;
+    m_rootChord = scale.z;
+    m_span = scale.x;
+    m_tipChord = m_rootChord * (100.0 - m_taper) / 100.0;
+}
+
+}  // namespace sortie
+
+// Registration: the design marks are plain lists of true and false.
+namespace sortie::engine {
+template <>
+struct FieldTraits<std::vector<bool>> {
+    static void Read(const nlohmann::json& j, std::vector<bool>& out, FieldReader& r) {
+        if (!j.is_array()) r.Fail("expected a list of true and false");
+        out.assign(j.size(), false);
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            FieldScope s(r, i);
+            if (!j[i].is_boolean()) r.Fail("expected true or false");
+            out[i] = j[i].get<bool>();
+        }
+    }
+};
+}  // namespace sortie::engine
+
+#include "engine/core/Register.h"
+
+SORTIE_RECORD_AS(sortie::SkyralisAerofoil::Cell, "SkyralisAerofoil::Cell") {
+    using C = sortie::SkyralisAerofoil::Cell;
+    c.Field("m_spanFill", &C::m_spanFill);
+    c.Field("m_taper", &C::m_taper);
+    c.Field("m_sweep", &C::m_sweep);
+    c.Field("m_twist", &C::m_twist);
+    c.Field("m_dihedral", &C::m_dihedral);
+    c.Field("m_reset", &C::m_reset);
+    c.Field("_frc", &C::_frc);
+    c.Field("_ftc", &C::_ftc);
+    c.Field("_mfx", &C::_mfx);
+    c.Field("m_span", &C::m_span);
+    c.Field("m_rootChord", &C::m_rootChord);
+    c.Field("m_tipChord", &C::m_tipChord);
+    c.Field("m_rθ", &C::m_rθ);
+    c.Field("m_tθ", &C::m_tθ);
+    c.Field("_dihedral", &C::_dihedral);
+    c.Field("m_leading_rootLocal", &C::m_leading_rootLocal);
+    c.Field("m_trailing_rootLocal", &C::m_trailing_rootLocal);
+    c.Field("m_leading_tipLocal", &C::m_leading_tipLocal);
+    c.Field("m_trailing_tipLocal", &C::m_trailing_tipLocal);
+    c.Field("groundAxis", &C::groundAxis);
+    c.Field("λ", &C::λ);
+    c.Field("m_meanChord", &C::m_meanChord);
+    c.Field("m_area", &C::m_area);
+    c.Field("m_wettedArea", &C::m_wettedArea);
+    c.Field("ᴧLE", &C::ᴧLE);
+    c.Field("ᴧQT", &C::ᴧQT);
+    c.Field("m_Kθ", &C::m_Kθ);
+    c.Field("m_e", &C::m_e);
+    c.Field("m_ARf", &C::m_ARf);
+    c.Field("m_effectiveThickness", &C::m_effectiveThickness);
+    c.Field("m_edgeRadius", &C::m_edgeRadius);
+    c.Field("m_liftSlope", &C::m_liftSlope);
+    c.Field("m_controlActive", &C::m_controlActive);
+    c.Field("m_flapActive", &C::m_flapActive);
+    c.Field("m_slatActive", &C::m_slatActive);
+    c.Field("m_controlChord", &C::m_controlChord);
+    c.Field("m_flapChord", &C::m_flapChord);
+    c.Field("m_slatChord", &C::m_slatChord);
+    c.Field("m_spoilerChord", &C::m_spoilerChord);
+    c.Field("_controlRootChord", &C::_controlRootChord);
+    c.Field("_controlTipChord", &C::_controlTipChord);
+    c.Field("_flapRootChord", &C::_flapRootChord);
+    c.Field("_flapTipChord", &C::_flapTipChord);
+    c.Field("m_controlRootCorrection", &C::m_controlRootCorrection);
+    c.Field("m_controlTipCorrection", &C::m_controlTipCorrection);
+    c.Field("m_flapRootCorrection", &C::m_flapRootCorrection);
+    c.Field("m_flapTipCorrection", &C::m_flapTipCorrection);
+    c.Field("m_slatRootCorrection", &C::m_slatRootCorrection);
+    c.Field("m_slatTipCorrection", &C::m_slatTipCorrection);
+    c.Field("m_spoilerRootCorrection", &C::m_spoilerRootCorrection);
+    c.Field("m_spoilerTipCorrection", &C::m_spoilerTipCorrection);
+}
+
+SORTIE_REGISTER(sortie::SkyralisAerofoil) {
+    using A = sortie::SkyralisAerofoil;
+    c.Field("_aircraft", &A::_aircraft);
+    c.Field("_core", &A::_core);
+    c.Field("rootAirfoil", &A::rootAirfoil);
+    c.Field("tipAirfoil", &A::tipAirfoil);
+    c.Field("m_cells", &A::m_cells);
+    c.Field("m_foilType", &A::m_foilType);
+    c.Field("m_position", &A::m_position);
+    c.Field("twistDirection", &A::twistDirection);
+    c.Field("sweepDirection", &A::sweepDirection);
+    c.Field("sweepCorrectionMethod", &A::sweepCorrectionMethod);
+    c.Field("surfaceFinish", &A::surfaceFinish);
+    c.Field("foilType", &A::foilType);
+    c.Field("vortexLift", &A::vortexLift);
+    c.Field("groundEffect", &A::groundEffect);
+    c.Field("subdivision", &A::subdivision);
+    c.Field("m_twist", &A::m_twist);
+    c.Field("m_sweep", &A::m_sweep);
+    c.Field("m_taper", &A::m_taper);
+    c.Field("m_axisScale", &A::m_axisScale);
+    c.Field("m_area", &A::m_area);
+    c.Field("m_wettedArea", &A::m_wettedArea);
+    c.Field("m_aspectRatio", &A::m_aspectRatio);
+    c.Field("controlState", &A::controlState);
+    c.Field("availableControls", &A::availableControls);
+    c.Field("surfaceType", &A::surfaceType);
+    c.Field("deflectionType", &A::deflectionType);
+    c.Field("trimState", &A::trimState);
+    c.Field("stabilatorType", &A::stabilatorType);
+    c.Field("controlAnalysis", &A::controlAnalysis);
+    c.Field("controlCorrectionMethod", &A::controlCorrectionMethod);
+    c.Field("m_controlRootChord", &A::m_controlRootChord);
+    c.Field("m_controlTipChord", &A::m_controlTipChord);
+    c.Field("m_controlSections", &A::m_controlSections);
+    c.Field("c_positiveLimit", &A::c_positiveLimit);
+    c.Field("c_negativeLimit", &A::c_negativeLimit);
+    c.Field("droopDeflection", &A::droopDeflection);
+    c.Field("stabilatorCouplingPercentage", &A::stabilatorCouplingPercentage);
+    c.Field("_positiveTrimLimit", &A::_positiveTrimLimit);
+    c.Field("_positiveTrimTabLimit", &A::_positiveTrimTabLimit);
+    c.Field("_controlActuationSpeed", &A::_controlActuationSpeed);
+    c.Field("_maximumControlTorque", &A::_maximumControlTorque);
+    c.Field("m_controlArea", &A::m_controlArea);
+    c.Field("_controlEfficiencyCurve", &A::_controlEfficiencyCurve);
+    c.Field("flapState", &A::flapState);
+    c.Field("flapType", &A::flapType);
+    c.Field("flapAnalysis", &A::flapAnalysis);
+    c.Field("flapCorrectionMethod", &A::flapCorrectionMethod);
+    c.Field("flapModelType", &A::flapModelType);
+    c.Field("m_flapRootChord", &A::m_flapRootChord);
+    c.Field("m_flapTipChord", &A::m_flapTipChord);
+    c.Field("m_flapSections", &A::m_flapSections);
+    c.Field("m_flapSteps", &A::m_flapSteps);
+    c.Field("m_currentFlapStep", &A::m_currentFlapStep);
+    c.Field("f_positiveLimit", &A::f_positiveLimit);
+    c.Field("f_negativeLimit", &A::f_negativeLimit);
+    c.Field("_flapActuationSpeed", &A::_flapActuationSpeed);
+    c.Field("_maximumFlapTorque", &A::_maximumFlapTorque);
+    c.Field("m_flapArea", &A::m_flapArea);
+    c.Field("_flapEfficiencyCurve", &A::_flapEfficiencyCurve);
+    c.Field("SWf", &A::SWf);
+    c.Field("SWc", &A::SWc);
+    c.Field("slatState", &A::slatState);
+    c.Field("slatMovement", &A::slatMovement);
+    c.Field("slatModelType", &A::slatModelType);
+    c.Field("m_slatRootChord", &A::m_slatRootChord);
+    c.Field("m_slatTipChord", &A::m_slatTipChord);
+    c.Field("m_slatSections", &A::m_slatSections);
+    c.Field("_slatActuationSpeed", &A::_slatActuationSpeed);
+    c.Field("_slatMovementLimit", &A::_slatMovementLimit);
+    c.Field("spoilerState", &A::spoilerState);
+    c.Field("spoilerType", &A::spoilerType);
+    c.Field("spoilerModelType", &A::spoilerModelType);
+    c.Field("m_spoilerHinge", &A::m_spoilerHinge);
+    c.Field("m_spoilerChord", &A::m_spoilerChord);
+    c.Field("m_spoilerSections", &A::m_spoilerSections);
+    c.Field("sp_positiveLimit", &A::sp_positiveLimit);
+    c.Field("spoilerRollCoupling", &A::spoilerRollCoupling);
+    c.Field("_spoilerActuationSpeed", &A::_spoilerActuationSpeed);
+    c.Field("_maximumSpoilerTorque", &A::_maximumSpoilerTorque);
+    c.Field("m_updateData", &A::m_updateData);
+    c.Method("LowerFlap", &A::LowerFlap);
+    c.Method("RaiseFlap", &A::RaiseFlap);
+    c.Method("ActuateSlat", &A::ActuateSlat);
+    c.Method("ActuateSpoiler", &A::ActuateSpoiler);
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+// The kit's lifting surface: one wing half, tail half, canard or fin. The design analysis (AerofoilDesign) divides it
+// into cells and derives their constants; the force analysis reads them every physics step.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "game/flightkit/SkyralisAirfoil.h"
+#include "game/flightkit/Vector.h"
+
+namespace sortie::engine {
+class Transform;
+}
+
+namespace sortie {
+
+class Controller;
+class SkyralisCore;
+
+class SkyralisAerofoil : public engine::Component {
+public:
+    enum class AerofoilType { Wing = 0, Stabilizer = 1, Canard = 2, Balance = 3, Stabilator = 4 };
+    enum class Position { Right = 0, Left = 1 };
+    enum class TwistDirection { Untwisted = 0, Upwards = 1, Downwards = 2 };
+    enum class SweepDirection { Unswept = 0, Forward = 1, Backward = 2 };
+    enum class ControlType { Stationary = 0, Controllable = 1 };
+    enum class AvailableControls { PrimaryOnly = 0, PrimaryPlusSecondary = 1, SecondaryOnly = 2 };
+    enum class SurfaceType { Inactive = 0, Elevator = 1, Rudder = 2, Aileron = 3, Ruddervator = 4, Elevon = 5 };
+    enum class FlapType { Plain = 0, Split = 1, Flaperon = 2, Flapevon = 3 };
+    enum class ControlState { Absent = 0, Active = 1 };
+    enum class SpoilerType { Plain = 0, Spoileron = 1 };
+    enum class SlatMovement { Deflection = 0, Extension = 1 };
+    enum class StabilatorType { Plain = 0, Coupled = 1 };
+    enum class DeflectionType { Symmetric = 0, Asymmetric = 1 };
+    enum class TrimState { Absent = 0, Available = 1 };
+    enum class AnalysisMethod { GeometricOnly = 0, NumericOnly = 1, Combined = 2 };
+    enum class NumericCorrection { DATCOM = 0, KhanNahon = 1 };
+    enum class ModelType { Internal = 0, Actuator = 1, None = 2 };
+    enum class VortexLift { Consider = 0, Neglect = 1 };
+    enum class GroundEffectState { Neglect = 0, Consider = 1 };
+    enum class SweepCorrection { YoungLE = 0, DATCOM = 1, None = 2 };
+    enum class SurfaceFinish {
+        SmoothPaint = 0,
+        PolishedMetal = 1,
+        ProductionSheetMetal = 2,
+        MoldedComposite = 3,
+        PaintedAluminium = 4
+    };
+    enum class FoilType { Conventional = 0, Advanced = 1 };
+
+    // One spanwise cell: its design results (stored with the content) and its per-step flow values.
+    struct Cell {
+        // Designer's adjustments.
+        double m_spanFill = 0.0;                                // percent of the cell's span share left out
+        double m_taper = 0.0;                                   // percent
+        double m_sweep = 0.0, m_twist = 0.0, m_dihedral = 0.0;  // degrees
+        bool m_reset = false;
+        // Span position.
+        double _frc = 0.0, _ftc = 0.0, _mfx = 0.0;
+        // Geometry (metres, degrees); construction points in world space at the last analysis.
+        double m_span = 0.0, m_rootChord = 0.0, m_tipChord = 0.0;
+        double m_rθ = 0.0, m_tθ = 0.0, _dihedral = 0.0;
+        engine::Vector3 m_rootCenter, m_tipCenter, m_quater_root, m_quater_tip, m_quaterCenter;
+        // Corners in the surface object's local frame.
+        engine::Vector3 m_leading_rootLocal, m_trailing_rootLocal, m_leading_tipLocal, m_trailing_tipLocal;
+        engine::Vector3 groundAxis{0.0f, -1.0f, 0.0f};
+        // Section constants.
+        double λ = 1.0;  // this cell's tip chord over the surface's root chord
+        double m_meanChord = 0.0, m_area = 0.0, m_wettedArea = 0.0;
+        double ᴧLE = 0.0, ᴧQT = 0.0;  // degrees
+        double m_Kθ = 1.0, m_e = 1.0, m_ARf = 1.0;
+        double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
+        // Sections.
+        bool m_controlActive = false, m_flapActive = false, m_slatActive = false, m_spoilerActive = false;
+        double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
+        double _controlRootChord = 0.0, _controlTipChord = 0.0, _flapRootChord = 0.0, _flapTipChord = 0.0;
+        double m_controlRootCorrection = 0.0, m_controlTipCorrection = 0.0;
+        double m_flapRootCorrection = 0.0, m_flapTipCorrection = 0.0;
+        double m_slatRootCorrection = 0.0, m_slatTipCorrection = 0.0;
+        double m_spoilerRootCorrection = 0.0, m_spoilerTipCorrection = 0.0;
+        // Per-step flow values.
+        double m_V = 0.0, α = 0.0, m_Qdyn = 0.0, m_Re = 0.0, m_Mach = 0.0, m_groundCorrection = 1.0;
+        double ΔCLδc = 0.0, ΔCLδf = 0.0, ΔCLδlf = 0.0, ΔCLvort = 0.0;
+        double ΔCDδc = 0.0, ΔCDδf = 0.0, ΔCDδs = 0.0, ΔCDvort = 0.0, ΔCDw = 0.0, ΔCDi = 0.0, ΔCDsfr = 0.0;
+        double ΔCLδs = 1.0;
+        double CL = 0.0, CD = 0.0, Cm = 0.0;
+        double m_lift = 0.0, m_drag = 0.0, m_moment = 0.0;
+    };
+
+    // Links.
+    engine::Ref<Controller> _aircraft;
+    engine::Ref<SkyralisCore> _core;
+    SkyralisAirfoilRef rootAirfoil;
+    SkyralisAirfoilRef tipAirfoil;
+    std::vector<Cell> m_cells;
+
+    // Kinds.
+    AerofoilType m_foilType = AerofoilType::Wing;
+    Position m_position = Position::Right;
+    TwistDirection twistDirection = TwistDirection::Untwisted;
+    SweepDirection sweepDirection = SweepDirection::Unswept;
+    SweepCorrection sweepCorrectionMethod = SweepCorrection::YoungLE;
+    SurfaceFinish surfaceFinish = SurfaceFinish::PaintedAluminium;
+    FoilType foilType = FoilType::Conventional;
+    VortexLift vortexLift = VortexLift::Consider;
+    GroundEffectState groundEffect = GroundEffectState::Neglect;
+
+    // Geometry.
+    int subdivision = 1;
+    float m_section = 1.0f;                                    // +1 right, -1 left
+    double m_span = 0.0, m_rootChord = 0.0, m_tipChord = 0.0;  // metres
+    double m_twist = 0.0, m_sweep = 0.0;                       // degrees
+    double m_taper = 0.0;                                      // percent
+    double _twist = 0.0, _sweep = 0.0;                         // signed by direction
+    double m_axisScale = 0.25;
+    double m_area = 0.0, m_wettedArea = 0.0, m_aspectRatio = 0.0;
+    double k = 3.33;  // surface roughness, 1e-5 ft
+    engine::Vector3 leadingRoot;
+
+    // Primary control.
+    ControlType controlState = ControlType::Stationary;
+    AvailableControls availableControls = AvailableControls::PrimaryOnly;
+    SurfaceType surfaceType = SurfaceType::Aileron;
+    DeflectionType deflectionType = DeflectionType::Symmetric;
+    TrimState trimState = TrimState::Absent;
+    StabilatorType stabilatorType = StabilatorType::Plain;
+    AnalysisMethod controlAnalysis = AnalysisMethod::GeometricOnly;
+    NumericCorrection controlCorrectionMethod = NumericCorrection::DATCOM;
+    double m_controlRootChord = 10.0, m_controlTipChord = 10.0;  // percent of chord
+    std::vector<bool> m_controlSections;
+    double c_positiveLimit = 30.0, c_negativeLimit = 20.0, droopDeflection = 0.0;  // degrees
+    double stabilatorCouplingPercentage = 30.0;
+    double _positiveTrimLimit = 5.0, _positiveTrimTabLimit = 3.0;
+    double _controlActuationSpeed = 60.0;                                              // deg/s
+    double _maximumControlTorque = 5000.0;                                             // N m
+    double m_controlArea = 0.0;                                                        // m², design result
+    double _controlNullPoint = 0.0, _controlLockPoint = 0.0, _controlFullPoint = 0.0;  // m/s
+    engine::AnimationCurve _controlEfficiencyCurve;                                    // percent by knots
+    double _baseInput = 0.0, _trimInput = 0.0, m_baseDeflection = 0.0, _trimDeflection = 0.0;
+    double _trimTabDeflection = 0.0, _controlActuatorDeflection = 0.0, _currentControlEffectiveness = 1.0;
+    double m_controlDeflection = 0.0;  // degrees
+
+    // Flaps.
+    ControlState flapState = ControlState::Absent;
+    FlapType flapType = FlapType::Plain;
+    AnalysisMethod flapAnalysis = AnalysisMethod::GeometricOnly;
+    NumericCorrection flapCorrectionMethod = NumericCorrection::DATCOM;
+    ModelType flapModelType = ModelType::Internal;
+    double m_flapRootChord = 10.0, m_flapTipChord = 10.0;
+    std::vector<bool> m_flapSections;
+    std::vector<double> m_flapSteps{0.0, 30.0};  // flap angle of each notch, degrees
+    int m_currentFlapStep = 0;
+    double f_positiveLimit = 30.0, f_negativeLimit = 20.0;
+    double _flapActuationSpeed = 30.0;
+    double _maximumFlapTorque = 7000.0;
+    double m_flapArea = 0.0;  // m², design result
+    double _flapNullPoint = 0.0, _flapLockPoint = 0.0, _flapFullPoint = 0.0;
+    engine::AnimationCurve _flapEfficiencyCurve;
+    double _flcsFlapCommand = 0.0;
+    double _baseFlapDeflection = 0.0, _baseFlaperonDeflection = 0.0, _baseFlapevonDeflection = 0.0;
+    double _flapActuatorDeflection = 0.0, _currentFlapEffectiveness = 1.0, m_flapDeflection = 0.0;
+    double SWf = 0.0;  // wetted area of the flap cells
+    double SWc = 0.0;  // wetted area of the control cells
+
+    // Slats.
+    ControlState slatState = ControlState::Absent;
+    SlatMovement slatMovement = SlatMovement::Deflection;
+    ModelType slatModelType = ModelType::Internal;
+    double m_slatRootChord = 10.0, m_slatTipChord = 10.0;
+    std::vector<bool> m_slatSections;
+    double _slatActuationSpeed = 30.0, _slatMovementLimit = 25.0, _commandSlatMovement = 0.0;
+    double m_slatDeflection = 0.0;
+    bool slatExtended = false;
+    engine::AnimationCurve liftDeltaCurve, nMaxCurve, nDeltaCurve;
+
+    // Spoilers.
+    ControlState spoilerState = ControlState::Absent;
+    SpoilerType spoilerType = SpoilerType::Plain;
+    ModelType spoilerModelType = ModelType::Internal;
+    double m_spoilerHinge = 10.0, m_spoilerChord = 10.0;  // percent
+    std::vector<bool> m_spoilerSections;
+    double sp_positiveLimit = 60.0, spoilerRollCoupling = 60.0, _spoilerActuationSpeed = 50.0;
+    double _maximumSpoilerTorque = 7000.0, _commandSpoilerDeflection = 0.0;
+    double _baseSpoilerDeflection = 0.0, _spoilerActuatorDeflection = 0.0, _currentSpoilerEffectiveness = 1.0;
+    double m_spoilerDeflection = 0.0;
+    bool spoilerExtended = false;
+
+    // Numeric-control curves, built at set-up.
+    engine::AnimationCurve clBaseCurve, k1Curve, k2Curve, k3Curve, effectivenessPlot;
+
+    // Inputs, -1..1, written each physics step by the aircraft root.
+    double m_pitchInput = 0.0, m_rollInput = 0.0, m_yawInput = 0.0;
+    double m_pitchTrimInput = 0.0, m_rollTrimInput = 0.0, m_yawTrimInput = 0.0;
+
+    // Physics state of the last step: air-relative velocity, centre of mass and angular velocity (world).
+    Vector m_world, m_wcog, m_omega;
+
+    // Outputs of the last force analysis.
+    double Lift = 0.0, Drag = 0.0, Moment = 0.0;
+    Vector m_force;
+    double m_maximumAOA = 0.0, m_stallAngle = 15.0;
+    bool allOk = false;
+    bool m_updateData = true;
+
+    // Flap notch state for the sounds (2 lowering, 1 raising).
+    bool _flapDeflectionEngaged = false;
+    int _flapSoundMode = 0;
+
+    // Set-up: prerequisites, flap limits, numeric curves, structure and the design analysis of the cells.
+    void Initialize();
+    // One physics step: controls toward their commands, then the cell forces on the aircraft's body.
+    void Compute(float dt);
+    void AnalyseControls(float dt);
+    void AnalyseForces();
+    void LowerFlap();
+    void RaiseFlap();
+    // Toggles: out to the limit or back in; the flag changes once the travel has arrived.
+    void ActuateSlat();
+    void ActuateSpoiler();
+    engine::Routine ExtendSlat();
+    engine::Routine RetractSlat();
+    engine::Routine ExtendSpoiler();
+    engine::Routine RetractSpoiler();
+    // Derives span, chords, side and signed twist and sweep from the transform and the settings.
+    void AnalyseStructure(bool draw = false);
+
+private:
+    bool FlapsOnWing() const {
+        return controlState == ControlType::Controllable && m_foilType == AerofoilType::Wing &&
+               flapState == ControlState::Active;
+    }
+    // The section increment of a control or flap (lift into cl, drag into cd).
+    void NumericIncrement(const Cell& cell, double chord, double wetted, double δ, NumericCorrection method, double& cl,
+                          double& cd) const;
+};
+
+}  // namespace sortie

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "game/flightkit/FAtmosphere.h"
+#include "game/flightkit/Matrix3x3.h"
+#include "game/flightkit/Vector.h"
+
+namespace sortie::engine {
+class Transform;
+}
+
+namespace sortie {
+
+class Controller;
+
+// The kit aircraft's flight state: angles, rates, airspeeds, heights, load factor and turn, the atmosphere at the
+// current height, and the mass and centre of gravity with the fuel on board. Stepped by the aircraft root.
+class SkyralisCore : public engine::Component {
+public:
+    enum class SystemType { Basic = 0, Advanced = 1 };
+    enum class TensorMode { Automatic = 0, Manual = 1 };
+    enum class SpeedType { Supersonic = 0, Subsonic = 1 };
+    enum class PressureBreathing { Active = 0, Off = 1 };
+
+    // Settings.
+    SystemType functionality = SystemType::Basic;
+    TensorMode tensorMode = TensorMode::Automatic;
+    SpeedType speedType = SpeedType::Subsonic;
+    engine::Ref<Controller> controller;
+    engine::Ref<engine::Transform> emptyCenterOfMass;
+    engine::Ref<engine::Transform> m_handler;
+    engine::Ref<engine::Transform> currentCOM;
+    int groundLayer = 0;
+    float Ixx = 2000.0f, Iyy = 5000.0f, Izz = 8000.0f;  // kg m²: roll, pitch, yaw
+    float maxAngularSpeed = 200.0f;                     // deg/s
+    float rotationDrag = 2.0f;
+    PressureBreathing breathing = PressureBreathing::Off;
+    float soundVolume = 0.75f;
+    float breathingThreshold = 0.0f;
+    float sonicEmission = 10.0f;
+    float smoothGSpeed = 0.04f;
+    float smoothRateSpeed = 0.05f;
+
+    // Mass.
+    engine::Vector3 baseCenter, centerOfMass, deviation;
+    FAtmosphere m_atmosphere;
+    engine::Vector3 baseInertiaTensor, inertiaTensor;
+    float emptyWeight = 0, munitionLoad = 0, gunLoad = 0, componentLoad = 0, fuelLoad = 0, totalWeight = 0;  // kg
+    int munitionCount = 0;
+
+    // Flight state.
+    double α = 0, β = 0, αRad = 0, βRad = 0;  // degrees, radians
+    double V = 0, Vkts = 0, Vmph = 0, Qdyn = 0;
+    double p = 0, q = 0, r = 0;  // body rates, rad/s
+    double z = 0;                // height above the sea-level reference, m
+    float AGL = 0;               // height above ground, m
+    double u = 0, v = 0, w = 0;  // body velocities, m/s
+    double ф = 0, θ = 0, ψ = 0;  // bank, pitch, heading, degrees
+    double δp = 0, δq = 0, δr = 0, δu = 0, δv = 0, δw = 0, δz = 0, δV = 0, δф = 0, δθ = 0, δψ = 0;
+    double ρ = 1.225;  // kg/m³
+    double γ = 0;      // flight-path angle, degrees
+    double m_height = 0;
+    double n = 1;  // load factor, g
+    double m_Ax = 0, m_Ay = 0, m_Az = 0;
+    double ωф = 0;  // turn rate, deg/s
+    double Rф = 0;  // turn radius, m
+
+    // Frames.
+    Matrix3x3 ETB, BTE;
+    Vector m_wind, m_rates, m_bodyVelocity, m_gust, m_velocity, m_earthVelocity, m_eulerRates, m_earthGust, m_earthWind;
+    engine::Vector3 localVelocity, localAngularVelocity, _vels;
+
+    bool initialized = false;
+    engine::Ref<engine::Transform> tSeaLevel;
+
+    void Initialize();
+    void Compute(double dt);
+    void ComputeData(double dt);
+    void ComputeCG();
+
+private:
+    double _rp = 0, _rq = 0, _rr = 0, _ru = 0, _rv = 0, _rw = 0, _rz = 0, _rф = 0, _rθ = 0, _rψ = 0;
+    float _prevG = 0.0f;
+};
+
+}  // namespace sortie

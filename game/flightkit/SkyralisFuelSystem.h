@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
+
+namespace sortie::engine {
+class AudioSource;
+}
+
+namespace sortie {
+
+class Controller;
+class SkyralisTank;
+
+// Sorts a kit aircraft's tanks, totals its fuel, raises the low-fuel state and takes the engines' flow out of the
+// tanks in a fixed order each frame.
+class SkyralisFuelSystem {
+public:
+    enum class FuelSelector { Left = 0, Right = 1, External = 2, Automatic = 3 };
+    using TankList = std::vector<engine::Ref<SkyralisTank>>;
+
+    // The room rule that keeps the tanks full; the session copies it here when it joins a room.
+    static inline int unlimitedFuel = 0;
+
+    FuelSelector fuelSelector = FuelSelector::Automatic;
+    engine::Ref<Controller> controller;
+    TankList fuelTanks;
+    TankList internalFuelTanks, externalTanks, RightTanks, LeftTanks, CentralTanks;
+    bool dumpFuel = false;
+    float fuelDumpRate = 1.0f;  // kg/s
+    float actualFlowRate = 0.0f;
+    bool refillTank = false;
+    float refuelRate = 1.0f;  // kg/s
+    float actualrefuelRate = 0.0f;
+    engine::Ref<engine::AudioSource> FuelAlert;
+    engine::AudioClipRef fuelAlert;
+    float minimumFuelAmount = 50.0f;  // kg
+    bool fuelAlertActivated = false;
+    float RightFuelAmount = 0, LeftFuelAmount = 0, CenterFuelAmount = 0;  // kg
+    float ExternalFuelAmount = 0, ExternalCenterFuelAmount = 0;           // kg
+    float engineConsumption = 0.0f;                                       // kg/s
+    std::string fuelType;
+    float timeFactor = 1.0f;  // s
+    float fuelFlow = 0.0f;    // kg this step
+    bool initialized = false;
+
+    void Initialize();
+    void Compute();
+    void DepleteTanks();
+    void ActivateFuelDump() { dumpFuel = true; }
+    void ActivateTankRefill() { refillTank = true; }
+};
+
+}  // namespace sortie

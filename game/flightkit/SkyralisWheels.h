@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace sortie::engine {
+class Rigidbody;
+class Transform;
+class WheelCollider;
+}  // namespace sortie::engine
+
+namespace sortie {
+
+class Controller;
+
+// The kit aircraft's landing gear: steers the steerable wheels from pedals and tiller, brakes the others with a
+// simple anti-skid rule and tells the controller whether the aircraft is on the ground.
+class SkyralisWheels : public engine::Component {
+public:
+    enum class BrakeState { Engaged = 0, Disengaged = 1 };
+    enum class RotationAxis { X = 0, Y = 1, Z = 2 };
+
+    struct WheelSystem {
+        std::string Identifier;
+        engine::Ref<engine::WheelCollider> collider;
+        engine::Ref<engine::Transform> wheelModel;
+        float wheelRPM = 0.0f;
+        engine::Vector3 rotationWheelAxis;
+        bool steerable = false;
+        engine::Vector3 initialWheelPosition;
+        engine::Quaternion initialWheelRotation;
+        engine::Vector3 wheelPosition;
+    };
+
+    std::vector<WheelSystem> wheelSystem;
+    std::vector<engine::Ref<engine::WheelCollider>> wheelColliders;
+    bool showWheels = true;
+    bool evaluate = false;
+    engine::Ref<Controller> controller;
+    engine::Ref<engine::Rigidbody> aircraft;
+    float aircraftSpeed = 0.0f;  // m/s
+    BrakeState brakeState = BrakeState::Engaged;
+    float brakeInput = 0.0f;
+    float brakeTorque = 10000.0f;  // N m
+    float currentSteerAngle = 0.0f;
+    float maximumRudderSteer = 6.0f, maximumTillerSteer = 40.0f, maximumSteerAngle = 40.0f;  // degrees
+    bool pedalLinkageEngaged = false;
+    float soundLimit = 0.0f;
+    engine::Ref<engine::Transform> steeringAxle;
+    RotationAxis rotationAxis = RotationAxis::X;
+    engine::Vector3 steerAxis;
+    engine::Quaternion baseAxleRotation;
+    bool invertAxleRotation = false;
+    bool activateSteering = true;
+    bool initialized = false;
+    engine::Ref<engine::WheelCollider> leftBalanceWheel, rightBalanceWheel;
+    float actualSteer = 0.0f;
+    float AntiRoll = 5000.0f;
+    float antiRollForceRearHorizontal = 0.0f;
+    float steerWheelRPM = 0.0f;
+
+    void Start() override;
+
+    void Initialize();
+    void ComputeUpdate();
+    void ComputeFixedUpdate() {}
+    void EngageBrakes();
+    void ReleaseBrakes();
+    void ToggleBrakes();
+    bool GroundCheck() const;
+
+private:
+    bool Ready() const;
+    void Brake(WheelSystem& wheel);
+};
+
+}  // namespace sortie

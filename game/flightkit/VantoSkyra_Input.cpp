@@ -1,0 +1,112 @@
+#include "game/flightkit/VantoSkyra_Input.h"
+
+#include <string_view>
+
+#include "engine/core/Register.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+#include "game/frontend/InputSettingsController.h"
+#include "game/frontend/MainUICanvasController.h"
+#include "game/interaction/AdvancedTouchControlController.h"
+#include "game/interaction/BasicTouchControlManager.h"
+#include "game/interaction/GyroInput.h"
+#include "game/interaction/StickInputMonitor.h"
+
+namespace sortie {
+
+using engine::Mathf;
+
+namespace {
+// A gamepad axis, or 0 when the input configuration has none of that name (a phone without a pad).
+float Axis(std::string_view name) {
+    engine::World* w = engine::World::Current();
+    if (w == nullptr) return 0.0f;
+    auto& input = engine::InputSystem::Of(*w);
+    return input.IsDeclared(name) ? input.GetAxis(name) : 0.0f;
+}
+}  // namespace
+
+void VantoSkyra_Input::Start() {
+    pitchTrimInput = rollTrimInput = yawTrimInput = 0.0f;
+    _rudderControl = _aileronControl = _elevatorControl = _throttleControl = 0.0f;
+    basicTouchControlManager = world().FindObjectOfType<BasicTouchControlManager>();
+    if (basicTouchControlManager) advancedTouchControlController = basicTouchControlManager->advTouchControl;
+    StickInputMonitor::mode = 1;
+    GyroInput::Calibration();
+}
+
+void VantoSkyra_Input::OnDestroy() {
+    StickInputMonitor::mode = 0;
+}
+
+void VantoSkyra_Input::Update() {
+    if (!enableControlInputs) return;
+    GamepadInput();
+    if (!MainUICanvasController::_isVR) {
+        // The touch panel is required outside VR: without it nothing is read or published this frame.
+        if (!advancedTouchControlController) return;
+        HandheldInput();
+        _throttleControl = Mathf::Clamp01(mob_throttle);
+        _rudderControl = Mathf::Clamp(mob_rudder * rudderSense, -1.0f, 1.0f);
+        _aileronControl = Mathf::Clamp(mob_aileron * aileronSense, -1.0f, 1.0f);
+        // Clamped first, then flipped: the kit reads pitch with this sign.
+        _elevatorControl = -Mathf::Clamp(mob_elevator * elevatorSense, -1.0f, 1.0f);
+    }
+    ConnectFlightControls();
+}
+
+void VantoSkyra_Input::ControlCalibrate() {
+    _aileronCalibrate = Axis("Aileron");
+    _elevatorCalibrate = Axis("Elevator");
+    _rudderCalibrate = Axis("Rudder");
+}
+
+void VantoSkyra_Input::ConnectFlightControls() {
+    if (!connectFlightControl) return;
+    rudderControl = _rudderControl;
+    aileronControl = _aileronControl;
+    elevatorControl = _elevatorControl;
+    throttleControl = _throttleControl;
+    rudderCalibrate = _rudderCalibrate;
+    aileronCalibrate = _aileronCalibrate;
+    elevatorCalibrate = _elevatorCalibrate;
+}
+
+void VantoSkyra_Input::HandheldInput() {
+    const engine::Vector3 tilt = GyroInput::GetInput();
+    AdvancedTouchControlController* panel = advancedTouchControlController.get();
+    mob_throttle = panel != nullptr && panel->sldThrottle ? panel->sldThrottle->value() : 0.0f;
+    const float rudder = panel != nullptr && panel->sldRudder ? panel->sldRudder->value() : 0.0f;
+    mob_rudder = rudder * InputSettingsController::Yaw_Sens * mobile_control_sense_rudd;
+    mob_aileron = tilt.x * InputSettingsController::Roll_Sens * mobile_control_sense_ail;
+    mob_elevator = tilt.y * InputSettingsController::Pitch_Sens * mobile_control_sense_elev;
+}
+
+void VantoSkyra_Input::GamepadInput() {
+    pc_throttle = (Axis("Throttle Joystick") + 1.0f) * 0.5f;
+    pc_rudder = (Axis("Rudder") - _rudderCalibrate) * InputSettingsController::Yaw_Sens * pc_control_sense_rudd;
+    pc_aileron = (Axis("Aileron") - _aileronCalibrate) * InputSettingsController::Roll_Sens * pc_control_sense_ail;
+    pc_elevator = (Axis("Elevator") - _elevatorCalibrate) * InputSettingsController::Pitch_Sens * pc_control_sense_elev;
+}
+
+SORTIE_REGISTER(VantoSkyra_Input) {
+    c.Field("connectFlightControl", &VantoSkyra_Input::connectFlightControl);
+    c.Field("rudderSense", &VantoSkyra_Input::rudderSense);
+    c.Field("elevatorSense", &VantoSkyra_Input::elevatorSense);
+    c.Field("aileronSense", &VantoSkyra_Input::aileronSense);
+    c.Field("rudderAileronMix", &VantoSkyra_Input::rudderAileronMix);
+    c.Field("mobile_control_sense_rudd", &VantoSkyra_Input::mobile_control_sense_rudd);
+    c.Field("mobile_control_sense_elev", &VantoSkyra_Input::mobile_control_sense_elev);
+    c.Field("mobile_control_sense_ail", &VantoSkyra_Input::mobile_control_sense_ail);
+    c.Field("pc_control_sense_rudd", &VantoSkyra_Input::pc_control_sense_rudd);
+    c.Field("pc_control_sense_elev", &VantoSkyra_Input::pc_control_sense_elev);
+    c.Field("pc_control_sense_ail", &VantoSkyra_Input::pc_control_sense_ail);
+    c.Field("basicTouchControlManager", &VantoSkyra_Input::basicTouchControlManager);
+    c.Field("advancedTouchControlController", &VantoSkyra_Input::advancedTouchControlController);
+    c.Method("ConnectFlightControls", &VantoSkyra_Input::ConnectFlightControls);
+    c.Method("HandheldInput", &VantoSkyra_Input::HandheldInput);
+}
+
+}  // namespace sortie

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flightkit/Controller.h"
+#include "game/flightkit/SkyralisAerofoil.h"
+#include "game/flightkit/SkyralisCore.h"
+#include "tests/support/EngineTest.h"
+
+namespace sortie {
+namespace {
+
+using engine::AnimationCurve;
+using engine::Vector3;
+using Foil = SkyralisAerofoil;
+
+class AerofoilSurfaceTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        root = Make("Jet");
+        body = root->AddComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        aircraft = root->AddComponent<Controller>();
+        aircraft->m_rigidbody = body;
+        core = Make("Core", root)->AddComponent<SkyralisCore>();
+        core->controller = aircraft;
+        core->m_atmosphere.Initialize();
+        core->m_atmosphere.m_windState = FAtmosphere::State::Off;
+        core->m_atmosphere.Compute(0.0, 0.0, 0.0);
+        core->ρ = core->m_atmosphere.ρ;
+        core->AGL = 1000.0f;
+        section->liftCurve = AnimationCurve({{-90, -0.1f}, {-10, -1.0f}, {0, 0}, {10, 1.0f}, {90, 0.1f}});
+        section->dragCurve = AnimationCurve::Constant(-90, 90, 0.01f);
+        section->momentCurve = AnimationCurve::Constant(-90, 90, -0.05f);
+    }
+
+    Foil* Surface(const char* name, float x, Foil::Position side, void (*setup)(Foil&) = nullptr) {
+        auto* foil = Make(name, root)->AddComponent<Foil>();
+        foil->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        foil->transform()->SetLocalScale(Vector3(4, 0.1f, 1));
+        foil->m_position = side;
+        foil->_aircraft = aircraft;
+        foil->_core = core;
+        foil->rootAirfoil = section;
+        foil->tipAirfoil = section;
+        if (setup != nullptr) setup(*foil);
+        foil->Initialize();
+        return foil;
+    }
+
+    // Flying north at V with the airflow meeting the wing at α degrees (the body's attitude stays level).
+    void Airflow(double V, double α) {
+        const double a = α * M_PI / 180.0;
+        body->SetVelocity(Vector3(0, static_cast<float>(-V * std::sin(a)), static_cast<float>(V * std::cos(a))));
+        body->accumulated() = {};
+    }
+
+    engine::GameObject* root = nullptr;
+    engine::Rigidbody* body = nullptr;
+    Controller* aircraft = nullptr;
+    SkyralisCore* core = nullptr;
+    std::shared_ptr<SkyralisAirfoil> section = std::make_shared<SkyralisAirfoil>();
+};
+
+TEST_F(AerofoilSurfaceTest, PrerequisitesAreTestedInOrder) {
+    struct Case {
+        bool aircraft, core, rootSection, tipSection;
+        const char* line;
+    };
+    const std::vector<Case> cases{
+        {false, true, true, true, "Prerequisites not met on Wing Surface....Aircraft controller not assigned"},
+        {true, false, true, true, "Prerequisites not met on Wing Surface....Core system not assigned"},
+        {true, true, false, true, "Prerequisites not met on Wing Surface....Root airfoil has not been assigned"},
+        {true, true, true, false, "Prerequisites not met on Wing Surface....Tip airfoil has not been assigned"},
+    };
+    for (const Case& c : cases) {
+        auto* foil = Make("Surface", root)->AddComponent<Foil>();
+        if (c.aircraft) foil->_aircraft = aircraft;
+        if (c.core) foil->_core = core;
+        if (c.rootSection) foil->rootAirfoil = section;
+        if (c.tipSection) foil->tipAirfoil = section;
+        foil->Initialize();
+        EXPECT_FALSE(foil->allOk);
+        EXPECT_TRUE(log.Contains(c.line)) << c.line << "\n" << log.Dump();
+        Airflow(100, 5);
+        foil->Compute(0.02f);
+        EXPECT_DOUBLE_EQ(foil->Lift, 0.0);
+    }
+}
+
+TEST_F(AerofoilSurfaceTest, ZeroAngleGivesDragAlongTheFlowOnly) {
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right);
+    ASSERT_TRUE(wing->allOk);
+    Airflow(100, 0);
+    wing->Compute(0.02f);
+    EXPECT_NEAR(wing->m_cells[0].α, 0.0, 1e-3);
+    EXPECT_NEAR(wing->Lift, 0.0, 1e-3);
+    EXPECT_GT(wing->Drag, 0.0);
+    const Vector3 f = body->accumulated().force;
+    EXPECT_NEAR(f.x, 0.0f, 1e-2f);
+    EXPECT_NEAR(f.y, 0.0f, 1e-2f);
+    EXPECT_NEAR(f.z, -static_cast<float>(wing->Drag), 1e-2f);
+    EXPECT_NEAR(wing->m_cells[0].m_Qdyn, 0.5 * core->ρ * 100 * 100, 1.0);
+}
+
+TEST_F(AerofoilSurfaceTest, LiftAlongTheNormalAndMomentFollowsItsSign) {
+    Foil* right = Surface("Right", 0, Foil::Position::Right);
+    Foil* left = Surface("Left", 0, Foil::Position::Left);
+    std::vector<double> torques;
+    for (double α : {5.0, -5.0}) {
+        Airflow(100, α);
+        right->Compute(0.02f);
+        EXPECT_NEAR(right->m_cells[0].α, α, 0.05);
+        EXPECT_NEAR(right->m_maximumAOA, α, 0.05);
+        EXPECT_EQ(body->accumulated().force.y > 0, α > 0) << α;
+        torques.push_back(body->accumulated().torque.x);
+        Airflow(100, α);
+        left->Compute(0.02f);
+        EXPECT_NEAR(left->m_cells[0].α, α, 0.05);  // the left surface's normal points up too
+        EXPECT_EQ(body->accumulated().force.y > 0, α > 0) << α;
+    }
+    ASSERT_EQ(torques.size(), 2u);
+    EXPECT_LT(torques[0] * torques[1], 0.0);  // negative lift turns the section moment around
+}
+
+TEST_F(AerofoilSurfaceTest, GroundEffectRaisesLiftAndLowersDrag) {
+    auto* ground = Make("Ground");
+    ground->SetLayer(8);
+    ground->AddComponent<engine::BoxCollider>()->size = Vector3(1000, 2, 1000);
+    core->groundLayer = 1 << 8;
+    core->AGL = 1.0f;
+    auto setup = [](Foil& f) { f.groundEffect = Foil::GroundEffectState::Consider; };
+    struct Case {
+        float height;  // of the wing above the ground's top, in spans (4 m)
+        double φ;
+    };
+    const double half = 1 - 0.20258982 * std::log(1 + 3.142 / 4);
+    for (const Case& c : std::vector<Case>{{0.5f, half}, {1.5f, 1.0}}) {
+        root->transform()->SetPosition(Vector3(0, 1.0f + 4.0f * c.height, 0));
+        Step(1);  // the physics scene picks up the collider and the new pose
+        Foil* wing = Surface("Wing", 0, Foil::Position::Right, setup);
+        Foil* free = Surface("Free", 0, Foil::Position::Right);
+        Airflow(100, 4);
+        wing->AnalyseForces();
+        free->AnalyseForces();
+        EXPECT_NEAR(wing->m_cells[0].m_groundCorrection, c.φ, 1e-3) << c.height;
+        const auto& w = wing->m_cells[0];
+        const auto& f = free->m_cells[0];
+        EXPECT_NEAR(w.CL - w.ΔCLvort, (f.CL - f.ΔCLvort) / std::sqrt(c.φ), 1e-6) << c.height;
+        EXPECT_GE(wing->Lift, free->Lift - 1e-6);
+        EXPECT_LE(wing->Drag, free->Drag + 1e-6);
+    }
+}
+
+TEST_F(AerofoilSurfaceTest, AileronsDeflectOppositeOnTheTwoSides) {
+    auto setup = [](Foil& f) {
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Aileron;
+        f._controlEfficiencyCurve = AnimationCurve::Constant(0, 2000, 100);
+    };
+    Foil* right = Surface("Right", 0, Foil::Position::Right, setup);
+    Foil* left = Surface("Left", 0, Foil::Position::Left, setup);
+    for (Foil* f : {right, left}) {
+        f->m_rollInput = 1.0;
+        for (int i = 0; i < 60; ++i)
+            f->AnalyseControls(0.02f);
+    }
+    EXPECT_DOUBLE_EQ(right->m_controlDeflection, 30.0);
+    EXPECT_DOUBLE_EQ(left->m_controlDeflection, -30.0);
+}
+
+TEST_F(AerofoilSurfaceTest, ControlEfficiencyCurveIsReadWithMetresPerSecond) {
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right, [](Foil& f) {
+        f.controlState = Foil::ControlType::Controllable;
+        f._controlEfficiencyCurve = AnimationCurve({{150, 50}, {300, 20}});
+    });
+    core->V = 150.0;
+    wing->m_rollInput = 1.0;
+    for (int i = 0; i < 100; ++i)
+        wing->AnalyseControls(0.02f);
+    EXPECT_NEAR(wing->_currentControlEffectiveness, 0.5, 1e-6);
+    EXPECT_NEAR(wing->m_controlDeflection, 15.0, 1e-6);
+}
+
+TEST_F(AerofoilSurfaceTest, FlapNotchesAtAFifthOfTheActuationSpeed) {
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right, [](Foil& f) {
+        f.controlState = Foil::ControlType::Controllable;
+        f.flapState = Foil::ControlState::Active;
+        f.m_flapSteps = {0, 10, 20, 40};
+        f._flapEfficiencyCurve = AnimationCurve::Constant(0, 2000, 100);
+    });
+    EXPECT_DOUBLE_EQ(wing->f_positiveLimit, 40.0);
+    for (int i = 0; i < 5; ++i)
+        wing->LowerFlap();
+    EXPECT_EQ(wing->m_currentFlapStep, 3);
+    EXPECT_EQ(wing->_flapSoundMode, 2);
+    wing->m_currentFlapStep = 7;  // from outside: held at the last notch
+    for (int i = 0; i < 50; ++i)
+        wing->AnalyseControls(0.1f);  // 6 deg/s: 30 degrees after 5 s
+    EXPECT_EQ(wing->m_currentFlapStep, 3);
+    EXPECT_NEAR(wing->m_flapDeflection, 30.0, 1e-6);
+    for (int i = 0; i < 30; ++i)
+        wing->AnalyseControls(0.1f);
+    EXPECT_NEAR(wing->m_flapDeflection, 40.0, 1e-9);
+    wing->RaiseFlap();
+    EXPECT_EQ(wing->m_currentFlapStep, 2);
+    EXPECT_EQ(wing->_flapSoundMode, 1);
+}
+
+TEST_F(AerofoilSurfaceTest, SpoileronRaisesOnTheDownGoingSide) {
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right, [](Foil& f) {
+        f.controlState = Foil::ControlType::Controllable;
+        f.spoilerState = Foil::ControlState::Active;
+        f.spoilerType = Foil::SpoilerType::Spoileron;
+    });
+    wing->m_rollInput = -0.5;
+    for (int i = 0; i < 100; ++i)
+        wing->AnalyseControls(0.02f);
+    EXPECT_NEAR(wing->m_spoilerDeflection, 0.5 * 60 * 60 / 100.0, 1e-9);
+    wing->m_rollInput = 0.5;  // the other way: nothing
+    for (int i = 0; i < 100; ++i)
+        wing->AnalyseControls(0.02f);
+    EXPECT_NEAR(wing->m_spoilerDeflection, 0.0, 1e-9);
+}
+
+TEST_F(AerofoilSurfaceTest, SlatToggleLatchesOnArrival) {
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right, [](Foil& f) {
+        f.controlState = Foil::ControlType::Controllable;
+        f.slatState = Foil::ControlState::Active;
+    });
+    wing->ActuateSlat();
+    EXPECT_DOUBLE_EQ(wing->_commandSlatMovement, 25.0);
+    int frames = 0;
+    while (!wing->slatExtended && frames < 200) {
+        wing->AnalyseControls(1.0f / 60.0f);
+        Step(1);
+        ++frames;
+    }
+    EXPECT_TRUE(wing->slatExtended);
+    EXPECT_GE(wing->m_slatDeflection, 24.0);
+    EXPECT_LT(wing->m_slatDeflection, 25.0 + 1e-9);
+    wing->ActuateSlat();
+    EXPECT_DOUBLE_EQ(wing->_commandSlatMovement, 0.0);
+}
+
+}  // namespace
+}  // namespace sortie

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flightkit/Controller.h"
+#include "game/flightkit/FAtmosphere.h"
+#include "game/flightkit/SkyralisCore.h"
+#include "game/flightkit/SkyralisTank.h"
+#include "tests/support/EngineTest.h"
+
+namespace sortie {
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+FAtmosphere Standard() {
+    FAtmosphere a;
+    a.Initialize();
+    return a;
+}
+
+TEST(KitAtmosphere, LayersAndPressureTable) {
+    struct Case {
+        double h, T, Ps;
+    };
+    const std::vector<Case> cases{
+        {0, 288.15, 101325},   {1524, 288.15 - 0.0065 * 1524, 84300},
+        {11000, 216.65, -1},   {15240, 216.65, 11600},
+        {30000, 226.65, 5600}, {40000, 228.65 + 8000 * 0.0028, 5600},
+        {19812, 216.65, 5600}, {25000, 216.65 + 5000 * 0.001, 5600},
+    };
+    for (const Case& c : cases) {
+        FAtmosphere a = Standard();
+        a.Compute(c.h, 0.0, 1.0);
+        EXPECT_NEAR(a.T, c.T, 1e-9) << c.h;
+        if (c.Ps > 0) {
+            EXPECT_NEAR(a.Ps, c.Ps, 0.5) << c.h;
+        }
+        EXPECT_NEAR(a.ρ, a.Ps / (287.05 * a.T), 1e-12);
+    }
+}
+
+TEST(KitAtmosphere, HeightOutsideTheLayersKeepsTheLastLapseRate) {
+    FAtmosphere a = Standard();
+    a.Compute(25000, 0, 0);  // lapse 0.001
+    a.Compute(-500, 0, 0);
+    EXPECT_NEAR(a.T, 288.15 - 500 * 0.001, 1e-9);
+    a.Compute(50000, 0, 0);
+    EXPECT_NEAR(a.T, 288.15 + 50000 * 0.001, 1e-9);
+}
+
+TEST(KitAtmosphere, SeaLevelReadouts) {
+    FAtmosphere a = Standard();
+    a.Compute(0.0, 100.0, 2.0);
+    EXPECT_NEAR(a.ρ, 1.225, 1e-3);
+    EXPECT_NEAR(a.a, 340.29, 0.01);
+    EXPECT_NEAR(a.M, 100.0 / a.a, 1e-12);
+    EXPECT_NEAR(a.g, 9.8102, 1e-9);
+    EXPECT_NEAR(a.μ, 1.789e-5, 1e-8);
+    EXPECT_NEAR(a.Vc, 100.0, 0.01);  // calibrated equals true airspeed at sea level
+    EXPECT_NEAR(a.Ve, 100.0, 0.01);
+    EXPECT_NEAR(a.Tt, 288.15 + 100.0 * 100.0 / (2 * 1004.7), 0.05);
+    EXPECT_NEAR(a.Rec, a.Rex * 2.0, 1e-6);
+    // Default wind: 1 m/s toward heading 1 degree.
+    EXPECT_NEAR(a.m_wind.x, std::cos(M_PI / 180), 1e-12);
+    EXPECT_NEAR(a.m_wind.y, std::sin(M_PI / 180), 1e-12);
+}
+
+TEST(KitAtmosphere, CalibratedAirspeedFallsWithHeight) {
+    struct Case {
+        double h, V, minKnots, maxKnots;
+    };
+    // 250 m/s true at 6096 m (20,000 ft) is about 360 knots indicated.
+    for (const Case& c : std::vector<Case>{{6096, 250, 345, 370}, {3048, 150, 245, 260}}) {
+        FAtmosphere a = Standard();
+        a.Compute(c.h, c.V, 0);
+        EXPECT_GT(a.Vc * 1.94384, c.minKnots) << c.h;
+        EXPECT_LT(a.Vc * 1.94384, c.maxKnots) << c.h;
+    }
+}
+
+TEST(KitAtmosphere, NoiseIsRepeatable) {
+    FAtmosphere a = Standard(), b = Standard();
+    for (int i = 0; i < 10; ++i) {
+        a.Compute(100, 50, 1);
+        b.Compute(100, 50, 1);
+    }
+    EXPECT_DOUBLE_EQ(a.m_noise.x, b.m_noise.x);
+    EXPECT_DOUBLE_EQ(a.m_noise.z, b.m_noise.z);
+    EXPECT_TRUE(std::isfinite(a.m_noise.y));
+}
+
+TEST(KitAtmosphere, NothingBeforeInitialize) {
+    FAtmosphere a;
+    a.Compute(0, 100, 1);
+    EXPECT_DOUBLE_EQ(a.ρ, 0.0);
+}
+
+class FlightStateTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        Make("SeaLevel")->tag = "SeaLevel";
+        world.FindWithTag("SeaLevel")->transform()->SetPosition(Vector3(0, -100, 0));
+        root = Make("Jet");
+        body = root->AddComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        aircraft = root->AddComponent<Controller>();
+        aircraft->m_rigidbody = body;
+        aircraft->emptyWeight = 8000.0f;
+        core = Make("Core", root)->AddComponent<SkyralisCore>();
+        core->controller = aircraft;
+        aircraft->m_core = core;
+    }
+
+    SkyralisTank* Tank(const char* name, SkyralisTank::TankType type, Vector3 at, float kg) {
+        auto* t = Make(name, root)->AddComponent<SkyralisTank>();
+        t->transform()->SetLocalPosition(at);
+        t->tankType = type;
+        t->mode = SkyralisTank::Mode::Static;
+        t->_capacity = kg;
+        t->Initialize();
+        aircraft->m_fuelTanks.emplace_back(t);
+        return t;
+    }
+
+    void Fly(const Vector3& velocity, const Quaternion& attitude, int steps = 1) {
+        root->transform()->SetRotation(attitude);
+        body->SetVelocity(velocity);
+        for (int i = 0; i < steps; ++i)
+            core->Compute(0.02);
+    }
+
+    engine::GameObject* root = nullptr;
+    engine::Rigidbody* body = nullptr;
+    Controller* aircraft = nullptr;
+    SkyralisCore* core = nullptr;
+};
+
+TEST_F(FlightStateTest, WithoutSeaLevelNothingIsComputed) {
+    world.DestroyImmediate(world.FindWithTag("SeaLevel"));
+    core->Initialize();
+    EXPECT_FALSE(core->initialized);
+    EXPECT_TRUE(log.Contains("SeaLevel"));
+    core->Compute(0.02);
+    EXPECT_DOUBLE_EQ(core->V, 0.0);
+}
+
+TEST_F(FlightStateTest, AnglesSpeedsAndHeight) {
+    core->m_atmosphere.m_windState = FAtmosphere::State::Off;
+    core->Initialize();
+    root->transform()->SetPosition(Vector3(0, 900, 0));
+    // Nose 5 degrees up, flying level toward the north at 100 m/s.
+    Fly(Vector3(0, 0, 100), Quaternion::Euler(-5, 0, 0), 2);
+    EXPECT_NEAR(core->θ, 5.0, 1e-3);
+    EXPECT_NEAR(core->α, 5.0, 1e-3);
+    EXPECT_NEAR(core->γ, 0.0, 1e-3);
+    EXPECT_NEAR(core->V, 100.0, 1e-3);
+    EXPECT_NEAR(core->Vkts, 194.384, 1e-3);
+    EXPECT_NEAR(core->z, 1000.0, 1e-3);
+    EXPECT_DOUBLE_EQ(core->m_height, core->z);
+    EXPECT_NEAR(core->ρ, core->m_atmosphere.ρ, 1e-12);
+    EXPECT_NEAR(core->Qdyn, 0.5 * core->ρ * 100 * 100, 1.0);
+    // Heading east, banked 20 degrees right, sliding: heading, bank and sideslip (the slip seen across the
+    // banked lateral axis).
+    Fly(Vector3(100, 0, 5), Quaternion::Euler(0, 90, -20), 1);
+    EXPECT_NEAR(core->ψ, 90.0, 1e-3);
+    EXPECT_NEAR(core->ф, 20.0, 1e-3);
+    EXPECT_NEAR(std::abs(core->β), std::asin(5.0 * std::cos(M_PI / 9) / std::sqrt(10025.0)) * 57.29578, 0.01);
+}
+
+TEST_F(FlightStateTest, StandingStillStaysFinite) {
+    core->Initialize();
+    Fly(Vector3::zero(), Quaternion::identity(), 3);
+    EXPECT_TRUE(std::isfinite(core->αRad));
+    EXPECT_TRUE(std::isfinite(core->β));
+    EXPECT_TRUE(std::isfinite(core->V));
+}
+
+TEST_F(FlightStateTest, TurnRateAndRadius) {
+    core->Initialize();
+    struct Case {
+        double bank;
+        bool turning;
+    };
+    // Banked 60 degrees: R = Vk² / (11.26 tan 60) ft, ω = tan 60 x 1091 / Vk, Vk in knots.
+    for (const Case& c : std::vector<Case>{{0, false}, {60, true}, {-60, true}}) {
+        Fly(Vector3(0, 0, 200), Quaternion::Euler(0, 0, static_cast<float>(-c.bank)), 2);
+        EXPECT_NEAR(core->ф, c.bank, 1e-3);
+        if (!c.turning) {
+            EXPECT_DOUBLE_EQ(core->ωф, 0.0);
+            EXPECT_DOUBLE_EQ(core->Rф, 0.0);
+            continue;
+        }
+        EXPECT_NEAR(std::abs(core->ωф), std::tan(M_PI / 3) * 1091 / core->Vkts, 1e-3) << c.bank;
+        EXPECT_EQ(core->ωф < 0, c.bank < 0);
+        const double expectedR = core->Vkts * core->Vkts / (11.26 * std::tan(M_PI / 3)) * 0.3048;
+        EXPECT_NEAR(core->Rф, expectedR, expectedR * 1e-4) << c.bank;  // a left turn has the same radius
+    }
+}
+
+TEST_F(FlightStateTest, LoadFactorSettlesAtOneInLevelFlightAndRisesInAPull) {
+    core->Initialize();
+    Fly(Vector3(0, 0, 150), Quaternion::identity(), 300);
+    EXPECT_DOUBLE_EQ(core->n, 1.0);
+    // Pitching up at 0.2 rad/s at 150 m/s: 30 m/s² more, about 4 g in all.
+    body->SetAngularVelocity(Vector3(-0.2f, 0, 0));
+    for (int i = 0; i < 300; ++i)
+        core->Compute(0.02);
+    EXPECT_NEAR(core->n, 1.0 + 150 * 0.2 / 9.81, 0.15);
+}
+
+TEST_F(FlightStateTest, MassAndCentreFollowInternalFuelOnly) {
+    Tank("Internal", SkyralisTank::TankType::Internal, Vector3(0, 0, 2), 2000);
+    auto* drop = Tank("DropTank", SkyralisTank::TankType::External, Vector3(0, 0, -3), 1000);
+    core->functionality = SkyralisCore::SystemType::Advanced;
+    core->Initialize();
+    EXPECT_FLOAT_EQ(body->mass, 10000.0f);
+    EXPECT_FLOAT_EQ(aircraft->currentWeight, 10000.0f);
+    EXPECT_FLOAT_EQ(core->fuelLoad, 2000.0f);
+    // Centre between the empty centre (the core at the root) and the internal tank, weighted by mass.
+    EXPECT_TRUE(engine::test::VectorNear(body->centerOfMass(), Vector3(0, 0, 0.4f), 1e-4f));
+    drop->_currentAmount = 0.0f;
+    core->ComputeCG();
+    EXPECT_FLOAT_EQ(body->mass, 10000.0f);
+}
+
+TEST_F(FlightStateTest, SetUpAppliesTheManualTensorAndRateLimit) {
+    core->tensorMode = SkyralisCore::TensorMode::Manual;
+    core->Initialize();
+    EXPECT_TRUE(engine::test::VectorNear(body->inertiaTensor(), Vector3(5000, 8000, 2000), 1e-3f));
+    EXPECT_NEAR(body->maxAngularVelocity, 200 * M_PI / 180, 1e-5);
+    EXPECT_NE(core->transform()->Find("_current_cog"), nullptr);
+    EXPECT_EQ(core->gameObject()->name, "_empty_cog");
+}
+
+}  // namespace
+}  // namespace sortie
