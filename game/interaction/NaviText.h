@@ -25,8 +25,8 @@ public:
     int counter = 0;         // ticks of the current line so far
     float delayTime = 0.0f;  // ticks the current line may stay
 
-    std::vector<std::string> multi_texts;  // the queue; empty for none
-    int multi_text_counter = 0;            // next queue index
+    std::vector<std::string> multi_texts;     // the queue; empty for none
+    int multi_text_counter = 0;               // next queue index
     std::vector<std::string> multi_textures;  // picture names, index-aligned with the queue
     bool isEnabledTextures = false;
     std::string textureToDisplay;

@@ -14,14 +14,12 @@ void SpawnPanelController::Awake() {
 
 void SpawnPanelController::OnEnable() {
     if (MainGamePlay::gameMode == MainGamePlay::GameMode::InstantCombat) {
-        // No choice to make: act as if the player had pressed the spawn button.
-        if (btnSpawn) {
-            engine::ExecuteEvents::Execute<engine::ISubmitHandler>(btnSpawn->gameObject(),
-                                                                   [](engine::ISubmitHandler& h) {
-                                                                       engine::BaseEventData e;
-                                                                       h.OnSubmit(e);
-                                                                   });
-        }
+        // No choice to make: act as if the player had pressed the spawn button. A button inside the panel wakes
+        // after the panel itself, so it is pressed on the first timer pass instead.
+        if (btnSpawn && btnSpawn->gameObject()->activeInHierarchy())
+            SubmitSpawn();
+        else
+            Invoke("SubmitSpawn", 0.0f);
         return;
     }
     SendToMap("EnableMap");
@@ -38,7 +36,16 @@ void SpawnPanelController::OnEnable() {
 }
 
 void SpawnPanelController::OnDisable() {
+    CancelInvoke("SubmitSpawn");
     SendToMap("DisableMap");
+}
+
+void SpawnPanelController::SubmitSpawn() {
+    if (!btnSpawn) return;
+    engine::ExecuteEvents::Execute<engine::ISubmitHandler>(btnSpawn->gameObject(), [](engine::ISubmitHandler& h) {
+        engine::BaseEventData e;
+        h.OnSubmit(e);
+    });
 }
 
 void SpawnPanelController::SelectButton_Click(SpawnLocation* location) {
@@ -69,6 +76,7 @@ SORTIE_REGISTER(SpawnPanelController) {
     c.Field("txtDesc", &SpawnPanelController::txtDesc);
     c.Field("previousType", &SpawnPanelController::previousType);
     c.Method("SelectButton_Click", &SpawnPanelController::SelectButton_Click);
+    c.Method("SubmitSpawn", &SpawnPanelController::SubmitSpawn);
 }
 
 using sortie::SpawnLocationItemController;

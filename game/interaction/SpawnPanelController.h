@@ -35,6 +35,8 @@ public:
 
     // A row asks to look at its location.
     void SelectButton_Click(SpawnLocation* location);
+    // Sends the spawn button a submit event, as if the player had pressed it.
+    void SubmitSpawn();
 
 private:
     void SendToMap(const char* message, const engine::Value& arg = {}) const;

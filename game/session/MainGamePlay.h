@@ -73,16 +73,15 @@ public:
     static inline int game_mode = 0;
     static inline int team1_count = 0, team2_count = 0;
     static inline int friendly_label = 0, enemy_label = 0, blackdot_label = 0, realistic_physics = 0,
-                      force_coldstart = 0, no_blackout = 0, allow_ext_view = 0, allow_tail_view = 0,
-                      easy_targeting = 0, enemy_missile_warning = 0, extra_instrument_scrs = 0, enemy_cam = 0,
-                      missile_cam = 0, spawn_ai_aircraft = 0, allow_airspawn = 0, allow_air_repair_refuel_rearm = 0,
-                      allow_collision = 0, allow_friendly_fire = 0, allow_player_damage = 0, unlimited_ammo = 0,
-                      unlimited_fuel = 0;
+                      force_coldstart = 0, no_blackout = 0, allow_ext_view = 0, allow_tail_view = 0, easy_targeting = 0,
+                      enemy_missile_warning = 0, extra_instrument_scrs = 0, enemy_cam = 0, missile_cam = 0,
+                      spawn_ai_aircraft = 0, allow_airspawn = 0, allow_air_repair_refuel_rearm = 0, allow_collision = 0,
+                      allow_friendly_fire = 0, allow_player_damage = 0, unlimited_ammo = 0, unlimited_fuel = 0;
     static inline int team1_layer = 0, team2_layer = 0;  // masks
     static inline int team1_layer_id = 0, team2_layer_id = 0;
     // The back-end display name handed over by the menu; the network nickname.
     static inline std::string displayName;
-    static std::string DisplayName();  // "Rookie" when empty
+    static std::string DisplayName();                      // "Rookie" when empty
     static constexpr const char* kHasPasscode = "locked";  // listed PASSCODE of a room with a join secret
 
     // The session field of rule key 8..28 (nullptr for other keys).
