@@ -64,10 +64,15 @@ public:
         static_assert(std::is_base_of_v<Owner, T>);
         using Params = std::tuple<A...>;
         constexpr std::size_t n = sizeof...(A);
-        if constexpr (n > 0 && detail::IsInfo<std::tuple_element_t<n - 1, Params>>) {
-            Add<Owner>(std::move(name), fn, std::make_index_sequence<n - 1>{}, true);
+        // Nested so that a handler without parameters never names the last parameter's type.
+        if constexpr (n > 0) {
+            if constexpr (detail::IsInfo<std::tuple_element_t<n - 1, Params>>) {
+                Add<Owner>(std::move(name), fn, std::make_index_sequence<n - 1>{}, true);
+            } else {
+                Add<Owner>(std::move(name), fn, std::make_index_sequence<n>{}, false);
+            }
         } else {
-            Add<Owner>(std::move(name), fn, std::make_index_sequence<n>{}, false);
+            Add<Owner>(std::move(name), fn, std::make_index_sequence<0>{}, false);
         }
         return *this;
     }

@@ -73,9 +73,10 @@ TEST_F(NetOfflineTest, NetworkObjectWithCreationDataAndCallsToEveryTarget) {
     view->RPC("RPC_Note", NetTarget::Others, "others");
     view->RPC("RPC_Note", NetTarget::MasterClient, "master");
     view->RPC("RPC_Note", client->localPlayer(), "me");
+    view->RPC("RPC_Ping", NetTarget::All);
     EXPECT_TRUE(probe->calls.empty());  // not at once: after the (private) server
     Step();
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"all from ", "master from ", "me from "}));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"all from ", "master from ", "me from ", "Ping"}));
 
     const int viewId = view->viewID;
     EXPECT_TRUE(client->Destroy(plane));

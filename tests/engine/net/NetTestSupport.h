@@ -77,6 +77,7 @@ public:
     void RPC_Note(std::string text, const NetMessageInfo& info) {
         calls.push_back(text + " from " + (info.sender ? info.sender->nickName() : "?"));
     }
+    void RPC_Ping() { calls.push_back("Ping"); }
     void RPC_Sum(int a, float b) { calls.push_back("Sum " + std::to_string(a + static_cast<int>(b))); }
     void RPC_Vector(Vector3 v, std::vector<int> list) {
         calls.push_back("Vector " + std::to_string(static_cast<int>(v.x + v.y + v.z)) + " list " +
