@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/AssetReader.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Debug.h"
@@ -15,33 +16,6 @@
 namespace sortie::engine {
 
 namespace {
-
-// Reads a clip outside a document: errors name the asset.
-class AssetReader : public FieldReader {
-public:
-    explicit AssetReader(std::string where) : where_(std::move(where)) {}
-    [[noreturn]] void Fail(const std::string& message) override {
-        std::string path;
-        for (const auto& p : path_)
-            path += "/" + p;
-        throw ContentError(where_ + ": " + (path.empty() ? "/" : path) + ": " + message);
-    }
-    void Enter(std::string_view key) override { path_.emplace_back(key); }
-    void Enter(std::size_t index) override { path_.push_back(std::to_string(index)); }
-    void Leave() override { path_.pop_back(); }
-    void DeferReference(const nlohmann::json&, std::function<std::string(GameObject*)>) override {
-        Fail("a clip cannot hold references");
-    }
-    const nlohmann::json* FindAsset(std::string_view name) override {
-        World* w = World::Current();
-        ContentLibrary* lib = w ? w->GetSystem<ContentLibrary>() : nullptr;
-        return lib ? lib->FindAsset(name) : nullptr;
-    }
-
-private:
-    std::string where_;
-    std::vector<std::string> path_;
-};
 
 float CurveEnd(const AnimationCurve& c) {
     return c.keys().empty() ? 0.0f : c.keys().back().time;
@@ -182,7 +156,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(std::string_view name) {
         return nullptr;
     }
     try {
-        AssetReader r("clip '" + std::string(name) + "'");
+        AssetReader r("clip '" + std::string(name) + "'", "clip");
         return Read(*j, std::string(name), r);
     } catch (const ContentError& e) {
         Debug::LogError(e.what());
@@ -402,7 +376,7 @@ void ApplyComponentFloat(GameObject* object, const std::string& channel, float v
     if (c == nullptr) return;
     const FieldInfo* f = c->type().FindField(std::string_view(channel).substr(dot + 1));
     if (f == nullptr || !f->read) return;
-    AssetReader r("channel '" + channel + "'");
+    AssetReader r("channel '" + channel + "'", "clip");
     try {
         f->read(c, nlohmann::json(value), r);
     } catch (const ContentError&) {

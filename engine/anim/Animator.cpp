@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/content/AssetReader.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Debug.h"
@@ -30,32 +31,6 @@ void ReadNamedEnum(const nlohmann::json& j, E& out, FieldReader& r, const std::p
     }
     r.Fail(std::string("expected ") + what);
 }
-
-class ControllerReader : public FieldReader {
-public:
-    explicit ControllerReader(std::string where) : where_(std::move(where)) {}
-    [[noreturn]] void Fail(const std::string& message) override {
-        std::string path;
-        for (const auto& p : path_)
-            path += "/" + p;
-        throw ContentError(where_ + ": " + (path.empty() ? "/" : path) + ": " + message);
-    }
-    void Enter(std::string_view key) override { path_.emplace_back(key); }
-    void Enter(std::size_t index) override { path_.push_back(std::to_string(index)); }
-    void Leave() override { path_.pop_back(); }
-    void DeferReference(const nlohmann::json&, std::function<std::string(GameObject*)>) override {
-        Fail("a controller cannot hold references");
-    }
-    const nlohmann::json* FindAsset(std::string_view name) override {
-        World* w = World::Current();
-        ContentLibrary* lib = w ? w->GetSystem<ContentLibrary>() : nullptr;
-        return lib ? lib->FindAsset(name) : nullptr;
-    }
-
-private:
-    std::string where_;
-    std::vector<std::string> path_;
-};
 
 ControllerRef ReadController(const nlohmann::json& j, std::string name, FieldReader& r) {
     auto c = std::make_shared<AnimatorController>();
@@ -107,7 +82,7 @@ ControllerRef AnimatorController::Load(std::string_view name) {
         return nullptr;
     }
     try {
-        ControllerReader r("controller '" + std::string(name) + "'");
+        AssetReader r("controller '" + std::string(name) + "'", "controller");
         return ReadController(*j, std::string(name), r);
     } catch (const ContentError& e) {
         Debug::LogError(e.what());

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/AssetReader.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Debug.h"
@@ -16,23 +17,6 @@ const nlohmann::json* FindContentAsset(std::string_view name) {
     ContentLibrary* lib = w ? w->GetSystem<ContentLibrary>() : nullptr;
     return lib ? lib->FindAsset(name) : nullptr;
 }
-
-// Errors of a clip read outside a document name the asset.
-class ClipReader : public FieldReader {
-public:
-    explicit ClipReader(std::string where) : where_(std::move(where)) {}
-    [[noreturn]] void Fail(const std::string& message) override { throw ContentError(where_ + ": " + message); }
-    void Enter(std::string_view) override {}
-    void Enter(std::size_t) override {}
-    void Leave() override {}
-    void DeferReference(const nlohmann::json&, std::function<std::string(GameObject*)>) override {
-        Fail("a clip cannot hold references");
-    }
-    const nlohmann::json* FindAsset(std::string_view name) override { return FindContentAsset(name); }
-
-private:
-    std::string where_;
-};
 
 }  // namespace
 
@@ -74,7 +58,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
         return nullptr;
     }
     try {
-        ClipReader r("audio clip '" + std::string(name) + "'");
+        AssetReader r("audio clip '" + std::string(name) + "'", "clip");
         return Read(*j, std::string(name), r);
     } catch (const ContentError& e) {
         Debug::LogError(e.what());
