@@ -12,18 +12,6 @@ AnimationSystem& AnimationSystem::Of(World& world) {
     return world.AddSystem<AnimationSystem>(world);
 }
 
-namespace {
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.emplace_back(item);
-}
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return r.get() == item || !r; }),
-               list.end());
-}
-}  // namespace
-
 void AnimationSystem::Add(Animation* a) {
     AddOnce(animations_, a);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -44,5 +46,15 @@ public:
 private:
     std::shared_ptr<detail::ObjectHandle> handle_;
 };
+
+// Registries of live components: add once; remove one and drop the refs whose targets are gone.
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.emplace_back(item);
+}
+template <class T>
+void RemoveItem(std::vector<Ref<T>>& list, T* item) {
+    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
+}
 
 }  // namespace sortie::engine

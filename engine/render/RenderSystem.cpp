@@ -18,18 +18,6 @@ RenderSystem& RenderSystem::Of(World& world) {
     return world.AddSystem<RenderSystem>(world);
 }
 
-namespace {
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.emplace_back(item);
-}
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.get() == item; }),
-               list.end());
-}
-}  // namespace
-
 void RenderSystem::Add(Camera* c) {
     AddOnce(cameras_, c);
 }
