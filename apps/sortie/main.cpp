@@ -13,11 +13,11 @@
 #include "engine/backend/BackendClient.h"
 #include "engine/backend/EmbeddedBackend.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/data/DataFolder.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/data/DataFolder.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/text/Format.h"
 
 using namespace sortie::engine;
@@ -50,7 +50,6 @@ fs::path ContentFolder(const std::string& option) {
     if (fs::is_directory(installed, ec)) return installed;
     return SORTIE_SOURCE_CONTENT;
 }
-
 
 // Progress on stderr: a bar redrawn in place on a terminal, a line every tenth otherwise.
 class Progress {

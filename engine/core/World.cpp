@@ -388,7 +388,8 @@ void World::Step(float frameSeconds) {
         inFixedStep_ = true;
         FlushStarts();
         RunPhase(kPhaseFixed);
-        for (WorldSystem* sys : SystemsSnapshot()) sys->FixedStep(fixedDeltaTime_);
+        for (WorldSystem* sys : SystemsSnapshot())
+            sys->FixedStep(fixedDeltaTime_);
         ResumeRoutines(RoutineWait::Kind::FixedStep);
         inFixedStep_ = false;
     }
@@ -397,14 +398,16 @@ void World::Step(float frameSeconds) {
     RunPhase(kPhaseUpdate);
     RunInvokes();
     ResumeRoutines(RoutineWait::Kind::NextFrame);
-    for (WorldSystem* sys : SystemsSnapshot()) sys->BeforeLateUpdate(deltaTime_);
+    for (WorldSystem* sys : SystemsSnapshot())
+        sys->BeforeLateUpdate(deltaTime_);
     FlushStarts();
     RunPhase(kPhaseLate);
     ResumeRoutines(RoutineWait::Kind::EndOfFrame);
 
     ProcessDestroys();
     ApplyPendingScenes();
-    for (WorldSystem* sys : SystemsSnapshot()) sys->FrameEnd();
+    for (WorldSystem* sys : SystemsSnapshot())
+        sys->FrameEnd();
 
     for (int p = 0; p < 3; ++p) {
         if (phaseHoles_[p] == 0) continue;
@@ -428,7 +431,8 @@ void World::Step(float frameSeconds) {
 std::vector<WorldSystem*> World::SystemsSnapshot() const {
     std::vector<WorldSystem*> out;
     out.reserve(systems_.size());
-    for (const auto& sys : systems_) out.push_back(sys.get());
+    for (const auto& sys : systems_)
+        out.push_back(sys.get());
     return out;
 }
 
