@@ -20,7 +20,7 @@ bool IsComment(const std::string& key) {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "overrides"};
-const std::set<std::string, std::less<>> kDocumentKeys = {"kind", "root", "objects", "assets"};
+const std::set<std::string, std::less<>> kDocumentKeys = {"kind", "object", "objects", "assets"};
 }  // namespace
 
 // Reads one document's fields: keeps the JSON path for messages and the references to bind at the end.
@@ -426,9 +426,9 @@ std::vector<GameObject*> ContentLibrary::BuildDocument(const Document& doc) {
                 roots.push_back(BuildNode((*objects)[i], nullptr, r));
             }
         } else {
-            FieldScope s(r, "root");
-            auto root = doc.json.find("root");
-            if (root == doc.json.end()) r.Fail("a prefab needs a root object");
+            FieldScope s(r, "object");
+            auto root = doc.json.find("object");
+            if (root == doc.json.end()) r.Fail("a prefab needs \"object\": its root object");
             roots.push_back(BuildNode(*root, nullptr, r));
             building_.back().root = roots.front();
         }

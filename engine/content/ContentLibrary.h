@@ -18,7 +18,7 @@ class Transform;
 
 // The designers' data: every JSON document under one folder, by resource name.
 //
-// A document is {"kind": "prefab", "root": OBJECT}, {"kind": "scene", "objects": [OBJECT...]} or
+// A document is {"kind": "prefab", "object": OBJECT}, {"kind": "scene", "objects": [OBJECT...]} or
 // {"kind": "assets"}; any document may carry "assets": {"Name": value} (curves, tables, records shared by name).
 // An OBJECT is {"name", "tag", "layer", "active", "position", "rotation", "scale", "components": [COMPONENT...],
 // "children": [OBJECT...]}, or a nested prefab {"prefab": "Name", ...the same keys as overrides..., "overrides":

@@ -403,7 +403,7 @@ TEST_F(ClipContent, PrefabPlaysItsClipFromContent) {
         "CanopyRig": {"parameters": [{"name": "Open", "type": "Bool"}],
           "layers": [{"name": "Base", "states": [{"name": "Shut", "clip": "HandleUp", "speed": 0}]}]}
       },
-      "root": {"name": "Canopy", "components": [
+      "object": {"name": "Canopy", "components": [
           {"type": "Animation", "clip": "CanopyOpen"}, {"type": "AnimTestDoorWatcher"},
           {"type": "Animator", "controller": {"asset": "CanopyRig"}, "speed": 0.5}],
         "children": [{"name": "Glass"}, {"name": "Door"}]}})");
@@ -431,7 +431,7 @@ TEST_F(ClipContent, PrefabPlaysItsClipFromContent) {
 
 TEST_F(ClipContent, BadClipNamesTheProblem) {
     Write("Bad", R"({"kind": "prefab", "assets": {"Broken": {"wrapMode": "Sideways", "curves": []}},
-      "root": {"name": "X", "components": [{"type": "Animation", "clip": "Broken"}]}})");
+      "object": {"name": "X", "components": [{"type": "Animation", "clip": "Broken"}]}})");
     auto& lib = ContentLibrary::Install(world, folder_);
     EXPECT_EQ(lib.Load("Bad"), nullptr);
     EXPECT_TRUE(log.Contains("expected a wrap mode")) << log.Dump();

@@ -187,7 +187,7 @@ TEST_F(AudioTest, ClipsAndMixersComeFromContent) {
     std::ofstream(folder / "Sounds.json") << R"({"kind": "assets", "assets": {
         "Afterburner": {"length": 3.5, "frequency": 22050},
         "GameMixer": {"parameters": {"Effects": -3}, "groups": [{"name": "Effects", "volume": "Effects"}]}}})";
-    std::ofstream(folder / "Engine.json") << R"({"kind": "prefab", "root": {"name": "Engine", "components": [
+    std::ofstream(folder / "Engine.json") << R"({"kind": "prefab", "object": {"name": "Engine", "components": [
         {"type": "AudioSource", "clip": "Afterburner", "loop": true, "pitch": 1.2, "output": "GameMixer/Effects",
          "rolloffMode": "Linear"}]}})";
     ContentLibrary::Install(world, folder);

@@ -81,16 +81,16 @@ protected:
     std::filesystem::path folder_;
 };
 
-const char* kWing = R"({"kind": "prefab", "root": {"name": "Wing", "components": [{"type": "Part", "count": 7}],
+const char* kWing = R"({"kind": "prefab", "object": {"name": "Wing", "components": [{"type": "Part", "count": 7}],
     "children": [{"name": "Tip", "position": [4, 0, 0]}]}})";
 
 const char* kAircraft = R"({
   "kind": "prefab",
   "assets": {"LiftCurve": [[0, 0], [10, 1.2], [20, 0.8]]},
-  "root": {
+  "object": {
     "name": "Jet", "tag": "Player", "layer": 13, "position": [1, 2, 3], "rotation": [0, 90, 0],
     "components": [{
-      "type": "Part", "count": 3, "speed": 4.5, "label": "root", "armed": true, "offset": [0, 1, 0],
+      "type": "Part", "count": 3, "speed": 4.5, "label": "object", "armed": true, "offset": [0, 1, 0],
       "tint": "#FF000080", "lift": {"asset": "LiftCurve"}, "table": [1, 2, 3],
       "sections": [{"alpha": 5, "cl": 0.5}, {"alpha": 10, "cl": 1.0}],
       "target": {"ref": "Body/Nose"}, "partner": {"ref": "Body"}, "spawn": {"prefab": "parts/Wing"}
@@ -123,7 +123,7 @@ TEST_F(ContentTest, PrefabTemplateCarriesItsFieldsReferencesNestedPrefabsAndAsse
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->count, 3);
     EXPECT_FLOAT_EQ(part->speed, 4.5f);
-    EXPECT_EQ(part->label, "root");
+    EXPECT_EQ(part->label, "object");
     EXPECT_TRUE(part->armed);
     EXPECT_NEAR(part->tint.a, 128.0f / 255.0f, 1e-6f);
     EXPECT_FLOAT_EQ(part->lift.Evaluate(10.0f), 1.2f);
@@ -179,8 +179,8 @@ TEST_F(ContentTest, SceneObjectsAreAllInPlaceBeforeTheFirstAwake) {
 }
 
 TEST_F(ContentTest, ShortNamesMustBeUniqueAndUnknownNamesAreClearErrors) {
-    Write("a/Tank", R"({"kind": "prefab", "root": {"name": "TankA"}})");
-    Write("b/Tank", R"({"kind": "prefab", "root": {"name": "TankB"}})");
+    Write("a/Tank", R"({"kind": "prefab", "object": {"name": "TankA"}})");
+    Write("b/Tank", R"({"kind": "prefab", "object": {"name": "TankB"}})");
     ContentLibrary& library = Open();
     EXPECT_EQ(library.LoadTemplate("a/Tank")->name, "TankA");
     EXPECT_EQ(Resources::Load("Tank"), nullptr);
@@ -196,31 +196,31 @@ struct BadDocument {
 };
 
 const BadDocument kBadDocuments[] = {
-    {"malformed JSON", R"({"kind": "prefab", "root": {"name": "X",}})", "Bad.json: invalid JSON"},
-    {"unknown component type", R"({"kind": "prefab", "root": {"components": [{"type": "Warp"}]}})",
-     "Bad.json: /root/components/0/type: unknown component type 'Warp'"},
-    {"field of the wrong type", R"({"kind": "prefab", "root": {"components": [{"type": "Part", "speed": "fast"}]}})",
-     "Bad.json: /root/components/0/speed: expected a number, found string"},
-    {"whole number expected", R"({"kind": "prefab", "root": {"components": [{"type": "Part", "count": 1.5}]}})",
-     "/root/components/0/count: expected a whole number"},
-    {"unknown field", R"({"kind": "prefab", "root": {"components": [{"type": "Part", "sped": 1}]}})",
-     "/root/components/0/sped: unknown field 'sped' of Part"},
+    {"malformed JSON", R"({"kind": "prefab", "object": {"name": "X",}})", "Bad.json: invalid JSON"},
+    {"unknown component type", R"({"kind": "prefab", "object": {"components": [{"type": "Warp"}]}})",
+     "Bad.json: /object/components/0/type: unknown component type 'Warp'"},
+    {"field of the wrong type", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "speed": "fast"}]}})",
+     "Bad.json: /object/components/0/speed: expected a number, found string"},
+    {"whole number expected", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "count": 1.5}]}})",
+     "/object/components/0/count: expected a whole number"},
+    {"unknown field", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "sped": 1}]}})",
+     "/object/components/0/sped: unknown field 'sped' of Part"},
     {"reference to a missing path",
-     R"({"kind": "prefab", "root": {"components": [{"type": "Part", "target": {"ref": "Body/Tail"}}]}})",
-     "/root/components/0/target: reference to a missing object 'Body/Tail'"},
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "target": {"ref": "Body/Tail"}}]}})",
+     "/object/components/0/target: reference to a missing object 'Body/Tail'"},
     {"reference without the component",
-     R"({"kind": "prefab", "root": {"components": [{"type": "Part", "partner": {"ref": "Plain"}}],
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "partner": {"ref": "Plain"}}],
         "children": [{"name": "Plain"}]}})",
-     "/root/components/0/partner: 'Plain': object 'Plain' has no component of the field's type"},
+     "/object/components/0/partner: 'Plain': object 'Plain' has no component of the field's type"},
     {"bad record field",
-     R"({"kind": "prefab", "root": {"components": [{"type": "Part", "sections": [{"alpha": 1, "cm": 2}]}]}})",
-     "/root/components/0/sections/0/cm: unknown field 'cm' of Section"},
-    {"unknown object key", R"({"kind": "prefab", "root": {"nmae": "X"}})", "/root/nmae: unknown key 'nmae'"},
-    {"layer out of range", R"({"kind": "prefab", "root": {"layer": 40}})", "/root/layer: a layer is 0..31"},
-    {"prefab that contains itself", R"({"kind": "prefab", "root": {"children": [{"prefab": "Bad"}]}})",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "sections": [{"alpha": 1, "cm": 2}]}]}})",
+     "/object/components/0/sections/0/cm: unknown field 'cm' of Section"},
+    {"unknown object key", R"({"kind": "prefab", "object": {"nmae": "X"}})", "/object/nmae: unknown key 'nmae'"},
+    {"layer out of range", R"({"kind": "prefab", "object": {"layer": 40}})", "/object/layer: a layer is 0..31"},
+    {"prefab that contains itself", R"({"kind": "prefab", "object": {"children": [{"prefab": "Bad"}]}})",
      "contains itself"},
-    {"missing asset", R"({"kind": "prefab", "root": {"components": [{"type": "Part", "lift": {"asset": "Nope"}}]}})",
-     "/root/components/0/lift: unknown asset 'Nope'"},
+    {"missing asset", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "lift": {"asset": "Nope"}}]}})",
+     "/object/components/0/lift: unknown asset 'Nope'"},
 };
 
 class BadContent : public ContentTest, public ::testing::WithParamInterface<BadDocument> {};

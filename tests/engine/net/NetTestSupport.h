@@ -121,13 +121,13 @@ public:
             std::filesystem::temp_directory_path() / ("sortie-net-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_);
-        Write("NetPlane", R"({"kind": "prefab", "root": {"name": "NetPlane", "components": [
+        Write("NetPlane", R"({"kind": "prefab", "object": {"name": "NetPlane", "components": [
             {"type": "NetworkView"}, {"type": "NetProbe"}, {"type": "NetProbeTail"}]}})");
         // Two views: the root's and a child's, as an aircraft with a separate stream view.
-        Write("NetPair", R"({"kind": "prefab", "root": {"name": "NetPair", "components": [
+        Write("NetPair", R"({"kind": "prefab", "object": {"name": "NetPair", "components": [
             {"type": "NetworkView"}, {"type": "NetProbe"}],
             "children": [{"name": "Stream", "components": [{"type": "NetworkView"}, {"type": "NetProbe"}]}]}})");
-        Write("NoView", R"({"kind": "prefab", "root": {"name": "NoView", "components": [{"type": "NetProbe"}]}})");
+        Write("NoView", R"({"kind": "prefab", "object": {"name": "NoView", "components": [{"type": "NetProbe"}]}})");
     }
     ~NetContent() {
         std::error_code ec;

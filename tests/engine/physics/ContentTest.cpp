@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(PhysicsContentTest, PrefabFieldsReachTheComponents) {
-    std::ofstream(folder_ / "Cart.json") << R"({"kind": "prefab", "root": {"name": "Cart", "layer": 8,
+    std::ofstream(folder_ / "Cart.json") << R"({"kind": "prefab", "object": {"name": "Cart", "layer": 8,
       "components": [
         {"type": "Rigidbody", "mass": 1200, "drag": 0.1, "angularDrag": 0.5, "useGravity": true,
          "isKinematic": false, "constraints": 16, "collisionDetectionMode": 1},

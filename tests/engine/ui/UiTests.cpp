@@ -416,7 +416,7 @@ TEST_F(UiTest, ButtonCallsFromContentReachTheirTarget) {
     std::random_device rd;
     const auto folder = std::filesystem::temp_directory_path() / ("sortie-ui-" + std::to_string(rd()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Menu.json") << R"({"kind": "prefab", "root": {"name": "Menu",
+    std::ofstream(folder / "Menu.json") << R"({"kind": "prefab", "object": {"name": "Menu",
         "components": [{"type": "UiTestPanel"}],
         "children": [{"name": "Go", "components": [{"type": "RectTransform", "sizeDelta": [50, 50]},
           {"type": "Image", "sprite": "btn_go", "color": "#FF0000FF"},
