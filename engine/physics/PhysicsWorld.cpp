@@ -1562,6 +1562,13 @@ bool ExactRay(const btCollisionShape* shape, const btTransform& world, const btV
     return true;
 }
 
+bool IsExactShape(const btCollisionShape* shape) {
+    const int type = shape->getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+}
+
+// Boxes and spheres are tested here, exactly, when the broadphase offers their object: Bullet's convex ray cast
+// misses long thin boxes (a runway slab) on many rays. Every other shape goes through Bullet's narrow phase.
 struct RayFilter : btCollisionWorld::RayResultCallback {
     PhysicsWorld::Impl* im;
     int mask;
@@ -1576,13 +1583,48 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
     };
     std::vector<Hit> hits;
 
+    void Offer(ColliderRec* r, btScalar fraction, const btVector3& normal, const btCollisionObject* object) {
+        if (all) {
+            hits.push_back({r, static_cast<float>(fraction), normal});
+            return;
+        }
+        if (fraction >= m_closestHitFraction) return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = object;
+        hits.assign(1, {r, static_cast<float>(fraction), normal});
+    }
+    void TestExact(ColliderRec* r, const btTransform& shapeWorld, const btCollisionObject* object) {
+        bool hit = false;
+        btScalar f = 0;
+        btVector3 n;
+        if (ExactRay(r->shape.get(), shapeWorld, from, to, hit, f, n) && hit) Offer(r, f, n, object);
+    }
+
+    // Const in Bullet's interface, but this is where the exact shapes are hit; the filter itself is never const.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return const_cast<RayFilter*>(this)->Visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool Visit(const btCollisionObject* o) {
         const int kind = o->getUserIndex();
-        if (kind == detail::kBodyObject) return static_cast<const BodyRec*>(o->getUserPointer()) != skipBody;
+        if (kind == detail::kBodyObject) {
+            auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+            if (b == skipBody) return false;
+            bool rest = false;
+            for (ColliderRec* r : b->solids) {
+                if (r->childIndex < 0 || !r->shape || !im->PassesQuery(r, mask, triggers)) continue;
+                if (IsExactShape(r->shape.get()))
+                    TestExact(r, o->getWorldTransform() * b->compound->getChildTransform(r->childIndex), o);
+                else
+                    rest = true;
+            }
+            return rest;
+        }
         if (kind != detail::kColliderObject) return false;
         auto* r = static_cast<ColliderRec*>(o->getUserPointer());
-        return (skipBody == nullptr || r->body != skipBody) && im->PassesQuery(r, mask, triggers);
+        if ((skipBody != nullptr && r->body == skipBody) || !im->PassesQuery(r, mask, triggers)) return false;
+        if (!r->shape || !IsExactShape(r->shape.get())) return true;
+        TestExact(r, o->getWorldTransform(), o);
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
         int child = -1;
@@ -1590,26 +1632,11 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
             child = rr.m_localShapeInfo->m_triangleIndex;
         ColliderRec* r = im->ColliderOf(rr.m_collisionObject, child);
         if (!im->PassesQuery(r, mask, triggers)) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? rr.m_hitNormalLocal
-                                    : rr.m_collisionObject->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
-        btTransform shapeWorld = rr.m_collisionObject->getWorldTransform();
-        if (child >= 0 && r->body && r->body->compound)
-            shapeWorld = shapeWorld * r->body->compound->getChildTransform(child);
-        bool exact = false;
-        btScalar f = rr.m_hitFraction;
-        if (r->shape && ExactRay(r->shape.get(), shapeWorld, from, to, exact, f, n)) {
-            if (!exact) return m_closestHitFraction;
-            rr.m_hitFraction = f;
-            if (!all && f >= m_closestHitFraction) return m_closestHitFraction;
-        }
-        if (all) {
-            hits.push_back({r, static_cast<float>(rr.m_hitFraction), n});
-            return m_closestHitFraction;
-        }
-        m_closestHitFraction = rr.m_hitFraction;
-        m_collisionObject = rr.m_collisionObject;
-        hits.assign(1, {r, static_cast<float>(rr.m_hitFraction), n});
-        return rr.m_hitFraction;
+        if (r->shape && IsExactShape(r->shape.get())) return m_closestHitFraction;  // tested in Visit
+        const btVector3 n = normalInWorld ? rr.m_hitNormalLocal
+                                          : rr.m_collisionObject->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
+        Offer(r, rr.m_hitFraction, n, rr.m_collisionObject);
+        return m_closestHitFraction;
     }
 };
 
@@ -1869,6 +1896,15 @@ bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastH
         shapeWorld = object->getWorldTransform() * r->body->compound->getChildTransform(r->childIndex);
     } else {
         return false;
+    }
+    if (IsExactShape(r->shape.get())) {
+        bool exact = false;
+        btScalar f = 0;
+        btVector3 n;
+        ExactRay(r->shape.get(), shapeWorld, from, to, exact, f, n);
+        if (!exact) return false;
+        hit = MakeHit(r, origin + dir * (len * static_cast<float>(f)), n, len * static_cast<float>(f));
+        return true;
     }
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to),

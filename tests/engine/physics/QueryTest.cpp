@@ -144,6 +144,21 @@ TEST_F(QueryTest, LongRaysFindTheTerrain) {
     EXPECT_FALSE(Physics::Raycast({2500, 50000.0f, 0}, Vector3::down(), hit, 60000.0f));  // beside the terrain
 }
 
+TEST_F(QueryTest, RaysDownHitALongThinSlabAnywhereOnIt) {
+    // A runway-like slab: 3000 m x 1 m x 45 m with its top 30.1 m up. Short and long rays, all over its length.
+    GameObject* slab = BoxAt("Slab", {0.0f, 30.1f, -6000.0f}, {3000.0f, 1.0f, 45.0f}, false);
+    slab->GetComponent<BoxCollider>()->center = {0.0f, -0.5f, 0.0f};
+    for (float x : {-1490.0f, -900.0f, -300.0f, 0.0f, 250.0f, 600.0f, 1100.0f, 1490.0f}) {
+        for (float above : {4.0f, 101.0f, 5000.0f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 30.1f + above, -6000.0f}, {0, -1, 0}, hit, 100000.0f))
+                << "x " << x << ", " << above << " m above";
+            EXPECT_NEAR(hit.point.y, 30.1f, 1e-3f) << "x " << x << ", " << above << " m above";
+            EXPECT_EQ(hit.collider, slab->GetComponent<Collider>());
+        }
+    }
+}
+
 TEST_F(QueryTest, OverlapSphereTouchesTerrainOnlyNearItsSurface) {
     GameObject* t = Make("Terrain");
     t->transform()->SetPosition({-500, 0, -500});
