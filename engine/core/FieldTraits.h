@@ -33,6 +33,7 @@ struct RecordTraits {
         if (info == nullptr) r.Fail("this field's type cannot be read from content");
         if (!j.is_object()) r.Fail("expected an object with the fields of " + info->name);
         for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key().starts_with("//")) continue;  // a comment, as anywhere in content
             const FieldInfo* f = info->FindField(it.key());
             FieldScope s(r, it.key());
             if (f == nullptr) r.Fail("unknown field '" + it.key() + "' of " + info->name);

@@ -72,7 +72,9 @@ void NetHarness::RemovePeer(std::size_t index) {
 
 void NetHarness::With(Peer& p, const std::function<void()>& fn) {
     CurrentWorldScope scope(*p.world);
+    if (onPeerEnter) onPeerEnter(p);
     fn();
+    if (onPeerLeave) onPeerLeave(p);
 }
 
 void NetHarness::Step(int frames, float frameSeconds) {
@@ -80,7 +82,9 @@ void NetHarness::Step(int frames, float frameSeconds) {
         time_ += frameSeconds;
         for (auto& p : peers_) {
             CurrentWorldScope scope(*p->world);
+            if (onPeerEnter) onPeerEnter(*p);
             p->world->Step(frameSeconds);
+            if (onPeerLeave) onPeerLeave(*p);
         }
     }
 }

@@ -46,6 +46,10 @@ public:
     // Steps until done() or the time runs out; true when done() held.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 5.0, float frameSeconds = 1.0f / 60.0f);
 
+    // Called as each peer's turn starts and ends (its frames, With): for process-wide state that every peer keeps
+    // for itself, such as a game's static settings.
+    std::function<void(Peer&)> onPeerEnter, onPeerLeave;
+
     RoomServer& server() { return server_; }
     double time() const { return time_; }
 

@@ -130,7 +130,7 @@ SORTIE_RECORD_AS(sortie::Computer::GainSystem, "Computer::GainSystem") {
     c.Field("m_rollGains", &G::m_rollGains);
 }
 
-SORTIE_REGISTER(sortie::Computer) {
+SORTIE_REGISTER_AS(sortie::Computer, "Computer") {
     using C = sortie::Computer;
     c.Field("m_mode", &C::m_mode);
     c.Field("m_refuel", &C::m_refuel);

@@ -20,7 +20,7 @@ std::string Controller::FuelTypeName() const {
 
 }  // namespace sortie
 
-SORTIE_REGISTER(sortie::Controller) {
+SORTIE_REGISTER_AS(sortie::Controller, "Controller") {
     using C = sortie::Controller;
     c.Field("m_type", &C::m_type);
     c.Field("m_controlType", &C::m_controlType);

@@ -248,7 +248,7 @@ SORTIE_RECORD_AS(sortie::FixedComputer::AutoThrottle, "FixedComputer::AutoThrott
     c.Field("m_ratedAF", &T::m_ratedAF);
 }
 
-SORTIE_REGISTER(sortie::FixedComputer) {
+SORTIE_REGISTER_AS(sortie::FixedComputer, "FixedComputer") {
     using F = sortie::FixedComputer;
     c.Base<sortie::Computer>();
     c.Field("m_augmentation", &F::m_augmentation);

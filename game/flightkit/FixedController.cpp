@@ -410,7 +410,7 @@ SORTIE_RECORD_AS(sortie::FixedController::Fuselage, "FixedController::Fuselage")
     c.Field("Cnβ", &F::Cnβ);
 }
 
-SORTIE_REGISTER(sortie::FixedController) {
+SORTIE_REGISTER_AS(sortie::FixedController, "FixedController") {
     using F = sortie::FixedController;
     c.Base<sortie::Controller>();
     c.Field("jetType", &F::jetType);

@@ -60,7 +60,7 @@ void SkyralisActuator::Compute(float dt) {
 
 }  // namespace sortie
 
-SORTIE_REGISTER(sortie::SkyralisActuator) {
+SORTIE_REGISTER_AS(sortie::SkyralisActuator, "SkyralisActuator") {
     using A = sortie::SkyralisActuator;
     c.Field("actuatorState", &A::actuatorState);
     c.Field("actuatorMode", &A::actuatorMode);

@@ -53,6 +53,12 @@ double Roughness(SkyralisAerofoil::SurfaceFinish f) {
 double Sample(const engine::AnimationCurve& curve, double x) {
     return curve.Evaluate(static_cast<float>(x));
 }
+
+// Fraction of the commanded deflection that the actuator's torque holds at a speed. An empty curve (no torque
+// data) reads 0 and would lock the surface, so it counts as full effectiveness.
+double Efficiency(const engine::AnimationCurve& curve, double speed) {
+    return curve.length() == 0 ? 1.0 : Sample(curve, speed) * 0.01;
+}
 }  // namespace
 
 void SkyralisAerofoil::Initialize() {
@@ -146,8 +152,8 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
         _controlActuatorDeflection = std::clamp(m_baseDeflection + _trimDeflection,
                                                 symmetric ? -c_positiveLimit : -c_negativeLimit, c_positiveLimit) +
                                      droopDeflection;
-        // The curve is keyed in knots and read with metres per second.
-        _currentControlEffectiveness = Sample(_controlEfficiencyCurve, V) * 0.01;
+        // The curve is keyed in knots and read with metres per second; without one the control is not limited.
+        _currentControlEffectiveness = Efficiency(_controlEfficiencyCurve, V);
         if (std::isfinite(_currentControlEffectiveness))
             _controlActuatorDeflection *= std::clamp(_currentControlEffectiveness, 0.0, 1.0);
         m_controlDeflection = MoveTowards(m_controlDeflection, _controlActuatorDeflection, _controlActuationSpeed * dt);
@@ -167,7 +173,7 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
         if (flapType == FlapType::Flaperon) target += _baseFlaperonDeflection;
         if (flapType == FlapType::Flapevon) target += _baseFlapevonDeflection;
         target = std::min(target, m_flapSteps.back());
-        _currentFlapEffectiveness = Sample(_flapEfficiencyCurve, V) * 0.01;
+        _currentFlapEffectiveness = Efficiency(_flapEfficiencyCurve, V);
         if (std::isfinite(_currentFlapEffectiveness)) target *= std::clamp(_currentFlapEffectiveness, 0.0, 1.0);
         _flapActuatorDeflection = target;
         m_flapDeflection = MoveTowards(m_flapDeflection, _flapActuatorDeflection, _flapActuationSpeed * dt);
@@ -504,7 +510,7 @@ SORTIE_RECORD_AS(sortie::SkyralisAerofoil::Cell, "SkyralisAerofoil::Cell") {
     c.Field("m_spoilerTipCorrection", &C::m_spoilerTipCorrection);
 }
 
-SORTIE_REGISTER(sortie::SkyralisAerofoil) {
+SORTIE_REGISTER_AS(sortie::SkyralisAerofoil, "SkyralisAerofoil") {
     using A = sortie::SkyralisAerofoil;
     c.Field("_aircraft", &A::_aircraft);
     c.Field("_core", &A::_core);

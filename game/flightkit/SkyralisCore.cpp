@@ -208,7 +208,7 @@ void SkyralisCore::ComputeCG() {
 
 }  // namespace sortie
 
-SORTIE_REGISTER(sortie::SkyralisCore) {
+SORTIE_REGISTER_AS(sortie::SkyralisCore, "SkyralisCore") {
     using C = sortie::SkyralisCore;
     c.Field("functionality", &C::functionality);
     c.Field("tensorMode", &C::tensorMode);

@@ -10,6 +10,12 @@
 
 namespace sortie {
 
+namespace {
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+}  // namespace
+
 engine::AnimationCurve SkyralisInput::ResponseCurve(float exponent) {
     const float p = exponent <= 0.0f ? 1.0f : exponent;
     std::vector<engine::Keyframe> keys;
@@ -29,18 +35,20 @@ void SkyralisInput::Initialize() {
 }
 
 void SkyralisInput::Compute(float dt) {
+    // A non-finite command counts as 0: the eased yaw input would otherwise keep it for good.
     const float k = std::clamp(dt * 8.0f, 0.0f, 1.0f);
-    _yawInput += k * ((VantoSkyra_Input::rudderControl + VantoSkyra_Input::yawTrimInput) - _yawInput);
-    _throttleInput = VantoSkyra_Input::throttleControl;
-    _pitchInput = VantoSkyra_Input::elevatorControl + VantoSkyra_Input::pitchTrimInput;
-    _rollInput = VantoSkyra_Input::aileronControl + VantoSkyra_Input::rollTrimInput;
+    _yawInput += k * (Finite(VantoSkyra_Input::rudderControl + VantoSkyra_Input::yawTrimInput) - _yawInput);
+    _throttleInput = Finite(VantoSkyra_Input::throttleControl);
+    _pitchInput = Finite(VantoSkyra_Input::elevatorControl + VantoSkyra_Input::pitchTrimInput);
+    _rollInput = Finite(VantoSkyra_Input::aileronControl + VantoSkyra_Input::rollTrimInput);
     _pitchScale = InputSettingsController::Pitch_Curve;
     _rollScale = InputSettingsController::Roll_Curve;
     _yawScale = InputSettingsController::Yaw_Curve;
 }
 
 float SkyralisInput::Shape(const engine::AnimationCurve& curve, float input, float deadZone) {
-    const float v = curve.Evaluate(input);
+    // The curve reads a non-finite input as its first key (full deflection); no input is the safe reading.
+    const float v = curve.Evaluate(Finite(input));
     if (!(std::abs(v) > deadZone)) return 0.0f;
     return v * (std::abs(v) - deadZone) / (1.0f - deadZone);
 }

@@ -67,7 +67,7 @@ void SkyralisTank::Initialize() {
 
 }  // namespace sortie
 
-SORTIE_REGISTER(sortie::SkyralisTank) {
+SORTIE_REGISTER_AS(sortie::SkyralisTank, "SkyralisTank") {
     using T = sortie::SkyralisTank;
     c.Field("tankType", &T::tankType);
     c.Field("tankPosition", &T::tankPosition);

@@ -78,7 +78,7 @@ engine::Routine SkyralisTurbofan::ReturnIgnition() {
 
 }  // namespace sortie
 
-SORTIE_REGISTER(sortie::SkyralisTurbofan) {
+SORTIE_REGISTER_AS(sortie::SkyralisTurbofan, "SkyralisTurbofan") {
     using T = sortie::SkyralisTurbofan;
     c.Field("engineType", &T::engineType);
     c.Field("intakeType", &T::intakeType);

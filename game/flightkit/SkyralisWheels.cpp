@@ -143,7 +143,7 @@ SORTIE_RECORD_AS(sortie::SkyralisWheels::WheelSystem, "SkyralisWheels::WheelSyst
     c.Field("steerable", &W::steerable);
 }
 
-SORTIE_REGISTER(sortie::SkyralisWheels) {
+SORTIE_REGISTER_AS(sortie::SkyralisWheels, "SkyralisWheels") {
     using S = sortie::SkyralisWheels;
     c.Field("wheelSystem", &S::wheelSystem);
     c.Field("showWheels", &S::showWheels);

@@ -26,6 +26,15 @@ float Axis(std::string_view name) {
     auto& input = engine::InputSystem::Of(*w);
     return input.IsDeclared(name) ? input.GetAxis(name) : 0.0f;
 }
+
+// The input of this frame carries the axis: some source has written it. An axis that is only declared by the
+// input configuration (every axis is, headless or on a phone) does not count.
+bool Fed(std::string_view name) {
+    engine::World* w = engine::World::Current();
+    if (w == nullptr) return false;
+    const auto& axes = engine::InputSystem::Of(*w).current().axes;
+    return axes.find(name) != axes.end();
+}
 }  // namespace
 
 void VantoSkyra_Input::Start() {
@@ -45,14 +54,19 @@ void VantoSkyra_Input::Update() {
     if (!enableControlInputs) return;
     GamepadInput();
     if (!MainUICanvasController::_isVR) {
-        // The touch panel is required outside VR: without it nothing is read or published this frame.
-        if (!advancedTouchControlController) return;
-        HandheldInput();
-        _throttleControl = Mathf::Clamp01(mob_throttle);
-        _rudderControl = Mathf::Clamp(mob_rudder * rudderSense, -1.0f, 1.0f);
-        _aileronControl = Mathf::Clamp(mob_aileron * aileronSense, -1.0f, 1.0f);
-        // Clamped first, then flipped: the kit reads pitch with this sign.
-        _elevatorControl = -Mathf::Clamp(mob_elevator * elevatorSense, -1.0f, 1.0f);
+        // Outside VR the touch panel is required, unless a gamepad flies: with neither, nothing is read or
+        // published this frame.
+        if (advancedTouchControlController) {
+            HandheldInput();
+            _throttleControl = Mathf::Clamp01(mob_throttle);
+            _rudderControl = Mathf::Clamp(mob_rudder * rudderSense, -1.0f, 1.0f);
+            _aileronControl = Mathf::Clamp(mob_aileron * aileronSense, -1.0f, 1.0f);
+            // Clamped first, then flipped: the kit reads pitch with this sign.
+            _elevatorControl = -Mathf::Clamp(mob_elevator * elevatorSense, -1.0f, 1.0f);
+        } else if (!pad_.any()) {
+            return;
+        }
+        GamepadCommands();
     }
     ConnectFlightControls();
 }
@@ -85,10 +99,35 @@ void VantoSkyra_Input::HandheldInput() {
 }
 
 void VantoSkyra_Input::GamepadInput() {
+    pad_.throttle = Fed("Throttle Joystick");
+    pad_.rudder = Fed("Rudder");
+    pad_.aileron = Fed("Aileron");
+    pad_.elevator = Fed("Elevator");
     pc_throttle = (Axis("Throttle Joystick") + 1.0f) * 0.5f;
-    pc_rudder = (Axis("Rudder") - _rudderCalibrate) * InputSettingsController::Yaw_Sens * pc_control_sense_rudd;
-    pc_aileron = (Axis("Aileron") - _aileronCalibrate) * InputSettingsController::Roll_Sens * pc_control_sense_ail;
-    pc_elevator = (Axis("Elevator") - _elevatorCalibrate) * InputSettingsController::Pitch_Sens * pc_control_sense_elev;
+    pad_.yaw = (Axis("Rudder") - _rudderCalibrate) * pc_control_sense_rudd;
+    pad_.roll = (Axis("Aileron") - _aileronCalibrate) * pc_control_sense_ail;
+    pad_.pitch = (Axis("Elevator") - _elevatorCalibrate) * pc_control_sense_elev;
+    pc_rudder = pad_.yaw * InputSettingsController::Yaw_Sens;
+    pc_aileron = pad_.roll * InputSettingsController::Roll_Sens;
+    pc_elevator = pad_.pitch * InputSettingsController::Pitch_Sens;
+}
+
+// A fed gamepad axis takes precedence over the handheld reading of its command; the other commands keep the
+// handheld values (or, without a touch panel, what they were). The readings pass the same final gains and clamps
+// as the handheld ones, and pitch the same flip: "Elevator" forward (+1) is nose down, back (-1) nose up.
+// A sensitivity that no settings page has set yet (0) counts as 1 here, so that a run without the front end
+// (headless, from a recorded timeline) still flies.
+void VantoSkyra_Input::GamepadCommands() {
+    auto sens = [](float s) { return s > 0.0f ? s : 1.0f; };
+    if (pad_.throttle) _throttleControl = Mathf::Clamp01(pc_throttle);
+    if (pad_.rudder)
+        _rudderControl = Mathf::Clamp(pad_.yaw * sens(InputSettingsController::Yaw_Sens) * rudderSense, -1.0f, 1.0f);
+    if (pad_.aileron)
+        _aileronControl =
+            Mathf::Clamp(pad_.roll * sens(InputSettingsController::Roll_Sens) * aileronSense, -1.0f, 1.0f);
+    if (pad_.elevator)
+        _elevatorControl =
+            -Mathf::Clamp(pad_.pitch * sens(InputSettingsController::Pitch_Sens) * elevatorSense, -1.0f, 1.0f);
 }
 
 SORTIE_REGISTER(VantoSkyra_Input) {

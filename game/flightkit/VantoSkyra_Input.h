@@ -9,8 +9,9 @@ class BasicTouchControlManager;
 class AdvancedTouchControlController;
 
 // The pilot-input hub. Input sources write the raw commands; once a frame the component turns the handheld input
-// (touch sliders and device tilt) into raw commands and publishes them, unless the aircraft's own flight-control
-// law publishes instead. The statics are process-wide and read by the kit, the control laws, animations and HUD.
+// (touch sliders and device tilt) and any gamepad axes fed to the input into raw commands and publishes them,
+// unless the aircraft's own flight-control law publishes instead. The statics are process-wide and read by the kit, the
+// control laws, animations and HUD.
 class VantoSkyra_Input : public engine::Component {
 public:
     // Master switch: while false no input work is done and nothing is published.
@@ -55,7 +56,8 @@ public:
     float mob_rudder = 0.0f;
     float mob_aileron = 0.0f;
     float mob_elevator = 0.0f;
-    // Last gamepad readings; kept for a gamepad mapping, not flown.
+    // Last gamepad readings. Each flies its command, in place of the handheld reading, from the first frame an
+    // input source (a pad, a recorded timeline, a script) feeds its axis; see GamepadInput.
     float pc_throttle = 0.0f;
     float pc_rudder = 0.0f;
     float pc_aileron = 0.0f;
@@ -72,8 +74,19 @@ public:
     void ConnectFlightControls();
     void HandheldInput();
 
+    // Which gamepad axes the input of this frame carries, and their deflections.
+    struct GamepadAxes {
+        bool throttle = false, rudder = false, aileron = false, elevator = false;
+        float yaw = 0.0f, roll = 0.0f, pitch = 0.0f;  // from the centres, times the pad gains
+        bool any() const { return throttle || rudder || aileron || elevator; }
+    };
+    const GamepadAxes& gamepadAxes() const { return pad_; }
+
 private:
     void GamepadInput();
+    void GamepadCommands();
+
+    GamepadAxes pad_;
 };
 
 }  // namespace sortie

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -39,7 +41,8 @@ protected:
         section->momentCurve = AnimationCurve::Constant(-90, 90, -0.05f);
     }
 
-    Foil* Surface(const char* name, float x, Foil::Position side, void (*setup)(Foil&) = nullptr) {
+    Foil* Surface(const std::string& name, float x, Foil::Position side,
+                  const std::function<void(Foil&)>& setup = nullptr) {
         auto* foil = Make(name, root)->AddComponent<Foil>();
         foil->transform()->SetLocalPosition(Vector3(x, 0, 0));
         foil->transform()->SetLocalScale(Vector3(4, 0.1f, 1));
@@ -48,7 +51,7 @@ protected:
         foil->_core = core;
         foil->rootAirfoil = section;
         foil->tipAirfoil = section;
-        if (setup != nullptr) setup(*foil);
+        if (setup) setup(*foil);
         foil->Initialize();
         return foil;
     }
@@ -175,16 +178,24 @@ TEST_F(AerofoilSurfaceTest, AileronsDeflectOppositeOnTheTwoSides) {
 }
 
 TEST_F(AerofoilSurfaceTest, ControlEfficiencyCurveIsReadWithMetresPerSecond) {
-    Foil* wing = Surface("Wing", 0, Foil::Position::Right, [](Foil& f) {
-        f.controlState = Foil::ControlType::Controllable;
-        f._controlEfficiencyCurve = AnimationCurve({{150, 50}, {300, 20}});
-    });
-    core->V = 150.0;
-    wing->m_rollInput = 1.0;
-    for (int i = 0; i < 100; ++i)
-        wing->AnalyseControls(0.02f);
-    EXPECT_NEAR(wing->_currentControlEffectiveness, 0.5, 1e-6);
-    EXPECT_NEAR(wing->m_controlDeflection, 15.0, 1e-6);
+    // A surface without a curve (no torque data in its design) is not limited, rather than locked at 0.
+    struct Case {
+        AnimationCurve curve;
+        double effectiveness, deflection;
+    };
+    const std::vector<Case> cases{{AnimationCurve({{150, 50}, {300, 20}}), 0.5, 15.0}, {AnimationCurve(), 1.0, 30.0}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Foil* wing = Surface("Wing" + std::to_string(i), 0, Foil::Position::Right, [&](Foil& f) {
+            f.controlState = Foil::ControlType::Controllable;
+            f._controlEfficiencyCurve = cases[i].curve;
+        });
+        core->V = 150.0;
+        wing->m_rollInput = 1.0;
+        for (int step = 0; step < 100; ++step)
+            wing->AnalyseControls(0.02f);
+        EXPECT_NEAR(wing->_currentControlEffectiveness, cases[i].effectiveness, 1e-6) << i;
+        EXPECT_NEAR(wing->m_controlDeflection, cases[i].deflection, 1e-6) << i;
+    }
 }
 
 TEST_F(AerofoilSurfaceTest, FlapNotchesAtAFifthOfTheActuationSpeed) {

@@ -391,5 +391,26 @@ TEST_F(KitControllerTest, ThrottleFromTheHubSpoolsTheEngineAndBurnsFuel) {
     VantoSkyra_Input::throttleControl = 0.0f;
 }
 
+TEST_F(KitControllerTest, NonFiniteHubCommandsReadAsNoInput) {
+    computer->m_mode = Computer::Mode::Manual;
+    Start();
+    const float nan = std::nanf("");
+    VantoSkyra_Input::elevatorControl = VantoSkyra_Input::aileronControl = nan;
+    VantoSkyra_Input::rudderControl = VantoSkyra_Input::throttleControl = nan;
+    Step(3);
+    SkyralisInput& in = jet->m_input;
+    EXPECT_FLOAT_EQ(in._pitchInput, 0.0f);
+    EXPECT_FLOAT_EQ(in._throttleInput, 0.0f);
+    EXPECT_FLOAT_EQ(in._yawInput, 0.0f);  // the eased yaw input keeps no NaN
+    in._rollInput = nan;                  // shaped as no input, not as the curve's first key
+    EXPECT_FLOAT_EQ(in.m_rollInput(), 0.0f);
+    VantoSkyra_Input::elevatorControl = VantoSkyra_Input::aileronControl = 0.0f;
+    VantoSkyra_Input::rudderControl = 1.0f;
+    VantoSkyra_Input::throttleControl = 0.0f;
+    Step(3);
+    EXPECT_GT(in._yawInput, 0.0f);
+    VantoSkyra_Input::rudderControl = 0.0f;
+}
+
 }  // namespace
 }  // namespace sortie

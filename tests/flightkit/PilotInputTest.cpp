@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "engine/input/InputTimeline.h"
 #include "engine/ui/Widgets.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 #include "game/frontend/InputSettingsController.h"
@@ -202,10 +205,8 @@ TEST_F(PilotInputHub, WithoutATouchPanelOutsideVrNothingIsPublished) {
     EXPECT_EQ(VantoSkyra_Input::_throttleControl, 0.8f);
 }
 
-TEST_F(PilotInputHub, GamepadCentresAreStoredAndReadingsKeptButNotFlown) {
+TEST_F(PilotInputHub, GamepadCentresAreStoredFromTheNamedAxes) {
     auto& input = InputSystem::Of(world);
-    for (const char* axis : {"Aileron", "Elevator", "Rudder", "Throttle Joystick"})
-        input.Declare(axis);
     input.SetAxis("Aileron", 0.1f);
     input.SetAxis("Elevator", -0.2f);
     input.SetAxis("Rudder", 0.05f);
@@ -215,14 +216,108 @@ TEST_F(PilotInputHub, GamepadCentresAreStoredAndReadingsKeptButNotFlown) {
     EXPECT_FLOAT_EQ(VantoSkyra_Input::_aileronCalibrate, 0.1f);
     EXPECT_FLOAT_EQ(VantoSkyra_Input::_elevatorCalibrate, -0.2f);
     EXPECT_FLOAT_EQ(VantoSkyra_Input::_rudderCalibrate, 0.05f);
-    input.SetAxis("Aileron", 0.6f);
-    input.SetAxis("Throttle Joystick", 0.0f);
     Step();
-    EXPECT_FLOAT_EQ(hub->pc_aileron, 0.5f);
-    EXPECT_FLOAT_EQ(hub->pc_throttle, 0.5f);
-    EXPECT_EQ(VantoSkyra_Input::aileronControl, 0.0f);  // the tilt flies, not the pad
     EXPECT_FLOAT_EQ(VantoSkyra_Input::elevatorCalibrate, -0.2f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+}
+
+// Each fed axis flies its own command in place of the handheld reading; the others stay with the touch panel.
+TEST_F(PilotInputHub, AFedGamepadAxisTakesPrecedenceOverItsHandheldReading) {
+    struct Case {
+        const char* what;
+        const char* axis;
+        float value;
+        float pitchSens, padGain, finalGain;  // Pitch_Sens, pc_control_sense_elev, elevatorSense
+        float* raw;
+        float want;
+    };
+    using H = VantoSkyra_Input;
+    const std::vector<Case> cases = {
+        {"aileron from its centre", "Aileron", 0.6f, 1, 1, 1, &H::_aileronControl, 0.5f},
+        {"aileron clamped", "Aileron", 1.5f, 1, 1, 1, &H::_aileronControl, 1.0f},
+        {"rudder from its centre", "Rudder", -0.45f, 1, 1, 1, &H::_rudderControl, -0.5f},
+        {"stick forward: nose down", "Elevator", 0.4f, 1, 1, 1, &H::_elevatorControl, -0.6f},
+        {"stick back: nose up", "Elevator", -0.7f, 1, 1, 1, &H::_elevatorControl, 0.5f},
+        {"stick back, clamped then negated", "Elevator", -2.0f, 1, 1, 1, &H::_elevatorControl, 1.0f},
+        {"pitch gains", "Elevator", -0.7f, 2, 0.5f, 0.5f, &H::_elevatorControl, 0.25f},
+        {"sensitivity never set counts as 1", "Elevator", -0.7f, 0, 0.5f, 1, &H::_elevatorControl, 0.25f},
+        {"throttle idle", "Throttle Joystick", -1.0f, 1, 1, 1, &H::_throttleControl, 0.0f},
+        {"throttle half", "Throttle Joystick", 0.0f, 1, 1, 1, &H::_throttleControl, 0.5f},
+        {"throttle full", "Throttle Joystick", 1.0f, 1, 1, 1, &H::_throttleControl, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World w;  // a fresh input per case: an axis once fed stays fed
+        InputSystem& input = InputSystem::Of(w);
+        input.pending().acceleration = {0.0f, 0.0f, -1.0f};  // flat, where the hub calibrates
+        GameObject* panelGo = w.CreateGameObject("TouchPanel");
+        auto* touch = panelGo->AddComponent<AdvancedTouchControlController>();
+        touch->sldThrottle = w.CreateGameObject("Throttle", panelGo->transform())->AddComponent<Slider>();
+        touch->sldRudder = w.CreateGameObject("Rudder", panelGo->transform())->AddComponent<Slider>();
+        touch->sldRudder->SetMinValue(-1.0f);
+        touch->sldThrottle->SetValue(0.3f);
+        touch->sldRudder->SetValue(0.2f);
+        w.CreateGameObject("TouchManager")->AddComponent<BasicTouchControlManager>()->advTouchControl = touch;
+        auto* pad = w.CreateGameObject("F16C")->AddComponent<VantoSkyra_Input>();
+        pad->pc_control_sense_elev = c.padGain;
+        pad->elevatorSense = c.finalGain;
+        InputSettingsController::Pitch_Sens = c.pitchSens;
+        w.Step(kFrame);
+        VantoSkyra_Input::_aileronCalibrate = 0.1f;
+        VantoSkyra_Input::_elevatorCalibrate = -0.2f;
+        VantoSkyra_Input::_rudderCalibrate = 0.05f;
+        input.pending().acceleration = {0.1f, 0.1f, -1.0f};  // roll 0.3, pitch -0.8 from the tilt
+        input.SetAxis(c.axis, c.value);
+        w.Step(kFrame);
+        EXPECT_NEAR(*c.raw, c.want, 1e-5f);
+        // The commands whose axis is not fed keep their handheld readings.
+        auto handheld = [&](float* raw, float want) {
+            if (raw != c.raw) {
+                EXPECT_NEAR(*raw, want, 1e-5f);
+            }
+        };
+        handheld(&H::_throttleControl, 0.3f);
+        handheld(&H::_rudderControl, 0.2f);
+        handheld(&H::_aileronControl, 0.3f);
+        handheld(&H::_elevatorControl, -0.8f * c.pitchSens * c.finalGain);
+        EXPECT_EQ(H::throttleControl, H::_throttleControl);
+        EXPECT_EQ(H::rudderControl, H::_rudderControl);
+        EXPECT_EQ(H::aileronControl, H::_aileronControl);
+        EXPECT_EQ(H::elevatorControl, H::_elevatorControl);
+        ResetHub();
+        InputSettingsController::Roll_Sens = InputSettingsController::Yaw_Sens = 1.0f;
+    }
+}
+
+TEST_F(PilotInputHub, ARecordedTimelineFliesWithoutATouchPanel) {
+    std::string error;
+    auto timeline = engine::InputTimeline::Parse(nlohmann::json::parse(R"({
+        "frames": [{"time": 0.0, "axes": {"Throttle Joystick": 1, "Elevator": 0}},
+                   {"time": 1.0, "axes": {"Elevator": -0.5, "Aileron": 0.25}},
+                   {"time": 2.0, "axes": {"Throttle Joystick": -1}}]})"),
+                                                 &error);
+    ASSERT_NE(timeline, nullptr) << error;
+    InputSystem::Of(world).AddSource(std::move(timeline));
+    MakeHub();
+    struct Sample {
+        double time;
+        float throttle, elevator, aileron;
+    };
+    const std::vector<Sample> samples = {{0.5, 1.0f, 0.0f, 0.0f}, {1.5, 1.0f, 0.5f, 0.25f}, {2.5, 0.0f, 0.5f, 0.25f}};
+    for (const Sample& s : samples) {
+        while (world.time() < s.time)
+            Step();
+        SCOPED_TRACE(s.time);
+        EXPECT_FLOAT_EQ(VantoSkyra_Input::throttleControl, s.throttle);
+        EXPECT_FLOAT_EQ(VantoSkyra_Input::elevatorControl, s.elevator);
+        EXPECT_FLOAT_EQ(VantoSkyra_Input::aileronControl, s.aileron);
+        EXPECT_FLOAT_EQ(VantoSkyra_Input::rudderControl, 0.0f);  // never fed
+    }
+    // The spawn hold still switches it all off.
+    VantoSkyra_Input::enableControlInputs = false;
+    VantoSkyra_Input::throttleControl = 0.6f;
+    Step();
+    EXPECT_FLOAT_EQ(VantoSkyra_Input::throttleControl, 0.6f);
 }
 
 }  // namespace

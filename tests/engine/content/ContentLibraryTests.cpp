@@ -92,7 +92,7 @@ const char* kAircraft = R"({
     "components": [{
       "type": "Part", "count": 3, "speed": 4.5, "label": "object", "armed": true, "offset": [0, 1, 0],
       "tint": "#FF000080", "lift": {"asset": "LiftCurve"}, "table": [1, 2, 3],
-      "sections": [{"alpha": 5, "cl": 0.5}, {"alpha": 10, "cl": 1.0}],
+      "sections": [{"alpha": 5, "cl": 0.5, "//": "comments may sit in records too"}, {"alpha": 10, "cl": 1.0}],
       "target": {"ref": "Body/Nose"}, "partner": {"ref": "Body"}, "spawn": {"prefab": "parts/Wing"}
     }],
     "children": [

@@ -1,0 +1,138 @@
+#include "apps/sortie/BattleReport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetClient.h"
+#include "engine/text/Format.h"
+#include "game/session/BattleResult.h"
+#include "game/session/MainGameBattleTicketManager.h"
+#include "game/session/MainGamePlay.h"
+#include "game/session/MainGamePlayInstantCombat.h"
+#include "game/session/RoomManagerNET.h"
+
+namespace sortie::app {
+
+namespace Format = engine::Format;
+using T = MainGameBattleTicketManager;
+
+void SessionChatLog::SendSystemMessage(std::string text) {
+    if (report) report->AddNotice(text);
+}
+
+void SessionChatLog::AddMessage(std::string text) {
+    if (report) report->AddChatLine(text);
+}
+
+BattleReport::BattleReport(engine::World& world) : world_(world) {
+    world_.sceneLoaded.push_back([this](engine::Scene& scene) { SceneLoaded(scene.name()); });
+}
+
+void BattleReport::SceneLoaded(const std::string& name) {
+    if (name == "MainUI" && sessionSeen_ && returnedAt_ < 0.0) returnedAt_ = world_.frameTime();
+    if (name != "MainGamePlay") return;
+    sessionSeen_ = true;
+    tickets_ = world_.FindObjectOfType<T>(true);
+    mode_ = world_.FindObjectOfType<MainGamePlayInstantCombat>(true);
+    // The chat is not part of this build: listen where it would sit, on the relay's chat object.
+    engine::GameObject* chat = nullptr;
+    if (engine::GameObject* env = world_.FindWithTag("FlightEnvironment")) {
+        auto* relay = env->GetComponent<RoomManagerNET>();
+        chat = relay && relay->chatQuor ? relay->chatQuor.get() : env;
+    }
+    if (chat) chat->AddComponent<SessionChatLog>()->report = this;
+}
+
+void BattleReport::ReadRoom() {
+    const engine::NetRoom* room = engine::NetClient::Current().room();
+    if (!room) return;
+    roomSeen_ = true;
+    const engine::NetProperties& p = room->customProperties();
+    if (auto v = p.Get<int>(T::Team1TicketsKey)) t1Tickets_ = v;
+    if (auto v = p.Get<int>(T::Team2TicketsKey)) t2Tickets_ = v;
+    if (auto v = p.Get<int>(T::Team1ScoreKey)) t1Score_ = v;
+    if (auto v = p.Get<int>(T::Team2ScoreKey)) t2Score_ = v;
+    if (auto v = p.Get<float>(T::TimerKey)) timer_ = v;
+}
+
+void BattleReport::Update() {
+    ReadRoom();
+    if (T* t = tickets_.get()) {
+        battleStarted_ = battleStarted_ || t->act;
+        if (winner_ < 0 && t->announcedWinner >= 0) {
+            winner_ = t->announcedWinner;
+            winnerAt_ = world_.frameTime();
+        }
+    }
+    if (MainGamePlayInstantCombat* m = mode_.get()) {
+        engine::GameObject* player = m->playerNetwork.get();
+        if (player && player != lastPlayer_.get()) {
+            if (++spawns_ == 1) {
+                firstSpawnAt_ = world_.frameTime();
+                firstSpawnPos_ = player->transform()->position();
+                playerObject_ = player->name;
+            }
+        }
+        lastPlayer_ = player;
+    }
+}
+
+std::string BattleReport::Status() const {
+    if (!battleStarted_ || winner_ >= 0 || !t1Tickets_ || !t2Tickets_) return {};
+    const float left = timer_.value_or(0.0f);
+    return Format::String("battle {0} left, tickets {1}:{2}, score {3}:{4}", T::FormatTime(left), *t1Tickets_,
+                          *t2Tickets_, t1Score_.value_or(0), t2Score_.value_or(0));
+}
+
+std::vector<std::string> BattleReport::Summary() const {
+    std::vector<std::string> lines;
+    if (!sessionSeen_) return lines;
+    if (spawns_ > 0)
+        lines.push_back(Format::String("player: {0} spawned at {1:0.00} s at ({2:0.0}, {3:0.0}, {4:0.0}), team {5}{6}",
+                                       playerObject_, firstSpawnAt_, firstSpawnPos_.x, firstSpawnPos_.y,
+                                       firstSpawnPos_.z, MainGamePlay::playerTeamId,
+                                       spawns_ > 1 ? Format::String(", {0} spawns", spawns_) : std::string()));
+    else
+        lines.emplace_back(roomSeen_ ? "player: not spawned" : "player: not spawned (no room was joined)");
+    if (battleStarted_) {
+        std::string outcome;
+        if (winner_ > 0)
+            outcome = Format::String("winner: team {0} at {1:0.00} s", winner_, winnerAt_);
+        else if (winner_ == 0)
+            outcome = Format::String("winner: none, a draw at {0:0.00} s", winnerAt_);
+        else
+            outcome = "winner: none yet, the battle was still on";
+        lines.push_back(outcome);
+        lines.push_back(Format::String("tickets {0}:{1}, score {2}:{3}, {4} left", t1Tickets_.value_or(0),
+                                       t2Tickets_.value_or(0), t1Score_.value_or(0), t2Score_.value_or(0),
+                                       T::FormatTime(timer_.value_or(0.0f))));
+    }
+    if (roomSeen_) {
+        // As copied from the joined room into the session settings.
+        std::string rules = "room rules:";
+        for (int k = MainGamePlay::kFirstRule; k < MainGamePlay::kRoomPropertyCount; ++k) {
+            const auto key = static_cast<MainGamePlay::RoomProperties>(k);
+            rules += Format::String(" {0}={1}", MainGamePlay::RoomPropertyKey(key), *MainGamePlay::RuleField(key));
+        }
+        lines.push_back(rules);
+    }
+    lines.push_back(Format::String("kill notices: {0}", notices_.size()));
+    for (const Line& n : notices_)
+        lines.push_back(Format::String("  [{0:0.00}] {1}", n.time, n.text));
+    for (const Line& c : chat_)
+        lines.push_back(Format::String("chat: [{0:0.00}] {1}", c.time, c.text));
+    static const char* kResults[] = {"none", "took part", "won"};
+    const int r = BattleResultHandOver::battleResult;
+    lines.push_back(Format::String("battle result for the menu: {0}", (r >= 0 && r <= 2) ? kResults[r] : "?"));
+    if (returnedAt_ >= 0.0) lines.push_back(Format::String("returned to MainUI at {0:0.00} s", returnedAt_));
+    return lines;
+}
+
+}  // namespace sortie::app
+
+using sortie::app::SessionChatLog;
+SORTIE_REGISTER(SessionChatLog) {
+    c.Method("SendSystemMessage", &SessionChatLog::SendSystemMessage);
+    c.Method("AddMessage", &SessionChatLog::AddMessage);
+}

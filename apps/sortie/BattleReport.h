@@ -1,0 +1,83 @@
+#pragma once
+
+// Watches a gameplay session from outside for the run program: the battle clock, tickets and scores while the
+// battle is on, the winner, the kill notices and room lines that reach the chat, the player's spawns and the
+// return to the menu.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/math/Vector3.h"
+
+namespace sortie {
+class MainGameBattleTicketManager;
+class MainGamePlayInstantCombat;
+}  // namespace sortie
+
+namespace sortie::app {
+
+class BattleReport;
+
+// Stands in for the chat on the flight environment's chat object: takes the kill notices ("SendSystemMessage")
+// and the room's lines ("AddMessage") and hands them to the report.
+class SessionChatLog : public engine::Component {
+public:
+    BattleReport* report = nullptr;
+    void SendSystemMessage(std::string text);
+    void AddMessage(std::string text);
+};
+
+class BattleReport {
+public:
+    struct Line {
+        double time;
+        std::string text;
+    };
+
+    // Watches every gameplay scene that world loads from now on.
+    explicit BattleReport(engine::World& world);
+
+    // Once a frame, after the world's step.
+    void Update();
+
+    // "battle 09:41 left, tickets 100:98, score 2:0" while a battle is on; empty otherwise.
+    std::string Status() const;
+    bool returnedToMenu() const { return returnedAt_ >= 0.0; }
+    bool battleEnded() const { return winner_ >= 0; }
+    bool sessionStarted() const { return sessionSeen_; }
+    bool playerSpawned() const { return spawns_ > 0; }
+    // Summary lines for stdout.
+    std::vector<std::string> Summary() const;
+
+    void AddNotice(const std::string& text) { notices_.push_back({world_.frameTime(), text}); }
+    void AddChatLine(const std::string& text) { chat_.push_back({world_.frameTime(), text}); }
+
+private:
+    void SceneLoaded(const std::string& name);
+    void ReadRoom();
+
+    engine::World& world_;
+    engine::Ref<MainGameBattleTicketManager> tickets_;
+    engine::Ref<MainGamePlayInstantCombat> mode_;
+    engine::Ref<engine::GameObject> lastPlayer_;
+    bool sessionSeen_ = false;
+    bool roomSeen_ = false;
+    bool battleStarted_ = false;
+    int winner_ = -1;  // -1: not announced
+    double winnerAt_ = -1.0;
+    double returnedAt_ = -1.0;
+    int spawns_ = 0;
+    double firstSpawnAt_ = -1.0;
+    engine::Vector3 firstSpawnPos_{};
+    std::string playerObject_;
+    std::optional<int> t1Tickets_, t2Tickets_, t1Score_, t2Score_;
+    std::optional<float> timer_;
+    std::vector<Line> notices_;
+    std::vector<Line> chat_;
+};
+
+}  // namespace sortie::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+namespace sortie {
+
+class FixedController;
+
+// Writes the state of the player's kit aircraft (the first object tagged "Player" that has a FixedController in
+// its tree or on itself; none yet -> no row) every 0.1 s of game time as CSV.
+class FlightTrace : public engine::WorldSystem {
+public:
+    static constexpr double kPeriod = 0.1;  // s of game time between rows
+
+    // Throws std::runtime_error naming the file when it cannot be opened for writing.
+    static FlightTrace& Install(engine::World& world, const std::filesystem::path& file);
+
+    FlightTrace(engine::World& world, const std::filesystem::path& file);
+    ~FlightTrace() override;
+    FlightTrace(const FlightTrace&) = delete;
+    FlightTrace& operator=(const FlightTrace&) = delete;
+
+    // After physics, so a row shows the poses of the step it is taken in.
+    int order() const override { return 900; }
+    void FixedStep(float dt) override;
+
+    long rows() const { return rows_; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // The header line, with the unit of every column.
+    static const char* Header();
+
+private:
+    FixedController* Aircraft();
+    void WriteRow(FixedController& aircraft);
+
+    engine::World& world_;
+    std::filesystem::path file_;
+    std::ofstream out_;
+    engine::Ref<FixedController> aircraft_;
+    long nextRow_ = 0;  // index of the next row time, in periods from the start of the game clock
+    long rows_ = 0;
+};
+
+}  // namespace sortie

@@ -1,0 +1,227 @@
+#include "apps/sortie/SessionOptions.h"
+
+#include <array>
+#include <cstdio>
+
+#include "game/foundation/PlayerUnitLib.h"
+#include "game/session/MainGamePlay.h"
+#include "game/session/MainGamePlayInstantCombat.h"
+
+namespace sortie::app {
+
+namespace {
+
+constexpr const char* kTerrain = "Terrain_Iraq_1990_3";
+
+struct Training {
+    const char* name;     // the option's name (the training menu's scenario)
+    const char* mission;  // the mission template
+    bool byDifficulty;    // start time from the difficulty, else 07:00
+    bool automaticTeams;  // else the aircraft's own team
+};
+
+constexpr std::array<Training, 8> kTrainings = {{
+    {"Carrier_Takeoff", "Training_CarrierTakeoff", true, true},
+    {"Carrier_Landing", "Training_CarrierLanding", true, true},
+    {"Dogfight", "Training_Dogfight", false, true},
+    {"RunwayLanding", "Training_RunwayLanding", true, true},
+    {"RunwayTakeoff", "Training_RunwayTakeoff", true, true},
+    {"AerialRefuel", "Training_AerialRefuel", true, true},
+    {"SAMAttack", "Training_SAMAttack", true, false},
+    {"SAMAttack_Soviet", "Training_SAMAttack_Soviet", true, false},
+}};
+
+// Start time by difficulty 1..4.
+constexpr std::array<std::array<int, 2>, 4> kTrainingTimes = {{{12, 0}, {6, 15}, {18, 15}, {22, 30}}};
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string s;
+    for (const std::string& n : names)
+        s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+bool ParseTime(const std::string& text, int& h, int& m, int& s) {
+    h = m = s = 0;
+    char tail = 0;
+    const int n = std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &tail);
+    if (n != 2 && n != 3) return false;
+    if (n == 2 && std::sscanf(text.c_str(), "%d:%d%c", &h, &m, &tail) != 2) return false;
+    return h >= 0 && h <= 23 && m >= 0 && m <= 59 && s >= 0 && s <= 59;
+}
+
+// Writes one "KEY=0|1" room rule where this mode takes it from.
+bool ApplyRule(const std::string& text, bool campaign, std::string& error) {
+    using M = MainGamePlay;
+    using R = M::RoomProperties;
+    const auto eq = text.find('=');
+    const std::string key = text.substr(0, eq);
+    const std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
+    int found = -1;
+    std::vector<std::string> names;
+    for (int k = M::kFirstRule; k < M::kRoomPropertyCount; ++k) {
+        names.emplace_back(M::RoomPropertyKey(static_cast<R>(k)));
+        if (names.back() == key) found = k;
+    }
+    if (found < 0) {
+        error = "unknown room rule '" + key + "' (rules: " + Join(names) + ")";
+        return false;
+    }
+    if (value != "0" && value != "1") {
+        error = "room rule " + key + " takes 0 or 1, not '" + value + "'";
+        return false;
+    }
+    const int v = value == "1" ? 1 : 0;
+    const auto rule = static_cast<R>(found);
+    if (campaign) {
+        // A campaign room publishes the session's rules as they are when it is created.
+        *M::RuleField(rule) = v;
+        return true;
+    }
+    // An instant-combat room fixes every rule but fuel and ammunition, which come from the mode's settings.
+    if (rule == R::UNLIMITED_FUEL) {
+        MainGamePlayInstantCombat::unlimitedFuel = v;
+    } else if (rule == R::UNLIMITED_AMMO) {
+        MainGamePlayInstantCombat::unlimitedAmmo = v;
+    } else {
+        error = "room rule " + key +
+                " is fixed by the instant-combat room; only UNLIMITED_FUEL and UNLIMITED_AMMO can be chosen "
+                "(or use --mode campaign)";
+        return false;
+    }
+    return true;
+}
+
+bool Apply(const SessionOptions& o, SessionPlan& plan, std::string& error) {
+    using M = MainGamePlay;
+    using IC = MainGamePlayInstantCombat;
+    if (o.mode != "instant" && o.mode != "campaign") {
+        error = "unknown game mode '" + o.mode + "' (instant, campaign)";
+        return false;
+    }
+    const bool campaign = o.mode == "campaign";
+
+    int item = -1;
+    for (int i = 0; i < PlayerUnitLib::kItemCount; ++i)
+        if (PlayerUnitLib::ItemMemberName(i) == o.item && PlayerUnitLib::GetPlayerTeamID(i) > 0) item = i;
+    if (item < 0) {
+        std::vector<std::string> flyable;
+        for (int i = 0; i < PlayerUnitLib::kItemCount; ++i)
+            if (PlayerUnitLib::GetPlayerTeamID(i) > 0) flyable.push_back(PlayerUnitLib::ItemMemberName(i));
+        error = "unknown aircraft '" + o.item + "' (aircraft: " + Join(flyable) + ")";
+        return false;
+    }
+    M::itemCode_player = item;
+    M::playerTeamId = PlayerUnitLib::GetPlayerTeamID(item);
+    M::playerCountry = PlayerUnitLib::GetPlayerCountry(item);
+
+    const Training* training = nullptr;
+    if (!o.training.empty()) {
+        for (const Training& t : kTrainings)
+            if (o.training == t.name) training = &t;
+        if (!training) {
+            error = "unknown training scenario '" + o.training + "' (scenarios: " + Join(TrainingScenarios()) + ")";
+            return false;
+        }
+        if (campaign) {
+            error = "--training runs instant combat offline; it does not go with --mode campaign";
+            return false;
+        }
+    }
+    if (o.difficulty != 0 && !training) {
+        error = "--difficulty is for training runs";
+        return false;
+    }
+    if (training && (o.difficulty < 0 || o.difficulty > 4)) {
+        error = "--difficulty takes 1 to 4, not " + std::to_string(o.difficulty);
+        return false;
+    }
+
+    M::terrain_name = kTerrain;
+    if (campaign) {
+        M::gameMode = M::GameMode::MultiplayerCampaign;
+        M::campaign_name = "Unlimited_Iraq_1990";
+        M::roomTitle = "Operation Desert Storm 1991";
+    } else if (training) {
+        M::gameMode = M::GameMode::InstantCombat;
+        M::campaign_name = training->mission;
+        IC::addBattleTicket = false;
+        IC::autoAssignTeam = training->automaticTeams;
+        IC::unlimitedFuel = IC::unlimitedAmmo = 0;
+        IC::timeScale = 1;
+        const int difficulty = o.difficulty == 0 ? 1 : o.difficulty;
+        const auto& time = training->byDifficulty ? kTrainingTimes[static_cast<std::size_t>(difficulty - 1)]
+                                                  : std::array<int, 2>{7, 0};
+        IC::start_hour = time[0];
+        IC::start_minute = time[1];
+        plan.offline = true;
+    } else {
+        M::gameMode = M::GameMode::InstantCombat;
+        M::campaign_name = "Instant_Iraq_1990";
+        IC::addBattleTicket = true;
+        IC::autoAssignTeam = true;
+        IC::unlimitedFuel = IC::unlimitedAmmo = 1;
+        IC::start_hour = 7;
+        IC::start_minute = 0;
+        IC::timeScale = 0;
+        plan.tickets = true;
+    }
+
+    if (!o.terrain.empty()) M::terrain_name = o.terrain;
+    if (!o.mission.empty()) M::campaign_name = o.mission;
+    if (o.team != 0) {
+        if (o.team != 1 && o.team != 2) {
+            error = "--team takes 1 or 2, not " + std::to_string(o.team);
+            return false;
+        }
+        M::playerTeamId = o.team;
+        IC::autoAssignTeam = false;
+    }
+    for (const std::string& rule : o.rules)
+        if (!ApplyRule(rule, campaign, error)) return false;
+    if (!o.startTime.empty()) {
+        if (campaign) {
+            error = "--start-time is for instant combat and training";
+            return false;
+        }
+        int h = 0, m = 0, s = 0;
+        if (!ParseTime(o.startTime, h, m, s)) {
+            error = "--start-time takes HH:MM or HH:MM:SS (00:00 to 23:59:59), not '" + o.startTime + "'";
+            return false;
+        }
+        IC::start_hour = h;
+        IC::start_minute = m;
+        IC::start_second = s;
+    }
+
+    const std::string what = training ? "training " + o.training : (campaign ? "campaign" : "instant combat");
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", IC::start_hour, IC::start_minute, IC::start_second);
+    plan.describe =
+        what + " on " + M::terrain_name + " with " + M::campaign_name + ", " + o.item + " of " + M::playerCountry +
+        (IC::autoAssignTeam && !campaign ? ", automatic team" : ", team " + std::to_string(M::playerTeamId)) +
+        (campaign ? "" : std::string(", start ") + time) + (plan.offline ? ", offline" : ", in-process room service");
+    return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& TrainingScenarios() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const Training& t : kTrainings)
+            n.emplace_back(t.name);
+        return n;
+    }();
+    return names;
+}
+
+bool ApplySession(const SessionOptions& options, SessionPlan& plan, std::string& error) {
+    MainGamePlay::ResetSession();
+    plan = SessionPlan{};
+    if (Apply(options, plan, error)) return true;
+    MainGamePlay::ResetSession();
+    return false;
+}
+
+}  // namespace sortie::app

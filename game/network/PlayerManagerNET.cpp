@@ -1,0 +1,148 @@
+#include "game/network/PlayerManagerNET.h"
+
+#include <cmath>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Register.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sortie {
+
+std::optional<PlayerManagerNET::CreationData> PlayerManagerNET::ReadCreationData(const engine::NetValue::Array& data,
+                                                                                 std::string& why) {
+    if (data.size() < 2) {
+        why = std::to_string(data.size()) + " entries where 2 are expected";
+        return std::nullopt;
+    }
+    const engine::Vector3* offset = data[0].Get<engine::Vector3>();
+    if (!offset) {
+        why = "entry 0 is " + data[0].Describe() + ", not a vector";
+        return std::nullopt;
+    }
+    if (!std::isfinite(offset->x) || !std::isfinite(offset->y) || !std::isfinite(offset->z)) {
+        why = "entry 0 is not a finite position";
+        return std::nullopt;
+    }
+    const int* side = data[1].Get<int>();
+    if (!side) {
+        why = "entry 1 is " + data[1].Describe() + ", not an int";
+        return std::nullopt;
+    }
+    if (*side != 1 && *side != 2) {
+        why = "entry 1 is team " + std::to_string(*side) + ", not 1 or 2";
+        return std::nullopt;
+    }
+    return CreationData{*offset, *side};
+}
+
+void PlayerManagerNET::Awake() {
+    const auto* view = GetComponent<engine::NetworkView>();
+    remote_ = view != nullptr && !view->isMine();
+    std::string why = "no network view";
+    if (view) data_ = ReadCreationData(view->instantiationData(), why);
+    if (data_) team = data_->team;
+
+    if (!remote_) {
+        // The owner's aircraft starts where the session put the network object.
+        if (engine::GameObject* made = CreateAircraft(transform()->position(), transform()->rotation()))
+            aircraft = made;
+        return;
+    }
+    InvokeRepeating("SlowUpdate", 20.0f, 10.0f);
+    if (!data_) {
+        // A copy at a guessed place or of an unknown side would mislead every radar and gun that sees it.
+        engine::Debug::LogError("PlayerManagerNET on '" + gameObject()->name + "': creation data refused (" + why +
+                                "); no copy of the aircraft is made");
+        return;
+    }
+    CreateRemoteCopy();
+}
+
+void PlayerManagerNET::CreateRemoteCopy() {
+    // Positions on the wire are measured from this client's own sea-level reference, which a floating origin
+    // may have moved away from the owner's.
+    engine::Vector3 seaLevel = engine::Vector3::zero();
+    if (engine::GameObject* sea = world().FindWithTag("SeaLevel"))
+        seaLevel = sea->transform()->position();
+    else
+        engine::Debug::LogWarning("PlayerManagerNET on '" + gameObject()->name +
+                                  "': no object tagged SeaLevel; the copy is placed from the world origin");
+    if (engine::GameObject* made = CreateAircraft(seaLevel + data_->fromSeaLevel, transform()->rotation()))
+        aircraft = made;
+}
+
+void PlayerManagerNET::SlowUpdate() {
+    const auto* view = GetComponent<engine::NetworkView>();
+    if (view && view->client() && view->client()->inRoom() && view->owner() == nullptr) {
+        // Only the owner may remove the object for everyone; here it just goes.
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    if (!aircraft && data_) CreateRemoteCopy();
+}
+
+engine::GameObject* PlayerManagerNET::CreateAircraft(const engine::Vector3& position,
+                                                     const engine::Quaternion& rotation) {
+    if (aircraftPrefab.empty()) {
+        engine::Debug::LogError("PlayerManagerNET on '" + gameObject()->name + "': no aircraftPrefab is set");
+        return nullptr;
+    }
+    engine::GameObject* original = engine::Resources::Load(aircraftPrefab);
+    if (!original) return nullptr;  // the loader logged why
+    // Everything is settled before the aircraft wakes: its components read the tag, pose and body mode at creation.
+    engine::GameObject* made = world().CloneAsset(original);
+    made->transform()->SetPositionAndRotation(position, rotation);
+    if (!remote_) {
+        made->tag = "Player";
+    } else {
+        // The session takes the first "Player" as the local aircraft; a copy must never be it.
+        if (made->CompareTag("Player")) made->tag = "Untagged";
+        // The copy follows the owner's stream; simulated on its own it would fall, collide and drift away from the
+        // owner's state, and a visual copy applies no forces. Kinematic bodies still collide and trigger.
+        for (engine::Rigidbody* body : made->GetComponentsInChildren<engine::Rigidbody>(true))
+            body->isKinematic = true;
+    }
+    // Not parented under this object: the aircraft moves on its own, while this object stays the network
+    // identity; the aircraft goes with it in OnDestroy.
+    world().Adopt(made);
+    return made;
+}
+
+void PlayerManagerNET::OnDestroy() {
+    if (engine::GameObject* go = aircraft.get()) world().Destroy(go);
+    aircraft.reset();
+}
+
+void PlayerManagerNET::GamePause() {
+    if (aircraft) aircraft->BroadcastMessage("GamePause");
+}
+
+void PlayerManagerNET::GameResume() {
+    if (aircraft) aircraft->BroadcastMessage("GameResume");
+}
+
+void PlayerManagerNET::GameRestart(engine::Transform* spot) {
+    if (!aircraft) return;
+    if (spot) aircraft->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
+    aircraft->BroadcastMessage("GameRestart");
+}
+
+void PlayerManagerNET::AccelerometerCalibrate() {
+    if (aircraft) aircraft->BroadcastMessage("AccelerometerCalibrate");
+}
+
+}  // namespace sortie
+
+using sortie::PlayerManagerNET;
+SORTIE_REGISTER(PlayerManagerNET) {
+    c.Field("aircraftPrefab", &PlayerManagerNET::aircraftPrefab);
+    c.Field("team", &PlayerManagerNET::team);
+    c.Method("SlowUpdate", &PlayerManagerNET::SlowUpdate);
+    c.Method("GamePause", &PlayerManagerNET::GamePause);
+    c.Method("GameResume", &PlayerManagerNET::GameResume);
+    c.Method("GameRestart", &PlayerManagerNET::GameRestart);
+    c.Method("AccelerometerCalibrate", &PlayerManagerNET::AccelerometerCalibrate);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The player's network object: the owner's client builds the player's aircraft from it, every other client builds a
+// copy of that aircraft placed from the creation data.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+#include "engine/net/NetValue.h"
+
+namespace sortie {
+
+class PlayerManagerNET : public engine::Component {
+public:
+    // What a peer sent as creation data, once checked: [0] position from the "SeaLevel" object, [1] team.
+    struct CreationData {
+        engine::Vector3 fromSeaLevel;
+        int team = 0;
+    };
+
+    std::string aircraftPrefab;                // content name of the aircraft this object flies ("F16C")
+    int team = 0;                              // the owner's side, from the creation data; 0 until known
+    engine::Ref<engine::GameObject> aircraft;  // the player's aircraft on the owner, the copy elsewhere
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Other clients, every 10 s from 20 s on: gone when the owner has left, a lost copy made again.
+    void SlowUpdate();
+
+    // Handed down the aircraft.
+    void GamePause();
+    void GameResume();
+    void GameRestart(engine::Transform* spot);
+    void AccelerometerCalibrate();
+
+    bool isRemote() const { return remote_; }
+    // The creation data, or nullopt with the reason in `why` (missing entries, wrong types, a non-finite
+    // position, a team other than 1 or 2).
+    static std::optional<CreationData> ReadCreationData(const engine::NetValue::Array& data, std::string& why);
+
+private:
+    engine::GameObject* CreateAircraft(const engine::Vector3& position, const engine::Quaternion& rotation);
+    void CreateRemoteCopy();
+    bool remote_ = false;
+    std::optional<CreationData> data_;  // as checked at creation
+};
+
+}  // namespace sortie

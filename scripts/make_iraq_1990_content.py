@@ -1,0 +1,504 @@
+#!/usr/bin/env python3
+"""Writes the Iraq 1990 terrain and the mission templates that are placed on it.
+
+    python3 scripts/make_iraq_1990_content.py [content folder]
+
+Deterministic: the same script writes the same files byte for byte. The terrain is a 40 x 40 km height field
+around the origin with sea level at y = 0 of the terrain's parent; the missions carry the spawn locations, whose
+spots are placed from the same layout, so air starts stay clear of the ground and runway starts sit on the runway.
+"""
+
+import json
+import math
+import os
+import sys
+
+# ------------------------------------------------------------------ layout (metres, x east, z north, y up)
+HALF = 20000.0  # the field spans -HALF..HALF in x and z
+RES = 201  # samples per side: 200 m apart
+GROUND_Y = -60.0  # the field's lowest possible point (sea floor)
+GROUND_SPAN = 1250.0  # height range of the field: -60..1190 m
+SEED = 1990
+WATER_NORTH = -9000.0  # the water body's north edge: beyond the northernmost bay of the shore
+
+MAIN = {  # the coalition's airfield near the coast, runway 09/27
+    "name": "Airfield",
+    "runway": "Runway",
+    "center": (0.0, -6000.0),
+    "elevation": 30.0,
+    "length": 3000.0,
+    "width": 45.0,
+    "heading": 90.0,  # the runway object's forward: the direction of runway 09
+    "ends": ("09", "27"),  # the end aircraft take off from along the forward heading, then the other
+    "pad": (2600.0, 600.0),  # half extents of the flat ground, x and z
+}
+NORTH = {  # the Iraqi airfield on the plateau, runway 18/36
+    "name": "Airfield_North",
+    "runway": "Runway_North",
+    "center": (4000.0, 12000.0),
+    "elevation": 415.0,
+    "length": 2800.0,
+    "width": 45.0,
+    "heading": 0.0,
+    "ends": ("36", "18"),
+    "pad": (600.0, 2400.0),
+}
+AIRFIELDS = (MAIN, NORTH)
+RUNWAY_TOP = 0.1  # the paved surface stands this far above the flattened ground
+SPAWN_ABOVE_RUNWAY = 3.0  # where a ground start puts the aircraft's origin
+
+
+def coast_z(x):
+    """North edge of the sea at x: the Gulf shore runs roughly east-west in the south of the map."""
+    return -12000.0 + 1500.0 * math.sin(x / 6000.0) + 500.0 * math.sin(x / 1700.0 + 1.0)
+
+
+def hash01(ix, iz, salt):
+    h = (ix * 374761393 + iz * 668265263 + salt * 2147483647 + SEED * 1442695041) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF)
+
+
+def value_noise(x, z, cell, salt):
+    """Smooth noise in -1..1 on a lattice of `cell` metres."""
+    gx, gz = x / cell, z / cell
+    ix, iz = math.floor(gx), math.floor(gz)
+    fx, fz = gx - ix, gz - iz
+    sx, sz = fx * fx * (3 - 2 * fx), fz * fz * (3 - 2 * fz)
+    a = hash01(ix, iz, salt)
+    b = hash01(ix + 1, iz, salt)
+    c = hash01(ix, iz + 1, salt)
+    d = hash01(ix + 1, iz + 1, salt)
+    top = a + (b - a) * sx
+    bottom = c + (d - c) * sx
+    return 2.0 * (top + (bottom - top) * sz) - 1.0
+
+
+def natural_height(x, z):
+    d = z - coast_z(x)  # distance inland
+    if d < 0:  # the sea floor shelves down to 40 m
+        return max(-40.0, d * 0.004) + 3.0 * value_noise(x, z, 2500.0, 7)
+    h = 2.0 + d * 0.005 + max(0.0, d - 10000.0) ** 2 * 1.5e-6
+    h += 12.0 * value_noise(x, z, 3000.0, 1) + 4.0 * value_noise(x, z, 900.0, 2)
+    # Hills in the north-west.
+    r = math.hypot(x + 11000.0, z - 13000.0)
+    h += 260.0 * math.exp(-((r / 5000.0) ** 2)) * (0.8 + 0.2 * value_noise(x, z, 1500.0, 3))
+    # The beach rises gently out of the water instead of stepping.
+    return h * min(1.0, d / 400.0) + 0.5
+
+
+def smoothstep(t):
+    t = min(1.0, max(0.0, t))
+    return t * t * (3 - 2 * t)
+
+
+def height(x, z):
+    h = natural_height(x, z)
+    for a in AIRFIELDS:
+        cx, cz = a["center"]
+        px, pz = a["pad"]
+        # Distance outside the pad rectangle; inside it the ground is exactly the airfield's elevation.
+        dx = max(0.0, abs(x - cx) - px)
+        dz = max(0.0, abs(z - cz) - pz)
+        w = 1.0 - smoothstep(math.hypot(dx, dz) / 1200.0)
+        h = h + (a["elevation"] - h) * w
+    return h
+
+
+def sample(i):
+    return -HALF + 2.0 * HALF * i / (RES - 1)
+
+
+def heights01():
+    rows = []
+    for iz in range(RES):
+        row = []
+        for ix in range(RES):
+            h = height(sample(ix), sample(iz))
+            v = round((h - GROUND_Y) / GROUND_SPAN, 5)
+            assert 0.0 <= v <= 1.0, (ix, iz, h)
+            row.append(v)
+        rows.append(row)
+    return rows
+
+
+def field_height(x, z, rows):
+    """The height the engine reads from the stored samples: the same triangles as the collision shape."""
+    step = 2.0 * HALF / (RES - 1)
+    u, v = (x + HALF) / step, (z + HALF) / step
+    x0, z0 = min(int(u), RES - 2), min(int(v), RES - 2)
+    fx, fz = u - x0, v - z0
+
+    def h(i, k):
+        return rows[k][i] * GROUND_SPAN + GROUND_Y
+
+    if fx >= fz:
+        return h(x0, z0) + (h(x0 + 1, z0) - h(x0, z0)) * fx + (h(x0 + 1, z0 + 1) - h(x0 + 1, z0)) * fz
+    return h(x0, z0) + (h(x0, z0 + 1) - h(x0, z0)) * fz + (h(x0 + 1, z0 + 1) - h(x0, z0 + 1)) * fx
+
+
+def surface_height(x, z, rows):
+    """Highest of ground, water and runway at (x, z): what a ray straight down meets first."""
+    top = max(field_height(x, z, rows), 0.0 if z < WATER_NORTH else -1e9)
+    for a in AIRFIELDS:
+        lx, lz = to_runway_local(a, x, z)
+        if abs(lx) <= a["width"] / 2 and abs(lz) <= a["length"] / 2:
+            top = max(top, a["elevation"] + RUNWAY_TOP)
+    return top
+
+
+def to_runway_local(a, x, z):
+    cx, cz = a["center"]
+    t = math.radians(a["heading"])
+    dx, dz = x - cx, z - cz
+    # Forward (local z) of a yaw t is (sin t, cos t); right (local x) is (cos t, -sin t).
+    return dx * math.cos(t) - dz * math.sin(t), dx * math.sin(t) + dz * math.cos(t)
+
+
+def along_runway(a, s):
+    """World (x, z) at s metres along the runway from its centre, positive towards its forward end."""
+    cx, cz = a["center"]
+    t = math.radians(a["heading"])
+    return cx + s * math.sin(t), cz + s * math.cos(t)
+
+
+
+# ------------------------------------------------------------------ writing
+def fmt(v):
+    if isinstance(v, float):
+        r = round(v, 3)
+        return str(int(r)) if r == int(r) else repr(r)
+    return json.dumps(v)
+
+
+def dumps(value, indent=0, inline_lists=True):
+    """JSON with short lists of numbers on one line, the way the content folder writes them."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        flat = "{" + ", ".join(json.dumps(k) + ": " + dumps(v, indent + 1) for k, v in value.items()) + "}"
+        if "\n" not in flat and len(flat) + len(pad) <= 100:
+            return flat
+        items = [pad + "  " + json.dumps(k) + ": " + dumps(v, indent + 1) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(isinstance(v, (int, float)) for v in value):
+            flat = "[" + ", ".join(fmt(v) for v in value) + "]"
+            if len(value) <= 4 or len(flat) + len(pad) <= 140:
+                return flat
+        if not value:
+            return "[]"
+        items = [pad + "  " + dumps(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    return fmt(value)
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def slab_mesh(half_x, half_z, depth, material):
+    """A closed slab, its top at the object's origin, as a triangle mesh rather than a box: the physics' convex ray
+    test misses boxes kilometres long now and then on short downward rays, and the spawn's height rays are
+    exactly those."""
+    vertices = [[x, y, z] for y in (0, -depth) for z in (-half_z, half_z) for x in (-half_x, half_x)]
+    # 0..3 top (x-, z-), (x+, z-), (x-, z+), (x+, z+); 4..7 the same below. Faces wound to face outwards.
+    quads = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+    triangles = []
+    for q in quads:
+        triangles += [q[0], q[1], q[2], q[0], q[2], q[3]]
+    out = {"type": "MeshCollider"}
+    if material:
+        out["material"] = material
+    out.update({"vertices": vertices, "triangles": triangles})
+    return out
+
+
+def runway_mesh(a):
+    """The paving, 1 m deep."""
+    return slab_mesh(a["width"] / 2, a["length"] / 2, 1.0, "Asphalt")
+
+
+def runway_objects(a):
+    e = a["elevation"]
+    cx, cz = a["center"]
+    first, second = a["ends"]
+    half = a["length"] / 2
+    thresholds = []
+    # The end at -half is where aircraft take off along the forward heading; the other end faces back.
+    for name, s, heading in ((first, -half, a["heading"]), (second, half, (a["heading"] + 180.0) % 360.0)):
+        x, z = along_runway(a, s)
+        thresholds.append({"name": "Threshold_" + name, "position": [x, e + RUNWAY_TOP, z], "rotation": [0, heading, 0]})
+    return {
+        "name": a["name"],
+        "position": [cx, e, cz],
+        "children": [
+            {
+                "name": a["runway"],
+                "tag": "PavedSurface",
+                "layer": 8,
+                "position": [0, RUNWAY_TOP, 0],
+                "rotation": [0, a["heading"], 0],
+                "components": [runway_mesh(a)],
+            }
+        ] + [dict(t, position=[t["position"][0] - cx, RUNWAY_TOP, t["position"][2] - cz]) for t in thresholds],
+    }
+
+
+def terrain_document(rows):
+    mx, mz = MAIN["center"]
+    nx, nz = NORTH["center"]
+    lowest = min(min(r) for r in rows) * GROUND_SPAN + GROUND_Y
+    north_edge = max(rows[-1]) * GROUND_SPAN + GROUND_Y
+    hills = field_height(-11000.0, 13000.0, rows)
+    heights_text = ",\n".join("            " + ", ".join("%.5g" % v for v in row) for row in rows)
+    layout = [
+        "Terrain_Iraq_1990_3: 40 x 40 km around the origin, x east, z north; sea level is y = 0 of the terrain's "
+        "parent. Written by scripts/make_iraq_1990_content.py; edit the script, not this file.",
+        "Ground (layer 8): a height field of %d x %d samples %d m apart, heights %d..%d m; the Gulf in the south "
+        "(shore near z = -12000, sea floor down to %d m), a plain rising north past the northern airfield's %d m "
+        "to %d m at the north edge, hills of about %d m in the north-west around (-11000, 13000)."
+        % (RES, RES, 2 * HALF / (RES - 1), GROUND_Y, GROUND_Y + GROUND_SPAN, lowest, NORTH["elevation"],
+           north_edge, hills),
+        "Water (layer 4): a flat surface at y = 0 over the south of the map up to z = %d." % WATER_NORTH,
+        "Airfield: runway 09/27, %d x %d m, paved surface at %.1f m, centre (%d, %d); threshold 09 at (%d, %d) "
+        "facing 090, threshold 27 at (%d, %d) facing 270; the ground is flat at %d m within %d x %d m around it."
+        % (MAIN["length"], MAIN["width"], MAIN["elevation"] + RUNWAY_TOP, mx, mz, mx - MAIN["length"] / 2, mz,
+           mx + MAIN["length"] / 2, mz, MAIN["elevation"], 2 * MAIN["pad"][0], 2 * MAIN["pad"][1]),
+        "Airfield_North: runway 18/36, %d x %d m, paved surface at %.1f m, centre (%d, %d); threshold 36 at "
+        "(%d, %d) facing 360, threshold 18 at (%d, %d) facing 180; flat at %d m within %d x %d m."
+        % (NORTH["length"], NORTH["width"], NORTH["elevation"] + RUNWAY_TOP, nx, nz, nx, nz - NORTH["length"] / 2,
+           nx, nz + NORTH["length"] / 2, NORTH["elevation"], 2 * NORTH["pad"][0], 2 * NORTH["pad"][1]),
+        "Runways are tagged PavedSurface, on layer 8, with the material Asphalt; the ground's material is Sand.",
+    ]
+    ground = {
+        "name": "Ground",
+        "layer": 8,
+        "position": [-HALF, GROUND_Y, -HALF],
+        "components": [{
+            "type": "TerrainCollider",
+            "material": "Sand",
+            "size": [2 * HALF, GROUND_SPAN, 2 * HALF],
+            "resolution": RES,
+            "heights": "@HEIGHTS@",
+        }],
+    }
+    water_depth = 20.0
+    water = {
+        "name": "Water",
+        "layer": 4,
+        "position": [0, 0, (-HALF + WATER_NORTH) / 2],
+        "components": [slab_mesh(HALF, (WATER_NORTH + HALF) / 2, water_depth, "")],
+    }
+    doc = {
+        "kind": "prefab",
+        "//": layout,
+        "object": {
+            "name": "Terrain_Iraq_1990_3",
+            "children": [ground, water, runway_objects(MAIN), runway_objects(NORTH)],
+        },
+    }
+    text = dumps(doc)
+    return text.replace('"@HEIGHTS@"', "[\n" + heights_text + "\n          ]") + "\n"
+
+
+# ------------------------------------------------------------------ missions
+def spot(name, x, y, z, heading):
+    return {"name": name, "position": [x, y, z], "rotation": [0, heading, 0],
+            "components": [{"type": "SpawnSpotScript"}]}
+
+
+def runway_spots(a, end, count, rows):
+    """Ground starts on the runway, lined up for take-off from threshold `end`, 250 m apart."""
+    first, second = a["ends"]
+    half = a["length"] / 2
+    if end == first:
+        s0, sign, heading = -half + 150.0, 1.0, a["heading"]
+    else:
+        s0, sign, heading = half - 150.0, -1.0, (a["heading"] + 180.0) % 360.0
+    out = []
+    for i in range(count):
+        x, z = along_runway(a, s0 + sign * 250.0 * i)
+        y = surface_height(x, z, rows) + SPAWN_ABOVE_RUNWAY
+        out.append(spot("Spot%d" % (i + 1), x, y, z, heading))
+    return out
+
+
+def air_spots(x, z, altitude, heading, count, rows, spacing=400.0):
+    """Air starts abreast, `spacing` apart, at `altitude` above the sea; checked clear of the ground."""
+    t = math.radians(heading)
+    rx, rz = math.cos(t), -math.sin(t)
+    out = []
+    for i in range(count):
+        off = (i - (count - 1) / 2.0) * spacing
+        px, pz = x + rx * off, z + rz * off
+        assert altitude - surface_height(px, pz, rows) >= 150.0, (px, pz)
+        out.append(spot("Spot%d" % (i + 1), px, altitude, pz, heading))
+    return out
+
+
+def approach_spots(a, end, distance, glide_deg, count, rows):
+    """On the extended centre line of runway `end`, `distance` metres before its threshold, on the glide path."""
+    first, second = a["ends"]
+    half = a["length"] / 2
+    if end == first:
+        s_threshold, sign, heading = -half, -1.0, a["heading"]
+    else:
+        s_threshold, sign, heading = half, 1.0, (a["heading"] + 180.0) % 360.0
+    out = []
+    for i in range(count):
+        d = distance + 1500.0 * i  # one behind the other
+        x, z = along_runway(a, s_threshold + sign * d)
+        y = a["elevation"] + RUNWAY_TOP + d * math.tan(math.radians(glide_deg))
+        assert y - surface_height(x, z, rows) >= 150.0, (x, z)
+        out.append(spot("Spot%d" % (i + 1), round(x, 1), round(y, 1), round(z, 1), heading))
+    return out
+
+
+CLASS = {"ALL": 0, "ATTACKER": 1, "FIGHTER": 2, "TANKER": 3}
+
+
+def location(obj_name, team, spots, name, item_class="ALL", prefix="", comment=None):
+    comp = {"type": "SpawnLocation", "team_id": team, "spawnItemType": 0, "spawnItemClass": CLASS[item_class]}
+    comp["spawnSpots"] = [{"ref": obj_name + "/" + s["name"]} for s in spots]
+    if prefix:
+        comp["spawnSpotNamePrefix"] = prefix
+    comp["locationName"] = name
+    out = {"name": obj_name}
+    if comment:
+        out["//"] = comment
+    out["components"] = [comp]
+    out["children"] = spots
+    return out
+
+
+def mission_document(name, description, children):
+    doc = {"kind": "prefab", "//": description, "object": {"name": name, "children": children}}
+    return dumps(doc) + "\n"
+
+
+def missions(rows):
+    m, n = MAIN, NORTH
+    mx, mz = m["center"]
+    nx, nz = n["center"]
+    common = ("Placed on Terrain_Iraq_1990_3 (positions in its frame, sea level y = 0). Written by "
+              "scripts/make_iraq_1990_content.py. spawnItemType 0 is AIR; spawnItemClass 0 ALL, 1 ATTACKER, "
+              "2 FIGHTER, 3 TANKER. Runway spots stand 3 m above the runway (ground start); air spots are carried "
+              "straight ahead by the spawn.")
+    docs = {}
+
+    def rw27(team, count=4, prefix=""):
+        return location("Team%d_Runway27" % team, team, runway_spots(m, "27", count, rows), "Airfield Runway 27",
+                        prefix=prefix)
+
+    def rw18(team, count=4, prefix=""):
+        return location("Team%d_Runway18" % team, team, runway_spots(n, "18", count, rows),
+                        "North Airfield Runway 18", prefix=prefix)
+
+    docs["Instant_Iraq_1990"] = mission_document("Instant_Iraq_1990", [
+        "Instant combat over the Gulf coast: the coalition (team 1) starts on the coastal airfield's runway 27, "
+        "Iraq (team 2) on the northern airfield's runway 18; each side also has an air start facing the other.",
+        common], [
+        rw27(1),
+        location("Team1_AirStart", 1, air_spots(mx, mz - 3000.0, 3000.0, 0.0, 4, rows), "Air Start South"),
+        rw18(2),
+        location("Team2_AirStart", 2, air_spots(nx, nz + 3000.0, 3000.0, 180.0, 4, rows), "Air Start North"),
+        {"name": "BattleCenter", "tag": "BattleCenter", "//": "Halfway between the airfields: the map's view "
+         "centre before the player has an aircraft.", "position": [(mx + nx) / 2, 0, (mz + nz) / 2]},
+    ])
+
+    docs["Unlimited_Iraq_1990"] = mission_document("Unlimited_Iraq_1990", [
+        "The multiplayer campaign: players spawn only at the location of the mission they join, by its "
+        "spawnSpotNamePrefix, taking its spots in turn. The coalition flies from the coastal airfield, fighters "
+        "also from a patrol station; Iraq from the northern airfield and a patrol station. The F/A-18C carrier "
+        "start stands over the sea as an air start until carriers are built. The airbase and target markers of "
+        "the mission generator are not part of this content yet.",
+        common], [
+        rw27(1, 4, "Team1_Airfield_Runway27"),
+        location("Team1_CAP_South", 1, air_spots(mx - 6000.0, mz + 4000.0, 6000.0, 0.0, 2, rows),
+                 "CAP Station South", "FIGHTER", "Team1_CAP_South"),
+        location("Team1_Carrier", 1, air_spots(6000.0, -17000.0, 600.0, 0.0, 2, rows), "Carrier Group (Air Start)",
+                 prefix="Team1_Carrier",
+                 comment="Carriers do not exist yet: an air start over the sea where the carrier group would sail."),
+        rw18(2, 4, "Team2_Airfield_Runway18"),
+        location("Team2_CAP_North", 2, air_spots(nx + 5000.0, nz - 4000.0, 6000.0, 180.0, 2, rows),
+                 "CAP Station North", "FIGHTER", "Team2_CAP_North"),
+    ])
+
+    sea_x, sea_z = 4000.0, -16500.0  # where a carrier would sail
+    carrier_note = "Carriers do not exist yet: the deck spots are air starts over the sea where the carrier would sail."
+    docs["Training_CarrierTakeoff"] = mission_document("Training_CarrierTakeoff", [
+        "Carrier take-off training. " + carrier_note + " Both sides start low over the water heading east.",
+        common], [
+        location("Team1_CarrierDeck", 1, air_spots(sea_x, sea_z, 300.0, 90.0, 2, rows, 200.0),
+                 "Carrier Deck (Air Start)", comment=carrier_note),
+        location("Team2_CarrierDeck", 2, air_spots(sea_x, sea_z - 1000.0, 300.0, 90.0, 2, rows, 200.0),
+                 "Carrier Deck (Air Start)", comment=carrier_note),
+    ])
+    docs["Training_CarrierLanding"] = mission_document("Training_CarrierLanding", [
+        "Carrier landing training. " + carrier_note + " Both sides start 8 km west of the carrier's position at "
+        "450 m, heading east for the approach.",
+        common], [
+        location("Team1_CarrierApproach", 1, air_spots(sea_x - 8000.0, sea_z, 450.0, 90.0, 1, rows),
+                 "Carrier Approach", comment=carrier_note),
+        location("Team2_CarrierApproach", 2, air_spots(sea_x - 8000.0, sea_z - 1000.0, 450.0, 90.0, 1, rows),
+                 "Carrier Approach", comment=carrier_note),
+    ])
+    docs["Training_Dogfight"] = mission_document("Training_Dogfight", [
+        "Dogfight training: the two sides start 16 km apart at 4500 m, facing each other. The training controller "
+        "that moves the battle and spawns the chosen AI units is not built yet, so this template carries none.",
+        common], [
+        location("Team1_BattleSouth", 1, air_spots(0.0, -8000.0, 4500.0, 0.0, 2, rows), "Battle Area South"),
+        location("Team2_BattleNorth", 2, air_spots(0.0, 8000.0, 4500.0, 180.0, 2, rows), "Battle Area North"),
+    ])
+    docs["Training_RunwayLanding"] = mission_document("Training_RunwayLanding", [
+        "Runway landing training: a straight-in approach to runway 27 of the coastal airfield, 6 km before the "
+        "threshold on a 3 degree glide path (about 315 m above the runway), heading 270.",
+        common], [
+        location("Team1_Approach27", 1, approach_spots(m, "27", 6000.0, 3.0, 1, rows), "Runway 27 Final Approach"),
+        location("Team2_Approach27", 2, approach_spots(m, "27", 7500.0, 3.0, 1, rows), "Runway 27 Final Approach"),
+    ])
+    docs["Training_RunwayTakeoff"] = mission_document("Training_RunwayTakeoff", [
+        "Runway take-off training: lined up on runway 27 of the coastal airfield, 3 m above the surface.",
+        common], [
+        location("Team1_Runway27", 1, runway_spots(m, "27", 1, rows), "Airfield Runway 27"),
+        location("Team2_Runway27", 2, runway_spots(m, "27", 1, rows), "Airfield Runway 27"),
+    ])
+    docs["Training_AerialRefuel"] = mission_document("Training_AerialRefuel", [
+        "Aerial refuelling training: the receiver starts at 5500 m heading east on the tanker track. The tanker "
+        "and the training controller that starts the receiver with a third of its fuel are not built yet, so "
+        "this template carries neither.",
+        common], [
+        location("Team1_TankerTrack", 1, air_spots(-8000.0, 0.0, 5500.0, 90.0, 1, rows), "Tanker Track"),
+        location("Team2_TankerTrack", 2, air_spots(-8000.0, 2000.0, 5500.0, 90.0, 1, rows), "Tanker Track"),
+    ])
+    docs["Training_SAMAttack"] = mission_document("Training_SAMAttack", [
+        "SAM attack training for the coalition: an air start at 3000 m south of the northern airfield, heading "
+        "north towards its defences. The SAM site itself is not built yet.",
+        common], [
+        location("Team1_Ingress", 1, air_spots(nx, nz - 16000.0, 3000.0, 0.0, 2, rows), "Ingress South"),
+        location("Team2_Ingress", 2, air_spots(nx + 2000.0, nz - 16000.0, 3000.0, 0.0, 2, rows), "Ingress South"),
+    ])
+    docs["Training_SAMAttack_Soviet"] = mission_document("Training_SAMAttack_Soviet", [
+        "SAM attack training for the Soviet side: an air start at 3000 m north of the coastal airfield, heading "
+        "south towards its defences. The SAM site itself is not built yet.",
+        common], [
+        location("Team2_Ingress", 2, air_spots(mx, mz + 14000.0, 3000.0, 180.0, 2, rows), "Ingress North"),
+        location("Team1_Ingress", 1, air_spots(mx - 2000.0, mz + 14000.0, 3000.0, 180.0, 2, rows), "Ingress North"),
+    ])
+    return docs
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
+    rows = heights01()
+    write(os.path.join(content, "terrains", "Terrain_Iraq_1990_3.json"), terrain_document(rows))
+    for name, text in missions(rows).items():
+        write(os.path.join(content, "missions", name + ".json"), text)
+
+
+if __name__ == "__main__":
+    main()

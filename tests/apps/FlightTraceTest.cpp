@@ -1,0 +1,285 @@
+#include "apps/sortie/FlightTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flightkit/FixedComputer.h"
+#include "game/flightkit/FixedController.h"
+#include "game/flightkit/SkyralisAerofoil.h"
+#include "game/flightkit/SkyralisAirfoil.h"
+#include "game/flightkit/SkyralisCore.h"
+#include "game/flightkit/SkyralisTank.h"
+#include "game/flightkit/SkyralisTurbofan.h"
+#include "game/flightkit/VantoSkyra_Input.h"
+#include "game/flightkit/VantoSkyra_SnapOnTerrain.h"
+#include "tests/support/EngineTest.h"
+
+namespace sortie {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AnimationCurve;
+using engine::GameObject;
+using engine::Vector3;
+using Foil = SkyralisAerofoil;
+
+constexpr float kSeaLevel = 100.0f;  // m, where the "SeaLevel" object stands
+constexpr float kHeight = 3000.0f;   // m of the aircraft's origin
+constexpr float kSpeed = 150.0f;     // m/s, straight ahead (heading 0)
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream ss(line);
+    for (std::string cell; std::getline(ss, cell, ',');)
+        out.push_back(cell);
+    return out;
+}
+
+// The kit's figures at the moment the trace writes a row: a system that runs right after it in the same step.
+class Snapshot : public engine::WorldSystem {
+public:
+    Snapshot(FlightTrace& trace, FixedController& jet) : trace_(trace), jet_(jet) {}
+    int order() const override { return trace_.order() + 1; }
+    void FixedStep(float) override {
+        if (trace_.rows() == seen_) return;
+        seen_ = trace_.rows();
+        const SkyralisCore& core = *jet_.m_core;
+        const SkyralisTurbofan& fan = *jet_.m_fans.front();
+        const Vector3 p = jet_.transform()->position();
+        const double thrust = fan.engineThrust > 0.0f ? fan.engineThrust * fan.thrustFactor : 0.0;
+        rows.push_back({p.x, p.y, p.z, core.z, core.V, core.Vkts, jet_.m_computer->m_KIAS, core.m_atmosphere.M, core.α,
+                        core.β, core.n, core.ф, core.θ, core.ψ, jet_.throttleInput(), thrust, jet_.fuelLevel});
+    }
+    // Per row: x, y, z, altitude, speed, knots, indicated knots, Mach, angle of attack, sideslip, load factor,
+    // bank, pitch, heading, throttle, thrust, fuel.
+    std::vector<std::vector<double>> rows;
+
+private:
+    FlightTrace& trace_;
+    FixedController& jet_;
+    long seen_ = 0;
+};
+
+// A small kit jet (body without gravity, core, flight computer, a wing pair, a turbofan and a tank) tagged as the
+// player's, and a trace file of its own per test.
+class FlightTraceTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        VantoSkyra_Input::enableControlInputs = true;
+        VantoSkyra_Input::throttleControl = 0.0f;
+        file = fs::temp_directory_path() / ("flight-trace-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv");
+        GameObject* sea = Make("SeaLevel");
+        sea->tag = "SeaLevel";
+        sea->transform()->SetPosition({0, kSeaLevel, 0});
+    }
+    void TearDown() override {
+        VantoSkyra_Input::throttleControl = 0.0f;
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
+
+    FixedController* Jet(bool player = true) {
+        root = Make("Jet");
+        if (player) root->tag = "Player";
+        root->transform()->SetPosition({10, kHeight, -20});
+        body = root->AddComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        jet = root->AddComponent<FixedController>();
+        jet->emptyWeight = 8000.0f;
+        jet->jetFuelType = Controller::JetFuelType::JetA1;
+        core = Make("Core", root)->AddComponent<SkyralisCore>();
+        core->m_atmosphere.m_windState = FAtmosphere::State::Off;
+        Make("Computer", root)->AddComponent<FixedComputer>();
+        section->liftCurve = AnimationCurve({{-90, -0.1f}, {-10, -1.0f}, {0, 0}, {10, 1.0f}, {90, 0.1f}});
+        section->dragCurve = AnimationCurve::Constant(-90, 90, 0.01f);
+        section->momentCurve = AnimationCurve::Constant(-90, 90, 0.0f);
+        jet->m_fuselage._leftWing = Wing("LeftWing", -3.0f, Foil::Position::Left);
+        jet->m_fuselage._rightWing = Wing("RightWing", 3.0f, Foil::Position::Right);
+        fan = Make("Engine", root)->AddComponent<SkyralisTurbofan>();
+        fan->exitPoint = Make("Exit", fan->gameObject())->transform();
+        auto* tank = Make("Tank", root)->AddComponent<SkyralisTank>();
+        tank->fuelType = SkyralisTank::FuelType::JetA1;
+        tank->mode = SkyralisTank::Mode::Static;
+        tank->_capacity = 2000.0f;
+        body->SetVelocity({0, 0, kSpeed});
+        return jet;
+    }
+    Foil* Wing(const char* name, float x, Foil::Position side) {
+        auto* foil = Make(name, root)->AddComponent<Foil>();
+        foil->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        foil->transform()->SetLocalScale(Vector3(4.0f, 0.1f, 2.0f));
+        foil->m_position = side;
+        foil->rootAirfoil = section;
+        foil->tipAirfoil = section;
+        return foil;
+    }
+    void RunTo(double t) {
+        while (world.time() + 1e-9 < t)
+            Step();
+    }
+
+    fs::path file;
+    GameObject* root = nullptr;
+    engine::Rigidbody* body = nullptr;
+    FixedController* jet = nullptr;
+    SkyralisCore* core = nullptr;
+    SkyralisTurbofan* fan = nullptr;
+    std::shared_ptr<SkyralisAirfoil> section = std::make_shared<SkyralisAirfoil>();
+};
+
+TEST_F(FlightTraceTest, HeaderNamesEveryColumnWithItsUnit) {
+    FlightTrace::Install(world, file);
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), 1u);  // written at once, before any row
+    const std::vector<std::string> want = {"time_s",      "x_m",          "y_m",      "z_m",      "altitude_m",
+                                           "speed_ms",    "speed_kts",    "ias_kts",  "cas_kts",  "mach",
+                                           "aoa_deg",     "sideslip_deg", "load_g",   "bank_deg", "pitch_deg",
+                                           "heading_deg", "throttle",     "thrust_N", "fuel_kg"};
+    EXPECT_EQ(Cells(lines[0]), want);
+}
+
+TEST_F(FlightTraceTest, WritesARowEveryTenthOfASecondOfGameTimeOnceThereIsAPlayer) {
+    Make("Spectator")->tag = "Player";  // tagged, but no kit aircraft: passed over
+    FlightTrace& trace = FlightTrace::Install(world, file);
+    RunTo(1.0);
+    EXPECT_EQ(trace.rows(), 0);
+    Jet(false);  // not the player's yet
+    RunTo(1.5);
+    EXPECT_EQ(trace.rows(), 0);
+    root->tag = "Player";
+    RunTo(60.0 + 1e-3);            // long enough for the game clock's float steps to drift off the row times
+    EXPECT_EQ(trace.rows(), 585);  // 1.6 .. 60.0
+
+    const std::vector<std::string> lines = Lines(file);  // flushed as written
+    ASSERT_EQ(lines.size(), 586u);
+    double last = 0.0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const double t = std::stod(Cells(lines[i])[0]);
+        EXPECT_NEAR(t, 1.5 + 0.1 * static_cast<double>(i), 1e-6) << lines[i];
+        if (i > 1) {
+            EXPECT_NEAR(t - last, 0.1, 1e-6);
+        }
+        last = t;
+    }
+}
+
+TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
+    Jet();
+    FlightTrace& trace = FlightTrace::Install(world, file);
+    Snapshot& kit = world.AddSystem<Snapshot>(trace, *jet);
+    Step();
+    jet->m_startMode = Controller::StartMode::Hot;
+    jet->TurnOnEngines();
+    VantoSkyra_Input::throttleControl = 0.8f;
+    RunTo(3.0);
+
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), kit.rows.size() + 1);
+    ASSERT_GE(kit.rows.size(), 29u);
+    // Written as the kit has them, to the decimals of each column (calibrated airspeed: checked below).
+    const int column[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005,
+                                0.005, 0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005};
+    for (std::size_t r = 0; r < kit.rows.size(); ++r) {
+        const std::vector<std::string> cells = Cells(lines[r + 1]);
+        ASSERT_EQ(cells.size(), 19u) << lines[r + 1];
+        auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
+        for (std::size_t k = 0; k < kit.rows[r].size(); ++k)
+            EXPECT_NEAR(cell(column[k]), kit.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
+
+        // And the values make sense for a jet 2900 m above the reference, 150 m/s straight ahead.
+        SCOPED_TRACE(lines[r + 1]);
+        EXPECT_NEAR(cell(4), kHeight - kSeaLevel, 30.0);
+        EXPECT_NEAR(cell(5), kSpeed, 15.0);
+        EXPECT_NEAR(cell(6), cell(5) * 1.94384, 0.05);
+        EXPECT_LT(cell(7), cell(6));  // thinner air: indicated below true airspeed
+        EXPECT_GT(cell(7), 0.7 * cell(6));
+        EXPECT_NEAR(cell(8), cell(7), 10.0);          // calibrated near indicated at this Mach
+        EXPECT_NEAR(cell(9), cell(5) / 328.6, 0.01);  // speed of sound near 2900 m
+        EXPECT_GE(cell(17), 0.0);
+        EXPECT_GT(cell(18), 1900.0);
+        EXPECT_LE(cell(18), 2000.0);
+    }
+    // The engine has run up: thrust, the published throttle.
+    const std::vector<std::string> last = Cells(lines.back());
+    EXPECT_GT(std::stod(last[17]), 1000.0);
+    EXPECT_NEAR(std::stod(last[16]), 0.8, 1e-3);
+}
+
+// The F-16C content in the flight-test scene, air-started by its spawn placement (carried level at 200 m/s).
+TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
+    const char* content = std::getenv("SORTIE_CONTENT");
+    ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
+    engine::ContentLibrary::Install(world, content);
+    ASSERT_TRUE(world.LoadScene("FlightTest")) << log.Dump();
+    Step();
+    GameObject* prefab = engine::Resources::Load("F16C");
+    ASSERT_NE(prefab, nullptr) << log.Dump();
+    GameObject* f16 = world.Instantiate(prefab, {0, 5000, 0}, engine::Quaternion::identity());
+    f16->tag = "Player";
+    if (f16->GetComponent<VantoSkyra_SnapOnTerrain>() == nullptr) f16->AddComponent<VantoSkyra_SnapOnTerrain>();
+    FlightTrace& trace = FlightTrace::Install(world, file);
+    const double t0 = world.time();
+    RunTo(t0 + 5.0);
+    EXPECT_EQ(trace.rows(), 50);
+    auto* kit = f16->GetComponent<FixedController>();
+    ASSERT_TRUE(kit != nullptr && kit->allOk) << log.Dump();
+
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), 51u);
+    for (std::size_t r = 5; r < lines.size(); ++r) {  // past the core's first smoothing
+        SCOPED_TRACE(lines[r]);
+        const std::vector<std::string> cells = Cells(lines[r]);
+        ASSERT_EQ(cells.size(), 19u);
+        auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
+        EXPECT_NEAR(cell(4), 5000.0, 10.0);         // sea level at 0
+        EXPECT_NEAR(cell(5), 200.0, 1.0);           // held at cruise speed
+        EXPECT_NEAR(cell(9), 200.0 / 320.5, 0.02);  // speed of sound at 5000 m
+        EXPECT_LT(std::abs(cell(10)), 5.0);         // level: little angle of attack
+        EXPECT_LT(std::abs(cell(13)), 2.0);         // wings level
+        EXPECT_LT(std::abs(cell(15)), 1.0);         // heading north
+        EXPECT_NEAR(cell(18), 3200.0, 50.0);        // the internal tank
+        EXPECT_GE(cell(16), 0.0);
+        EXPECT_LE(cell(16), 1.0);
+        EXPECT_EQ(lines[r].find("-0.00,"), std::string::npos);  // a zero carries no sign
+    }
+}
+
+TEST_F(FlightTraceTest, AFileThatCannotBeOpenedIsNamedInTheError) {
+    const fs::path bad = fs::temp_directory_path() / "no-such-folder-for-traces" / "trace.csv";
+    try {
+        FlightTrace::Install(world, bad);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(world.GetSystem<FlightTrace>(), nullptr);  // nothing half-installed
+    FlightTrace::Install(world, file);                   // a good file still can be
+    EXPECT_NE(world.GetSystem<FlightTrace>(), nullptr);
+}
+
+}  // namespace
+}  // namespace sortie

@@ -1,0 +1,438 @@
+// Flight tests of the F-16C content on the flight-dynamics kit: the prefab flown headless in the FlightTest scene
+// with 0.02 s physics steps and 60 frames a second, the pilot's commands written into the input hub every frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flightkit/FixedComputer.h"
+#include "game/flightkit/FixedController.h"
+#include "game/flightkit/SkyralisActuator.h"
+#include "game/flightkit/SkyralisCore.h"
+#include "game/flightkit/SkyralisTank.h"
+#include "game/flightkit/SkyralisTurbofan.h"
+#include "game/flightkit/SkyralisWheels.h"
+#include "game/flightkit/VantoSkyra_Input.h"
+#include "tests/support/EngineTest.h"
+
+namespace sortie {
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+// The pilot's hands: stick, pedals and throttle as the hub publishes them.
+struct Controls {
+    float roll = 0, pitch = 0, yaw = 0, throttle = 0;
+};
+
+class F16CFlightTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        VantoSkyra_Input::enableControlInputs = true;
+        Open(world);
+    }
+
+    // The content and the FlightTest scene in a world, which becomes the one the helpers fly in.
+    void Open(engine::World& into) {
+        Publish({});  // the hub's statics outlive a world
+        into.MakeCurrent();
+        w = &into;
+        const char* content = std::getenv("SORTIE_CONTENT");
+        ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
+        engine::ContentLibrary::Install(into, content);
+        ASSERT_TRUE(into.LoadScene("FlightTest")) << log.Dump();
+    }
+
+    void Frame() { w->Step(kFrame); }
+    void TearDown() override { Publish({}); }
+
+    static void Publish(const Controls& c) {
+        VantoSkyra_Input::aileronControl = c.roll;
+        VantoSkyra_Input::elevatorControl = c.pitch;
+        VantoSkyra_Input::rudderControl = c.yaw;
+        VantoSkyra_Input::throttleControl = c.throttle;
+        VantoSkyra_Input::pitchTrimInput = VantoSkyra_Input::rollTrimInput = VantoSkyra_Input::yawTrimInput = 0;
+    }
+
+    // A copy of the prefab at a pose, without its spawn hold (the tests start it themselves), set up by one frame.
+    void Spawn(const Vector3& position) {
+        GameObject* prefab = engine::Resources::Load("F16C");
+        ASSERT_NE(prefab, nullptr) << log.Dump();
+        root = w->Instantiate(prefab, position, Quaternion());
+        ASSERT_NE(root, nullptr);
+        if (engine::Component* hold = root->GetComponent("VantoSkyra_SnapOnTerrain")) w->DestroyImmediate(hold);
+        jet = root->GetComponent<FixedController>();
+        body = root->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(jet, nullptr);
+        ASSERT_NE(body, nullptr);
+        Frame();
+        ASSERT_TRUE(jet->allOk) << log.Dump();
+        core = jet->m_core.get();
+        computer = jet->m_computer.get();
+        fan = jet->m_fans.empty() ? nullptr : jet->m_fans.front().get();
+        ASSERT_NE(core, nullptr);
+        ASSERT_NE(computer, nullptr);
+        ASSERT_NE(fan, nullptr);
+    }
+
+    // Engine running at once, as after a hot start.
+    void HotStart() {
+        jet->m_startMode = Controller::StartMode::Hot;
+        jet->TurnOnEngines();
+        ASSERT_TRUE(fan->core.active);
+    }
+
+    void GearUp() {
+        SkyralisActuator* gear = jet->gearActuator.get();
+        ASSERT_NE(gear, nullptr);
+        gear->currentActuationLevel = gear->targetActuationLevel = 1.0f;
+        gear->actuatorState = SkyralisActuator::ActuatorState::Disengaged;
+    }
+
+    // Air start: level, gear up, engine running, carried at the given true airspeed.
+    void AirStart(float height, float speed) {
+        Spawn(Vector3(0, height, 0));
+        GearUp();
+        HotStart();
+        body->SetVelocity(Vector3(0, 0, speed));
+    }
+
+    // Flies for a time with the pilot's controls of each frame; watch runs after each frame.
+    void Fly(float seconds, const std::function<Controls(float)>& pilot,
+             const std::function<void(float)>& watch = nullptr) {
+        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        for (int i = 0; i < frames; ++i) {
+            const float t = static_cast<float>(i) * kFrame;
+            Publish(pilot(t));
+            Frame();
+            if (watch) watch(t + kFrame);
+            Trace(t + kFrame);
+        }
+    }
+
+    // With F16C_TRACE set, one line of flight data every half second (for tuning the content).
+    void Trace(float t) const {
+        static const bool on = std::getenv("F16C_TRACE") != nullptr;
+        const int frame = static_cast<int>(std::lround(t / kFrame));
+        if (!on || frame % 30 != 0) return;
+        const Vector3 p = root->transform()->position();
+        std::printf(
+            "t %5.1f x %7.1f y %7.1f z %7.1f kt %5.1f M %.2f a %5.1f th %5.1f ph %6.1f psi %6.1f p %6.1f "
+            "n %4.1f in %6.3f %6.3f %6.3f grounded %d\n",
+            t, p.x, p.y, p.z, Knots(), core->m_atmosphere.M, core->α, core->θ, core->ф, core->ψ, core->p * 57.29578,
+            core->n, jet->_pitchInput, jet->_rollInput, jet->_yawInput, jet->m_grounded);
+    }
+
+    double Height() const { return core->z; }
+    double Knots() const { return core->Vkts; }
+
+    engine::World* w = nullptr;  // the world the helpers fly in
+    GameObject* root = nullptr;
+    FixedController* jet = nullptr;
+    engine::Rigidbody* body = nullptr;
+    SkyralisCore* core = nullptr;
+    FixedComputer* computer = nullptr;
+    SkyralisTurbofan* fan = nullptr;
+};
+
+// A pilot who trims for level flight: small stick toward the height and against the climb, throttle toward the
+// speed. Stick back (positive) raises the nose. The kit's dead-zone step squares small stick movements, so the
+// pilot's corrections go out as square roots.
+Controls LevelFlight(const SkyralisCore& core, double height, double speed, float throttle) {
+    Controls c;
+    const double want = std::clamp(0.002 * (height - core.z) - 0.01 * core.δz, -0.1, 0.1);
+    c.pitch = static_cast<float>(std::copysign(std::sqrt(std::abs(want) + 0.0101), want));
+    c.throttle = static_cast<float>(std::clamp(throttle + 0.05 * (speed - core.V), 0.0, 1.0));
+    return c;
+}
+
+// Trimmed by the pilot for 15 s, then hands off: the law holds the attitude, the fixed throttle the speed.
+TEST_F(F16CFlightTest, AirStartHoldsItsHeightHandsOffAtFixedThrottle) {
+    AirStart(5000, 250);
+    float throttle = 0.35f;
+    Fly(15, [&](float) {
+        const Controls c = LevelFlight(*core, 5000, 250, 0.35f);
+        throttle = c.throttle;
+        return c;
+    });
+    const double start = Height();
+    double worst = 0.0, slowest = 1e9, fastest = 0.0;
+    Fly(
+        60,
+        [&](float) {
+            return Controls{0, 0, 0, throttle};
+        },
+        [&](float) {
+            worst = std::max(worst, std::abs(Height() - start));
+            slowest = std::min(slowest, core->V);
+            fastest = std::max(fastest, core->V);
+        });
+    RecordProperty("height_error_m", std::to_string(worst));
+    EXPECT_LT(worst, 40.0);
+    EXPECT_GT(slowest, 230.0);
+    EXPECT_LT(fastest, 270.0);
+}
+
+TEST_F(F16CFlightTest, FullStickRollsAndAPullRaisesTheLoadFactor) {
+    AirStart(5000, 250);
+    Fly(10, [&](float) { return LevelFlight(*core, 5000, 250, 0.35f); });
+    double rollRate = 0.0, bankAfterOneSecond = 0.0;
+    Fly(
+        1.0f,
+        [&](float) {
+            return Controls{1, 0, 0, 0.35f};
+        },
+        [&](float) { rollRate = std::max(rollRate, core->p * 57.29578); });
+    bankAfterOneSecond = core->ф;
+    Fly(3, [&](float) { return Controls{0, 0, 0, 0.35f}; });
+    // Back to wings level, then the pull.
+    Fly(6, [&](float) {
+        Controls c = LevelFlight(*core, core->z, 250, 0.35f);
+        c.roll = static_cast<float>(std::clamp(-0.02 * core->ф, -0.5, 0.5));
+        return c;
+    });
+    double load = 0.0;
+    Fly(
+        3,
+        [&](float) {
+            return Controls{0, 1, 0, 1};
+        },
+        [&](float) { load = std::max(load, core->n); });
+    RecordProperty("roll_rate_deg_s", std::to_string(rollRate));
+    RecordProperty("max_g", std::to_string(load));
+    EXPECT_GT(rollRate, 150.0);
+    EXPECT_LT(rollRate, 300.0);
+    EXPECT_GT(std::abs(bankAfterOneSecond), 90.0);
+    EXPECT_GT(load, 4.0);
+    EXPECT_LT(load, 9.5);
+}
+
+TEST_F(F16CFlightTest, FullAfterburnerAcceleratesThroughMachOneAtElevenThousandMetres) {
+    AirStart(11000, 250);
+    jet->EngageBoost();
+    ASSERT_TRUE(fan->core.afterburnerOperative);
+    float seconds = -1.0f;
+    Fly(
+        120,
+        [&](float) {
+            Controls c = LevelFlight(*core, 11000, 0, 1.0f);
+            c.throttle = 1.0f;
+            return c;
+        },
+        [&](float t) {
+            if (seconds < 0.0f && core->m_atmosphere.M >= 1.0) seconds = t;
+        });
+    RecordProperty("seconds_to_mach_1", std::to_string(seconds));
+    EXPECT_GT(seconds, 5.0f);
+    EXPECT_LT(seconds, 60.0f);
+    RecordProperty("height_at_end_m", std::to_string(Height()));
+    EXPECT_NEAR(Height(), 11000.0, 500.0);
+}
+
+TEST_F(F16CFlightTest, RunwayStartHoldsOnTheBrakesThenTakesOff) {
+    constexpr float kMilitary = 0.98f;
+    Spawn(Vector3(0, 3, -1400));
+    HotStart();
+    SkyralisWheels* wheels = jet->m_wheels.get();
+    ASSERT_NE(wheels, nullptr);
+    Fly(6, [&](float) { return Controls{0, 0, 0, 0}; });
+    const Vector3 settled = root->transform()->position();
+    Fly(6, [&](float) { return Controls{0, 0, 0, 0}; });
+    const Vector3 parked = root->transform()->position();
+    EXPECT_TRUE(jet->m_grounded);
+    EXPECT_NEAR(parked.y, 3.0f, 0.3f);  // the origin sits about 3 m above the wheels' contact
+    EXPECT_LT((parked - settled).magnitude(), 0.1f);
+    // Military power on the brakes (just below the burner's throttle): the engine's brakes hold a turning wheel like
+    // a damper, so the aircraft creeps.
+    Fly(5, [&](float) { return Controls{0, 0, 0, kMilitary}; });
+    RecordProperty("creep_at_military_m", std::to_string((root->transform()->position() - parked).magnitude()));
+
+    wheels->ReleaseBrakes();
+    double rotateKnots = 0.0, liftOffKnots = 0.0, distance = 0.0;
+    bool airborne = false;
+    Fly(
+        30,
+        [&](float) {
+            Controls c{0, 0, 0, kMilitary};
+            if (Knots() >= 145.0) {
+                if (rotateKnots == 0.0) rotateKnots = Knots();
+                c.pitch = core->θ < 10.0 ? 1.0f : 0.0f;  // rotate, then the law holds the attitude
+            }
+            return c;
+        },
+        [&](float) {
+            if (airborne) return;
+            const float height = root->transform()->position().y;
+            if (!jet->m_grounded && height > 3.5f) {
+                airborne = true;
+                liftOffKnots = Knots();
+                distance = (root->transform()->position() - parked).magnitude();
+            }
+        });
+    RecordProperty("rotation_kt", std::to_string(rotateKnots));
+    RecordProperty("lift_off_kt", std::to_string(liftOffKnots));
+    RecordProperty("lift_off_distance_m", std::to_string(distance));
+    ASSERT_TRUE(airborne);
+    EXPECT_GE(liftOffKnots, 140.0);
+    EXPECT_LT(liftOffKnots, 175.0);
+    EXPECT_GT(distance, 400.0);
+    EXPECT_LT(distance, 1500.0);
+}
+
+TEST_F(F16CFlightTest, AnEngineWithoutFuelSpoolsDown) {
+    Spawn(Vector3(0, 3, -1400));
+    HotStart();
+    Fly(8, [&](float) { return Controls{0, 0, 0, 0.8f}; });
+    const float running = fan->core.coreRPM;
+    EXPECT_GT(running, 500.0f);
+    SkyralisTank* tank = jet->m_fuelTanks.front().get();
+    ASSERT_NE(tank, nullptr);
+    tank->_currentAmount = 2.0f;  // below the 5 kg the engine needs
+    Fly(8, [&](float) { return Controls{0, 0, 0, 0.8f}; });
+    EXPECT_FALSE(fan->core.active);
+    EXPECT_LT(fan->core.coreRPM, 0.5f * running);
+}
+
+// The same inputs twice, each flight in a fresh world, give the same trajectory bit for bit.
+TEST_F(F16CFlightTest, SameInputsFlyTheSameTrajectory) {
+    auto flight = [&] {
+        engine::World fresh;
+        Open(fresh);
+        std::vector<float> track;
+        AirStart(5000, 250);
+        Fly(
+            12,
+            [&](float t) {
+                Controls c{0, 0, 0, 0.5f};
+                if (t > 2 && t < 3) c.roll = 1;
+                if (t > 5 && t < 7) c.pitch = 0.8f;
+                return c;
+            },
+            [&](float) {
+                const Vector3 p = root->transform()->position();
+                track.insert(track.end(), {p.x, p.y, p.z});
+            });
+        w = &world;
+        world.MakeCurrent();
+        return track;
+    };
+    const std::vector<float> first = flight();
+    const std::vector<float> second = flight();
+    ASSERT_EQ(first.size(), 3u * 720u);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(F16CFlightTest, NonFiniteStickCommandsDoNotPoisonTheFlight) {
+    AirStart(5000, 250);
+    Fly(3, [&](float) { return Controls{0, 0, 0, 0.35f}; });
+    const float nan = std::nanf("");
+    Fly(1, [&](float) { return Controls{nan, nan, nan, nan}; });
+    Fly(3, [&](float) { return Controls{0, 0, 0, 0.35f}; });
+    const Vector3 p = root->transform()->position();
+    const Vector3 v = body->velocity();
+    for (float x : {p.x, p.y, p.z, v.x, v.y, v.z, jet->_pitchInput, jet->_rollInput, jet->_yawInput})
+        EXPECT_TRUE(std::isfinite(x));
+    EXPECT_TRUE(std::isfinite(jet->m_input._yawInput));
+    EXPECT_TRUE(std::isfinite(core->V));
+    EXPECT_GT(core->V, 200.0);
+}
+
+// The spawn hold as the game uses it: an air start is carried level at cruise speed while the gear retracts.
+TEST_F(F16CFlightTest, TheSpawnHoldCarriesAnAirStartAndRetractsTheGear) {
+    GameObject* copy = w->Instantiate(engine::Resources::Load("F16C"), Vector3(0, 5000, 0), Quaternion());
+    ASSERT_NE(copy, nullptr) << log.Dump();
+    ASSERT_NE(copy->GetComponent("VantoSkyra_SnapOnTerrain"), nullptr);
+    root = copy;
+    jet = copy->GetComponent<FixedController>();
+    body = copy->GetComponent<engine::Rigidbody>();
+    Frame();
+    ASSERT_TRUE(jet->allOk) << log.Dump();
+    core = jet->m_core.get();
+    fan = jet->m_fans.front().get();
+    EXPECT_EQ(jet->m_startMode, Controller::StartMode::Hot);
+    jet->TurnOnEngines();  // the engine adapter's part
+    double slowest = 1e9, fastest = 0.0;
+    Fly(
+        17,
+        [&](float) {
+            return Controls{0, 0, 0, 0.75f};
+        },
+        [&](float t) {
+            if (t < 1) return;
+            slowest = std::min(slowest, core->V);
+            fastest = std::max(fastest, core->V);
+        });
+    // The hold sets the velocity each step; the air speed carries the 1 m/s default wind, and gravity acts within
+    // each step before the next reset.
+    EXPECT_NEAR(slowest, 200.0, 2.0);
+    EXPECT_NEAR(fastest, 200.0, 2.0);
+    EXPECT_NEAR(Height(), 5000.0, 5.0);
+    EXPECT_EQ(jet->m_gearState, Controller::GearState::Up);
+    Fly(2, [&](float) { return Controls{0, 0, 0, 0.75f}; });
+    EXPECT_EQ(copy->GetComponent("VantoSkyra_SnapOnTerrain"), nullptr);
+    EXPECT_TRUE(VantoSkyra_Input::enableControlInputs);
+    EXPECT_TRUE(fan->core.active);
+}
+
+// A ground start is held on the pavement with the origin 3 m above the contact; released, it stays there.
+TEST_F(F16CFlightTest, TheSpawnHoldSetsAGroundStartOnItsWheels) {
+    GameObject* copy = w->Instantiate(engine::Resources::Load("F16C"), Vector3(0, 20, -1400), Quaternion());
+    ASSERT_NE(copy, nullptr) << log.Dump();
+    root = copy;
+    jet = copy->GetComponent<FixedController>();
+    Frame();
+    ASSERT_TRUE(jet->allOk) << log.Dump();
+    Fly(1, [&](float) { return Controls{}; });
+    EXPECT_NEAR(copy->transform()->position().y, 3.0f, 0.01f);  // snapped from 20 m
+    Fly(12, [&](float) { return Controls{}; });
+    EXPECT_EQ(copy->GetComponent("VantoSkyra_SnapOnTerrain"), nullptr);
+    Fly(3, [&](float) { return Controls{}; });
+    EXPECT_TRUE(jet->m_grounded);
+    EXPECT_NEAR(copy->transform()->position().y, 3.0f, 0.1f);
+    EXPECT_NEAR(copy->transform()->position().z, -1400.0f, 0.1f);
+}
+
+TEST_F(F16CFlightTest, MissingPartsAreReportedAndDisableTheAircraft) {
+    struct Case {
+        const char* part;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"FlightComputer", "Prerequisites not met on Aircraft F16C.... flight computer not connected to aircraft"},
+        {"Engine",
+         "Prerequisites not met on Aircraft F16C.... Selected engine is Turbofan but you don't have any "
+         "Turbofan engines connected"},
+        {"FuelTank", "Prerequisites not met on Aircraft F16C.... no fuel tank attached to the aircraft"},
+        {"Core", "Prerequisites not met on F16C.... control module not assigned"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        log.Clear();
+        GameObject* copy = w->Instantiate(engine::Resources::Load("F16C"), Vector3(0, 5000, 0), Quaternion());
+        ASSERT_NE(copy, nullptr);
+        copy->name = "F16C";
+        if (engine::Component* hold = copy->GetComponent("VantoSkyra_SnapOnTerrain")) w->DestroyImmediate(hold);
+        w->DestroyImmediate(copy->transform()->Find(c.part)->gameObject());
+        auto* broken = copy->GetComponent<FixedController>();
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        EXPECT_FALSE(broken->allOk);
+        EXPECT_TRUE(log.Contains(c.reason)) << log.Dump();
+        EXPECT_FLOAT_EQ(broken->_pitchInput, 0.0f);
+        w->DestroyImmediate(copy);
+    }
+}
+
+}  // namespace
+}  // namespace sortie
