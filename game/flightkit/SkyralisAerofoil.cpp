@@ -284,8 +284,18 @@ void SkyralisAerofoil::AnalyseForces() {
         cell.m_Mach = cell.m_V / air.a;
 
         const double f = cell._mfx;
-        double CL = MathBase::EstimateSection(Sample(rootAirfoil->liftCurve, α), Sample(tipAirfoil->liftCurve, α), f);
-        double CD = MathBase::EstimateSection(Sample(rootAirfoil->dragCurve, α), Sample(tipAirfoil->dragCurve, α), f);
+        double CL, CD;
+        if (foilType == FoilType::Advanced) {
+            // Measured at several Mach numbers; a missing table reads as an empty one.
+            const Superfoil none;
+            const Superfoil& root = m_rootSuperfoil ? *m_rootSuperfoil : none;
+            const Superfoil& tip = m_tipSuperfoil ? *m_tipSuperfoil : none;
+            CL = MathBase::EstimateSection(root.CL(α, cell.m_Mach), tip.CL(α, cell.m_Mach), f);
+            CD = MathBase::EstimateSection(root.CD(α, cell.m_Mach), tip.CD(α, cell.m_Mach), f);
+        } else {
+            CL = MathBase::EstimateSection(Sample(rootAirfoil->liftCurve, α), Sample(tipAirfoil->liftCurve, α), f);
+            CD = MathBase::EstimateSection(Sample(rootAirfoil->dragCurve, α), Sample(tipAirfoil->dragCurve, α), f);
+        }
         const double Cm =
             MathBase::EstimateSection(Sample(rootAirfoil->momentCurve, α), Sample(tipAirfoil->momentCurve, α), f);
 
@@ -516,6 +526,8 @@ SORTIE_REGISTER_AS(sortie::SkyralisAerofoil, "SkyralisAerofoil") {
     c.Field("_core", &A::_core);
     c.Field("rootAirfoil", &A::rootAirfoil);
     c.Field("tipAirfoil", &A::tipAirfoil);
+    c.Field("m_rootSuperfoil", &A::m_rootSuperfoil);
+    c.Field("m_tipSuperfoil", &A::m_tipSuperfoil);
     c.Field("m_cells", &A::m_cells);
     c.Field("m_foilType", &A::m_foilType);
     c.Field("m_position", &A::m_position);

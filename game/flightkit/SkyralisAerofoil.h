@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/flightkit/SkyralisAirfoil.h"
+#include "game/flightkit/Superfoil.h"
 #include "game/flightkit/Vector.h"
 
 namespace sortie::engine {
@@ -98,6 +99,8 @@ public:
     engine::Ref<SkyralisCore> _core;
     SkyralisAirfoilRef rootAirfoil;
     SkyralisAirfoilRef tipAirfoil;
+    SuperfoilRef m_rootSuperfoil;  // lift and drag by Mach, for Advanced surfaces
+    SuperfoilRef m_tipSuperfoil;
     std::vector<Cell> m_cells;
 
     // Kinds.

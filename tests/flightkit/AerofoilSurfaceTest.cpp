@@ -12,6 +12,7 @@
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisCore.h"
+#include "game/flightkit/Superfoil.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -129,6 +130,37 @@ TEST_F(AerofoilSurfaceTest, LiftAlongTheNormalAndMomentFollowsItsSign) {
     }
     ASSERT_EQ(torques.size(), 2u);
     EXPECT_LT(torques[0] * torques[1], 0.0);  // negative lift turns the section moment around
+}
+
+TEST_F(AerofoilSurfaceTest, AnAdvancedSurfaceReadsItsLiftAndDragByMach) {
+    // The plain section's lift is 1 at every angle; the Mach table gives 1 up to Mach 0.2 and 0.5 from Mach 0.8.
+    section->liftCurve = AnimationCurve::Constant(-90, 90, 1.0f);
+    auto table = std::make_shared<Superfoil>();
+    table->m_CL.mach = {0.2f, 0.8f};
+    table->m_CL.curves = {AnimationCurve::Constant(-90, 90, 1.0f), AnimationCurve::Constant(-90, 90, 0.5f)};
+    table->m_CD.mach = {0.2f};
+    table->m_CD.curves = {AnimationCurve::Constant(-90, 90, 0.01f)};
+    Foil* plain = Surface("Plain", 0, Foil::Position::Right);
+    Foil* advanced = Surface("Advanced", 0, Foil::Position::Right, [&](Foil& f) {
+        f.foilType = Foil::FoilType::Advanced;
+        f.m_rootSuperfoil = table;
+        f.m_tipSuperfoil = table;
+    });
+    Foil* empty = Surface("NoTables", 0, Foil::Position::Right, [](Foil& f) { f.foilType = Foil::FoilType::Advanced; });
+    const double a = core->m_atmosphere.a;
+    struct Case {
+        double mach, ratio;
+    } cases[] = {{0.15, 1.0}, {0.5, 0.75}, {0.85, 0.5}};
+    for (const Case& c : cases) {
+        for (Foil* f : {plain, advanced, empty}) {
+            Airflow(c.mach * a, 5.0);
+            f->Compute(0.02f);
+        }
+        ASSERT_GT(plain->Lift, 0.0);
+        EXPECT_NEAR(advanced->m_cells[0].m_Mach, c.mach, 0.01);
+        EXPECT_NEAR(advanced->Lift / plain->Lift, c.ratio, 0.03) << "Mach " << c.mach;
+        EXPECT_NEAR(empty->Lift, 0.0, 1e-6) << "no tables read as empty ones";
+    }
 }
 
 TEST_F(AerofoilSurfaceTest, GroundEffectRaisesLiftAndLowersDrag) {
