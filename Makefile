@@ -29,7 +29,8 @@ test: deps $(TEST_DIR)/build.ninja
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: release
-	$(RELEASE_DIR)/bench/bench_engine
+	@for b in $$(find $(RELEASE_DIR)/bench -maxdepth 1 -name 'bench_*' -type f -executable | sort); do \
+		echo "== $$b"; $$b || exit 1; done
 
 format:
 	find engine game apps tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

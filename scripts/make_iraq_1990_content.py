@@ -340,8 +340,13 @@ def air_spots(x, z, altitude, heading, count, rows, spacing=400.0):
     return out
 
 
+# An air start is carried straight ahead, level, at 200 m/s for 18 s before the pilot has it.
+SPAWN_CARRY = 200.0 * 18.0
+
+
 def approach_spots(a, end, distance, glide_deg, count, rows):
-    """On the extended centre line of runway `end`, `distance` metres before its threshold, on the glide path."""
+    """On the extended centre line of runway `end`: where the spawn carry ends `distance` metres before its
+    threshold, on the glide path, the spot itself SPAWN_CARRY further out at that height."""
     first, second = a["ends"]
     half = a["length"] / 2
     if end == first:
@@ -351,7 +356,7 @@ def approach_spots(a, end, distance, glide_deg, count, rows):
     out = []
     for i in range(count):
         d = distance + 1500.0 * i  # one behind the other
-        x, z = along_runway(a, s_threshold + sign * d)
+        x, z = along_runway(a, s_threshold + sign * (d + SPAWN_CARRY))
         y = a["elevation"] + RUNWAY_TOP + d * math.tan(math.radians(glide_deg))
         assert y - surface_height(x, z, rows) >= 150.0, (x, z)
         out.append(spot("Spot%d" % (i + 1), round(x, 1), round(y, 1), round(z, 1), heading))
@@ -455,8 +460,9 @@ def missions(rows):
         location("Team2_BattleNorth", 2, air_spots(0.0, 8000.0, 4500.0, 180.0, 2, rows), "Battle Area North"),
     ])
     docs["Training_RunwayLanding"] = mission_document("Training_RunwayLanding", [
-        "Runway landing training: a straight-in approach to runway 27 of the coastal airfield, 6 km before the "
-        "threshold on a 3 degree glide path (about 315 m above the runway), heading 270.",
+        "Runway landing training: a straight-in approach to runway 27 of the coastal airfield, heading 270; the "
+        "spawn carry (18 s at 200 m/s) ends 6 km before the threshold on a 3 degree glide path (about 315 m "
+        "above the runway).",
         common], [
         location("Team1_Approach27", 1, approach_spots(m, "27", 6000.0, 3.0, 1, rows), "Runway 27 Final Approach"),
         location("Team2_Approach27", 2, approach_spots(m, "27", 7500.0, 3.0, 1, rows), "Runway 27 Final Approach"),

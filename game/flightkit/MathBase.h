@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -12,6 +15,30 @@ namespace sortie {
 inline double FiniteOr0(double v) {
     return std::isfinite(v) ? v : 0.0;
 }
+
+// The last result of a pure function of N doubles, kept while every input stays the same bit for bit: a hit
+// returns exactly what the function would have, so results and trajectories do not change.
+template <std::size_t N>
+class Memo {
+public:
+    template <class F>
+    double Get(const std::array<double, N>& inputs, F&& f) {
+        std::array<std::uint64_t, N> key;
+        for (std::size_t i = 0; i < N; ++i)
+            key[i] = std::bit_cast<std::uint64_t>(inputs[i]);
+        if (!valid_ || key != key_) {
+            value_ = f();
+            key_ = key;
+            valid_ = true;
+        }
+        return value_;
+    }
+
+private:
+    std::array<std::uint64_t, N> key_{};
+    double value_ = 0.0;
+    bool valid_ = false;
+};
 
 // Curve and geometry helpers of the kit's design and force analyses.
 class MathBase {

@@ -290,6 +290,77 @@ TEST_F(F16CFlightTest, RunwayStartHoldsOnTheBrakesThenTakesOff) {
     EXPECT_LT(distance, 1500.0);
 }
 
+// A straight-in approach on a 3 degree path to the runway (z -1500..1500, top at 0), gear down at about 145 kt: the
+// pilot flies the path with the stick and the speed with the throttle, flares at 10 m and brakes after touchdown.
+TEST_F(F16CFlightTest, AnApproachTouchesDownOnTheRunwayAndStops) {
+    constexpr double kGlide = 3.0 * M_PI / 180.0, kAim = -1200.0, kApproach = 75.0;
+    constexpr float kStart = -4400.0f;
+    const float startHeight = static_cast<float>(3.0 + std::tan(kGlide) * (kAim - kStart));
+    Spawn(Vector3(0, startHeight, kStart));
+    HotStart();
+    SkyralisWheels* wheels = jet->m_wheels.get();
+    ASSERT_NE(wheels, nullptr);
+    wheels->ReleaseBrakes();
+    body->SetVelocity(Vector3(0, static_cast<float>(-kApproach * std::tan(kGlide)), static_cast<float>(kApproach)));
+
+    bool down = false;
+    double touchdownZ = 0.0, touchdownSink = 0.0, touchdownKnots = 0.0, down_t = 0.0;
+    const auto soft = [](double want) {  // see LevelFlight: the dead-zone step squares small stick movements
+        want = std::clamp(want, -0.3, 0.3);
+        return static_cast<float>(std::copysign(std::sqrt(std::abs(want) + 0.0101), want));
+    };
+    Fly(
+        90,
+        [&](float t) {
+            Controls c;
+            if (down) {
+                if (t > down_t + 2.0 && wheels->brakeState != SkyralisWheels::BrakeState::Engaged)
+                    wheels->EngageBrakes();
+                return c;  // idle, stick free
+            }
+            const double z = root->transform()->position().z;
+            const double wheelsUp = core->z - 3.0;  // the origin sits 3 m above the wheels
+            const double sink = body->velocity().y;
+            if (wheelsUp > 10) {
+                const double path = 3.0 + std::tan(kGlide) * (kAim - z);
+                const double pathSink = -core->V * std::tan(kGlide);
+                c.pitch = soft(0.004 * (path - core->z) + 0.02 * (pathSink - sink));
+                c.throttle = static_cast<float>(std::clamp(0.45 + 0.05 * (kApproach - core->V), 0.05, 0.95));
+            } else {
+                // Flare: the sink allowed shrinks with the height, to under a metre a second at the wheels.
+                c.pitch = soft(0.02 * (-(0.4 + 0.3 * wheelsUp) - sink));
+                c.throttle = wheelsUp > 1.0
+                                 ? static_cast<float>(std::clamp(0.45 + 0.05 * (kApproach - core->V), 0.05, 0.95))
+                                 : 0.0f;
+            }
+            return c;
+        },
+        [&](float t) {
+            if (!down && jet->m_grounded) {
+                down = true;
+                down_t = t;
+                touchdownZ = root->transform()->position().z;
+                touchdownSink = -body->velocity().y;
+                touchdownKnots = Knots();
+            }
+        });
+    const Vector3 stop = root->transform()->position();
+    RecordProperty("touchdown_z_m", std::to_string(touchdownZ));
+    RecordProperty("touchdown_sink_ms", std::to_string(touchdownSink));
+    RecordProperty("touchdown_kt", std::to_string(touchdownKnots));
+    RecordProperty("stop_z_m", std::to_string(stop.z));
+    ASSERT_TRUE(down);
+    EXPECT_GT(touchdownZ, -1500.0);  // on the paving, not short of it
+    EXPECT_LT(touchdownZ, 0.0);      // in the first half
+    EXPECT_LT(touchdownSink, 3.0);   // a firm but fair landing
+    EXPECT_GT(touchdownKnots, 110.0);
+    EXPECT_LT(touchdownKnots, 170.0);
+    EXPECT_LT(std::abs(stop.x), 20.0f);
+    EXPECT_LT(stop.z, 1500.0f);  // stopped before the end
+    EXPECT_LT(core->V, 2.0);     // the brakes act like dampers, so idle thrust still creeps it along
+    EXPECT_TRUE(jet->m_grounded);
+}
+
 TEST_F(F16CFlightTest, AnEngineWithoutFuelSpoolsDown) {
     Spawn(Vector3(0, 3, -1400));
     HotStart();

@@ -152,9 +152,10 @@ TEST_F(MissionContentTest, RunwayLandingStartsOnAStraightInApproach) {
             ASSERT_NE(spot, nullptr);
             const Vector3 toRunway = runway->transform()->position() - spot->position();
             const Vector3 flat{toRunway.x, 0.0f, toRunway.z};
-            // Ahead, a few km out, on the centre line, a few hundred metres up.
-            EXPECT_GT(Vector3::Dot(flat, spot->forward()), 4000.0f);
-            EXPECT_LT(flat.magnitude(), 12000.0f);
+            // Ahead, a few km out once the spawn carry of 3.6 km has ended, on the centre line, a few hundred
+            // metres up.
+            EXPECT_GT(Vector3::Dot(flat, spot->forward()), 4000.0f + 3600.0f);
+            EXPECT_LT(flat.magnitude(), 12000.0f + 3600.0f);
             EXPECT_NEAR(Vector3::Dot(flat, spot->right()), 0.0f, 1.0f);
             EXPECT_NEAR(Vector3::Dot(spot->forward(), runway->transform()->forward()), -1.0f, 1e-3f);
             const float above = -toRunway.y;
