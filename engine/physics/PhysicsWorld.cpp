@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -416,8 +417,26 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    BodyRec* DesiredBody(const ColliderRec& r) const {
+    // Every registered body by its object, sorted by object.
+    using BodyObjects = std::vector<std::pair<const GameObject*, BodyRec*>>;
+    BodyObjects SortedBodyObjects() const {
+        BodyObjects out;
+        out.reserve(bodies.size());
+        for (const auto& b : bodies)
+            out.emplace_back(b->rb->gameObject(), b.get());
+        std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return std::less<>()(x.first, y.first); });
+        return out;
+    }
+
+    // The first registered body on the collider's object or its nearest ancestor. Only objects that carry one need
+    // a look, and an object with a single one needs no search of its components.
+    BodyRec* DesiredBody(const ColliderRec& r, const BodyObjects& bodyObjects) const {
         for (const GameObject* go = r.collider->gameObject(); go != nullptr; go = go->parentObject()) {
+            const auto [first, last] = std::equal_range(
+                bodyObjects.begin(), bodyObjects.end(), std::pair<const GameObject*, BodyRec*>{go, nullptr},
+                [](const auto& x, const auto& y) { return std::less<>()(x.first, y.first); });
+            if (first == last) continue;
+            if (last - first == 1) return first->second;
             for (const auto& comp : go->components()) {
                 if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec()) return rb->rec();
             }
@@ -893,9 +912,10 @@ struct Syncer {
 
     void Topology() {
         // Colliders find their body and rebuild edited shapes.
+        const auto bodyObjects = im.SortedBodyObjects();
         for (auto& up : im.colliders) {
             ColliderRec& r = *up;
-            BodyRec* want = im.DesiredBody(r);
+            BodyRec* want = im.DesiredBody(r, bodyObjects);
             const bool dynamicOwner = want != nullptr && !want->rb->isKinematic;
             const bool reshaped = im.ShapeChanged(r, dynamicOwner);
             if (want == r.body && !reshaped && r.built) continue;

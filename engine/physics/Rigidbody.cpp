@@ -26,8 +26,7 @@ void Rigidbody::OnDisable() {
     if (PhysicsWorld* p = PhysicsWorld::Find(world())) p->Remove(this);
 }
 
-bool Rigidbody::Finite(const Vector3& v, const char* what) const {
-    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+bool Rigidbody::Refuse(const Vector3& v, const char* what) const {
     // The body keeps its state: one bad input must not poison the whole simulation.
     Debug::LogError("Rigidbody '" + gameObject()->name + "': refused a non-finite " + what + " " + Show(v));
     return false;

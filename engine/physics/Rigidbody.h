@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -93,7 +95,11 @@ public:
 
 private:
     void MarkMassChanged();
-    bool Finite(const Vector3& v, const char* what) const;
+    // Inline: every force and torque passes here, and a bad one is rare.
+    bool Finite(const Vector3& v, const char* what) const {
+        return (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) || Refuse(v, what);
+    }
+    bool Refuse(const Vector3& v, const char* what) const;  // reports and returns false
 
     Vector3 velocity_;
     Vector3 angularVelocity_;

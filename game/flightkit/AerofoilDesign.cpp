@@ -509,9 +509,10 @@ void AerofoilDesign::AnalyseAtLoad(Foil& foil) {
 }
 
 AerofoilDesign::CellPoints AerofoilDesign::_cellPoints(const Foil& foil, const Cell& cell) {
-    const engine::Transform* t = foil.transform();
-    return {t->TransformPoint(cell.m_leading_rootLocal), t->TransformPoint(cell.m_trailing_rootLocal),
-            t->TransformPoint(cell.m_leading_tipLocal), t->TransformPoint(cell.m_trailing_tipLocal)};
+    // TransformPoint four times, with the matrix fetched once.
+    const engine::Matrix4x4& m = foil.transform()->localToWorldMatrix();
+    return {m.MultiplyPoint3x4(cell.m_leading_rootLocal), m.MultiplyPoint3x4(cell.m_trailing_rootLocal),
+            m.MultiplyPoint3x4(cell.m_leading_tipLocal), m.MultiplyPoint3x4(cell.m_trailing_tipLocal)};
 }
 
 AerofoilDesign::ControlCell AerofoilDesign::_controlCell(const Foil& foil, const Cell& cell, double deflection,
@@ -539,18 +540,29 @@ Vector3 AerofoilDesign::EstimateGeometricCenter(const CellPoints& p) {
 }
 
 double AerofoilDesign::EstimateRe(double speed, double chord, double ρ, double μ, double mach, double k) {
-    const double base = std::pow(3.28 * chord / (k / 100000.0), 1.053);
+    return EstimateReFromBase(speed, chord, ρ, μ, mach, EstimateReCutoffBase(chord, k));
+}
+
+double AerofoilDesign::EstimateReCutoffBase(double chord, double k) {
+    return std::pow(3.28 * chord / (k / 100000.0), 1.053);
+}
+
+double AerofoilDesign::EstimateReFromBase(double speed, double chord, double ρ, double μ, double mach, double base) {
     const double cutoff = mach < 0.9 ? 38.21 * base : 44.62 * base * std::pow(mach, 1.16);
     return std::min(ρ * speed * chord / μ, cutoff);
 }
 
 double AerofoilDesign::EstimateSkinDragCoefficient(double rootChord, double tipChord, double speed, double ρ, double μ,
                                                    double mach, double k) {
-    const double reR = EstimateRe(speed, rootChord, ρ, μ, mach, k);
-    const double reT = EstimateRe(speed, tipChord, ρ, μ, mach, k);
+    return EstimateSkinDragFromRe(EstimateRe(speed, rootChord, ρ, μ, mach, k),
+                                  EstimateRe(speed, tipChord, ρ, μ, mach, k));
+}
+
+double AerofoilDesign::EstimateSkinDragFromRe(double reR, double reT) {
+    const double tipPower = std::pow(reT, -0.375);
     const double a = 13.5054 * std::pow(reR, -0.375);
-    const double b = 13.5054 * std::pow(reT, -0.375);
-    const double c = 8.7453 * std::pow(reT, -0.375);
+    const double b = 13.5054 * tipPower;
+    const double c = 8.7453 * tipPower;
     const double rootTerm = 0.074 / std::pow(reR, 0.2) * std::pow(a + 0.8, 0.8);
     const double tipTerm = 0.074 / std::pow(reT, 0.2);
     return 0.5 * (rootTerm + 0.5 * (tipTerm * std::pow(b + 0.8, 0.8) + tipTerm * std::pow(c + 0.9, 0.8)));

@@ -50,8 +50,14 @@ public:
     // Surface formulas.
     static engine::Vector3 EstimateGeometricCenter(const CellPoints& p);
     static double EstimateRe(double speed, double chord, double ρ, double μ, double mach, double k);
+    // The two halves of EstimateRe: the cut-off's chord and roughness term, which only changes with the geometry,
+    // and the Reynolds number from it.
+    static double EstimateReCutoffBase(double chord, double k);
+    static double EstimateReFromBase(double speed, double chord, double ρ, double μ, double mach, double base);
     static double EstimateSkinDragCoefficient(double rootChord, double tipChord, double speed, double ρ, double μ,
                                               double mach, double k);
+    // The skin-friction coefficient from the root and tip Reynolds numbers.
+    static double EstimateSkinDragFromRe(double reR, double reT);
     static double CDf(int kind, double chordRatio, double areaRatio, double δ);
     // Lift divides by √φ and drag multiplies by it; h is the distance to the ground.
     static double EstimateGroundEffectFactor(double h, double span);

@@ -23,15 +23,6 @@ double MathBase::Clamp(double v, double lo, double hi) {
     return v;
 }
 
-double MathBase::EstimateSection(double a, double b, double f) {
-    return a + (b - a) * f;
-}
-
-engine::Vector3 MathBase::EstimateSectionPosition(const engine::Vector3& a, const engine::Vector3& b, double f) {
-    return {static_cast<float>(EstimateSection(a.x, b.x, f)), static_cast<float>(EstimateSection(a.y, b.y, f)),
-            static_cast<float>(EstimateSection(a.z, b.z, f))};
-}
-
 double MathBase::EstimateMeanChord(double root, double tip) {
     const double t = tip / root;
     return 0.66667 * root * (1.0 + t + t * t) / (1.0 + t);

@@ -49,8 +49,12 @@ public:
     static void LinearizeCurve(engine::AnimationCurve& curve);
     // The upper bound is tested first, so a reversed range yields lo.
     static double Clamp(double v, double lo, double hi);
-    static double EstimateSection(double a, double b, double f);
-    static engine::Vector3 EstimateSectionPosition(const engine::Vector3& a, const engine::Vector3& b, double f);
+    // Inline: the force analysis calls these several times per cell and step.
+    static double EstimateSection(double a, double b, double f) { return a + (b - a) * f; }
+    static engine::Vector3 EstimateSectionPosition(const engine::Vector3& a, const engine::Vector3& b, double f) {
+        return {static_cast<float>(EstimateSection(a.x, b.x, f)), static_cast<float>(EstimateSection(a.y, b.y, f)),
+                static_cast<float>(EstimateSection(a.z, b.z, f))};
+    }
     // Mean aerodynamic chord of a trapezoid, metres.
     static double EstimateMeanChord(double root, double tip);
     // Area of the quadrilateral from its four side lengths (exact for a cyclic quadrilateral).

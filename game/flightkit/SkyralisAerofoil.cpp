@@ -1,7 +1,9 @@
 #include "game/flightkit/SkyralisAerofoil.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/core/Debug.h"
@@ -52,6 +54,20 @@ double Roughness(SkyralisAerofoil::SurfaceFinish f) {
 
 double Sample(const engine::AnimationCurve& curve, double x) {
     return curve.Evaluate(static_cast<float>(x));
+}
+
+bool Finite3(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Equal bit for bit, so both evaluate to the same values everywhere.
+bool SameCurve(const engine::AnimationCurve& a, const engine::AnimationCurve& b) {
+    const auto& x = a.keys();
+    const auto& y = b.keys();
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const engine::Keyframe& p, const engine::Keyframe& q) {
+        return std::bit_cast<std::uint32_t>(p.time) == std::bit_cast<std::uint32_t>(q.time) &&
+               std::bit_cast<std::uint32_t>(p.value) == std::bit_cast<std::uint32_t>(q.value);
+    });
 }
 
 // Fraction of the commanded deflection that the actuator's torque holds at a speed. An empty curve (no torque
@@ -198,20 +214,37 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
     }
 }
 
-void SkyralisAerofoil::NumericIncrement(const Cell& cell, double chord, double wetted, double δ,
-                                        NumericCorrection method, double& cl, double& cd) const {
-    const double sinδ = std::sin(δ * kRad);
-    cd = 0.9 * std::pow(chord / cell.m_meanChord, 1.38) * (wetted / cell.m_area) * sinδ * sinδ;
+void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, DeflectionReads& reads, double chord,
+                                        double wetted, double δ, NumericCorrection method, double& cl,
+                                        double& cd) const {
+    const double sinδ = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
+    const double chordPower =
+        chordTerm.Get({chord, cell.m_meanChord}, [&] { return std::pow(chord / cell.m_meanChord, 1.38); });
+    cd = 0.9 * chordPower * (wetted / cell.m_area) * sinδ * sinδ;
     const double magnitude = std::abs(δ);
     if (method == NumericCorrection::DATCOM) {
-        cl = Sample(clBaseCurve, 100.0 * cell.m_effectiveThickness) * Sample(k1Curve, 100.0 * chord) *
-             Sample(k2Curve, magnitude) * Sample(k3Curve, magnitude / 60.0);
+        const double k2 = reads.k2.Get({magnitude}, [&] { return Sample(k2Curve, magnitude); });
+        const double k3 = reads.k3.Get({magnitude}, [&] { return Sample(k3Curve, magnitude / 60.0); });
+        cl = Sample(clBaseCurve, 100.0 * cell.m_effectiveThickness) * Sample(k1Curve, 100.0 * chord) * k2 * k3;
     } else {
         const double θ = std::acos(2.0 * chord - 1.0);
         const double τ = 1.0 - (θ - std::sin(θ)) / std::numbers::pi;
-        cl = magnitude * Sample(effectivenessPlot, magnitude) * std::abs(cell.m_liftSlope) * τ * kRad;
+        const double plot = reads.effectiveness.Get({magnitude}, [&] { return Sample(effectivenessPlot, magnitude); });
+        cl = magnitude * plot * std::abs(cell.m_liftSlope) * τ * kRad;
     }
     if (δ < 0.0) cl = -cl;
+}
+
+bool SkyralisAerofoil::OneSection() {
+    if (rootAirfoil != _checkedRoot || tipAirfoil != _checkedTip) {
+        _checkedRoot = rootAirfoil;
+        _checkedTip = tipAirfoil;
+        _oneSection = rootAirfoil && tipAirfoil &&
+                      (rootAirfoil == tipAirfoil || (SameCurve(rootAirfoil->liftCurve, tipAirfoil->liftCurve) &&
+                                                     SameCurve(rootAirfoil->dragCurve, tipAirfoil->dragCurve) &&
+                                                     SameCurve(rootAirfoil->momentCurve, tipAirfoil->momentCurve)));
+    }
+    return _oneSection;
 }
 
 void SkyralisAerofoil::AnalyseForces() {
@@ -224,7 +257,8 @@ void SkyralisAerofoil::AnalyseForces() {
         Vector3::forward() * static_cast<float>(air.m_wind.x) + Vector3::right() * static_cast<float>(air.m_wind.y);
     m_world = Vector(body->velocity() + worldWind);
     const Vector3 world = m_world.ToVector3();
-    m_wcog = Vector(body->worldCenterOfMass());
+    const Vector3 bodyCenter = body->worldCenterOfMass();
+    m_wcog = Vector(bodyCenter);
     const Vector3 cog = m_wcog.ToVector3();
     m_omega = Vector(body->angularVelocity());
     const Vector3 ω = m_omega.ToVector3();
@@ -245,6 +279,11 @@ void SkyralisAerofoil::AnalyseForces() {
     const bool flapNumeric = wing && flapState == ControlState::Active && flapAnalysis != AnalysisMethod::GeometricOnly;
     const bool spoilers = controllable && wing && spoilerState == ControlState::Active;
 
+    // InverseTransformDirection's turn, valid while no ground ray has synchronised the bodies.
+    const engine::Quaternion toLocal = engine::Quaternion::Inverse(rotation);
+    bool probed = false;
+    // Fresh each step: the curves and deflections they read cannot change during the cell loop.
+    DeflectionReads controlReads, flapReads;
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
         Cell& cell = m_cells[i];
         const AerofoilDesign::CellPoints stored = AerofoilDesign::_cellPoints(*this, cell);
@@ -285,6 +324,9 @@ void SkyralisAerofoil::AnalyseForces() {
 
         const double f = cell._mfx;
         double CL, CD;
+        // Both ends usually share one section: its curves are then read once (a + (a - a) f is what the
+        // interpolation of equal ends gives).
+        const bool oneSection = OneSection();
         if (foilType == FoilType::Advanced) {
             // Measured at several Mach numbers; a missing table reads as an empty one.
             const Superfoil none;
@@ -293,14 +335,19 @@ void SkyralisAerofoil::AnalyseForces() {
             CL = MathBase::EstimateSection(root.CL(α, cell.m_Mach), tip.CL(α, cell.m_Mach), f);
             CD = MathBase::EstimateSection(root.CD(α, cell.m_Mach), tip.CD(α, cell.m_Mach), f);
         } else {
-            CL = MathBase::EstimateSection(Sample(rootAirfoil->liftCurve, α), Sample(tipAirfoil->liftCurve, α), f);
-            CD = MathBase::EstimateSection(Sample(rootAirfoil->dragCurve, α), Sample(tipAirfoil->dragCurve, α), f);
+            const double rootCL = Sample(rootAirfoil->liftCurve, α);
+            const double rootCD = Sample(rootAirfoil->dragCurve, α);
+            CL = MathBase::EstimateSection(rootCL, oneSection ? rootCL : Sample(tipAirfoil->liftCurve, α), f);
+            CD = MathBase::EstimateSection(rootCD, oneSection ? rootCD : Sample(tipAirfoil->dragCurve, α), f);
         }
+        const double rootCm = Sample(rootAirfoil->momentCurve, α);
         const double Cm =
-            MathBase::EstimateSection(Sample(rootAirfoil->momentCurve, α), Sample(tipAirfoil->momentCurve, α), f);
+            MathBase::EstimateSection(rootCm, oneSection ? rootCm : Sample(tipAirfoil->momentCurve, α), f);
+        const double cosLE = cell._cosLE.Get({cell.ᴧLE}, [&] { return std::cos(cell.ᴧLE * kRad); });
 
         double φ = 1.0;
         if (groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span) {
+            probed = true;
             engine::RaycastHit hit;
             if (engine::Physics::Raycast(P, rotation * cell.groundAxis, hit, static_cast<float>(m_span),
                                          core->groundLayer))
@@ -311,8 +358,7 @@ void SkyralisAerofoil::AnalyseForces() {
         const double a = α * kRad;
         if (wing && vortexLift == VortexLift::Consider) {
             const double ca = std::cos(a), sa = std::sin(a);
-            cell.ΔCLvort =
-                CL * sa * ca * ca + ca * sa * sa * (CL - cell.m_e * CL * CL / (3.142 * AR)) / std::cos(cell.ᴧLE * kRad);
+            cell.ΔCLvort = CL * sa * ca * ca + ca * sa * sa * (CL - cell.m_e * CL * CL / (3.142 * AR)) / cosLE;
             cell.ΔCDvort = std::tan(a) * cell.ΔCLvort;
         }
         if (cell.m_slatActive && i < m_slatSections.size() && m_slatSections[i])
@@ -320,11 +366,11 @@ void SkyralisAerofoil::AnalyseForces() {
                           Sample(nMaxCurve, cell.m_edgeRadius / (100.0 * cell.m_effectiveThickness)) *
                           Sample(nDeltaCurve, m_slatDeflection) * m_slatDeflection;
         if (controlNumeric && i < m_controlSections.size() && m_controlSections[i])
-            NumericIncrement(cell, cell.m_controlChord, SWc, m_controlDeflection, controlCorrectionMethod, cell.ΔCLδc,
-                             cell.ΔCDδc);
+            NumericIncrement(cell, cell._controlChordTerm, controlReads, cell.m_controlChord, SWc, m_controlDeflection,
+                             controlCorrectionMethod, cell.ΔCLδc, cell.ΔCDδc);
         if (flapNumeric && i < m_flapSections.size() && m_flapSections[i])
-            NumericIncrement(cell, cell.m_flapChord, SWf, m_flapDeflection, flapCorrectionMethod, cell.ΔCLδf,
-                             cell.ΔCDδf);
+            NumericIncrement(cell, cell._flapChordTerm, flapReads, cell.m_flapChord, SWf, m_flapDeflection,
+                             flapCorrectionMethod, cell.ΔCLδf, cell.ΔCDδf);
         cell.ΔCLδs = 1.0;
         if (spoilers && i < m_spoilerSections.size() && m_spoilerSections[i]) {
             const double δs = std::abs(m_spoilerDeflection) * kRad;
@@ -337,11 +383,21 @@ void SkyralisAerofoil::AnalyseForces() {
         if (Mcr < 0.5) Mcr = rootAirfoil->Mcr + tipAirfoil->Mcr;
         const double D = 1.0 + 0.1 * CL - Mcr;
         const double L = 1.0 / (1.0 + std::exp(-8.0 * (M - (1.0 - D / 2.0)) / D));
-        const double wave = std::pow(std::cos(cell.ᴧQT * kRad), 2.5) * 0.0264 * 0.5 * L /
-                            std::pow(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625, 0.25);
+        const double sweepPower =
+            cell._waveSweep.Get({cell.ᴧQT}, [&] { return std::pow(std::cos(cell.ᴧQT * kRad), 2.5); });
+        const double wave =
+            sweepPower * 0.0264 * 0.5 * L / std::pow(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625, 0.25);
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
-        cell.ΔCDsfr = FiniteOr0(AerofoilDesign::EstimateSkinDragCoefficient(cell.m_rootChord, cell.m_tipChord,
-                                                                            cell.m_V * 1.945, ρ, air.μ, M, k));
+        // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
+        const double rootBase = cell._reBaseRoot.Get(
+            {cell.m_rootChord, k}, [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, k); });
+        const double tipBase = cell._reBaseTip.Get(
+            {cell.m_tipChord, k}, [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, k); });
+        const double speed = cell.m_V * 1.945;
+        const double reR = AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, air.μ, M, rootBase);
+        const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, air.μ, M, tipBase);
+        cell.ΔCDsfr =
+            FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] { return AerofoilDesign::EstimateSkinDragFromRe(reR, reT); }));
         cell.ΔCDi = FiniteOr0((CL * cell.m_ARf) * (CL * cell.m_ARf) / (3.142 * AR * cell.m_e));
 
         const double rootφ = std::sqrt(φ);
@@ -351,8 +407,7 @@ void SkyralisAerofoil::AnalyseForces() {
         cell.CD = CD;
         cell.Cm = Cm;
         cell.m_lift = cell.m_Qdyn * CL * cell.m_Kθ * cell.ΔCLδs * cell.m_area;
-        cell.m_drag =
-            cell.ΔCDsfr * cell.m_Qdyn * cell.m_wettedArea + cell.m_Qdyn * cell.m_area * CD * std::cos(cell.ᴧLE * kRad);
+        cell.m_drag = cell.ΔCDsfr * cell.m_Qdyn * cell.m_wettedArea + cell.m_Qdyn * cell.m_area * CD * cosLE;
         cell.m_moment = cell.m_Qdyn * cell.m_area * cell.m_meanChord * cell.m_meanChord * Cm * AR / (AR + 4.0);
 
         const Vector3 lift = n * static_cast<float>(cell.m_lift);
@@ -361,10 +416,26 @@ void SkyralisAerofoil::AnalyseForces() {
         Lift += cell.m_lift;
         Drag += cell.m_drag;
         Moment += cell.m_moment;
-        if (std::isfinite(cell.m_lift)) body->AddForceAtPosition(lift, P);
-        if (std::isfinite(cell.m_drag)) body->AddForceAtPosition(drag, P);
+        if (std::isfinite(cell.m_lift) || std::isfinite(cell.m_drag)) {
+            // What AddForceAtPosition does, with the centre of mass read once for both forces (nothing moves the
+            // body in between); anything not finite goes the engine's way, which refuses and reports it.
+            const bool finiteP = Finite3(P);
+            // The centre read above holds unless a ground ray has synchronised (and maybe moved) the bodies.
+            const Vector3 center = probed ? body->worldCenterOfMass() : bodyCenter;
+            const Vector3 arm = finiteP ? P - center : Vector3::zero();
+            auto push = [&](const Vector3& force) {
+                if (finiteP && Finite3(force)) {
+                    body->AddForce(force);
+                    body->AddTorque(Vector3::Cross(arm, force));
+                } else {
+                    body->AddForceAtPosition(force, P);
+                }
+            };
+            if (std::isfinite(cell.m_lift)) push(lift);
+            if (std::isfinite(cell.m_drag)) push(drag);
+        }
         if (std::isfinite(cell.m_moment)) body->AddTorque(axis * static_cast<float>(cell.m_moment));
-        const Vector3 local = t->InverseTransformDirection(lift + drag);
+        const Vector3 local = probed ? t->InverseTransformDirection(lift + drag) : toLocal * (lift + drag);
         m_force = m_force + Transformation::EngineToEarth(local);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/flightkit/MathBase.h"
 #include "game/flightkit/SkyralisAirfoil.h"
 #include "game/flightkit/Superfoil.h"
 #include "game/flightkit/Vector.h"
@@ -92,6 +93,11 @@ public:
         double ΔCLδs = 1.0;
         double CL = 0.0, CD = 0.0, Cm = 0.0;
         double m_lift = 0.0, m_drag = 0.0, m_moment = 0.0;
+        // Terms of the force analysis reused while their inputs are unchanged (not part of the content).
+        Memo<2> _reBaseRoot, _reBaseTip;            // by chord and roughness
+        Memo<2> _skinDrag;                          // by root and tip Reynolds number
+        Memo<1> _cosLE, _waveSweep;                 // by sweep
+        Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
     };
 
     // Links.
@@ -238,9 +244,19 @@ private:
         return controlState == ControlType::Controllable && m_foilType == AerofoilType::Wing &&
                flapState == ControlState::Active;
     }
+    // True when the root and tip sections read the same lift, drag and moment curves (one shared section, or
+    // copies of one), so the interpolation between them needs one reading. Checked again when either is replaced;
+    // holding the checked sections keeps a replacement from reusing their address.
+    bool OneSection();
+    SkyralisAirfoilRef _checkedRoot, _checkedTip;
+    bool _oneSection = false;
     // The section increment of a control or flap (lift into cl, drag into cd).
-    void NumericIncrement(const Cell& cell, double chord, double wetted, double δ, NumericCorrection method, double& cl,
-                          double& cd) const;
+    // Terms of one deflection that all cells share within a step (read once per step, then reused).
+    struct DeflectionReads {
+        Memo<1> sinδ, k2, k3, effectiveness;
+    };
+    void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, DeflectionReads& reads, double chord, double wetted,
+                          double δ, NumericCorrection method, double& cl, double& cd) const;
 };
 
 }  // namespace sortie

@@ -132,6 +132,32 @@ TEST_F(AerofoilSurfaceTest, LiftAlongTheNormalAndMomentFollowsItsSign) {
     EXPECT_LT(torques[0] * torques[1], 0.0);  // negative lift turns the section moment around
 }
 
+TEST_F(AerofoilSurfaceTest, ASectionReplacedBetweenStepsIsReadAtTheNextStep) {
+    // A surface whose ends share one section reads its curves once; a new tip section must be read again, and a
+    // copy with the same curves must give what the shared section gave.
+    auto same = std::make_shared<SkyralisAirfoil>(*section);
+    auto stronger = std::make_shared<SkyralisAirfoil>(*section);
+    stronger->liftCurve = AnimationCurve({{-90, -0.2f}, {-10, -2.0f}, {0, 0}, {10, 2.0f}, {90, 0.2f}});
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right);
+    Airflow(100, 5);
+    wing->Compute(0.02f);
+    const double shared = wing->Lift;
+    ASSERT_GT(shared, 0.0);
+    struct Case {
+        std::shared_ptr<SkyralisAirfoil> tip;
+        bool sameLift;
+    } cases[] = {{same, true}, {stronger, false}, {same, true}};
+    for (const Case& c : cases) {
+        wing->tipAirfoil = c.tip;
+        Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, [&](Foil& f) { f.tipAirfoil = c.tip; });
+        Airflow(100, 5);
+        wing->Compute(0.02f);
+        fresh->Compute(0.02f);
+        EXPECT_DOUBLE_EQ(wing->Lift, fresh->Lift);
+        EXPECT_EQ(wing->Lift == shared, c.sameLift) << wing->Lift;
+    }
+}
+
 TEST_F(AerofoilSurfaceTest, AnAdvancedSurfaceReadsItsLiftAndDragByMach) {
     // The plain section's lift is 1 at every angle; the Mach table gives 1 up to Mach 0.2 and 0.5 from Mach 0.8.
     section->liftCurve = AnimationCurve::Constant(-90, 90, 1.0f);
