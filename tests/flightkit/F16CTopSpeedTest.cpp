@@ -1,5 +1,6 @@
-// Level top speeds of the F-16C content at 60 frames a second, against the type's public figures: about Mach 1.2
-// (800 kt) at sea level and Mach 2.0 at 11 000 m at full afterburner.
+// Level top speeds and fuel flows of the F-16C content at 60 frames a second, against the type's public figures:
+// about Mach 1.2 (800 kt) at sea level and Mach 2.0 at 11 000 m at full afterburner; about 1.6 kg/s of fuel at full
+// dry power and 7 kg/s with the burner at sea level.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,32 @@ TEST_F(F16CTopSpeedTest, FullAfterburnerSettlesNearMach2AtElevenThousandMetres) 
     EXPECT_TRUE(fan->core.afterburnerOperative);
     EXPECT_NEAR(Height(), 11000.0, 50.0);
     EXPECT_NEAR(core->m_atmosphere.M, 2.0, 0.05 * 2.0);
+}
+
+// The flow the controller sums for the fuel system, against the engine's own figures: 76.3 kN at 77.5 kg/(kN h) dry,
+// 131 kN at 194 kg/(kN h) with the burner.
+TEST_F(F16CTopSpeedTest, FuelFlowAtSeaLevelFollowsTheEngineFigures) {
+    struct Case {
+        const char* power;
+        float throttle;  // 0.98: the highest throttle the engine control keeps dry
+        bool burner;
+        double kgPerSecond;
+    } cases[] = {{"full dry power", 0.98f, false, 1.6}, {"full afterburner", 1.0f, true, 7.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.power);
+        AirStart(100, 250);
+        if (c.burner) jet->EngageBoost();
+        // Long enough for the core and the burner to spool up (a time constant of 2 s for the core's RPM).
+        Fly(15, [&](float) {
+            Controls pilot = LevelFlight(*core, 100, 0, c.throttle);
+            pilot.throttle = c.throttle;
+            return pilot;
+        });
+        EXPECT_EQ(fan->core.afterburnerOperative, c.burner);
+        RecordProperty(std::string(c.burner ? "burner" : "dry") + "_kg_s", std::to_string(jet->fuelFlow));
+        EXPECT_NEAR(jet->fuelFlow, c.kgPerSecond, 0.05 * c.kgPerSecond);
+        w->DestroyImmediate(root);
+    }
 }
 
 // The wing reads lift and drag from its Mach table; below the drag rise the table must give what the wing section
