@@ -20,20 +20,26 @@ constexpr double kKnotsPerMs = 1.94384;
 // more than a double's rounding (4.5 s may read 4.4999999), far less than a step.
 constexpr double kTimeSlack = 1e-4;
 
-// What the engine pushes with: a spooling core's negative figure is not applied, reverse thrust is.
+// What the engine pushes with: a spooling core's negative figure is not applied, reverse thrust is. A figure that
+// is not finite is passed on, so the trace shows the fault.
 double AppliedThrust(const SkyralisTurbofan& fan) {
-    if (!fan.initialized || !(fan.engineThrust > 0.0f) || !std::isfinite(fan.engineThrust)) return 0.0;
+    if (!fan.initialized) return 0.0;
+    if (std::isfinite(fan.engineThrust) && !(fan.engineThrust > 0.0f)) return 0.0;
     return static_cast<double>(fan.engineThrust) * fan.thrustFactor;
 }
+}  // namespace
 
-void Cell(std::string& row, double value, std::string_view pattern) {
+void FlightTrace::AppendCell(std::string& row, double value, std::string_view pattern) {
     if (!row.empty()) row += ',';
+    if (!std::isfinite(value)) {
+        row += std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf";
+        return;
+    }
     const std::size_t start = row.size();
-    engine::Format::Append(row, std::isfinite(value) ? value : 0.0, pattern);
+    engine::Format::Append(row, value, pattern);
     // A small negative value that rounds to zero reads "0.00", not "-0.00".
     if (row[start] == '-' && row.find_first_not_of("-0.", start) == std::string::npos) row.erase(start, 1);
 }
-}  // namespace
 
 const char* FlightTrace::Header() {
     return "time_s,x_m,y_m,z_m,altitude_m,speed_ms,speed_kts,ias_kts,cas_kts,mach,aoa_deg,sideslip_deg,load_g,"
@@ -89,25 +95,25 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     const engine::Vector3 p = aircraft.transform()->position();
 
     std::string row;
-    Cell(row, world_.fixedTime(), "0.00");
-    Cell(row, p.x, "0.00");
-    Cell(row, p.y, "0.00");
-    Cell(row, p.z, "0.00");
-    Cell(row, core ? core->z : 0.0, "0.00");
-    Cell(row, core ? core->V : 0.0, "0.00");
-    Cell(row, core ? core->Vkts : 0.0, "0.00");
-    Cell(row, computer ? computer->m_KIAS : 0.0, "0.00");
-    Cell(row, core ? core->m_atmosphere.Vc * kKnotsPerMs : 0.0, "0.00");
-    Cell(row, core ? core->m_atmosphere.M : 0.0, "0.0000");
-    Cell(row, core ? core->α : 0.0, "0.00");
-    Cell(row, core ? core->β : 0.0, "0.00");
-    Cell(row, core ? core->n : 0.0, "0.0");
-    Cell(row, core ? core->ф : 0.0, "0.00");
-    Cell(row, core ? core->θ : 0.0, "0.00");
-    Cell(row, core ? core->ψ : 0.0, "0.00");
-    Cell(row, aircraft.throttleInput(), "0.000");
-    Cell(row, thrust, "0.0");
-    Cell(row, aircraft.fuelLevel, "0.00");
+    AppendCell(row, world_.fixedTime(), "0.00");
+    AppendCell(row, p.x, "0.00");
+    AppendCell(row, p.y, "0.00");
+    AppendCell(row, p.z, "0.00");
+    AppendCell(row, core ? core->z : 0.0, "0.00");
+    AppendCell(row, core ? core->V : 0.0, "0.00");
+    AppendCell(row, core ? core->Vkts : 0.0, "0.00");
+    AppendCell(row, computer ? computer->m_KIAS : 0.0, "0.00");
+    AppendCell(row, core ? core->m_atmosphere.Vc * kKnotsPerMs : 0.0, "0.00");
+    AppendCell(row, core ? core->m_atmosphere.M : 0.0, "0.0000");
+    AppendCell(row, core ? core->α : 0.0, "0.00");
+    AppendCell(row, core ? core->β : 0.0, "0.00");
+    AppendCell(row, core ? core->n : 0.0, "0.0");
+    AppendCell(row, core ? core->ф : 0.0, "0.00");
+    AppendCell(row, core ? core->θ : 0.0, "0.00");
+    AppendCell(row, core ? core->ψ : 0.0, "0.00");
+    AppendCell(row, aircraft.throttleInput(), "0.000");
+    AppendCell(row, thrust, "0.0");
+    AppendCell(row, aircraft.fuelLevel, "0.00");
     // Flushed per row: a run that is killed keeps everything written so far.
     out_ << row << '\n';
     out_.flush();

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -33,6 +35,9 @@ public:
 
     // The header line, with the unit of every column.
     static const char* Header();
+    // One cell after a comma (none before the first): the value to the pattern's decimals, a zero without a sign,
+    // and a value that is not finite as "nan", "inf" or "-inf", so that a fault shows in the trace.
+    static void AppendCell(std::string& row, double value, std::string_view pattern);
 
 private:
     FixedController* Aircraft();

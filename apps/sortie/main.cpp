@@ -38,6 +38,12 @@ namespace {
 constexpr const char* kSessionScene = "MainGamePlay";
 constexpr double kBattleCap = 900.0;      // s: an instant-combat battle lasts 610 s after the first spawn
 constexpr double kSessionSeconds = 60.0;  // s: training and campaign runs have no end of their own
+// Bounds of a run. A day of game time is far beyond any session; below 3 frames a second a frame would pass the
+// world's cap of 1/3 s on one frame's time, so game time would fall behind the frame count; above 1000 the frames
+// are far shorter than a physics step and only cost time.
+constexpr double kMaxSeconds = 86400.0;
+constexpr double kMinFrameRate = 3.0;
+constexpr double kMaxFrameRate = 1000.0;
 
 struct RunOptions {
     std::string scene = kSessionScene;
@@ -126,9 +132,19 @@ bool ConnectToRoomService(World& world, NetClient& net, RoomServer& server, floa
     return net.inLobby();
 }
 
+// The reason a run's length or frame rate is refused, or empty. NaN and infinities fail every comparison here.
+std::string RunBoundsProblem(const RunOptions& o) {
+    if (!(o.seconds >= 0.0 && o.seconds <= kMaxSeconds))
+        return Format::String("--seconds takes 0 to {0} (s of game time), not {1}", kMaxSeconds, o.seconds);
+    if (!(o.frameRate >= kMinFrameRate && o.frameRate <= kMaxFrameRate))
+        return Format::String("--frame-rate takes {0} to {1} (frames per second of game time), not {2}", kMinFrameRate,
+                              kMaxFrameRate, o.frameRate);
+    return {};
+}
+
 int Run(RunOptions o) {
-    if (!(o.frameRate > 0.0) || !(o.seconds >= 0.0)) {
-        std::fprintf(stderr, "error: --frame-rate must be above 0 and --seconds at least 0\n");
+    if (const std::string problem = RunBoundsProblem(o); !problem.empty()) {
+        std::fprintf(stderr, "error: %s\n", problem.c_str());
         return 2;
     }
     const bool session = o.scene == kSessionScene;
@@ -277,11 +293,12 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     CLI::Option* secondsOpt =
         runCmd->add_option("--seconds", run.seconds,
-                           "Game time to run, in seconds; for a session the cap (default: 900 for a battle, which "
-                           "ends by itself, 60 for training and the campaign, 10 for other scenes)");
+                           "Game time to run, in seconds, 0 to 86400; for a session the cap (default: 900 for a "
+                           "battle, which ends by itself, 60 for training and the campaign, 10 for other scenes)");
     runCmd->add_option("--seed", run.seed, "Seed of the random source; the same seed gives the same run")
         ->capture_default_str();
-    runCmd->add_option("--frame-rate", run.frameRate, "Frames per second of game time")->capture_default_str();
+    runCmd->add_option("--frame-rate", run.frameRate, "Frames per second of game time, 3 to 1000")
+        ->capture_default_str();
     runCmd->add_option("--content", run.content, "Content folder (default: the installed or source content/)");
     runCmd->add_option("--data-dir", run.dataDir, "Data folder (default: the user's data home)");
     runCmd->add_flag("--realtime", run.realtime, "Pace the frames to real time instead of running flat out");

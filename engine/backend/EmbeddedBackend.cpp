@@ -128,8 +128,12 @@ EmbeddedBackend::HashLimits EmbeddedBackend::HashLimits::Minimum() {
 
 EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& file, HashLimits limits) : limits_(limits) {
     if (sodium_init() < 0) throw std::runtime_error("back-end: the crypto library cannot start");
-    db_ = std::make_unique<SqlDatabase>(file);
-    db_->Execute(kSchema);
+    SqlDatabase::Opened opened = SqlDatabase::OpenOrSetAside(file, [](SqlDatabase& db) { db.Execute(kSchema); });
+    db_ = std::move(opened.db);
+    setAside_ = std::move(opened.setAside);
+    if (!setAside_.empty())
+        Debug::LogWarning("back-end: " + file.filename().string() + " is damaged; set aside as " +
+                          setAside_.filename().string() + ", starting with a fresh store");
 }
 
 EmbeddedBackend::~EmbeddedBackend() = default;

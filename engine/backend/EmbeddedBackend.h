@@ -30,7 +30,8 @@ public:
     static constexpr const char* kDefaultFile = "Backend.sqlite";
     static constexpr const char* kCurrencies[] = {"GC", "BC", "SC"};
 
-    // Throws SqlError when the file cannot be opened.
+    // Throws SqlError when the file cannot be opened. A damaged file is moved aside (one warning line) and a fresh
+    // store is used, so the damaged one is kept as it was for inspection rather than emptied.
     explicit EmbeddedBackend(const std::filesystem::path& file, HashLimits limits = HashLimits::Interactive());
     ~EmbeddedBackend() override;
     // The back-end on its file in the data folder; nullptr, with an error line, when it cannot be opened (the
@@ -50,6 +51,8 @@ public:
     };
     std::vector<OutboxMail> outbox() const;
     std::size_t accountCount() const;
+    // Where a damaged file was moved, when that happened on opening.
+    const std::filesystem::path& setAside() const { return setAside_; }
     // The stored password hash of a user name (tests check it is not the password); empty when none.
     std::string StoredPasswordHash(std::string_view userName) const;
 
@@ -77,6 +80,7 @@ private:
     std::string HashPassword(std::string_view password) const;
 
     std::unique_ptr<SqlDatabase> db_;
+    std::filesystem::path setAside_;
     HashLimits limits_;
     bool available_ = true;
 };

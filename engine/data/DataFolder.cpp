@@ -1,6 +1,7 @@
 #include "engine/data/DataFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/Debug.h"
 
 namespace sortie::engine {
 
@@ -42,6 +45,23 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+// The writer's process id of a name TemporaryName made ("<name>.tmp-<pid>-<n>"), or 0 for any other name.
+pid_t TemporaryWriter(const std::string& name) {
+    const auto tag = name.rfind(".tmp-");
+    if (tag == std::string::npos || tag == 0) return 0;
+    const std::string rest = name.substr(tag + 5);
+    const auto dash = rest.find('-');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+bool Alive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
 DataFolder::DataFolder(fs::path root) : root_(std::move(root)) {
@@ -49,6 +69,29 @@ DataFolder::DataFolder(fs::path root) : root_(std::move(root)) {
     fs::create_directories(root_, ec);
     fs::path absolute = fs::absolute(root_, ec);
     if (!ec) root_ = absolute.lexically_normal();
+    RemoveInterruptedWrites();
+}
+
+int DataFolder::RemoveInterruptedWrites() const {
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root_, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const pid_t writer = TemporaryWriter(it->path().filename().string());
+        std::error_code typeError;
+        // A writer that still runs may be about to rename its file: only the files of gone processes are left over.
+        if (writer <= 0 || Alive(writer) || it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+        std::error_code removeError;
+        const std::string name = it->path().lexically_relative(root_).string();
+        if (fs::remove(it->path(), removeError)) {
+            ++removed;
+            Debug::Log("data folder: removed " + name + ", left by an interrupted write");
+        } else if (removeError) {
+            Debug::LogWarning("data folder: cannot remove " + name +
+                              ", left by an interrupted write: " + removeError.message());
+        }
+    }
+    return removed;
 }
 
 DataFolder& DataFolder::Install(World& world, fs::path root) {

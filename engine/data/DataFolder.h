@@ -18,7 +18,7 @@ struct DataPath {
 
 // The one directory the program keeps its files in (preferences, back-end store, player data, screenshots).
 // Names come from outside (content, players), so every name is checked: relative, no "..", and the result stays
-// inside the folder even through symbolic links.
+// inside the folder even through symbolic links. Opening the folder clears what interrupted writes left behind.
 class DataFolder : public WorldSystem {
 public:
     explicit DataFolder(std::filesystem::path root);
@@ -43,6 +43,10 @@ public:
     std::optional<std::string> ReadFile(std::string_view name, std::string* error = nullptr) const;
     bool Exists(std::string_view name) const;
     bool Remove(std::string_view name, std::string* error = nullptr) const;
+
+    // Removes the temporary files of atomic writes whose process ended before its rename (a crash, a kill), in the
+    // folder and below; a line for each. The folder does this when it opens. Returns how many went.
+    int RemoveInterruptedWrites() const;
 
 private:
     std::filesystem::path root_;

@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <system_error>
 #include <utility>
 
 namespace sortie::engine {
+
+namespace fs = std::filesystem;
 
 namespace {
 sqlite3* Db(void* h) {
@@ -12,6 +15,22 @@ sqlite3* Db(void* h) {
 }
 sqlite3_stmt* St(void* h) {
     return static_cast<sqlite3_stmt*>(h);
+}
+
+// The first free "<file>.damaged-N" name.
+fs::path AsideName(const fs::path& file) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        fs::path candidate = file;
+        candidate += ".damaged-" + std::to_string(n);
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
+}
+
+std::unique_ptr<SqlDatabase> OpenAndSetUp(const fs::path& file, const std::function<void(SqlDatabase&)>& setUp) {
+    auto db = std::make_unique<SqlDatabase>(file);
+    if (setUp) setUp(*db);
+    return db;
 }
 }  // namespace
 
@@ -123,6 +142,35 @@ SqlDatabase::SqlDatabase(const std::filesystem::path& file) {
         handle_ = nullptr;
         throw;
     }
+}
+
+SqlDatabase::Opened SqlDatabase::OpenOrSetAside(const fs::path& file, const std::function<void(SqlDatabase&)>& setUp) {
+    try {
+        return {OpenAndSetUp(file, setUp), {}};
+    } catch (const SqlError& e) {
+        if (!e.corrupt()) throw;
+    }
+    Opened out;
+    out.setAside = AsideName(file);
+    std::error_code ec;
+    fs::rename(file, out.setAside, ec);
+    if (ec)
+        throw SqlError(SQLITE_CANTOPEN,
+                       file.filename().string() + " is damaged and cannot be moved aside: " + ec.message());
+    // The journal belongs to the damaged file: left in place, it would be rolled into the fresh one.
+    fs::path journal = file;
+    journal += "-journal";
+    fs::path asideJournal = out.setAside;
+    asideJournal += "-journal";
+    if (fs::exists(journal, ec)) {
+        fs::rename(journal, asideJournal, ec);
+        if (ec) {
+            const std::string what = file.filename().string() + "-journal cannot be moved aside: " + ec.message();
+            throw SqlError(SQLITE_CANTOPEN, what);
+        }
+    }
+    out.db = OpenAndSetUp(file, setUp);
+    return out;
 }
 
 SqlDatabase::~SqlDatabase() {

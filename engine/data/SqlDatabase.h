@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,17 @@ class SqlDatabase {
 public:
     // Opens or creates the file; throws SqlError when it cannot be opened or fails its integrity check.
     explicit SqlDatabase(const std::filesystem::path& file);
+
+    // What OpenOrSetAside opened, and where a damaged file went ("<file>.damaged-N"; empty when none was moved).
+    struct Opened {
+        std::unique_ptr<SqlDatabase> db;
+        std::filesystem::path setAside;
+    };
+    // Opens the file and runs setUp on it (schema, first reads). When either finds the file damaged, the file and
+    // its journal are moved aside, kept as they were for inspection, and a fresh file is opened and set up in its
+    // place; a damaged file is never emptied in place. Throws SqlError for any other failure, or when the damaged
+    // file cannot be moved (the message says so).
+    static Opened OpenOrSetAside(const std::filesystem::path& file, const std::function<void(SqlDatabase&)>& setUp);
     ~SqlDatabase();
     SqlDatabase(const SqlDatabase&) = delete;
     SqlDatabase& operator=(const SqlDatabase&) = delete;

@@ -1,9 +1,12 @@
 #include "engine/input/InputTimeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <system_error>
 
 namespace sortie::engine {
 
@@ -14,9 +17,24 @@ struct Bad : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-float Num(const nlohmann::json& j, const std::string& where) {
+// A value as a double; an infinity (a document built in code may hold one) would poison every sum it reaches.
+double Real(const nlohmann::json& j, const std::string& where) {
     if (!j.is_number()) throw Bad(where + ": expected a number");
-    return j.get<float>();
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) throw Bad(where + ": expected a finite number");
+    return v;
+}
+float Num(const nlohmann::json& j, const std::string& where) {
+    const double v = Real(j, where);
+    if (std::abs(v) > std::numeric_limits<float>::max()) throw Bad(where + ": number out of range");
+    return static_cast<float>(v);
+}
+// Finger ids are whole numbers that fit an int; anything else would be an undefined conversion.
+int FingerId(const nlohmann::json& j, const std::string& where) {
+    const double v = Real(j, where);
+    if (v != std::floor(v) || v < 0.0 || v > std::numeric_limits<int>::max())
+        throw Bad(where + ": expected a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()));
+    return static_cast<int>(v);
 }
 bool Flag(const nlohmann::json& j, const std::string& where) {
     if (!j.is_boolean()) throw Bad(where + ": expected true or false");
@@ -58,7 +76,7 @@ DeviceOrientation OrientationNamed(const nlohmann::json& j, const std::string& w
     throw Bad(where + ": unknown orientation");
 }
 
-// Applies one frame's values (everything but axes) to the pending frame; with apply false it only checks them.
+// Applies one frame's values (everything but axes) to the pending frame; without one it only checks them.
 void ApplyFrame(const nlohmann::json& f, InputFrame* out, const std::string& where) {
     for (auto it = f.begin(); it != f.end(); ++it) {
         const std::string& key = it.key();
@@ -92,7 +110,7 @@ void ApplyFrame(const nlohmann::json& f, InputFrame* out, const std::string& whe
                 const std::string ti = at + "/" + std::to_string(i);
                 if (!t.is_object() || !t.contains("position")) throw Bad(ti + ": expected {\"id\", \"position\"}");
                 InputFrame::TouchPoint p;
-                p.fingerId = t.contains("id") ? static_cast<int>(Num(t["id"], ti + "/id")) : static_cast<int>(i);
+                p.fingerId = t.contains("id") ? FingerId(t["id"], ti + "/id") : static_cast<int>(i);
                 p.position = Vec2(t["position"], ti + "/position");
                 points.push_back(p);
             }
@@ -122,6 +140,7 @@ void ApplyFrame(const nlohmann::json& f, InputFrame* out, const std::string& whe
             for (auto n = v.begin(); n != v.end(); ++n) {
                 const std::string nat = at + "/" + n.key();
                 const XRNode node = NodeNamed(n.key(), nat);
+                if (!n.value().is_object()) throw Bad(nat + ": expected {\"tracked\": true, \"position\": [...]}");
                 XRControllerState scratch;
                 XRControllerState& s = out ? out->xr[static_cast<int>(node)] : scratch;
                 for (auto f2 = n.value().begin(); f2 != n.value().end(); ++f2) {
@@ -180,7 +199,7 @@ std::unique_ptr<InputTimeline> InputTimeline::Parse(const nlohmann::json& doc, s
             const std::string where = "/frames/" + std::to_string(i);
             const auto& f = frames[i];
             if (!f.is_object()) throw Bad(where + ": expected an object");
-            const double time = f.contains("time") ? Num(f["time"], where + "/time") : 0.0;
+            const double time = f.contains("time") ? Real(f["time"], where + "/time") : 0.0;
             if (time < last) throw Bad(where + "/time: frames must be in time order");
             last = time;
             ApplyFrame(f, nullptr, where);  // checked now, so a run never fails half-way
@@ -198,7 +217,11 @@ std::unique_ptr<InputTimeline> InputTimeline::Parse(const nlohmann::json& doc, s
                     track->keys.emplace_back(time, value);
                 }
             }
-            t->frames_.push_back({time, std::make_shared<const nlohmann::json>(f)});
+            // Only the checked inputs are kept: a comment may hold a value of any size or depth.
+            nlohmann::json inputs = nlohmann::json::object();
+            for (auto it = f.begin(); it != f.end(); ++it)
+                if (it.key() != "time" && it.key() != "axes" && !it.key().starts_with("//")) inputs[it.key()] = *it;
+            t->frames_.push_back({time, std::make_shared<const nlohmann::json>(std::move(inputs))});
         }
         return t;
     } catch (const Bad& e) {
@@ -208,18 +231,30 @@ std::unique_ptr<InputTimeline> InputTimeline::Parse(const nlohmann::json& doc, s
 }
 
 std::unique_ptr<InputTimeline> InputTimeline::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        if (error) *error = file.filename().string() + ": cannot be read";
+    const std::string name = file.filename().string();
+    auto fail = [&](const std::string& why) {
+        if (error) *error = name + ": " + why;
         return nullptr;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
-    if (doc.is_discarded()) {
-        if (error) *error = file.filename().string() + ": not valid JSON";
-        return nullptr;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return fail("is a folder, not a timeline file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot be read");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in, nullptr, true, true);
+    } catch (const nlohmann::json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the library's tag.
+        std::string what = e.what();
+        if (const auto tag = what.find("] "); what.starts_with("[json.") && tag != std::string::npos)
+            what.erase(0, tag + 2);
+        return fail("not valid JSON: " + what);
+    } catch (const std::exception& e) {
+        // A read error (the stream buffer throws past the parser).
+        return fail(std::string("cannot be read: ") + e.what());
     }
     auto t = Parse(doc, error);
-    if (!t && error) *error = file.filename().string() + ": " + *error;
+    if (!t && error) *error = name + ": " + *error;
     return t;
 }
 

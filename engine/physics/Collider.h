@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
 
     Rigidbody* attachedRigidbody() const;
-    // The material as the Parts read it back: a per-collider instance of the shared one.
+    // The material as game code reads it back: a per-collider instance of the shared one.
     std::string materialName() const { return material.empty() ? std::string() : material + " (Instance)"; }
     PhysicMaterial sharedMaterial() const;
 

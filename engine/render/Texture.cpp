@@ -131,7 +131,11 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
 bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
-    if (!png::Decode(bytes, w, h, rgba)) return false;
+    std::string error;
+    if (!png::Decode(bytes, w, h, rgba, &error)) {
+        Debug::LogError("Texture2D.LoadImage" + (name.empty() ? std::string() : " (" + name + ")") + ": " + error);
+        return false;
+    }
     if (!Reinitialize(w, h)) return false;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -243,7 +247,7 @@ struct ReadCursor {
 };
 void ReadBytes(png_structp p, png_bytep out, png_size_t n) {
     auto* c = static_cast<ReadCursor*>(png_get_io_ptr(p));
-    if (c->at + n > c->bytes->size()) png_error(p, "truncated");
+    if (c->at + n > c->bytes->size()) png_error(p, "the data ends before the image does");
     std::memcpy(out, c->bytes->data() + c->at, n);
     c->at += n;
 }
@@ -284,25 +288,64 @@ std::vector<std::uint8_t> Encode(int width, int height, int channels, const std:
     return out;
 }
 
-bool Decode(const std::vector<std::uint8_t>& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warn);
-    png_infop info = p ? png_create_info_struct(p) : nullptr;
-    if (p == nullptr || info == nullptr) {
-        png_destroy_read_struct(&p, info ? &info : nullptr, nullptr);
-        return false;
-    }
-    ReadCursor cursor{&bytes, 0};
+namespace {
+// The decoder's working state; it lives outside the function that calls setjmp, so a longjmp out of libpng
+// leaves none of it indeterminate.
+struct DecodeJob {
+    png_structp p = nullptr;
+    png_infop info = nullptr;
+    ReadCursor cursor;
     std::vector<std::uint8_t> pixels;
-    std::vector<png_bytep> rowPointers;
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
+    std::vector<png_bytep> rows;
+    png_uint_32 w = 0, h = 0;
+    std::string error;
+    std::string warning;  // the first: libpng says what is wrong with a header in a warning before it fails
+};
+
+// libpng's own failures (a bad chunk, a CRC mismatch, data that ends early) unwind to Run from here.
+void Fail(png_structp p, png_const_charp message) {
+    auto* job = static_cast<DecodeJob*>(png_get_error_ptr(p));
+    job->error = message;
+    if (!job->warning.empty()) job->error += " (" + job->warning + ")";
+    png_longjmp(p, 1);
+}
+void Note(png_structp p, png_const_charp message) {
+    auto* job = static_cast<DecodeJob*>(png_get_error_ptr(p));
+    if (job->warning.empty()) job->warning = message;
+}
+
+// False, with the reason, when the header claims more than a texture may hold or than the bytes left could carry.
+bool SizeAccepted(DecodeJob& job) {
+    const std::string size = std::to_string(job.w) + "x" + std::to_string(job.h);
+    const unsigned long long pixels = static_cast<unsigned long long>(job.w) * job.h;
+    if (pixels > static_cast<unsigned long long>(kMaxPixels)) {
+        job.error = size + " is more than the " + std::to_string(kMaxPixels) + " pixels a texture may have";
         return false;
     }
-    png_set_read_fn(p, &cursor, ReadBytes);
+    // Deflate packs at most 1032 bytes into one, so the data left must be at least that share of the pixel bytes
+    // the header claims.
+    const unsigned long long needed =
+        pixels * png_get_channels(job.p, job.info) * png_get_bit_depth(job.p, job.info) / 8 / 1032;
+    const std::size_t left = job.cursor.bytes->size() - job.cursor.at;
+    if (left < needed) {
+        job.error = size + " needs at least " + std::to_string(needed) + " bytes of image data; " +
+                    std::to_string(left) + " are left";
+        return false;
+    }
+    return true;
+}
+
+// Reads the header, checks the size before anything of that size is allocated, then reads the pixels. libpng may
+// longjmp out of any call here, so this frame holds nothing that needs destroying.
+bool ReadImage(DecodeJob& job) {
+    png_structp p = job.p;
+    png_infop info = job.info;
+    png_set_read_fn(p, &job.cursor, ReadBytes);
+    png_set_user_limits(p, kMaxSide, kMaxSide);
     png_read_info(p, info);
-    const png_uint_32 w = png_get_image_width(p, info), h = png_get_image_height(p, info);
-    if (w == 0 || h == 0 || static_cast<unsigned long long>(w) * h > (1ULL << 28)) png_error(p, "bad size");
+    job.w = png_get_image_width(p, info);
+    job.h = png_get_image_height(p, info);
+    if (!SizeAccepted(job)) return false;
     // Everything becomes 8-bit RGBA.
     const int type = png_get_color_type(p, info);
     if (png_get_bit_depth(p, info) == 16) png_set_strip_16(p);
@@ -314,17 +357,47 @@ bool Decode(const std::vector<std::uint8_t>& bytes, int& width, int& height, std
         png_set_filler(p, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(p);
     png_read_update_info(p, info);
-    if (png_get_rowbytes(p, info) != static_cast<png_size_t>(w) * 4) png_error(p, "unexpected row size");
-    pixels.resize(static_cast<std::size_t>(w) * h * 4);
-    rowPointers.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y)
-        rowPointers[y] = pixels.data() + static_cast<std::size_t>(y) * w * 4;
-    png_read_image(p, rowPointers.data());
+    if (png_get_rowbytes(p, info) != static_cast<png_size_t>(job.w) * 4) {
+        job.error = "unexpected row size";
+        return false;
+    }
+    job.pixels.resize(static_cast<std::size_t>(job.w) * job.h * 4);
+    job.rows.resize(job.h);
+    for (png_uint_32 y = 0; y < job.h; ++y)
+        job.rows[y] = job.pixels.data() + static_cast<std::size_t>(y) * job.w * 4;
+    png_read_image(p, job.rows.data());
     png_read_end(p, nullptr);
-    png_destroy_read_struct(&p, &info, nullptr);
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    rgba = std::move(pixels);
+    return true;
+}
+
+// The setjmp frame: nothing in it changes after setjmp.
+bool Run(DecodeJob& job) {
+    if (setjmp(png_jmpbuf(job.p))) return false;
+    return ReadImage(job);
+}
+}  // namespace
+
+bool Decode(const std::vector<std::uint8_t>& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba,
+            std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("not a PNG");
+    DecodeJob job;
+    job.cursor = {&bytes, 0};
+    job.p = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, Fail, Note);
+    job.info = job.p ? png_create_info_struct(job.p) : nullptr;
+    if (job.p == nullptr || job.info == nullptr) {
+        png_destroy_read_struct(&job.p, job.info ? &job.info : nullptr, nullptr);
+        return fail("out of memory");
+    }
+    const bool ok = Run(job);
+    png_destroy_read_struct(&job.p, &job.info, nullptr);
+    if (!ok) return fail(job.error.empty() ? "not a readable PNG" : job.error);
+    width = static_cast<int>(job.w);
+    height = static_cast<int>(job.h);
+    rgba = std::move(job.pixels);
     return true;
 }
 

@@ -71,7 +71,8 @@ public:
 
     // PNG bytes of the pixels (RGBA, or RGB for RGB24).
     std::vector<std::uint8_t> EncodeToPNG() const;
-    // Replaces size and pixels with a decoded PNG; false (pixels unchanged) when the bytes are not a PNG.
+    // Replaces size and pixels with a decoded PNG; false (pixels unchanged, the reason logged) when the bytes are
+    // not a PNG or exceed the decoder's limits (png::kMaxSide, png::kMaxPixels).
     bool LoadImage(const std::vector<std::uint8_t>& png);
 
 private:
@@ -124,9 +125,16 @@ struct FieldTraits<std::shared_ptr<Texture>> {
 
 // PNG through a well-kept library; RGBA8 rows from the top, as PNG stores them.
 namespace png {
+// The largest image Decode accepts: no side above 16384 and at most 4096 x 4096 pixels in all (64 MiB of RGBA), so
+// a header cannot make a few bytes claim gigabytes.
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 4096LL * 4096;
+
 std::vector<std::uint8_t> Encode(int width, int height, int channels, const std::vector<std::uint8_t>& topDownRows);
-// False when the bytes are not a readable PNG; out is RGBA8, rows from the top.
-bool Decode(const std::vector<std::uint8_t>& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba);
+// False, with the reason in error, when the bytes are not a readable PNG or claim more than the limits above (or
+// more pixels than their data could hold); out is RGBA8, rows from the top.
+bool Decode(const std::vector<std::uint8_t>& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba,
+            std::string* error = nullptr);
 }  // namespace png
 
 }  // namespace sortie::engine

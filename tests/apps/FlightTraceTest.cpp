@@ -268,6 +268,43 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     }
 }
 
+// A turbofan whose rating is not a number: its thrust reads "nan", where a zero would pass for an idle engine.
+TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
+    Jet();
+    fan->baseThrust_kN = std::nanf("");
+    FlightTrace& trace = FlightTrace::Install(world, file);
+    Step();
+    jet->m_startMode = Controller::StartMode::Hot;
+    jet->TurnOnEngines();
+    VantoSkyra_Input::throttleControl = 0.8f;
+    RunTo(2.0);
+    ASSERT_GT(trace.rows(), 10);
+    const std::vector<std::string> last = Cells(Lines(file).back());
+    ASSERT_EQ(last.size(), 19u);
+    EXPECT_EQ(last[17], "nan");
+    EXPECT_NEAR(std::stod(last[5]), kSpeed, 15.0);  // the rest of the row as before
+}
+
+TEST(FlightTraceCells, ValuesKeepThePatternsDecimalsAndFaultsShowAsTheyAre) {
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {1234.5678, "0.00", "1234.57"}, {-3.25, "0.0", "-3.2"},        {-0.004, "0.00", "0.00"},
+        {0.00004, "0.0000", "0.0000"},  {std::nan(""), "0.00", "nan"}, {-std::nan(""), "0.00", "nan"},
+        {HUGE_VAL, "0.00", "inf"},      {-HUGE_VAL, "0.0", "-inf"},
+    };
+    for (const Case& c : cases) {
+        std::string row;
+        FlightTrace::AppendCell(row, c.value, c.pattern);
+        EXPECT_EQ(row, c.cell) << c.value;
+        FlightTrace::AppendCell(row, 1.0, "0");
+        EXPECT_EQ(row, std::string(c.cell) + ",1");
+    }
+}
+
 TEST_F(FlightTraceTest, AFileThatCannotBeOpenedIsNamedInTheError) {
     const fs::path bad = fs::temp_directory_path() / "no-such-folder-for-traces" / "trace.csv";
     try {

@@ -332,5 +332,34 @@ TEST_F(BackendTest, TheStoreInTheDataFolderKeepsAccountsAcrossRestarts) {
     EXPECT_TRUE(fs::exists(root_ / "data" / EmbeddedBackend::kDefaultFile));
 }
 
+TEST_F(BackendTest, ADamagedStoreIsSetAsideWithOneWarningAndAFreshOneIsUsed) {
+    DataFolder folder(root_ / "data");
+    const fs::path file = root_ / "data" / EmbeddedBackend::kDefaultFile;
+    const std::string garbage = "SQLite format 3" + std::string(2048, '\x7f');
+    std::ofstream(file, std::ios::binary) << garbage;
+    log.Clear();
+
+    auto backend = EmbeddedBackend::Open(folder, EmbeddedBackend::HashLimits::Minimum());
+    ASSERT_TRUE(backend) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "back-end: Backend.sqlite is damaged; set aside as Backend.sqlite.damaged-1, "
+                        "starting with a fresh store"),
+              1)
+        << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
+    ASSERT_EQ(backend->setAside(), root_ / "data" / "Backend.sqlite.damaged-1");
+    std::ifstream aside(backend->setAside(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), garbage);  // kept as it was
+
+    client_->SetService(backend);
+    EXPECT_EQ(backend->accountCount(), 0u);
+    ASSERT_TRUE(Register("phoenix", "ph@navy.example", "password1").ok());
+    backend.reset();
+    client_->SetService(EmbeddedBackend::Open(folder, EmbeddedBackend::HashLimits::Minimum()));
+    EXPECT_TRUE(Login("phoenix", "password1").ok());  // the fresh store is the one kept
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+}
+
 }  // namespace
 }  // namespace sortie::engine

@@ -1,9 +1,12 @@
 #include "engine/data/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "tests/support/EngineTest.h"
 
@@ -100,6 +103,51 @@ TEST_F(DataFolderTest, MissingFileReadsAsNothingWithAReason) {
     EXPECT_TRUE(folder_.Exists("nothing.json"));
     EXPECT_TRUE(folder_.Remove("nothing.json"));
     EXPECT_FALSE(folder_.Exists("nothing.json"));
+}
+
+// The process id of a child that has already ended.
+pid_t GoneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(DataFolderTest, TemporaryFilesOfInterruptedWritesGoWhenTheFolderOpensAgain) {
+    ASSERT_TRUE(folder_.WriteFileAtomically("saves/PlayerData.json", "{\"v\":1}"));
+    // A writer killed between writing its temporary file and renaming it.
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        { std::ofstream(root_ / "saves" / ("PlayerData.json.tmp-" + std::to_string(::getpid()) + "-0")) << "{\"v\":"; }
+        ::_exit(0);
+    }
+    ::waitpid(killed, nullptr, 0);
+    const std::string gone = std::to_string(GoneProcess());
+    const std::string mine = std::to_string(::getpid());
+    const std::string leftOver[] = {"saves/PlayerData.json.tmp-" + std::to_string(killed) + "-0",
+                                    "Preferences.sqlite.tmp-" + gone + "-17"};
+    // Kept: a write that may still be under way (this process runs), and names that only look alike.
+    const std::string kept[] = {"saves/PlayerData.json", "Screenshot.png.tmp-" + mine + "-3",
+                                "notes.tmp-backup",      "a.tmp-" + gone,
+                                "b.tmp-" + gone + "-2x", ".tmp-" + gone + "-1"};
+    for (const std::string& name : kept)
+        if (!fs::exists(root_ / name)) std::ofstream(root_ / name) << "x";
+    fs::create_directories(root_ / ("folder.tmp-" + gone + "-4"));
+    std::ofstream(root_ / leftOver[1]) << "half";
+    log.Clear();
+
+    DataFolder again(root_);
+    for (const std::string& name : leftOver) {
+        EXPECT_FALSE(fs::exists(root_ / name)) << name;
+        EXPECT_EQ(log.Count(LogLevel::Info, "data folder: removed " + name + ", left by an interrupted write"), 1)
+            << log.Dump();
+    }
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(root_ / name)) << name;
+    EXPECT_TRUE(fs::is_directory(root_ / ("folder.tmp-" + gone + "-4")));
+    EXPECT_EQ(again.ReadFile("saves/PlayerData.json"), "{\"v\":1}");
+    EXPECT_EQ(again.RemoveInterruptedWrites(), 0);  // nothing left to clear
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Dump();
 }
 
 TEST_F(DataFolderTest, CurrentIsTheInstalledFolder) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Register.h"
@@ -111,13 +115,95 @@ TEST_F(InputTest, BadTimelinesNameThePlace) {
         {R"({"frames": [{"axes": {"Aileron": "left"}}]})", "/frames/0/axes/Aileron: expected a number"},
         {R"({"frames": [{"keys": {"hyper": true}}]})", "unknown key 'hyper'"},
         {R"({"frames": [{"xr": {"Tail": {}}}]})", "unknown XR node 'Tail'"},
+        {R"({"frames": [{"xr": {"RightHand": 5}}]})", "/frames/0/xr/RightHand: expected {\"tracked\""},
+        {R"({"frames": [{"xr": {"Head": [true]}}]})", "/frames/0/xr/Head: expected {"},
         {R"({"frames": [{"smell": 1}]})", "unknown input 'smell'"},
+        {R"({"frames": [{"touches": [{"id": 1e20, "position": [1, 2]}]}]})",
+         "/frames/0/touches/0/id: expected a whole number from 0 to 2147483647"},
+        {R"({"frames": [{"touches": [{"id": -1, "position": [1, 2]}]}]})", "/frames/0/touches/0/id: expected a whole"},
+        {R"({"frames": [{"touches": [{"id": 0.5, "position": [1, 2]}]}]})", "/frames/0/touches/0/id: expected a whole"},
+        {R"({"frames": [{"axes": {"Rudder": 1e300}}]})", "/frames/0/axes/Rudder: number out of range"},
+        {R"({"frames": [{"mouse": [0, -1e39]}]})", "/frames/0/mouse: number out of range"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(InputTimeline::Parse(nlohmann::json::parse(c.doc), &error), nullptr) << c.doc;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+    // A document built in code can hold what JSON text cannot.
+    nlohmann::json endless = {{"frames", {{{"time", INFINITY}}}}};
+    std::string error;
+    EXPECT_EQ(InputTimeline::Parse(endless, &error), nullptr);
+    EXPECT_NE(error.find("/frames/0/time: expected a finite number"), std::string::npos) << error;
+}
+
+// A comment may hold anything; a frame keeps only the inputs it was checked for.
+TEST_F(InputTest, ADeeplyNestedCommentIsIgnoredAndADeeplyNestedInputRefused) {
+    constexpr int kDepth = 100000;
+    const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+    std::string error;
+    auto timeline = InputTimeline::Parse(
+        nlohmann::json::parse(R"({"frames": [{"time": 0.1, "//why": )" + deep + R"(, "buttons": {"Fire": true}}]})"),
+        &error);
+    ASSERT_NE(timeline, nullptr) << error;
+    input.AddSource(std::move(timeline));
+    Step(1, 0.1f);
+    EXPECT_TRUE(Input::GetButton("Fire"));
+
+    EXPECT_EQ(
+        InputTimeline::Parse(nlohmann::json::parse(R"({"frames": [{"buttons": {"Fire": )" + deep + "}}]}"), &error),
+        nullptr);
+    EXPECT_NE(error.find("/frames/0/buttons/Fire: expected true or false"), std::string::npos) << error;
+}
+
+// Timeline files in a folder of their own, removed afterwards.
+class TimelineFileTest : public InputTest {
+protected:
+    TimelineFileTest() { std::filesystem::create_directories(dir); }
+    ~TimelineFileTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    }
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sortie-timeline-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(TimelineFileTest, FilesThatCannotBeReadAreNamedWithTheReason) {
+    std::filesystem::create_directories(dir / "flight.json");
+    struct Case {
+        std::filesystem::path file;
+        const char* error;
+    };
+    const Case cases[] = {
+        {dir / "flight.json", "flight.json: is a folder, not a timeline file"},
+        {dir / "missing.json", "missing.json: cannot be read"},
+        {Write("broken.json", "{\"frames\": [\n  {\"time\": }]}"),
+         "broken.json: not valid JSON: parse error at line 2"},
+        {Write("huge.json", R"({"frames": [{"time": 1e400}]})"), "huge.json: not valid JSON: number overflow"},
+        {Write("xr.json", R"({"frames": [{"xr": {"RightHand": 5}}]})"), "xr.json: /frames/0/xr/RightHand: expected"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(InputTimeline::Load(c.file, &error), nullptr) << c.file;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST_F(TimelineFileTest, AFileWithADeeplyNestedCommentLoads) {
+    constexpr int kDepth = 100000;
+    const auto file = Write("deep.json", R"({"frames": [{"time": 0, "//": )" + std::string(kDepth, '[') +
+                                             std::string(kDepth, ']') + R"(, "axes": {"Aileron": 0.5}}]})");
+    std::string error;
+    auto timeline = InputTimeline::Load(file, &error);
+    ASSERT_NE(timeline, nullptr) << error;
+    input.AddSource(std::move(timeline));
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Aileron"), 0.5f);
 }
 
 TEST_F(InputTest, WritesApplyFromTheNextFrameAndEdgesLastOneFrame) {

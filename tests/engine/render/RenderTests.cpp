@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/Register.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
@@ -160,7 +164,9 @@ TEST_F(RenderTest, CameraHooksRunInDepthOrderAndClearTheTarget) {
     EXPECT_TRUE(log.Contains("no active render texture"));
 }
 
-TEST(PngTests, EncodedPixelsDecodeBackUnchanged) {
+using PngTest = EngineTest;
+
+TEST_F(PngTest, EncodedPixelsDecodeBackUnchanged) {
     struct Case {
         int w, h;
         TextureFormat format;
@@ -189,6 +195,98 @@ TEST(PngTests, EncodedPixelsDecodeBackUnchanged) {
     EXPECT_FALSE(untouched.LoadImage({0x89, 'P', 'N', 'G', 1, 2, 3}));
     EXPECT_FALSE(untouched.LoadImage({}));
     EXPECT_EQ(untouched.width(), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Texture2D.LoadImage: not a PNG"), 2) << log.Dump();
+}
+
+// A PNG put together chunk by chunk, so a header can claim what its data does not hold.
+class PngBytes {
+public:
+    PngBytes() { bytes_ = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}; }
+    // 8-bit RGBA (colour type 6) of the given size.
+    PngBytes& Header(std::uint32_t width, std::uint32_t height) {
+        std::vector<std::uint8_t> ihdr;
+        Put32(ihdr, width);
+        Put32(ihdr, height);
+        ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+        return Chunk("IHDR", ihdr);
+    }
+    PngBytes& Chunk(const char* type, const std::vector<std::uint8_t>& data) {
+        Put32(bytes_, static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = bytes_.size();
+        bytes_.insert(bytes_.end(), type, type + 4);
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+        Put32(bytes_, Crc(bytes_.data() + start, bytes_.size() - start));
+        return *this;
+    }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    static void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+    static std::uint32_t Crc(const std::uint8_t* p, std::size_t n) {
+        std::uint32_t c = 0xffffffffu;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    }
+    std::vector<std::uint8_t> bytes_;
+};
+
+TEST_F(PngTest, HeadersThatClaimMoreThanTheDataHoldsAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    };
+    auto claim = [](std::uint32_t w, std::uint32_t h) {
+        return PngBytes().Header(w, h).Chunk("IDAT", {}).Chunk("IEND", {}).bytes();
+    };
+    Texture2D good(3, 2);
+    std::vector<std::uint8_t> truncated = good.EncodeToPNG();
+    truncated.resize(truncated.size() - 20);
+    const Case cases[] = {
+        // 57 bytes that used to claim a gigabyte.
+        {"a 16384 x 16384 header", claim(16384, 16384), "16384x16384 is more than the 16777216 pixels"},
+        {"a side beyond the limit", claim(16385, 1), "exceeds user limit"},
+        {"a size within the limits but no data", claim(4096, 4096),
+         "4096x4096 needs at least 65027 bytes of image data; 16 are left"},
+        {"a cut-off file", truncated, "the data ends before the image does"},
+        {"no PNG at all", {0x89, 'P', 'N', 'G', 1, 2, 3}, "not a PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        std::string error;
+        EXPECT_FALSE(png::Decode(c.bytes, w, h, rgba, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(rgba.empty());
+
+        Texture2D texture(2, 2);
+        texture.name = "Shot";
+        log.Clear();
+        EXPECT_FALSE(texture.LoadImage(c.bytes));
+        EXPECT_EQ(texture.width(), 2);
+        EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1) << log.Dump();
+        EXPECT_TRUE(log.Contains("Texture2D.LoadImage (Shot): ")) << log.Dump();
+    }
+}
+
+// One colour packs as tightly as deflate can: the check on the data length must still let it through.
+TEST_F(PngTest, AnImageOfOneColourDecodesAtTheLimitOfCompression) {
+    Texture2D flat(1024, 1024);
+    flat.SetPixels32(std::vector<Color32>(1024 * 1024, Color32(0, 0, 0, 0)));
+    const std::vector<std::uint8_t> bytes = flat.EncodeToPNG();
+    ASSERT_LT(bytes.size(), 1024u * 1024u * 4u / 500u);  // the case worth checking: close to 1032 to 1
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(bytes)) << log.Dump();
+    EXPECT_EQ(back.width(), 1024);
+    EXPECT_EQ(back.GetPixels32(), flat.GetPixels32());
 }
 
 TEST(TextureTests, PixelsWrapOnReadAndIgnoreOutOfRangeWrites) {
