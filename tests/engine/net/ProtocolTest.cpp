@@ -90,6 +90,39 @@ TEST(ProtocolTest, DamagedPacketsAreRefusedNotReadPast) {
     }
 }
 
+// Tables keep their key order and answer lookups alike below and above the size where lookups go by hash.
+TEST(NetPropertiesTest, OrderAndLookupsHoldAtEverySize) {
+    for (int n : {3, 15, 16, 17, 40}) {
+        SCOPED_TRACE(n);
+        auto key = [](int i) { return "k" + std::to_string(i); };
+        NetProperties p;
+        for (int i = 0; i < n; ++i)
+            p.Set(key(i), i);
+        p.Set(key(1), 101);  // keeps its place
+        NetProperties change;
+        for (int i = 0; i < n; i += 3)
+            change.Set(key(i), NetValue());  // removes
+        change.Set("new", -1);
+        change.Set(key(2), 102);
+        p.Merge(change);
+        std::vector<std::string> expected;
+        for (int i = 0; i < n; ++i)
+            if (i % 3 != 0) expected.push_back(key(i));
+        expected.push_back("new");
+        EXPECT_EQ(p.keys(), expected);
+        for (int i = 0; i < n; ++i) {
+            const int want = i == 1 ? 101 : i == 2 ? 102 : i;
+            EXPECT_EQ(p.Get<int>(key(i)), i % 3 == 0 ? std::nullopt : std::optional<int>(want)) << key(i);
+        }
+        EXPECT_TRUE(p.Remove(key(1)));
+        EXPECT_FALSE(p.Has(key(1)));
+        p.Set(key(1), 7);  // a key set again after removal goes to the end
+        EXPECT_EQ(p.keys().back(), key(1));
+        EXPECT_EQ(p.Get<int>("new"), -1);
+        EXPECT_EQ(p.size(), expected.size());
+    }
+}
+
 class RoomServerTest : public test::EngineTest {};
 
 // Packets with random damage never crash a decoder or the server: each is refused or read within bounds.
