@@ -1,6 +1,6 @@
 // Routing cost through the in-process room server with 16 clients in one room: a remote call to the others, one
 // stream record, and a room property change, each from sending to every receiver having handled it. Then the cost
-// of a property table by its size, which must grow linearly: building and merging one.
+// of property tables by their size, which must grow linearly: decoding one, and building and merging one.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/Register.h"
 #include "engine/net/NetHarness.h"
 #include "engine/net/NetworkView.h"
+#include "engine/net/Protocol.h"
 
 namespace sortie::engine {
 namespace {
@@ -119,6 +120,18 @@ NetProperties Table(std::int64_t keys, int first = 0) {
         table.Set("spawn_" + std::to_string(first + i), static_cast<int>(i));
     return table;
 }
+
+// One property write of n keys, up to the most a table may hold.
+void BM_DecodePropertyWrite(benchmark::State& state) {
+    const protocol::Bytes bytes =
+        protocol::Encode(protocol::ClientMessage(protocol::SetProperties{0, Table(state.range(0))}));
+    for (auto _ : state) {
+        auto message = protocol::DecodeClient(bytes);
+        benchmark::DoNotOptimize(message);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DecodePropertyWrite)->RangeMultiplier(4)->Range(16, protocol::kMaxProperties)->Complexity();
 
 // A table of n keys built key by key, then half of it replaced and a quarter removed in one merge.
 void BM_BuildAndMergeTable(benchmark::State& state) {

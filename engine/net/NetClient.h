@@ -239,6 +239,8 @@ private:
     void Handle(protocol::Pong& m);
 
     bool RequireRoom(const char* what) const;
+    // Logs a refused packet from the server, once per kind of fault and connection.
+    void Refused(std::string_view what, const std::string& detail);
     bool StartJoin(const protocol::ClientMessage& message, const char* what);
     GameObject* Spawn(const protocol::ObjectRecord& record, bool logFailure);
     GameObject* CreateLocal(const std::string& prefab, const Vector3& position, const Quaternion& rotation, int group,
@@ -262,6 +264,7 @@ private:
     bool inLobby_ = false;
     bool creating_ = false;
 
+    std::set<std::string, std::less<>> faults_;  // kinds of refused packet logged since connecting
     std::vector<protocol::Bytes> inbox_;
     std::vector<protocol::Bytes> outbox_;
     std::deque<std::function<void()>> localEvents_;  // callbacks of local actions, run at the next service

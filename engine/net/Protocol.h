@@ -4,7 +4,9 @@
 // encoding. This is the only place that knows the format, so a socket transport carries the same bytes the
 // in-process one does. Decoding checks every length and tag: a malformed packet is refused, never read past.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -15,6 +17,19 @@
 namespace sortie::engine::protocol {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// What one packet may carry. A packet beyond a limit is refused whole, before its contents are read.
+inline constexpr std::size_t kMaxClientPacketBytes = 256 * 1024;
+inline constexpr std::size_t kMaxServerPacketBytes = 16 * 1024 * 1024;  // a joiner's snapshot of a full room
+inline constexpr std::size_t kMaxProperties = 256;                      // keys in one table
+inline constexpr std::size_t kMaxKeyBytes = 256;
+inline constexpr std::size_t kMaxValueBytes = 64 * 1024;  // one encoded value, nested arrays included
+inline constexpr std::size_t kMaxGroups = 256;            // interest groups one client listens to
+
+// View ids come in blocks: actor n creates views n*1000+1 .. n*1000+999; block 0 is the room's (scene views and
+// room objects), so no id arithmetic can overflow.
+inline constexpr int kViewIdsPerActor = 1000;
+inline constexpr int kMaxActor = std::numeric_limits<int>::max() / kViewIdsPerActor - 1;
 
 enum class Target : std::uint8_t { All = 0, Others = 1, MasterClient = 2, Player = 3 };
 
@@ -204,9 +219,13 @@ enum JoinError : int {
     kInvalidOperation = -2,
 };
 
+// Why a network object cannot be created as described (empty when it can): its views must lie in its owner's
+// block, its position be finite and its rotation finite and not zero.
+std::string CheckObject(const ObjectRecord& object);
+
 Bytes Encode(const ClientMessage& message);
 Bytes Encode(const ServerMessage& message);
-// nullopt when the bytes are not one whole well-formed message (error says where).
+// nullopt when the bytes are not one whole well-formed message within the limits above (error says where).
 std::optional<ClientMessage> DecodeClient(const Bytes& bytes, std::string* error = nullptr);
 std::optional<ServerMessage> DecodeServer(const Bytes& bytes, std::string* error = nullptr);
 

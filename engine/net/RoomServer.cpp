@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "engine/core/Debug.h"
 
@@ -17,7 +18,8 @@ struct RoomServer::Connection {
     bool inLobby = false;
     Room* room = nullptr;
     int actor = 0;
-    std::set<int> groups;  // besides group 0
+    std::set<int> groups;                       // besides group 0
+    std::set<std::string, std::less<>> faults;  // kinds of refusal logged for this connection already
 };
 
 struct RoomServer::Room {
@@ -29,6 +31,7 @@ struct RoomServer::Room {
     int nextActor = 1;
     int master = 0;
     std::vector<ObjectRecord> objects;  // creation order
+    std::map<int, int> spans;           // first view id -> view count, of the objects
 };
 
 namespace {
@@ -82,12 +85,7 @@ void RoomServer::Receive(ConnectionId connection, const Bytes& packet) {
     Connection& c = *it->second;
     std::string error;
     auto message = DecodeClient(packet, &error);
-    if (!message) {
-        ++dropped_;
-        Debug::LogWarning("room server: dropped a malformed packet from connection " + std::to_string(c.id) + ": " +
-                          error);
-        return;
-    }
+    if (!message) return Refuse(c, "a malformed packet", error);
     if (!c.welcomed && !std::holds_alternative<Hello>(*message)) {
         Refuse(c, "a request before the greeting");
         return;
@@ -96,9 +94,14 @@ void RoomServer::Receive(ConnectionId connection, const Bytes& packet) {
     SendRoomLists();
 }
 
-void RoomServer::Refuse(Connection& c, std::string_view why) {
+void RoomServer::Refuse(Connection& c, std::string_view what, std::string_view detail) {
     ++dropped_;
-    Debug::LogWarning("room server: dropped " + std::string(why) + " from connection " + std::to_string(c.id));
+    // A peer that repeats a fault (a flood of one bad packet) is logged once; droppedPackets() counts the rest.
+    if (!c.faults.emplace(what).second) return;
+    std::string line = "room server: dropped " + std::string(what) + " from connection " + std::to_string(c.id);
+    if (c.actor) line += " (actor " + std::to_string(c.actor) + ")";
+    if (!detail.empty()) line += ": " + std::string(detail);
+    Debug::LogWarning(line + "; repeats are counted, not logged");
 }
 
 void RoomServer::SendBytes(Connection& c, const Bytes& bytes) {
@@ -207,6 +210,8 @@ void RoomServer::Handle(Connection& c, CreateRoom& m) {
     }
     if (FindRoom(c.app, m.name)) return JoinFail(c, true, kRoomExists, "a room named '" + m.name + "' exists");
     auto room = std::make_unique<Room>();
+    if (m.options.lobbyProperties.size() > kMaxProperties)
+        return JoinFail(c, true, kInvalidOperation, "more lobby-listed keys than a room holds");
     room->app = c.app;
     room->name = m.name;
     room->properties = m.options.customProperties;
@@ -230,6 +235,7 @@ void RoomServer::Handle(Connection& c, JoinRoom& m) {
     if (room->options.maxPlayers > 0 && static_cast<int>(room->actors.size()) >= room->options.maxPlayers)
         return JoinFail(c, false, kRoomFull, "the room is full");
     if (room->options.secret != m.secret) return JoinFail(c, false, kWrongSecret, "wrong join secret");
+    if (room->nextActor > kMaxActor) return JoinFail(c, false, kRoomFull, "the room has no actor numbers left");
     Enter(c, *room, false);
 }
 
@@ -279,6 +285,7 @@ void RoomServer::Leave(Connection& c, bool inactive) {
     std::erase_if(room.objects, [&](const ObjectRecord& o) {
         if (o.owner != actor) return false;
         gone.push_back(o.viewId);
+        room.spans.erase(o.viewId);
         return true;
     });
     for (int viewId : gone) {
@@ -318,7 +325,8 @@ void RoomServer::Handle(Connection& c, SetProperties& m) {
             if (std::find(listed.begin(), listed.end(), key) != listed.end()) MarkLobbyDirty(room.app);
         }
     } else {
-        if (!room.actors.count(m.actor)) return Refuse(c, "properties of an actor not in the room");
+        if (!room.actors.count(m.actor))
+            return Refuse(c, "properties of an actor not in the room", "actor " + std::to_string(m.actor));
         room.playerProperties[m.actor].Merge(m.properties);
     }
     Bytes bytes = Encode(ServerMessage(PropertiesChanged{m.actor, std::move(m.properties), c.actor}));
@@ -353,12 +361,16 @@ void RoomServer::Handle(Connection& c, Instantiate& m) {
     ObjectRecord& o = m.object;
     if (o.owner == 0 && room.master != c.actor) return Refuse(c, "a room object from a client that is not master");
     if (o.owner != 0 && o.owner != c.actor) return Refuse(c, "an object for another player");
-    if (o.viewCount < 1) return Refuse(c, "an object without views");
-    for (const ObjectRecord& existing : room.objects) {
-        if (o.viewId < existing.viewId + existing.viewCount && existing.viewId < o.viewId + o.viewCount)
-            return Refuse(c, "an object whose view ids are taken");
-    }
+    if (std::string why = CheckObject(o); !why.empty())
+        return Refuse(c, "an object that cannot be created", "'" + o.prefab + "' with " + why);
+    // The ids are inside one block now, so last cannot overflow.
+    const int last = o.viewId + o.viewCount - 1;
+    auto next = room.spans.lower_bound(o.viewId);
+    const bool taken = (next != room.spans.end() && next->first <= last) ||
+                       (next != room.spans.begin() && std::prev(next)->first + std::prev(next)->second > o.viewId);
+    if (taken) return Refuse(c, "an object whose view ids are taken", "view " + std::to_string(o.viewId));
     o.creator = c.actor;
+    room.spans.emplace(o.viewId, o.viewCount);
     room.objects.push_back(o);
     Bytes bytes = Encode(ServerMessage(ObjectCreated{o}));
     for (const auto& [a, other] : room.actors)
@@ -373,6 +385,7 @@ void RoomServer::Handle(Connection& c, DestroyObject& m) {
     if (it == room.objects.end()) return;  // already gone (its owner left)
     if (it->owner != c.actor && room.master != c.actor)
         return Refuse(c, "a destroy of an object the client does not control");
+    room.spans.erase(it->viewId);
     room.objects.erase(it);
     Bytes bytes = Encode(ServerMessage(ObjectDestroyed{m.viewId}));
     for (const auto& [a, other] : room.actors)
@@ -428,8 +441,18 @@ void RoomServer::Handle(Connection& c, ChangeGroups& m) {
     // One request: removes first, then adds. Group 0 is always received and cannot be left.
     for (int g : m.remove)
         c.groups.erase(g);
-    for (int g : m.add)
-        if (g != 0) c.groups.insert(g);
+    int refused = 0;
+    for (int g : m.add) {
+        if (g == 0 || c.groups.count(g)) continue;
+        if (c.groups.size() >= kMaxGroups) {
+            ++refused;
+            continue;
+        }
+        c.groups.insert(g);
+    }
+    if (refused > 0)
+        Refuse(c, "interest groups beyond the limit",
+               std::to_string(refused) + " not added; " + std::to_string(kMaxGroups) + " are listened to");
 }
 
 void RoomServer::Handle(Connection& c, Ping& m) {
