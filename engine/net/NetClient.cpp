@@ -63,6 +63,10 @@ void NetRoom::SetVisible(bool visible) const {
         client_->Queue(SetRoomFlags{-1, static_cast<std::int8_t>(visible ? 1 : 0)});
 }
 
+void NetRoom::ShareKeys(const std::vector<std::string>& roomKeys, const std::vector<std::string>& playerKeys) const {
+    if (client_ && client_->RequireRoom("shared keys")) client_->Queue(protocol::ShareKeys{roomKeys, playerKeys});
+}
+
 // ---------------------------------------------------------------- client
 
 NetClient::NetClient(World& world) : world_(world) {

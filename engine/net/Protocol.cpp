@@ -10,7 +10,7 @@ namespace sortie::engine::protocol {
 
 namespace {
 
-constexpr std::uint8_t kVersion = 1;  // first byte of every packet
+constexpr std::uint8_t kVersion = 2;  // first byte of every packet
 constexpr int kMaxDepth = 8;          // arrays inside arrays
 
 enum ValueTag : std::uint8_t {
@@ -287,7 +287,8 @@ private:
 // The fields of every record, in wire order; one list serves both directions.
 template <class A>
 void Fields(A& a, RoomOptions& m) {
-    a.Many(m.maxPlayers, m.visible, m.open, m.publishUserId, m.customProperties, m.lobbyProperties, m.secret);
+    a.Many(m.maxPlayers, m.visible, m.open, m.publishUserId, m.customProperties, m.lobbyProperties, m.secret,
+           m.memberRoomKeys, m.memberPlayerKeys);
 }
 template <class A>
 void Fields(A& a, PlayerRecord& m) {
@@ -360,6 +361,10 @@ void Fields(A& a, ChangeGroups& m) {
 template <class A>
 void Fields(A& a, Ping& m) {
     a.Many(m.clientTime);
+}
+template <class A>
+void Fields(A& a, ShareKeys& m) {
+    a.Many(m.roomKeys, m.playerKeys);
 }
 template <class A>
 void Fields(A& a, Welcome& m) {
@@ -470,6 +475,12 @@ bool Finite(float v) {
 }
 
 }  // namespace
+
+int BlockOwner(int viewId) {
+    if (viewId <= 0 || viewId % kViewIdsPerActor == 0) return -1;
+    const int actor = viewId / kViewIdsPerActor;
+    return actor <= kMaxActor ? actor : -1;
+}
 
 std::string CheckObject(const ObjectRecord& o) {
     if (o.owner < 0 || o.owner > kMaxActor) return "an owner " + std::to_string(o.owner) + " that no actor can have";

@@ -63,11 +63,13 @@ private:
     void Handle(Connection& c, protocol::Stream& m);
     void Handle(Connection& c, protocol::ChangeGroups& m);
     void Handle(Connection& c, protocol::Ping& m);
+    void Handle(Connection& c, protocol::ShareKeys& m);
 
     void Send(Connection& c, const protocol::ServerMessage& m);
     void SendBytes(Connection& c, const protocol::Bytes& bytes);
     // what is the kind of fault (one log line per connection and kind), detail the particulars of the first.
     void Refuse(Connection& c, std::string_view what, std::string_view detail = {});
+    bool Controls(const Connection& c, const Room& room, int viewId) const;
     Room* FindRoom(const std::string& app, const std::string& name);
     void Enter(Connection& c, Room& room, bool created);
     void Leave(Connection& c, bool inactive);

@@ -87,6 +87,11 @@ public:
                         std::to_string(list.size()));
     }
     void RPC_Damage(NetPlayer* by) { calls.push_back("Damage by " + (by ? by->nickName() : std::string("nobody"))); }
+    // A call that names a player in its arguments, as a request for an answer does.
+    void RPC_Claim(NetPlayer* claimed, const NetMessageInfo& info) {
+        calls.push_back("claims " + (claimed ? claimed->nickName() : std::string("nobody")) + ", sent by " +
+                        (info.sender ? info.sender->nickName() : std::string("?")));
+    }
     void OnSerializeNetworkView(NetStream& s, const NetMessageInfo& info) override {
         if (s.isWriting()) {
             s.SendNext(++counter);
