@@ -1,5 +1,6 @@
 // Routing cost through the in-process room server with 16 clients in one room: a remote call to the others, one
-// stream record, and a room property change, each from sending to every receiver having handled it.
+// stream record, and a room property change, each from sending to every receiver having handled it. Then the cost
+// of property tables by their size, which must grow linearly: decoding one, and building and merging one.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Register.h"
 #include "engine/net/NetHarness.h"
 #include "engine/net/NetworkView.h"
+#include "engine/net/Protocol.h"
 
 namespace sortie::engine {
 namespace {
@@ -111,6 +113,40 @@ void BM_RoomPropertyFanOut16(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kClients);
 }
 BENCHMARK(BM_RoomPropertyFanOut16);
+
+NetProperties Table(std::int64_t keys, int first = 0) {
+    NetProperties table;
+    for (std::int64_t i = 0; i < keys; ++i)
+        table.Set("spawn_" + std::to_string(first + i), static_cast<int>(i));
+    return table;
+}
+
+// One property write of n keys, up to the most a table may hold.
+void BM_DecodePropertyWrite(benchmark::State& state) {
+    const protocol::Bytes bytes =
+        protocol::Encode(protocol::ClientMessage(protocol::SetProperties{0, Table(state.range(0))}));
+    for (auto _ : state) {
+        auto message = protocol::DecodeClient(bytes);
+        benchmark::DoNotOptimize(message);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DecodePropertyWrite)->RangeMultiplier(4)->Range(16, protocol::kMaxProperties)->Complexity();
+
+// A table of n keys built key by key, then half of it replaced and a quarter removed in one merge.
+void BM_BuildAndMergeTable(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    NetProperties change = Table(n / 2, static_cast<int>(n / 2));
+    for (std::int64_t i = 0; i < n / 4; ++i)
+        change.Set("spawn_" + std::to_string(i), NetValue());
+    for (auto _ : state) {
+        NetProperties table = Table(n);
+        table.Merge(change);
+        benchmark::DoNotOptimize(table);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_BuildAndMergeTable)->RangeMultiplier(8)->Range(64, 32768)->Complexity();
 
 }  // namespace
 }  // namespace sortie::engine

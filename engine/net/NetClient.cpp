@@ -15,8 +15,7 @@ namespace sortie::engine {
 using namespace protocol;
 
 namespace {
-constexpr int kViewIdsPerActor = 1000;  // actor n creates views n*1000+1 .. n*1000+999; the room uses 1..999
-constexpr double kPingInterval = 1.0;   // s
+constexpr double kPingInterval = 1.0;  // s
 }  // namespace
 
 const char* NetDisconnectCauseName(NetDisconnectCause cause) {
@@ -62,6 +61,10 @@ void NetRoom::SetOpen(bool open) const {
 void NetRoom::SetVisible(bool visible) const {
     if (client_ && client_->RequireRoom("room visible flag"))
         client_->Queue(SetRoomFlags{-1, static_cast<std::int8_t>(visible ? 1 : 0)});
+}
+
+void NetRoom::ShareKeys(const std::vector<std::string>& roomKeys, const std::vector<std::string>& playerKeys) const {
+    if (client_ && client_->RequireRoom("shared keys")) client_->Queue(protocol::ShareKeys{roomKeys, playerKeys});
 }
 
 // ---------------------------------------------------------------- client
@@ -116,6 +119,12 @@ bool NetClient::RequireRoom(const char* what) const {
     return false;
 }
 
+void NetClient::Refused(std::string_view what, const std::string& detail) {
+    if (!faults_.emplace(what).second) return;
+    Debug::LogWarning("network: dropped " + std::string(what) + " from the server: " + detail +
+                      "; repeats are not logged");
+}
+
 // ---------------------------------------------------------------- connection
 
 bool NetClient::ConnectUsingSettings(const Settings& settings) {
@@ -126,6 +135,7 @@ bool NetClient::ConnectUsingSettings(const Settings& settings) {
         return false;
     }
     state_ = State::Connecting;
+    faults_.clear();
     bool opened = transport_->Open([this](const Bytes& packet) { OnPacket(packet); });
     if (!opened) {
         state_ = State::Disconnected;
@@ -287,6 +297,7 @@ void NetClient::ClearRoom() {
 // ---------------------------------------------------------------- objects
 
 int NetClient::AllocateViewIds(int owner, int count) const {
+    if (owner < 0 || owner > kMaxActor) return 0;  // the server's actor numbers are checked on joining
     const int first = owner * kViewIdsPerActor + 1;
     const int last = owner * kViewIdsPerActor + kViewIdsPerActor - 1;
     for (int id = first; id + count - 1 <= last; ++id) {
@@ -362,6 +373,10 @@ GameObject* NetClient::CreateLocal(const std::string& prefab, const Vector3& pos
     record.rotation = rotation;
     record.group = group;
     record.data = std::move(data);
+    if (std::string why = CheckObject(record); !why.empty()) {
+        Debug::LogError("network object '" + prefab + "' cannot be created with " + why);
+        return nullptr;
+    }
     GameObject* go = Spawn(record, true);
     if (go) Queue(protocol::Instantiate{std::move(record)});
     return go;
@@ -381,7 +396,7 @@ bool NetClient::Destroy(NetworkView* view) {
     if (!view) return false;
     for (auto it = spawned_.begin(); it != spawned_.end(); ++it) {
         const Spawned& s = it->second;
-        if (view->viewID < s.viewId || view->viewID >= s.viewId + s.viewCount) continue;
+        if (view->viewID < s.viewId || view->viewID - s.viewId >= s.viewCount) continue;
         if (!Controls(*view) && !isMasterClient()) {
             Debug::LogError("network destroy of '" + view->gameObject()->name + "': not controlled by this client");
             return false;
@@ -451,7 +466,14 @@ double NetClient::serverTime() const {
 
 void NetClient::Queue(const ClientMessage& message) {
     if (!transport_ || state_ == State::Disconnected) return;
-    outbox_.push_back(Encode(message));
+    Bytes bytes = Encode(message);
+    if (bytes.size() > kMaxClientPacketBytes) {
+        // The server would refuse it; say so here, where the caller can be found.
+        Debug::LogError("network: a request of " + std::to_string(bytes.size()) + " bytes is larger than the " +
+                        std::to_string(kMaxClientPacketBytes) + " a packet may carry; not sent");
+        return;
+    }
+    outbox_.push_back(std::move(bytes));
     if (offline_ && !servicing_) SendOutgoingCommands();  // nothing to save by waiting on a private server
 }
 
@@ -481,7 +503,7 @@ void NetClient::Service() {
         std::string error;
         auto message = DecodeServer(packet, &error);
         if (!message) {
-            Debug::LogWarning("network: dropped a malformed packet from the server: " + error);
+            Refused("a malformed packet", error);
             continue;
         }
         Dispatch(*message);
@@ -559,6 +581,22 @@ void NetClient::Handle(RoomList& m) {
 
 void NetClient::Handle(RoomJoined& m) {
     if (state_ != State::Joining) return;  // a late answer after a disconnect or a leave
+    if (m.localActor < 1 || m.localActor > kMaxActor || m.masterActor < 1 || m.masterActor > kMaxActor) {
+        // View ids are made from the actor number: a room we cannot number views in is no room to be in.
+        Refused("a room answer with actor numbers out of range",
+                "actor " + std::to_string(m.localActor) + ", master " + std::to_string(m.masterActor));
+        state_ = State::Connected;
+        Queue(protocol::LeaveRoom{});
+        const bool created = creating_;
+        Notify([created](NetCallbacks& t) {
+            if (created) {
+                t.OnCreateRoomFailed(kInvalidOperation, "the server's answer could not be used");
+            } else {
+                t.OnJoinRoomFailed(kInvalidOperation, "the server's answer could not be used");
+            }
+        });
+        return;
+    }
     ClearRoom();
     state_ = State::InRoom;
     room_.name_ = m.name;
@@ -575,8 +613,13 @@ void NetClient::Handle(RoomJoined& m) {
         std::vector<int> add(groups_.begin(), groups_.end());
         Queue(ChangeGroups{{}, add});
     }
-    for (const ObjectRecord& o : m.objects)
+    for (const ObjectRecord& o : m.objects) {
+        if (std::string why = CheckObject(o); !why.empty()) {
+            Refused("an object that cannot be created", "'" + o.prefab + "' with " + why);
+            continue;
+        }
         Spawn(o, true);
+    }
     if (m.created) Notify([](NetCallbacks& t) { t.OnCreatedRoom(); });
     Notify([](NetCallbacks& t) { t.OnJoinedRoom(); });
 }
@@ -591,7 +634,8 @@ void NetClient::Handle(JoinFailed& m) {
 }
 
 void NetClient::Handle(RoomLeft&) {
-    if (state_ == State::Leaving) state_ = State::Connected;
+    if (state_ != State::Leaving) return;  // the answer to a leave this client made on its own
+    state_ = State::Connected;
     Notify([](NetCallbacks& t) { t.OnLeftRoom(); });
 }
 
@@ -640,6 +684,8 @@ void NetClient::Handle(RoomFlagsChanged& m) {
 
 void NetClient::Handle(ObjectCreated& m) {
     if (!inRoom() || views_.count(m.object.viewId)) return;
+    if (std::string why = CheckObject(m.object); !why.empty())
+        return Refused("an object that cannot be created", "'" + m.object.prefab + "' with " + why);
     Spawn(m.object, true);
 }
 

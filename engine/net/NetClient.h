@@ -39,6 +39,7 @@ public:
     bool isMasterClient() const;
     const NetProperties& customProperties() const { return properties_; }
     // Merges keys into this player's properties through the server (every client, this one included, is told).
+    // The server takes them from this player itself or from the master; from others only the room's shared keys.
     void SetCustomProperties(const NetProperties& properties) const;
 
 private:
@@ -69,9 +70,14 @@ public:
     int masterClientId() const { return master_; }
     const NetProperties& customProperties() const { return properties_; }
     const std::vector<std::string>& lobbyProperties() const { return lobbyKeys_; }
+    // Only the master's writes reach the room's table, except for keys the room shares with every member.
     void SetCustomProperties(const NetProperties& properties) const;
+    // Any member may open the room; only the master closes or hides it.
     void SetOpen(bool open) const;
     void SetVisible(bool visible) const;
+    // Master only: lets every member write these keys, of the room's table and of every player's table, from now
+    // on (keys that become known after creation; the rest are listed in the creation options).
+    void ShareKeys(const std::vector<std::string>& roomKeys, const std::vector<std::string>& playerKeys = {}) const;
 
 private:
     friend class NetClient;
@@ -239,6 +245,8 @@ private:
     void Handle(protocol::Pong& m);
 
     bool RequireRoom(const char* what) const;
+    // Logs a refused packet from the server, once per kind of fault and connection.
+    void Refused(std::string_view what, const std::string& detail);
     bool StartJoin(const protocol::ClientMessage& message, const char* what);
     GameObject* Spawn(const protocol::ObjectRecord& record, bool logFailure);
     GameObject* CreateLocal(const std::string& prefab, const Vector3& position, const Quaternion& rotation, int group,
@@ -262,6 +270,7 @@ private:
     bool inLobby_ = false;
     bool creating_ = false;
 
+    std::set<std::string, std::less<>> faults_;  // kinds of refused packet logged since connecting
     std::vector<protocol::Bytes> inbox_;
     std::vector<protocol::Bytes> outbox_;
     std::deque<std::function<void()>> localEvents_;  // callbacks of local actions, run at the next service

@@ -54,36 +54,68 @@ bool NetValue::operator==(const NetValue& other) const {
         data_);
 }
 
+std::ptrdiff_t NetProperties::IndexOf(std::string_view key) const {
+    if (!index_.empty()) {
+        auto it = index_.find(key);
+        return it == index_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first == key) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+void NetProperties::Reindex() {
+    index_.clear();
+    if (entries_.size() < kIndexFrom) return;
+    index_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        index_.emplace(entries_[i].first, i);
+}
+
 void NetProperties::Set(std::string_view key, NetValue value) {
-    for (auto& entry : entries_) {
-        if (entry.first == key) {
-            entry.second = std::move(value);
-            return;
-        }
+    if (std::ptrdiff_t i = IndexOf(key); i >= 0) {
+        entries_[static_cast<std::size_t>(i)].second = std::move(value);
+        return;
     }
     entries_.emplace_back(std::string(key), std::move(value));
+    if (!index_.empty()) {
+        index_.emplace(entries_.back().first, entries_.size() - 1);
+    } else if (entries_.size() >= kIndexFrom) {
+        Reindex();
+    }
 }
 
 void NetProperties::Merge(const NetProperties& other) {
+    // Removals are collected and done in one pass, so a merge of many nulls stays linear.
+    std::vector<std::size_t> removed;
     for (const auto& [key, value] : other.entries_) {
-        if (value.isNull()) {
-            Remove(key);  // a null value removes the key, as the service does
-        } else {
+        if (!value.isNull()) {
             Set(key, value);
+        } else if (std::ptrdiff_t i = IndexOf(key); i >= 0) {
+            removed.push_back(static_cast<std::size_t>(i));
         }
     }
+    if (removed.empty()) return;
+    std::vector<bool> gone(entries_.size(), false);
+    for (std::size_t i : removed)
+        gone[i] = true;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (!gone[i]) entries_[out++] = std::move(entries_[i]);
+    entries_.resize(out);
+    Reindex();
 }
 
 const NetValue* NetProperties::Find(std::string_view key) const {
-    for (const auto& entry : entries_)
-        if (entry.first == key) return &entry.second;
-    return nullptr;
+    std::ptrdiff_t i = IndexOf(key);
+    return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].second;
 }
 
 bool NetProperties::Remove(std::string_view key) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.first == key; });
-    if (it == entries_.end()) return false;
-    entries_.erase(it);
+    std::ptrdiff_t i = IndexOf(key);
+    if (i < 0) return false;
+    entries_.erase(entries_.begin() + i);
+    Reindex();
     return true;
 }
 

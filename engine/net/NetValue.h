@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -99,7 +100,8 @@ std::optional<T> NetValue::As() const {
     }
 }
 
-// Custom properties in the order their keys were first set; setting a key again keeps its place.
+// Custom properties in the order their keys were first set; setting a key again keeps its place. Lookups are
+// by hash once a table is more than a few keys long, so building or merging a table costs time linear in its size.
 class NetProperties {
 public:
     using Entry = std::pair<std::string, NetValue>;
@@ -111,7 +113,7 @@ public:
     }
 
     void Set(std::string_view key, NetValue value);
-    // Sets every key of other, in its order.
+    // Sets every key of other, in its order; a null value removes its key.
     void Merge(const NetProperties& other);
     const NetValue* Find(std::string_view key) const;
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
@@ -125,10 +127,20 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    bool operator==(const NetProperties&) const = default;
+    bool operator==(const NetProperties& other) const { return entries_ == other.entries_; }
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    static constexpr std::size_t kIndexFrom = 16;  // shorter tables are scanned
+
+    std::ptrdiff_t IndexOf(std::string_view key) const;
+    void Reindex();
+
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;  // empty below kIndexFrom
 };
 
 }  // namespace sortie::engine

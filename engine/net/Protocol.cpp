@@ -1,5 +1,7 @@
 #include "engine/net/Protocol.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
@@ -8,7 +10,7 @@ namespace sortie::engine::protocol {
 
 namespace {
 
-constexpr std::uint8_t kVersion = 1;  // first byte of every packet
+constexpr std::uint8_t kVersion = 2;  // first byte of every packet
 constexpr int kMaxDepth = 8;          // arrays inside arrays
 
 enum ValueTag : std::uint8_t {
@@ -154,8 +156,13 @@ public:
     void operator()(int& v) { v = Number<std::int32_t>(); }
     void operator()(double& v) { v = Number<double>(); }
     void operator()(float& v) { v = Number<float>(); }
-    void operator()(std::string& s) {
+    void operator()(std::string& s) { Text(s, kMaxValueBytes, "text"); }
+    void Text(std::string& s, std::size_t limit, const char* what) {
+        const std::size_t at = pos_;
         std::size_t n = Count(1);
+        if (n > limit)
+            throw DecodeError(std::string(what) + " of " + std::to_string(n) + " bytes at byte " + std::to_string(at) +
+                              " is longer than the limit of " + std::to_string(limit));
         s.resize(n);
         if (n) Raw(s.data(), n);
     }
@@ -175,22 +182,27 @@ public:
         if (b > static_cast<std::uint8_t>(Target::Player)) throw DecodeError("bad call target");
         t = static_cast<Target>(b);
     }
-    void operator()(NetValue& v) { v = Value(0); }
+    void operator()(NetValue& v) { v = TopValue(); }
     void operator()(NetProperties& p) {
+        const std::size_t at = pos_;
         std::size_t n = Count(5);
+        if (n > kMaxProperties)
+            throw DecodeError(std::to_string(n) + " properties at byte " + std::to_string(at) +
+                              " are more than the limit of " + std::to_string(kMaxProperties));
         for (std::size_t i = 0; i < n; ++i) {
             std::string key;
-            (*this)(key);
-            p.Set(key, Value(0));
+            Text(key, kMaxKeyBytes, "property key");
+            if (p.Has(key)) throw DecodeError("property '" + key + "' twice in one table");
+            p.Set(key, TopValue());
         }
     }
     template <class T>
     void operator()(std::vector<T>& items) {
         std::size_t n = Count(1);
         items.clear();
-        items.resize(n);
-        for (T& item : items)
-            (*this)(item);
+        items.reserve(std::min<std::size_t>(n, 1024));  // the count is only a claim until the items are read
+        for (std::size_t i = 0; i < n; ++i)
+            (*this)(items.emplace_back());
     }
     template <class T>
     requires std::is_class_v<T>
@@ -198,6 +210,17 @@ public:
     template <class... T>
     void Many(T&... fields) {
         ((*this)(fields), ...);
+    }
+
+    // One value with everything nested in it, no larger than kMaxValueBytes.
+    NetValue TopValue() {
+        valueStart_ = pos_;
+        return Value(0);
+    }
+    void CheckValueSize() const {
+        if (pos_ - valueStart_ > kMaxValueBytes)
+            throw DecodeError("value at byte " + std::to_string(valueStart_) + " is larger than the limit of " +
+                              std::to_string(kMaxValueBytes) + " bytes");
     }
 
     NetValue Value(int depth) {
@@ -218,7 +241,8 @@ public:
                 return Number<double>();
             case kString: {
                 std::string s;
-                (*this)(s);
+                const std::size_t used = pos_ - valueStart_;
+                Text(s, used < kMaxValueBytes ? kMaxValueBytes - used : 0, "text value");
                 return s;
             }
             case kVector2: {
@@ -240,10 +264,13 @@ public:
             case kArray: {
                 if (depth >= kMaxDepth) throw DecodeError("arrays nested too deep");
                 std::size_t n = Count(1);
+                if (n > kMaxValueBytes) throw DecodeError("array of " + std::to_string(n) + " items is too long");
                 NetValue::Array items;
                 items.reserve(n);
-                for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t i = 0; i < n; ++i) {
                     items.push_back(Value(depth + 1));
+                    CheckValueSize();
+                }
                 return items;
             }
             default:
@@ -254,12 +281,14 @@ public:
 private:
     const Bytes& bytes_;
     std::size_t pos_;
+    std::size_t valueStart_ = 0;
 };
 
 // The fields of every record, in wire order; one list serves both directions.
 template <class A>
 void Fields(A& a, RoomOptions& m) {
-    a.Many(m.maxPlayers, m.visible, m.open, m.publishUserId, m.customProperties, m.lobbyProperties, m.secret);
+    a.Many(m.maxPlayers, m.visible, m.open, m.publishUserId, m.customProperties, m.lobbyProperties, m.secret,
+           m.memberRoomKeys, m.memberPlayerKeys);
 }
 template <class A>
 void Fields(A& a, PlayerRecord& m) {
@@ -332,6 +361,10 @@ void Fields(A& a, ChangeGroups& m) {
 template <class A>
 void Fields(A& a, Ping& m) {
     a.Many(m.clientTime);
+}
+template <class A>
+void Fields(A& a, ShareKeys& m) {
+    a.Many(m.roomKeys, m.playerKeys);
 }
 template <class A>
 void Fields(A& a, Welcome& m) {
@@ -419,8 +452,11 @@ Variant Make(std::size_t index) {
 }
 
 template <class Variant>
-std::optional<Variant> DecodeVariant(const Bytes& bytes, std::string* error) {
+std::optional<Variant> DecodeVariant(const Bytes& bytes, std::size_t limit, std::string* error) {
     try {
+        if (bytes.size() > limit)
+            throw DecodeError("packet of " + std::to_string(bytes.size()) + " bytes is larger than the limit of " +
+                              std::to_string(limit));
         if (bytes.size() < 2) throw DecodeError("packet too short");
         if (bytes[0] != kVersion) throw DecodeError("protocol version " + std::to_string(bytes[0]));
         Variant message = Make<Variant>(bytes[1]);
@@ -434,7 +470,36 @@ std::optional<Variant> DecodeVariant(const Bytes& bytes, std::string* error) {
     }
 }
 
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+
 }  // namespace
+
+int BlockOwner(int viewId) {
+    if (viewId <= 0 || viewId % kViewIdsPerActor == 0) return -1;
+    const int actor = viewId / kViewIdsPerActor;
+    return actor <= kMaxActor ? actor : -1;
+}
+
+std::string CheckObject(const ObjectRecord& o) {
+    if (o.owner < 0 || o.owner > kMaxActor) return "an owner " + std::to_string(o.owner) + " that no actor can have";
+    if (o.viewCount < 1 || o.viewCount >= kViewIdsPerActor)
+        return "a view count of " + std::to_string(o.viewCount) + " (1 to " + std::to_string(kViewIdsPerActor - 1) +
+               ")";
+    // In 64 bits: the ids come from a peer and may lie anywhere.
+    const std::int64_t first = std::int64_t{o.owner} * kViewIdsPerActor + 1;
+    const std::int64_t last = first + kViewIdsPerActor - 2;
+    if (o.viewId < first || std::int64_t{o.viewId} + o.viewCount - 1 > last)
+        return "view ids " + std::to_string(o.viewId) + " and " + std::to_string(o.viewCount - 1) +
+               " more outside the owner's block " + std::to_string(first) + ".." + std::to_string(last);
+    if (o.prefab.empty()) return "no content name";
+    if (!Finite(o.position.x) || !Finite(o.position.y) || !Finite(o.position.z)) return "a position that is not finite";
+    const Quaternion& q = o.rotation;
+    if (!Finite(q.x) || !Finite(q.y) || !Finite(q.z) || !Finite(q.w)) return "a rotation that is not finite";
+    if (double{q.x} * q.x + double{q.y} * q.y + double{q.z} * q.z + double{q.w} * q.w < 1e-6) return "a zero rotation";
+    return {};
+}
 
 Bytes Encode(const ClientMessage& message) {
     return EncodeVariant(message);
@@ -443,10 +508,10 @@ Bytes Encode(const ServerMessage& message) {
     return EncodeVariant(message);
 }
 std::optional<ClientMessage> DecodeClient(const Bytes& bytes, std::string* error) {
-    return DecodeVariant<ClientMessage>(bytes, error);
+    return DecodeVariant<ClientMessage>(bytes, kMaxClientPacketBytes, error);
 }
 std::optional<ServerMessage> DecodeServer(const Bytes& bytes, std::string* error) {
-    return DecodeVariant<ServerMessage>(bytes, error);
+    return DecodeVariant<ServerMessage>(bytes, kMaxServerPacketBytes, error);
 }
 
 }  // namespace sortie::engine::protocol

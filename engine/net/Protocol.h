@@ -4,7 +4,9 @@
 // encoding. This is the only place that knows the format, so a socket transport carries the same bytes the
 // in-process one does. Decoding checks every length and tag: a malformed packet is refused, never read past.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +18,19 @@ namespace sortie::engine::protocol {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// What one packet may carry. A packet beyond a limit is refused whole, before its contents are read.
+inline constexpr std::size_t kMaxClientPacketBytes = 256 * 1024;
+inline constexpr std::size_t kMaxServerPacketBytes = 16 * 1024 * 1024;  // a joiner's snapshot of a full room
+inline constexpr std::size_t kMaxProperties = 256;                      // keys in one table, also in a room's
+inline constexpr std::size_t kMaxKeyBytes = 256;
+inline constexpr std::size_t kMaxValueBytes = 64 * 1024;  // one encoded value, nested arrays included
+inline constexpr std::size_t kMaxGroups = 256;            // interest groups one client listens to
+
+// View ids come in blocks: actor n creates views n*1000+1 .. n*1000+999; block 0 is the room's (scene views and
+// room objects). A view's block names who streams it, and no id arithmetic can overflow.
+inline constexpr int kViewIdsPerActor = 1000;
+inline constexpr int kMaxActor = std::numeric_limits<int>::max() / kViewIdsPerActor - 1;
+
 enum class Target : std::uint8_t { All = 0, Others = 1, MasterClient = 2, Player = 3 };
 
 struct RoomOptions {
@@ -26,6 +41,10 @@ struct RoomOptions {
     NetProperties customProperties;
     std::vector<std::string> lobbyProperties;  // keys of customProperties listed in the lobby
     std::string secret;                        // a joiner must give the same; never listed
+    // Keys that any member may write (the master writes every key, a player its own table): of the room's table,
+    // and of every player's table. The master may add more later (NetRoom::ShareKeys).
+    std::vector<std::string> memberRoomKeys;
+    std::vector<std::string> memberPlayerKeys;
 };
 
 struct PlayerRecord {
@@ -116,6 +135,10 @@ struct ChangeGroups {
 struct Ping {
     double clientTime = 0.0;
 };
+// Master only: adds keys that any member may write (see RoomOptions).
+struct ShareKeys {
+    std::vector<std::string> roomKeys, playerKeys;
+};
 
 // ---------------------------------------------------------------- server to client
 struct Welcome {
@@ -189,7 +212,7 @@ struct Pong {
 
 using ClientMessage =
     std::variant<Hello, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, LeaveRoom, SetProperties, SetNickname,
-                 SetRoomFlags, Instantiate, DestroyObject, Call, Stream, ChangeGroups, Ping>;
+                 SetRoomFlags, Instantiate, DestroyObject, Call, Stream, ChangeGroups, Ping, ShareKeys>;
 using ServerMessage = std::variant<Welcome, LobbyJoined, RoomList, RoomJoined, JoinFailed, RoomLeft, PlayerEntered,
                                    PlayerLeft, MasterSwitched, PropertiesChanged, NicknameChanged, RoomFlagsChanged,
                                    ObjectCreated, ObjectDestroyed, CallDelivered, StreamDelivered, Pong>;
@@ -204,9 +227,15 @@ enum JoinError : int {
     kInvalidOperation = -2,
 };
 
+// The actor whose block a view id lies in (0: the room's), or -1 for an id that no view can have.
+int BlockOwner(int viewId);
+// Why a network object cannot be created as described (empty when it can): its views must lie in its owner's
+// block, its position be finite and its rotation finite and not zero.
+std::string CheckObject(const ObjectRecord& object);
+
 Bytes Encode(const ClientMessage& message);
 Bytes Encode(const ServerMessage& message);
-// nullopt when the bytes are not one whole well-formed message (error says where).
+// nullopt when the bytes are not one whole well-formed message within the limits above (error says where).
 std::optional<ClientMessage> DecodeClient(const Bytes& bytes, std::string* error = nullptr);
 std::optional<ServerMessage> DecodeServer(const Bytes& bytes, std::string* error = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "engine/core/Debug.h"
 
@@ -17,7 +18,8 @@ struct RoomServer::Connection {
     bool inLobby = false;
     Room* room = nullptr;
     int actor = 0;
-    std::set<int> groups;  // besides group 0
+    std::set<int> groups;                       // besides group 0
+    std::set<std::string, std::less<>> faults;  // kinds of refusal logged for this connection already
 };
 
 struct RoomServer::Room {
@@ -29,12 +31,35 @@ struct RoomServer::Room {
     int nextActor = 1;
     int master = 0;
     std::vector<ObjectRecord> objects;  // creation order
+    std::map<int, int> spans;           // first view id -> view count, of the objects
+    // Keys that members other than the master may write (RoomOptions).
+    std::set<std::string, std::less<>> memberRoomKeys, memberPlayerKeys;
 };
 
 namespace {
 double SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Adds keys to a room's member-writable set; false (nothing added) when a key or the set would be too long.
+bool AddKeys(std::set<std::string, std::less<>>& to, const std::vector<std::string>& keys) {
+    std::size_t added = 0;
+    for (const std::string& k : keys) {
+        if (k.size() > kMaxKeyBytes) return false;
+        if (!to.count(k)) ++added;
+    }
+    if (to.size() + added > kMaxProperties) return false;
+    to.insert(keys.begin(), keys.end());
+    return true;
+}
+
+std::string Quoted(const std::vector<std::string>& keys) {
+    std::string out;
+    for (std::size_t i = 0; i < keys.size() && i < 8; ++i)
+        out += (i ? ", '" : "'") + keys[i] + "'";
+    if (keys.size() > 8) out += " and " + std::to_string(keys.size() - 8) + " more";
+    return out;
 }
 }  // namespace
 
@@ -82,12 +107,7 @@ void RoomServer::Receive(ConnectionId connection, const Bytes& packet) {
     Connection& c = *it->second;
     std::string error;
     auto message = DecodeClient(packet, &error);
-    if (!message) {
-        ++dropped_;
-        Debug::LogWarning("room server: dropped a malformed packet from connection " + std::to_string(c.id) + ": " +
-                          error);
-        return;
-    }
+    if (!message) return Refuse(c, "a malformed packet", error);
     if (!c.welcomed && !std::holds_alternative<Hello>(*message)) {
         Refuse(c, "a request before the greeting");
         return;
@@ -96,9 +116,20 @@ void RoomServer::Receive(ConnectionId connection, const Bytes& packet) {
     SendRoomLists();
 }
 
-void RoomServer::Refuse(Connection& c, std::string_view why) {
+void RoomServer::Refuse(Connection& c, std::string_view what, std::string_view detail) {
     ++dropped_;
-    Debug::LogWarning("room server: dropped " + std::string(why) + " from connection " + std::to_string(c.id));
+    // A peer that repeats a fault (a flood of one bad packet) is logged once; droppedPackets() counts the rest.
+    if (!c.faults.emplace(what).second) return;
+    std::string line = "room server: dropped " + std::string(what) + " from connection " + std::to_string(c.id);
+    if (c.actor) line += " (actor " + std::to_string(c.actor) + ")";
+    if (!detail.empty()) line += ": " + std::string(detail);
+    Debug::LogWarning(line + "; repeats are counted, not logged");
+}
+
+bool RoomServer::Controls(const Connection& c, const Room& room, int viewId) const {
+    // Every object's views lie in its owner's block (Instantiate checks it), so the block names the controller.
+    const int owner = BlockOwner(viewId);
+    return owner == 0 ? room.master == c.actor : owner > 0 && owner == c.actor;
 }
 
 void RoomServer::SendBytes(Connection& c, const Bytes& bytes) {
@@ -207,11 +238,16 @@ void RoomServer::Handle(Connection& c, CreateRoom& m) {
     }
     if (FindRoom(c.app, m.name)) return JoinFail(c, true, kRoomExists, "a room named '" + m.name + "' exists");
     auto room = std::make_unique<Room>();
+    if (m.options.lobbyProperties.size() > kMaxProperties || !AddKeys(room->memberRoomKeys, m.options.memberRoomKeys) ||
+        !AddKeys(room->memberPlayerKeys, m.options.memberPlayerKeys))
+        return JoinFail(c, true, kInvalidOperation, "more listed or member-writable keys than a room holds");
     room->app = c.app;
     room->name = m.name;
     room->properties = m.options.customProperties;
     room->options = std::move(m.options);
     room->options.customProperties = {};
+    room->options.memberRoomKeys.clear();  // kept in the sets above
+    room->options.memberPlayerKeys.clear();
     rooms_.push_back(std::move(room));
     Enter(c, *rooms_.back(), true);
 }
@@ -230,6 +266,7 @@ void RoomServer::Handle(Connection& c, JoinRoom& m) {
     if (room->options.maxPlayers > 0 && static_cast<int>(room->actors.size()) >= room->options.maxPlayers)
         return JoinFail(c, false, kRoomFull, "the room is full");
     if (room->options.secret != m.secret) return JoinFail(c, false, kWrongSecret, "wrong join secret");
+    if (room->nextActor > kMaxActor) return JoinFail(c, false, kRoomFull, "the room has no actor numbers left");
     Enter(c, *room, false);
 }
 
@@ -279,6 +316,7 @@ void RoomServer::Leave(Connection& c, bool inactive) {
     std::erase_if(room.objects, [&](const ObjectRecord& o) {
         if (o.owner != actor) return false;
         gone.push_back(o.viewId);
+        room.spans.erase(o.viewId);
         return true;
     });
     for (int viewId : gone) {
@@ -310,18 +348,43 @@ void RoomServer::Handle(Connection& c, LeaveRoom& m) {
 void RoomServer::Handle(Connection& c, SetProperties& m) {
     if (!c.room) return Refuse(c, "properties outside a room");
     Room& room = *c.room;
-    if (m.actor == 0) {
-        room.properties.Merge(m.properties);
-        // The lobby shows some keys.
-        for (const auto& [key, value] : m.properties.entries()) {
-            const auto& listed = room.options.lobbyProperties;
-            if (std::find(listed.begin(), listed.end(), key) != listed.end()) MarkLobbyDirty(room.app);
+    const bool roomTable = m.actor == 0;
+    if (!roomTable && !room.actors.count(m.actor))
+        return Refuse(c, "properties of an actor not in the room", "actor " + std::to_string(m.actor));
+    NetProperties& table = roomTable ? room.properties : room.playerProperties[m.actor];
+    const auto& shared = roomTable ? room.memberRoomKeys : room.memberPlayerKeys;
+    // The master writes every table; a player its own; anyone else only the keys the room shares.
+    const bool writesAll = c.actor == room.master || (!roomTable && m.actor == c.actor);
+    NetProperties accepted;
+    std::vector<std::string> refused;
+    std::size_t added = 0;
+    for (const auto& [key, value] : m.properties.entries()) {
+        const NetValue* now = table.Find(key);
+        // A writer that sends its whole cached table repeats keys it does not own; an unchanged value is no write.
+        const bool unchanged = value.isNull() ? now == nullptr : now != nullptr && *now == value;
+        if (!writesAll && !unchanged && !shared.count(key)) {
+            refused.push_back(key);
+            continue;
         }
-    } else {
-        if (!room.actors.count(m.actor)) return Refuse(c, "properties of an actor not in the room");
-        room.playerProperties[m.actor].Merge(m.properties);
+        if (!now && !value.isNull()) ++added;
+        accepted.Set(key, value);
     }
-    Bytes bytes = Encode(ServerMessage(PropertiesChanged{m.actor, std::move(m.properties), c.actor}));
+    if (!refused.empty()) {
+        Refuse(c, roomTable ? "room properties that only the master writes" : "properties of another player",
+               Quoted(refused) + (roomTable ? "" : " of actor " + std::to_string(m.actor)));
+    }
+    if (table.size() + added > kMaxProperties)
+        return Refuse(c, "properties beyond the table limit",
+                      std::to_string(table.size() + added) + " keys where " + std::to_string(kMaxProperties) + " fit");
+    if (accepted.empty()) return;
+    table.Merge(accepted);
+    if (roomTable) {
+        // The lobby shows some keys.
+        const auto& listed = room.options.lobbyProperties;
+        for (const auto& [key, value] : accepted.entries())
+            if (std::find(listed.begin(), listed.end(), key) != listed.end()) MarkLobbyDirty(room.app);
+    }
+    Bytes bytes = Encode(ServerMessage(PropertiesChanged{m.actor, std::move(accepted), c.actor}));
     for (const auto& [a, other] : room.actors)
         SendBytes(*other, bytes);
 }
@@ -337,12 +400,23 @@ void RoomServer::Handle(Connection& c, SetNickname& m) {
 void RoomServer::Handle(Connection& c, SetRoomFlags& m) {
     if (!c.room) return Refuse(c, "room flags outside a room");
     Room& room = *c.room;
+    // Any member opens the room (each spawn does); closing and hiding it are the master's.
+    if (room.master != c.actor && (m.open == 0 || m.visible >= 0))
+        return Refuse(c, "a room close or hide from a client that is not master");
     if (m.open >= 0) room.options.open = m.open != 0;
     if (m.visible >= 0) room.options.visible = m.visible != 0;
     Bytes bytes = Encode(ServerMessage(RoomFlagsChanged{room.options.open, room.options.visible}));
     for (const auto& [a, other] : room.actors)
         SendBytes(*other, bytes);
     MarkLobbyDirty(room.app);
+}
+
+void RoomServer::Handle(Connection& c, ShareKeys& m) {
+    if (!c.room) return Refuse(c, "shared keys outside a room");
+    Room& room = *c.room;
+    if (room.master != c.actor) return Refuse(c, "shared keys from a client that is not master");
+    if (!AddKeys(room.memberRoomKeys, m.roomKeys) || !AddKeys(room.memberPlayerKeys, m.playerKeys))
+        return Refuse(c, "shared keys beyond the limit", "at most " + std::to_string(kMaxProperties) + " of each kind");
 }
 
 // ---------------------------------------------------------------- objects, calls, streams
@@ -353,12 +427,16 @@ void RoomServer::Handle(Connection& c, Instantiate& m) {
     ObjectRecord& o = m.object;
     if (o.owner == 0 && room.master != c.actor) return Refuse(c, "a room object from a client that is not master");
     if (o.owner != 0 && o.owner != c.actor) return Refuse(c, "an object for another player");
-    if (o.viewCount < 1) return Refuse(c, "an object without views");
-    for (const ObjectRecord& existing : room.objects) {
-        if (o.viewId < existing.viewId + existing.viewCount && existing.viewId < o.viewId + o.viewCount)
-            return Refuse(c, "an object whose view ids are taken");
-    }
+    if (std::string why = CheckObject(o); !why.empty())
+        return Refuse(c, "an object that cannot be created", "'" + o.prefab + "' with " + why);
+    // The ids are inside one block now, so last cannot overflow.
+    const int last = o.viewId + o.viewCount - 1;
+    auto next = room.spans.lower_bound(o.viewId);
+    const bool taken = (next != room.spans.end() && next->first <= last) ||
+                       (next != room.spans.begin() && std::prev(next)->first + std::prev(next)->second > o.viewId);
+    if (taken) return Refuse(c, "an object whose view ids are taken", "view " + std::to_string(o.viewId));
     o.creator = c.actor;
+    room.spans.emplace(o.viewId, o.viewCount);
     room.objects.push_back(o);
     Bytes bytes = Encode(ServerMessage(ObjectCreated{o}));
     for (const auto& [a, other] : room.actors)
@@ -373,6 +451,7 @@ void RoomServer::Handle(Connection& c, DestroyObject& m) {
     if (it == room.objects.end()) return;  // already gone (its owner left)
     if (it->owner != c.actor && room.master != c.actor)
         return Refuse(c, "a destroy of an object the client does not control");
+    room.spans.erase(it->viewId);
     room.objects.erase(it);
     Bytes bytes = Encode(ServerMessage(ObjectDestroyed{m.viewId}));
     for (const auto& [a, other] : room.actors)
@@ -382,6 +461,8 @@ void RoomServer::Handle(Connection& c, DestroyObject& m) {
 void RoomServer::Handle(Connection& c, Call& m) {
     if (!c.room) return Refuse(c, "a call outside a room");
     Room& room = *c.room;
+    // The sender is the connection's actor, never anything the packet claims: handlers that check who called
+    // rely on it.
     Bytes bytes =
         Encode(ServerMessage(CallDelivered{c.actor, time(), m.viewId, std::move(m.method), std::move(m.args)}));
     switch (m.target) {
@@ -407,10 +488,27 @@ void RoomServer::Handle(Connection& c, Call& m) {
 void RoomServer::Handle(Connection& c, Stream& m) {
     if (!c.room) return Refuse(c, "a stream outside a room");
     Room& room = *c.room;
+    // A view's state comes only from the client that controls it; records for other views are dropped.
+    std::vector<StreamEntry> entries;
+    entries.reserve(m.entries.size());
+    int foreign = 0, firstForeign = 0;
+    for (StreamEntry& e : m.entries) {
+        if (Controls(c, room, e.viewId)) {
+            entries.push_back(std::move(e));
+        } else if (foreign++ == 0) {
+            firstForeign = e.viewId;
+        }
+    }
+    if (foreign > 0) {
+        Refuse(c, "stream records for views the client does not control",
+               "view " + std::to_string(firstForeign) +
+                   (foreign > 1 ? " and " + std::to_string(foreign - 1) + " more" : std::string()));
+    }
+    if (entries.empty()) return;
     const double now = time();
-    bool allPublic = std::all_of(m.entries.begin(), m.entries.end(), [](const StreamEntry& e) { return e.group == 0; });
+    bool allPublic = std::all_of(entries.begin(), entries.end(), [](const StreamEntry& e) { return e.group == 0; });
     Bytes shared;
-    if (allPublic) shared = Encode(ServerMessage(StreamDelivered{c.actor, now, m.entries}));
+    if (allPublic) shared = Encode(ServerMessage(StreamDelivered{c.actor, now, entries}));
     for (const auto& [a, other] : room.actors) {
         if (other == &c) continue;
         if (allPublic) {
@@ -418,7 +516,7 @@ void RoomServer::Handle(Connection& c, Stream& m) {
             continue;
         }
         StreamDelivered mine{c.actor, now, {}};
-        for (const StreamEntry& e : m.entries)
+        for (const StreamEntry& e : entries)
             if (Subscribed(*other, e.group)) mine.entries.push_back(e);
         if (!mine.entries.empty()) Send(*other, mine);
     }
@@ -428,8 +526,18 @@ void RoomServer::Handle(Connection& c, ChangeGroups& m) {
     // One request: removes first, then adds. Group 0 is always received and cannot be left.
     for (int g : m.remove)
         c.groups.erase(g);
-    for (int g : m.add)
-        if (g != 0) c.groups.insert(g);
+    int refused = 0;
+    for (int g : m.add) {
+        if (g == 0 || c.groups.count(g)) continue;
+        if (c.groups.size() >= kMaxGroups) {
+            ++refused;
+            continue;
+        }
+        c.groups.insert(g);
+    }
+    if (refused > 0)
+        Refuse(c, "interest groups beyond the limit",
+               std::to_string(refused) + " not added; " + std::to_string(kMaxGroups) + " are listened to");
 }
 
 void RoomServer::Handle(Connection& c, Ping& m) {

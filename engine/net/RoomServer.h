@@ -30,7 +30,8 @@ public:
 
     // A new connection; deliver receives every packet for it.
     ConnectionId Accept(Deliver deliver);
-    // One packet from a connection. A packet that cannot be decoded is dropped with one log line.
+    // One packet from a connection. A packet that cannot be decoded, or that asks for what its sender may not do,
+    // is refused: counted, and logged the first time each connection commits that kind of fault.
     void Receive(ConnectionId connection, const protocol::Bytes& packet);
     // The connection is gone: the player leaves its room.
     void Close(ConnectionId connection);
@@ -40,7 +41,7 @@ public:
 
     int connectionCount() const;
     int roomCount() const;
-    // Number of packets dropped as malformed or out of place.
+    // Number of packets refused, whole or in part, as malformed, out of place or beyond the sender's rights.
     int droppedPackets() const { return dropped_; }
 
 private:
@@ -62,10 +63,13 @@ private:
     void Handle(Connection& c, protocol::Stream& m);
     void Handle(Connection& c, protocol::ChangeGroups& m);
     void Handle(Connection& c, protocol::Ping& m);
+    void Handle(Connection& c, protocol::ShareKeys& m);
 
     void Send(Connection& c, const protocol::ServerMessage& m);
     void SendBytes(Connection& c, const protocol::Bytes& bytes);
-    void Refuse(Connection& c, std::string_view why);
+    // what is the kind of fault (one log line per connection and kind), detail the particulars of the first.
+    void Refuse(Connection& c, std::string_view what, std::string_view detail = {});
+    bool Controls(const Connection& c, const Room& room, int viewId) const;
     Room* FindRoom(const std::string& app, const std::string& name);
     void Enter(Connection& c, Room& room, bool created);
     void Leave(Connection& c, bool inactive);

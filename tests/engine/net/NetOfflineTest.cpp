@@ -112,6 +112,31 @@ TEST_F(NetOfflineTest, LeavingTheRoomRemovesItsObjects) {
     EXPECT_FALSE(client->inRoom());
 }
 
+// Offline play runs the same server core as a room online: a table beyond the key limit is refused there (once
+// logged, however often sent) and the local cache keeps what it had; the local player, master, closes the room.
+TEST_F(NetOfflineTest, OfflinePlayGoesThroughTheServersChecks) {
+    client->SetOfflineMode(true);
+    client->CreateRoom("Training");
+    Step();
+    NetProperties many;
+    for (std::size_t i = 0; i <= protocol::kMaxProperties; ++i)
+        many.Set("k" + std::to_string(i), 1);
+    client->room()->SetCustomProperties(many);
+    client->room()->SetCustomProperties(many);
+    Step();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "room server: dropped a malformed packet"), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains("257 properties at byte"));
+    EXPECT_TRUE(client->room()->customProperties().empty());
+    EXPECT_FALSE(recorder.Has("RoomProps(k0,k1)"));
+
+    client->room()->SetOpen(false);
+    client->room()->SetVisible(false);
+    Step();
+    EXPECT_FALSE(client->room()->isOpen());
+    EXPECT_FALSE(client->room()->isVisible());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
 TEST_F(NetOfflineTest, ASceneViewWithAFixedIdTakesCallsAndBelongsToTheRoom) {
     client->SetOfflineMode(true);
     client->JoinOrCreateRoom("Training");

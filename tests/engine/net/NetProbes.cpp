@@ -12,4 +12,5 @@ SORTIE_NET_CALLS(NetProbe) {
     c.Call("RPC_Sum", &NetProbe::RPC_Sum);
     c.Call("RPC_Vector", &NetProbe::RPC_Vector);
     c.Call("RPC_Damage", &NetProbe::RPC_Damage);
+    c.Call("RPC_Claim", &NetProbe::RPC_Claim);
 }

@@ -102,7 +102,7 @@ TEST_F(NetRoomTest, JoinOrCreateMakesTheRoomOnceAndPublishesUserIds) {
 
 TEST_F(NetRoomTest, PropertiesReachEveryClientInTheOrderTheyWereSet) {
     Room(3);
-    const NetRoom* room = harness.peer(1).client->room();
+    const NetRoom* room = harness.peer(0).client->room();  // the master writes the room's table
     room->SetCustomProperties({{"Team1Tickets", 100}, {"Timer", 12.5f}});
     room->SetCustomProperties({{"Team2Tickets", 90}, {"Team1Tickets", 99}});
     harness.peer(2).client->localPlayer()->SetCustomProperties(
@@ -432,7 +432,7 @@ TEST(NetHarnessTest, AScriptedRunRepeatsExactly) {
                        .client->Instantiate("NetPlane", Vector3::zero(), Quaternion::identity())
                        ->GetComponent<NetworkView>();
         });
-        harness.peer(2).client->room()->SetCustomProperties({{"k", 1}});
+        harness.peer(0).client->room()->SetCustomProperties({{"k", 1}});
         harness.RunFor(0.5);
         view->RPC("RPC_Note", NetTarget::All, "x");
         harness.peer(0).client->LeaveRoom();

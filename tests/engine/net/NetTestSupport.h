@@ -11,7 +11,10 @@
 #include "engine/core/Component.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetHarness.h"
+#include "engine/net/NetTransport.h"
 #include "engine/net/NetworkView.h"
+#include "engine/net/Protocol.h"
+#include "engine/net/RoomServer.h"
 
 namespace sortie::engine::test {
 
@@ -84,6 +87,11 @@ public:
                         std::to_string(list.size()));
     }
     void RPC_Damage(NetPlayer* by) { calls.push_back("Damage by " + (by ? by->nickName() : std::string("nobody"))); }
+    // A call that names a player in its arguments, as a request for an answer does.
+    void RPC_Claim(NetPlayer* claimed, const NetMessageInfo& info) {
+        calls.push_back("claims " + (claimed ? claimed->nickName() : std::string("nobody")) + ", sent by " +
+                        (info.sender ? info.sender->nickName() : std::string("?")));
+    }
     void OnSerializeNetworkView(NetStream& s, const NetMessageInfo& info) override {
         if (s.isWriting()) {
             s.SendNext(++counter);
@@ -111,6 +119,64 @@ public:
         s.Serialize(n);
         read.push_back(text + std::to_string(n));
     }
+};
+
+// A client of a room server that speaks the protocol itself, so it can send what no NetClient would.
+class RawPeer {
+public:
+    RawPeer(RoomServer& server, const std::string& nickname, const std::string& appVersion = "1.0") : server_(server) {
+        id_ = server.Accept([this](const protocol::Bytes& bytes) {
+            if (auto m = protocol::DecodeServer(bytes)) received.push_back(std::move(*m));
+        });
+        Send(protocol::Hello{appVersion, nickname, nickname});
+    }
+    ~RawPeer() { server_.Close(id_); }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    void Send(const protocol::ClientMessage& message) { server_.Receive(id_, protocol::Encode(message)); }
+    void SendBytes(const protocol::Bytes& bytes) { server_.Receive(id_, bytes); }
+    // Joins a room and answers the actor number it got (0 when the join failed).
+    int Join(const std::string& room) {
+        Send(protocol::JoinRoom{room, {}, false, {}});
+        auto joined = Got<protocol::RoomJoined>();
+        return joined.empty() ? 0 : joined.back().localActor;
+    }
+    template <class T>
+    std::vector<T> Got() const {
+        std::vector<T> out;
+        for (const auto& m : received)
+            if (const T* t = std::get_if<T>(&m)) out.push_back(*t);
+        return out;
+    }
+
+    std::vector<protocol::ServerMessage> received;
+
+private:
+    RoomServer& server_;
+    RoomServer::ConnectionId id_ = 0;
+};
+
+// A transport whose server is the test: it keeps what the client sends and hands the client crafted answers.
+class ScriptedTransport : public NetTransport {
+public:
+    struct Line {
+        OnPacket deliver;
+        std::vector<protocol::Bytes> sent;
+        void Answer(const protocol::ServerMessage& m) {
+            if (deliver) deliver(protocol::Encode(m));
+        }
+    };
+    explicit ScriptedTransport(std::shared_ptr<Line> line) : line_(std::move(line)) {}
+    bool Open(OnPacket onPacket) override {
+        line_->deliver = std::move(onPacket);
+        return true;
+    }
+    void Send(const protocol::Bytes& packet) override { line_->sent.push_back(packet); }
+    void Close() override { line_->deliver = nullptr; }
+
+private:
+    std::shared_ptr<Line> line_;
 };
 
 // A content folder with the network prefabs the tests create.

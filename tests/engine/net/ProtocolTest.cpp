@@ -2,13 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/net/RoomServer.h"
+#include "tests/engine/net/NetTestSupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie::engine {
 namespace {
 
 using namespace protocol;
+
+// n properties "p0".."p<n-1>", each an int: the smallest entries a table can have.
+NetProperties ManyProperties(std::size_t n) {
+    NetProperties p;
+    for (std::size_t i = 0; i < n; ++i)
+        p.Set("p" + std::to_string(i), static_cast<int>(i));
+    return p;
+}
+
+// The packet that once cost seconds of decoding: about 640 KB of tiny properties in one write.
+Bytes PropertyFlood() {
+    return Encode(ClientMessage(SetProperties{0, ManyProperties(43000)}));
+}
 
 TEST(ProtocolTest, EveryValueKindSurvivesTheRoundTrip) {
     NetValue::Array args{NetValue(),
@@ -90,7 +107,125 @@ TEST(ProtocolTest, DamagedPacketsAreRefusedNotReadPast) {
     }
 }
 
+// Each limit is checked before the work it bounds: the flood by its size, a table by its count, a value by its
+// length, so no packet costs more than reading it once.
+TEST(ProtocolTest, PacketsBeyondALimitAreRefused) {
+    Bytes twice = Encode(ClientMessage(SetProperties{0, {{"k1", 1}, {"k2", 2}}}));
+    auto at = std::search(twice.begin(), twice.end(), std::begin("k2"), std::begin("k2") + 2);
+    ASSERT_NE(at, twice.end());
+    at[1] = '1';
+    NetValue::Array nulls(70000);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"flood of properties", PropertyFlood(), "larger than the limit"},
+        {"one property too many", Encode(ClientMessage(SetProperties{0, ManyProperties(kMaxProperties + 1)})),
+         "more than the limit"},
+        {"a key twice", twice, "'k1' twice in one table"},
+        {"long key", Encode(ClientMessage(SetProperties{0, {{std::string(kMaxKeyBytes + 1, 'k'), 1}}})),
+         "property key of 257 bytes"},
+        {"long text value", Encode(ClientMessage(SetProperties{0, {{"k", std::string(kMaxValueBytes, 'x')}}})),
+         "text value of 65536 bytes"},
+        {"long value in parts",
+         Encode(ClientMessage(Call{1001,
+                                   "RPC_Note",
+                                   Target::All,
+                                   0,
+                                   0,
+                                   {NetValue::Array{std::string(40000, 'a'), std::string(40000, 'b')}}})),
+         "longer than the limit"},
+        {"long array", Encode(ClientMessage(Call{1001, "RPC_Note", Target::All, 0, 0, {nulls}})),
+         "array of 70000 items is too long"},
+        {"long nickname", Encode(ClientMessage(Hello{"1.0", std::string(kMaxValueBytes + 1, 'n'), "u"})),
+         "text of 65537 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodeClient(c.bytes, &error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// What fits the limits exactly is read back whole: a table of the most keys, each of the longest key length.
+TEST(ProtocolTest, ATableAtTheLimitsSurvivesTheRoundTrip) {
+    NetProperties full;
+    for (std::size_t i = 0; i < kMaxProperties; ++i) {
+        std::string key = std::to_string(i);
+        full.Set(key + std::string(kMaxKeyBytes - key.size(), '.'), std::string(600, 'v'));
+    }
+    NetValue::Array longest{std::string(kMaxValueBytes - 10, 'x')};  // 5 bytes of array, 5 of text header
+    Bytes table = Encode(ClientMessage(SetProperties{0, full}));
+    Bytes value = Encode(ClientMessage(Call{1001, "RPC_Note", Target::All, 0, 0, {longest}}));
+    ASSERT_LE(table.size(), kMaxClientPacketBytes);
+    std::string error;
+    auto back = DecodeClient(table, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(std::get<SetProperties>(*back).properties, full);
+    auto call = DecodeClient(value, &error);
+    ASSERT_TRUE(call) << error;
+    EXPECT_EQ(std::get<Call>(*call).args.at(0), NetValue(longest));
+}
+
+// Tables keep their key order and answer lookups alike below and above the size where lookups go by hash.
+TEST(NetPropertiesTest, OrderAndLookupsHoldAtEverySize) {
+    for (int n : {3, 15, 16, 17, 40}) {
+        SCOPED_TRACE(n);
+        auto key = [](int i) { return "k" + std::to_string(i); };
+        NetProperties p;
+        for (int i = 0; i < n; ++i)
+            p.Set(key(i), i);
+        p.Set(key(1), 101);  // keeps its place
+        NetProperties change;
+        for (int i = 0; i < n; i += 3)
+            change.Set(key(i), NetValue());  // removes
+        change.Set("new", -1);
+        change.Set(key(2), 102);
+        p.Merge(change);
+        std::vector<std::string> expected;
+        for (int i = 0; i < n; ++i)
+            if (i % 3 != 0) expected.push_back(key(i));
+        expected.push_back("new");
+        EXPECT_EQ(p.keys(), expected);
+        for (int i = 0; i < n; ++i) {
+            const int want = i == 1 ? 101 : i == 2 ? 102 : i;
+            EXPECT_EQ(p.Get<int>(key(i)), i % 3 == 0 ? std::nullopt : std::optional<int>(want)) << key(i);
+        }
+        EXPECT_TRUE(p.Remove(key(1)));
+        EXPECT_FALSE(p.Has(key(1)));
+        p.Set(key(1), 7);  // a key set again after removal goes to the end
+        EXPECT_EQ(p.keys().back(), key(1));
+        EXPECT_EQ(p.Get<int>("new"), -1);
+        EXPECT_EQ(p.size(), expected.size());
+    }
+}
+
 class RoomServerTest : public test::EngineTest {};
+
+// A peer that repeats one bad packet is logged once, not once per packet; every refusal is still counted, and
+// another peer or another kind of fault gets its own line.
+TEST_F(RoomServerTest, AFloodOfOneBadPacketIsLoggedOncePerPeer) {
+    RoomServer server([] { return 0.0; });
+    test::RawPeer a(server, "A");
+    test::RawPeer b(server, "B");
+    const Bytes flood = PropertyFlood();
+    ASSERT_GT(flood.size(), 600u * 1024u);
+    for (int i = 0; i < 50; ++i)
+        a.SendBytes(flood);
+    b.SendBytes(flood);
+    EXPECT_EQ(server.droppedPackets(), 51);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "dropped a malformed packet"), 2) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "from connection 1: packet of"), 1);
+    a.Send(LeaveRoom{});
+    a.Send(LeaveRoom{});
+    EXPECT_EQ(log.Count(LogLevel::Warning, "dropped a leave outside a room"), 1);
+    EXPECT_EQ(server.droppedPackets(), 53);
+    // The connection still works.
+    a.Send(CreateRoom{"R", {}});
+    EXPECT_EQ(a.Got<RoomJoined>().size(), 1u);
+}
 
 // Packets with random damage never crash a decoder or the server: each is refused or read within bounds.
 TEST_F(RoomServerTest, RandomlyDamagedPacketsAreHandledSafely) {
@@ -121,6 +256,28 @@ TEST_F(RoomServerTest, RandomlyDamagedPacketsAreHandledSafely) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(delivered, 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A client listens to a bounded number of interest groups; adds beyond it are refused and streams of those groups
+// do not reach it.
+TEST_F(RoomServerTest, AClientListensToAtMostTheGroupLimit) {
+    RoomServer server([] { return 0.0; });
+    test::RawPeer a(server, "A");
+    test::RawPeer b(server, "B");
+    a.Send(CreateRoom{"R", {}});
+    ASSERT_EQ(b.Join("R"), 2);
+    ChangeGroups groups;
+    for (int g = 1; g <= 300; ++g)
+        groups.add.push_back(g);
+    b.Send(groups);
+    EXPECT_TRUE(log.Contains("dropped interest groups beyond the limit from connection 2 (actor 2): 44 not added"))
+        << log.Dump();
+    const int kept = static_cast<int>(kMaxGroups), refused = kept + 1;
+    a.Send(Stream{{StreamEntry{1001, kept, {{1}}}, StreamEntry{1002, refused, {{2}}}}});
+    auto got = b.Got<StreamDelivered>();
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].entries.size(), 1u);
+    EXPECT_EQ(got[0].entries[0].viewId, 1001);
 }
 
 TEST_F(RoomServerTest, AMalformedPacketIsDroppedWithOneLogLine) {
