@@ -9,6 +9,7 @@
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/Handler.h"
 #include "game/flightkit/SkyralisTank.h"
+#include "game/session/MainGamePlay.h"
 
 namespace sortie {
 
@@ -102,7 +103,8 @@ void SkyralisFuelSystem::Compute() {
     }
 
     timeFactor = root->_fixedTimestep;
-    if (unlimitedFuel == 0) DepleteTanks();
+    // The room's rule, as the session copied it when it joined the room.
+    if (MainGamePlay::unlimited_fuel == 0) DepleteTanks();
 }
 
 void SkyralisFuelSystem::DepleteTanks() {

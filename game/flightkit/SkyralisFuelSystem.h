@@ -16,14 +16,11 @@ class Controller;
 class SkyralisTank;
 
 // Sorts a kit aircraft's tanks, totals its fuel, raises the low-fuel state and takes the engines' flow out of the
-// tanks in a fixed order each frame.
+// tanks in a fixed order each frame, unless the room's rules give unlimited fuel.
 class SkyralisFuelSystem {
 public:
     enum class FuelSelector { Left = 0, Right = 1, External = 2, Automatic = 3 };
     using TankList = std::vector<engine::Ref<SkyralisTank>>;
-
-    // The room rule that keeps the tanks full; the session copies it here when it joins a room.
-    static inline int unlimitedFuel = 0;
 
     FuelSelector fuelSelector = FuelSelector::Automatic;
     engine::Ref<Controller> controller;

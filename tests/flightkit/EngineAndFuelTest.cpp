@@ -12,6 +12,7 @@
 #include "game/flightkit/SkyralisFuelSystem.h"
 #include "game/flightkit/SkyralisTank.h"
 #include "game/flightkit/SkyralisTurbofan.h"
+#include "game/session/MainGamePlay.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -298,7 +299,7 @@ protected:
         f.Initialize();
         return f;
     }
-    void TearDown() override { SkyralisFuelSystem::unlimitedFuel = 0; }
+    void TearDown() override { MainGamePlay::unlimited_fuel = 0; }
 
     using Type = SkyralisTank::TankType;
     using Pos = SkyralisTank::TankPosition;
@@ -374,7 +375,7 @@ TEST_F(FuelSystemTest, WingTanksShareWhenTheCentreIsEmpty) {
 TEST_F(FuelSystemTest, UnlimitedFuelKeepsTheTanksButNotTheWarning) {
     auto* main = Tank("Main", Type::Internal, Pos::Center, 40);
     SkyralisFuelSystem& fuel = Fuel();
-    SkyralisFuelSystem::unlimitedFuel = 1;
+    MainGamePlay::unlimited_fuel = 1;  // the room's rule
     aircraft->fuelFlow = 5.0f;
     for (int i = 0; i < 10; ++i)
         fuel.Compute();
