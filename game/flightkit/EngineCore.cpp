@@ -135,7 +135,8 @@ void EngineCore::AnalyseCore() {
 
     StateStep();
 
-    const float k = std::clamp(2.0f * trueCoreAcceleration * root->_fixedTimestep, 0.0f, 1.0f);
+    // Per frame, so over the frame's length: the spool then takes as long at any frame rate.
+    const float k = std::clamp(2.0f * trueCoreAcceleration * dt, 0.0f, 1.0f);
     factorRPM += k * (norminalRPM - factorRPM);
     factorRPM = std::min(factorRPM, functionalRPM * (100.0f + overspeedAllowance) / 100.0f);
     coreRPM = factorRPM * corePower * fuelFactor * gFactor;

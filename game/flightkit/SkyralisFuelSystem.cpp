@@ -102,7 +102,8 @@ void SkyralisFuelSystem::Compute() {
         if (root->fuelLevel >= root->fuelCapacity) refillTank = false;
     }
 
-    timeFactor = root->_fixedTimestep;
+    // The flow is drawn over the frame it ran for, so the burn does not depend on the frame rate.
+    timeFactor = frame;
     // The room's rule, as the session copied it when it joined the room.
     if (MainGamePlay::unlimited_fuel == 0) DepleteTanks();
 }

@@ -40,8 +40,8 @@ public:
     float ExternalFuelAmount = 0, ExternalCenterFuelAmount = 0;           // kg
     float engineConsumption = 0.0f;                                       // kg/s
     std::string fuelType;
-    float timeFactor = 1.0f;  // s
-    float fuelFlow = 0.0f;    // kg this step
+    float timeFactor = 1.0f;  // s, the frame the flow is drawn over
+    float fuelFlow = 0.0f;    // kg this frame
     bool initialized = false;
 
     void Initialize();

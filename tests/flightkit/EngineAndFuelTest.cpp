@@ -280,6 +280,10 @@ TEST(KitTank, LoadsByModeAndUnit) {
 
 class FuelSystemTest : public KitAircraftTest {
 protected:
+    void SetUp() override {
+        KitAircraftTest::SetUp();
+        aircraft->_timestep = 0.02f;  // frames of 50 a second: the flow is drawn over each
+    }
     SkyralisTank* Tank(const char* name, SkyralisTank::TankType type, SkyralisTank::TankPosition at, float kg,
                        SkyralisTank::FuelType fuel = SkyralisTank::FuelType::JetB) {
         auto* t = Make(name, root)->AddComponent<SkyralisTank>();
@@ -338,16 +342,19 @@ TEST_F(FuelSystemTest, OneWingDropTankSuppliesTheWholeFlow) {
     EXPECT_NEAR(drop->_currentAmount, 500.0f - 0.04f, 1e-4f);
 }
 
-TEST_F(FuelSystemTest, FlowPerFrameIsFlowTimesThePhysicsStep) {
+// Drawn over the frame, so the burn per second does not depend on the frame rate (nor on the physics step).
+TEST_F(FuelSystemTest, FlowPerFrameIsFlowTimesTheFrame) {
     auto* main = Tank("Main", Type::Internal, Pos::Center, 3000);
     SkyralisFuelSystem& fuel = Fuel();
     aircraft->fuelFlow = 3.0f;
+    aircraft->_fixedTimestep = 0.02f;
     for (float frame : {1.0f / 30.0f, 1.0f / 144.0f}) {
         aircraft->_timestep = frame;
         const float before = main->_currentAmount;
         fuel.Compute();
-        EXPECT_NEAR(before - main->_currentAmount, 0.06f, 1e-4f);
-        EXPECT_NEAR(fuel.fuelFlow, 0.06f, 1e-6f);
+        EXPECT_NEAR(before - main->_currentAmount, 3.0f * frame, 1e-4f);
+        EXPECT_NEAR(fuel.fuelFlow, 3.0f * frame, 1e-6f);
+        EXPECT_FLOAT_EQ(fuel.timeFactor, frame);
     }
 }
 

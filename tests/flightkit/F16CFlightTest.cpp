@@ -1,5 +1,6 @@
 // Flight tests of the F-16C content on the flight-dynamics kit: the prefab flown headless in the FlightTest scene
-// with 0.02 s physics steps and 60 frames a second, the pilot's commands written into the input hub every frame.
+// with 0.02 s physics steps and 60 frames a second (unless a test says otherwise), the pilot's commands written into
+// the input hub every frame.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(into.LoadScene("FlightTest")) << log.Dump();
     }
 
-    void Frame() { w->Step(kFrame); }
+    void Frame() { w->Step(frame); }
     void TearDown() override { Publish({}); }
 
     static void Publish(const Controls& c) {
@@ -111,21 +112,21 @@ protected:
     // Flies for a time with the pilot's controls of each frame; watch runs after each frame.
     void Fly(float seconds, const std::function<Controls(float)>& pilot,
              const std::function<void(float)>& watch = nullptr) {
-        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        const int frames = static_cast<int>(std::lround(seconds / frame));
         for (int i = 0; i < frames; ++i) {
-            const float t = static_cast<float>(i) * kFrame;
+            const float t = static_cast<float>(i) * frame;
             Publish(pilot(t));
             Frame();
-            if (watch) watch(t + kFrame);
-            Trace(t + kFrame);
+            if (watch) watch(t + frame);
+            Trace(t + frame);
         }
     }
 
     // With F16C_TRACE set, one line of flight data every half second (for tuning the content).
     void Trace(float t) const {
         static const bool on = std::getenv("F16C_TRACE") != nullptr;
-        const int frame = static_cast<int>(std::lround(t / kFrame));
-        if (!on || frame % 30 != 0) return;
+        const long n = std::lround(t / frame);
+        if (!on || n % std::lround(0.5f / frame) != 0) return;
         const Vector3 p = root->transform()->position();
         std::printf(
             "t %5.1f x %7.1f y %7.1f z %7.1f kt %5.1f M %.2f a %5.1f th %5.1f ph %6.1f psi %6.1f p %6.1f "
@@ -138,6 +139,7 @@ protected:
     double Knots() const { return core->Vkts; }
 
     engine::World* w = nullptr;  // the world the helpers fly in
+    float frame = kFrame;        // s, the length of each rendered frame
     GameObject* root = nullptr;
     FixedController* jet = nullptr;
     engine::Rigidbody* body = nullptr;
@@ -402,6 +404,64 @@ TEST_F(F16CFlightTest, SameInputsFlyTheSameTrajectory) {
     const std::vector<float> second = flight();
     ASSERT_EQ(first.size(), 3u * 720u);
     EXPECT_EQ(first, second);
+}
+
+// One scripted minute flown at 30, 60 and 120 frames a second, each in a fresh world: what the kit does once per
+// frame (fuel draw, engine spool, input shaping) goes by the frame's length, and the surfaces take the flight
+// computer's outputs in the physics step, so the flights agree. Not bit for bit: the physics steps stay 0.02 s, and
+// the pilot's inputs and the frame step's results reach them at other instants.
+TEST_F(F16CFlightTest, ThirtySixtyAndOneHundredTwentyFramesASecondFlyTheSameMinute) {
+    struct Result {
+        Vector3 position;
+        double speed, height, fuel, rpm;
+        double burned;  // kg, the engine's flow over the frames
+    };
+    auto flight = [&](float frameSeconds) {
+        engine::World fresh;
+        Open(fresh);
+        frame = frameSeconds;
+        AirStart(5000, 250);
+        const double full = jet->fuelLevel;
+        double burned = 0.0;
+        Fly(
+            70,
+            [&](float t) {
+                Controls c{0, 0, 0, 0.6f};
+                if (t >= 10 && t < 11) c.roll = 0.6f;  // into a bank, held, and back out
+                if (t >= 14 && t < 15) c.roll = -0.6f;
+                if (t >= 20 && t < 23) c.pitch = 0.4f;  // a pull, then a push
+                if (t >= 25 && t < 27) c.pitch = -0.3f;
+                if (t >= 30 && t < 45) c.throttle = 1.0f;  // the burner comes in, then out again
+                if (t >= 40 && t < 42) c.yaw = 0.5f;
+                if (t >= 45) c.throttle = 0.3f;
+                return c;
+            },
+            [&](float) { burned += jet->fuelFlow * frame; });
+        // The flow is drawn over the frame it ran for, at any frame rate (the last frame's flow is drawn next).
+        EXPECT_NEAR(full - jet->fuelLevel, burned, 0.002 * burned) << 1.0f / frameSeconds << " frames a second";
+        const Result r{root->transform()->position(), core->V, core->z, jet->fuelLevel, fan->core.coreRPM, burned};
+        frame = kFrame;
+        w = &world;
+        world.MakeCurrent();
+        return r;
+    };
+    const Result at60 = flight(1.0f / 60.0f);
+    RecordProperty("fuel_burned_kg", std::to_string(at60.burned));
+    for (float fps : {30.0f, 120.0f}) {
+        SCOPED_TRACE(fps);
+        const Result r = flight(1.0f / fps);
+        const double apart = (r.position - at60.position).magnitude();
+        RecordProperty("apart_m_at_" + std::to_string(static_cast<int>(fps)), std::to_string(apart));
+        // About 22 km flown, through a bank, a pull and a push: the tracks end within 15 m (5 m measured), the
+        // height within 6 m (3.5 m) and the speed within 0.3 m/s (0.07); before, 30 and 120 frames ended 300 and
+        // 150 m from 60, 26 m lower or higher.
+        EXPECT_LT(apart, 15.0) << engine::test::Show(r.position) << " against " << engine::test::Show(at60.position);
+        EXPECT_NEAR(r.height, at60.height, 6.0);
+        EXPECT_NEAR(r.speed, at60.speed, 0.3);
+        // Some 100 kg burned: within 0.2 kg (0.02 measured), where a draw by the physics step was 69 and 138 kg off.
+        EXPECT_NEAR(r.fuel, at60.fuel, 0.2);
+        EXPECT_NEAR(r.rpm, at60.rpm, 0.001 * at60.rpm);
+    }
 }
 
 TEST_F(F16CFlightTest, NonFiniteStickCommandsDoNotPoisonTheFlight) {

@@ -111,7 +111,8 @@ TEST_P(KitFuelRuleTest, TheRoomsUnlimitedFuelRuleDecidesWhetherTheTanksDrain) {
         EXPECT_DOUBLE_EQ(after, before);
         EXPECT_FLOAT_EQ(jet->fuelLevel, static_cast<float>(before));
     } else {
-        EXPECT_LT(after, before - 10.0);
+        // What the flow burned is what the tanks lost (the last frame's flow is drawn in the next frame).
+        EXPECT_NEAR(before - after, burned, 0.005 * burned);
         EXPECT_NEAR(jet->fuelLevel, after, 1.0);
     }
 }
