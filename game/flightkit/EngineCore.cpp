@@ -36,7 +36,7 @@ void EngineCore::StartEngine() {
             start = true;
         }
     } else {
-        engine::Debug::Log("Engine " + engineIdentifier + " cannot start due to low fuel");
+        engine::Debug::LogWarning("Engine " + engineIdentifier + " cannot start due to low fuel");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/flightkit/SkyralisFuelSystem.h"
 #include "game/flightkit/SkyralisTank.h"
 #include "game/flightkit/SkyralisTurbofan.h"
+#include "game/interaction/DebugInfo.h"
 #include "game/session/MainGamePlay.h"
 #include "tests/support/EngineTest.h"
 
@@ -100,7 +101,7 @@ TEST_F(KitAircraftTest, LowFuelRefusesAStartAndStopsARunningEngine) {
     aircraft->fuelLevel = 1.0f;
     engineCore.StartEngine();
     EXPECT_FALSE(engineCore.start);
-    EXPECT_TRUE(log.Contains("Engine Default Engine cannot start due to low fuel"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Engine Default Engine cannot start due to low fuel"), 1);
 
     aircraft->fuelLevel = 3000.0f;
     aircraft->m_startMode = Controller::StartMode::Hot;
@@ -303,7 +304,11 @@ protected:
         f.Initialize();
         return f;
     }
-    void TearDown() override { MainGamePlay::unlimited_fuel = 0; }
+    void TearDown() override {
+        MainGamePlay::unlimited_fuel = 0;
+        DebugInfo::internal_fuel_left = DebugInfo::internal_fuel_right = DebugInfo::internal_fuel_center = 0.0f;
+        DebugInfo::external_fuel = DebugInfo::external_fuel_center = 0.0f;
+    }
 
     using Type = SkyralisTank::TankType;
     using Pos = SkyralisTank::TankPosition;
@@ -331,6 +336,32 @@ TEST_F(FuelSystemTest, DropTanksDrainCentreFirstThenWingsHalfEach) {
     fuel.Compute();
     EXPECT_NEAR(internal->_currentAmount, 3000.0f - 0.1f, 1e-3f);
     EXPECT_NEAR(left->_currentAmount, 1000.0f - 0.05f, 1e-4f);
+}
+
+// The debug overlay shows where the fuel is: the sums of each frame's draw, attached drop tanks only.
+TEST_F(FuelSystemTest, TheDebugOverlayReceivesTheSumsOfEachSide) {
+    Tank("Left", Type::Internal, Pos::Left, 700);
+    Tank("Right", Type::Internal, Pos::Right, 600);
+    Tank("Centre", Type::Internal, Pos::Center, 500);
+    Tank("WingDrop", Type::External, Pos::Left, 400);
+    auto* centreDrop = Tank("CentreDrop", Type::External, Pos::Center, 300);
+    auto* released = Tank("Released", Type::External, Pos::Right, 200);
+    released->attached = false;
+    SkyralisFuelSystem& fuel = Fuel();
+    aircraft->fuelFlow = 0.0f;
+    fuel.Compute();
+    EXPECT_FLOAT_EQ(DebugInfo::internal_fuel_left, 700.0f);
+    EXPECT_FLOAT_EQ(DebugInfo::internal_fuel_right, 600.0f);
+    EXPECT_FLOAT_EQ(DebugInfo::internal_fuel_center, 500.0f);
+    EXPECT_FLOAT_EQ(DebugInfo::external_fuel, 700.0f);
+    EXPECT_FLOAT_EQ(DebugInfo::external_fuel_center, 300.0f);
+    // The sums before this frame's draw: the centre drop tank is drained after they are taken.
+    aircraft->fuelFlow = 6.0f;
+    fuel.Compute();
+    EXPECT_FLOAT_EQ(DebugInfo::external_fuel_center, 300.0f);
+    fuel.Compute();
+    EXPECT_NEAR(DebugInfo::external_fuel_center, 300.0f - 6.0f * 0.02f, 1e-4f);
+    EXPECT_FLOAT_EQ(DebugInfo::external_fuel_center, centreDrop->_currentAmount + 6.0f * 0.02f);
 }
 
 TEST_F(FuelSystemTest, OneWingDropTankSuppliesTheWholeFlow) {
