@@ -52,7 +52,8 @@ void EngineCore::Compute() {
 }
 
 void EngineCore::Ignition() {
-    if (engine) engine->gameObject()->SendMessage("ReturnIgnition");
+    // The turbofan on that object handles it; an engine object without one is reported.
+    if (engine) engine->gameObject()->SendMessage("ReturnIgnition", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void EngineCore::ActiveStep() {

@@ -237,6 +237,18 @@ TEST_F(KitAircraftTest, IgnitionClearsTheRequestsHalfASecondLater) {
     Step(30);
     EXPECT_FALSE(fan->core.start);
     EXPECT_FALSE(fan->core.shutdown);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+
+    // The message needs its handler: an engine object without a turbofan is reported.
+    EngineCore bare;
+    bare.Initialize(aircraft, nullptr);
+    bare.engine = Make("BareEngine", root)->transform();
+    bare.StartEngine();
+    bare.Compute();
+    EXPECT_EQ(bare.CurrentEngineState, EngineCore::EngineState::Starting);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "SendMessage ReturnIgnition has no receiver! (sent to 'BareEngine')"),
+              1)
+        << log.Dump();
 }
 
 TEST(KitTank, LoadsByModeAndUnit) {
