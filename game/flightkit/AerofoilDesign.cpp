@@ -150,7 +150,8 @@ void AnalyseSurface(Foil& foil, const SectionLayout& layout) {
                 cell.m_flapChord = MathBase::EstimateMeanChord(cell._flapRootChord, cell._flapTipChord) * 0.01;
                 break;
             case AerofoilDesign::Surface::Slat:
-                // A slat's chord is the part ahead of its hinge.
+                // A slat's chord is the part ahead of its hinge (the leading-edge percent), not the rest of the
+                // chord behind it: the slat lift table is keyed on slat chords of 1 to 40 % of the chord.
                 cell.m_slatChord = MathBase::EstimateMeanChord(lRoot / cell.m_rootChord, lTip / cell.m_tipChord);
                 break;
             case AerofoilDesign::Surface::Spoiler:

@@ -217,6 +217,7 @@ TEST_F(AerofoilDesignTest, SlatAndSpoilerChords) {
         f.m_slatSections = {true, true, true};
         f.m_spoilerSections = {false, true, false};
     });
+    // A 15 % slat: the part ahead of its hinge, not the 85 % behind it (beyond the slat lift table's 40 %).
     EXPECT_NEAR(foil->m_cells[0].m_slatChord, 0.15 * 1.000005, 1e-5);
     EXPECT_TRUE(foil->m_cells[0].m_slatActive);
     // Hinge at 60 % from the leading edge, panel over half of the remaining 40 %.
