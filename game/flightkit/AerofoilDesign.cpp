@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "game/flightkit/MathBase.h"
@@ -147,7 +150,8 @@ void AnalyseSurface(Foil& foil, const SectionLayout& layout) {
                 cell.m_flapChord = MathBase::EstimateMeanChord(cell._flapRootChord, cell._flapTipChord) * 0.01;
                 break;
             case AerofoilDesign::Surface::Slat:
-                // A slat's chord is the part ahead of its hinge.
+                // A slat's chord is the part ahead of its hinge (the leading-edge percent), not the rest of the
+                // chord behind it: the slat lift table is keyed on slat chords of 1 to 40 % of the chord.
                 cell.m_slatChord = MathBase::EstimateMeanChord(lRoot / cell.m_rootChord, lTip / cell.m_tipChord);
                 break;
             case AerofoilDesign::Surface::Spoiler:
@@ -163,14 +167,19 @@ void AnalyseSurface(Foil& foil, const SectionLayout& layout) {
 bool AerofoilDesign::AnalyseCell(Foil& foil) {
     auto& cells = foil.m_cells;
     const int n = foil.subdivision;
+    if (n < 1) {
+        // Fewer than one cell is no cell at all: the surface keeps none and its analyses stop until the content
+        // gives it a subdivision of one or more.
+        cells.clear();
+        engine::Debug::LogError("Aerofoil " + foil.gameObject()->name + " has a subdivision of " + std::to_string(n) +
+                                ": it needs at least one cell, so it has none and is not analysed");
+        return false;
+    }
     if (static_cast<int>(cells.size()) != n) {
-        if (static_cast<int>(cells.size()) < n) {
+        if (static_cast<int>(cells.size()) < n)
             cells.emplace_back();
-        } else if (n >= 1) {
+        else
             cells.erase(cells.begin() + (n - 1));
-        } else {
-            cells.pop_back();
-        }
         for (Cell& c : cells)
             c.m_reset = true;
         if (static_cast<int>(cells.size()) != n) return false;
@@ -236,7 +245,7 @@ bool AerofoilDesign::AnalyseCell(Foil& foil) {
 
 void AerofoilDesign::AnalyseDimension(Foil& foil) {
     const int n = foil.subdivision;
-    if (static_cast<int>(foil.m_cells.size()) != n) return;
+    if (n < 1 || static_cast<int>(foil.m_cells.size()) != n) return;
     foil.SWf = foil.SWc = foil.m_area = foil.m_wettedArea = 0.0;
     const Vector3 forward = foil.transform()->forward();
     const double AR = foil.m_aspectRatio;
@@ -314,6 +323,7 @@ void AerofoilDesign::AnalyseDimension(Foil& foil) {
 
 void AerofoilDesign::AnalyseCellControl(Foil& foil, bool) {
     const int n = foil.subdivision;
+    if (n < 1) return;  // no cells to lay sections over; the designer's marks are kept for a valid subdivision
     for (auto* sections :
          {&foil.m_controlSections, &foil.m_flapSections, &foil.m_slatSections, &foil.m_spoilerSections})
         if (static_cast<int>(sections->size()) != n) Empty(*sections, n);
@@ -492,8 +502,8 @@ engine::AnimationCurve AerofoilDesign::PlotControlEffectiveness() {
 
 void AerofoilDesign::AnalyseAtLoad(Foil& foil) {
     // One cell is added or removed per pass.
-    for (int guard = 0; guard < 1024 && !AnalyseCell(foil); ++guard) {
-    }
+    for (int guard = 0; guard < 1024 && !AnalyseCell(foil); ++guard)
+        if (foil.subdivision < 1) return;  // no cells: nothing to analyse (the division said why)
     if (static_cast<int>(foil.m_cells.size()) != foil.subdivision) return;
     AnalyseDimension(foil);
     // The second pass reads this pass's aspect ratio and wetted areas; it runs before the section layout, which

@@ -23,7 +23,8 @@ public:
         engine::Vector3 hingeRoot, hingeTip, offset;
     };
 
-    // One step of the cell division; false while the cell count still differs from the subdivision.
+    // One step of the cell division; false while the cell count still differs from the subdivision, and for a
+    // subdivision below one (the surface then has no cells).
     static bool AnalyseCell(SkyralisAerofoil& foil);
     // Section constants; nothing happens until the cell count matches.
     static void AnalyseDimension(SkyralisAerofoil& foil);

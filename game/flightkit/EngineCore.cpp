@@ -36,7 +36,7 @@ void EngineCore::StartEngine() {
             start = true;
         }
     } else {
-        engine::Debug::Log("Engine " + engineIdentifier + " cannot start due to low fuel");
+        engine::Debug::LogWarning("Engine " + engineIdentifier + " cannot start due to low fuel");
     }
 }
 
@@ -52,7 +52,8 @@ void EngineCore::Compute() {
 }
 
 void EngineCore::Ignition() {
-    if (engine) engine->gameObject()->SendMessage("ReturnIgnition");
+    // The turbofan on that object handles it; an engine object without one is reported.
+    if (engine) engine->gameObject()->SendMessage("ReturnIgnition", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void EngineCore::ActiveStep() {
@@ -135,7 +136,8 @@ void EngineCore::AnalyseCore() {
 
     StateStep();
 
-    const float k = std::clamp(2.0f * trueCoreAcceleration * root->_fixedTimestep, 0.0f, 1.0f);
+    // Per frame, so over the frame's length: the spool then takes as long at any frame rate.
+    const float k = std::clamp(2.0f * trueCoreAcceleration * dt, 0.0f, 1.0f);
     factorRPM += k * (norminalRPM - factorRPM);
     factorRPM = std::min(factorRPM, functionalRPM * (100.0f + overspeedAllowance) / 100.0f);
     coreRPM = factorRPM * corePower * fuelFactor * gFactor;

@@ -72,7 +72,9 @@ void FAtmosphere::Compute(double h, double V, double c) {
     const double k = (γ - 1.0) / 2.0 * M * M;
     Tt = T * (1.0 + k);
     qc = Ps * (std::pow(1.0 + k, γ / (γ - 1.0)) - 1.0);
-    a0 = std::sqrt(1.4 * R * Tb);
+    // Calibrated airspeed is referred to the sea-level speed of sound, not to the layer's: it must not jump where
+    // the layers meet (with the 11 000 m layer's 216.65 K it fell by 13 % at the tropopause).
+    a0 = std::sqrt(1.4 * R * (T0 + 273.15));
     Vc = a0 * std::sqrt(5.0 * (std::pow(qc / P0 + 1.0, 0.28571429) - 1.0));
     Ve = std::sqrt(2.0 * qdyn / ρ0);
     μ = 1.458e-06 * std::pow(T, 1.5) / (T + 110.4);

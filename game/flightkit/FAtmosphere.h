@@ -34,7 +34,7 @@ public:
     double ρ0 = 1.225;
     engine::AnimationCurve m_pressure;  // kPa by height in metres
 
-    // Outputs.
+    // Outputs; a0 is the sea-level speed of sound that the calibrated airspeed Vc is referred to.
     double g = 0, Ps = 0, T = 0, M = 0, a = 0, a0 = 0, ρ = 0, qdyn = 0, Tt = 0, qc = 0, μ = 0, Vc = 0, Ve = 0;
     double Rex = 0, Rec = 0;
     Vector m_noise, m_wind, m_gust, m_shear, m_wb, m_gb;

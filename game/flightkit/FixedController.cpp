@@ -245,13 +245,15 @@ void FixedController::BaseFixedUpdate() {
 }
 
 void FixedController::ComputeFixedUpdate() {
-    // Core before computer (it reads the new state), computer before the surfaces; the surfaces take the inputs
-    // the frame step handed them, so the computer's outputs act one step later.
+    // Core before computer (it reads the new state), computer before the surfaces. The computer hands the
+    // controller what it worked out in the previous step (augmented and autonomous modes), so its outputs act on
+    // the surfaces one physics step later whatever the frame rate.
     BaseFixedUpdate();
     if (!allOk || !isInitialized) return;
     if (isControllable) {
         m_fuselage.Compute();
         m_fuselage.ApplyForces();
+        HandInputsToWings();
         for (const auto& w : m_wings)
             if (w) w->Compute(_fixedTimestep);
     }
@@ -261,8 +263,9 @@ void FixedController::ComputeFixedUpdate() {
 
 void FixedController::BaseUpdate() {
     if (!allOk || !isInitialized) return;
-    m_fuelSystem.Compute();
+    // The frame's length first: the fuel system draws the engines' flow over it.
     _timestep = engine::Time::deltaTime();
+    m_fuelSystem.Compute();
     if (m_wheels) m_wheels->ComputeUpdate();
     for (const auto& a : m_actuators)
         if (a) a->Compute(_timestep);
@@ -287,7 +290,12 @@ void FixedController::UpdateComponentInputs() {
     _throttleInput = std::max(_throttleInput, 0.01f);
     _propPitchInput = std::max(_propPitchInput, 0.01f);
     _mixtureInput = std::max(_mixtureInput, 0.01f);
+    // The surfaces take their inputs in the physics step (HandInputsToWings); the engines spool in the frame step.
+    for (const auto& fan : m_fans)
+        if (fan) fan->core.controlInput = _throttleInput;
+}
 
+void FixedController::HandInputsToWings() {
     FixedComputer* flcs = m_computer.get();
     const bool augmented = flcs != nullptr && flcs->m_mode == Computer::Mode::Augmented;
     for (const auto& ref : m_wings) {
@@ -313,8 +321,6 @@ void FixedController::UpdateComponentInputs() {
         else if (flcs->m_flapControl == FixedComputer::ControlMode::Automatic)
             w->_flcsFlapCommand = flcs->m_commandAugmentation.m_flapCommand;
     }
-    for (const auto& fan : m_fans)
-        if (fan) fan->core.controlInput = _throttleInput;
 }
 
 void FixedController::ComputeData() {

@@ -88,6 +88,9 @@ private:
     void BaseFixedUpdate();
     void BaseUpdate();
     void FinishInitialization();
+    // The controller's control inputs, trims and the flight computer's slat and flap commands to every wing; in
+    // the physics step, so that a frame with several steps (or none) hands the surfaces each step's inputs.
+    void HandInputsToWings();
     void Fail(const std::string& reason, bool aircraftPrefix = true);
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -14,7 +15,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/AerofoilDesign.h"
 #include "game/flightkit/Controller.h"
+#include "game/flightkit/Handler.h"
 #include "game/flightkit/MathBase.h"
+#include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/Transformation.h"
 
@@ -70,6 +73,31 @@ bool SameCurve(const engine::AnimationCurve& a, const engine::AnimationCurve& b)
     });
 }
 
+using Foil = SkyralisAerofoil;
+
+// A model's current local pose becomes its rest, with the axis it turns about.
+void Rest(const engine::Ref<engine::Transform>& model, Foil::ModelAxis a, Foil::ModelDirection d,
+          engine::Quaternion& rotation, Vector3& axis, Vector3* position = nullptr) {
+    axis = Foil::ModelAxisVector(a, d);
+    if (const engine::Transform* t = model.get()) {
+        rotation = t->localRotation();
+        if (position != nullptr) *position = t->localPosition();
+    }
+}
+
+// The rest rotation, then turned about the model's own axis; a missing model is skipped.
+void Turn(const engine::Ref<engine::Transform>& model, const engine::Quaternion& rest, const Vector3& axis,
+          double degrees) {
+    if (engine::Transform* t = model.get())
+        t->SetLocalRotation(rest * engine::Quaternion::AngleAxis(static_cast<float>(degrees), axis));
+}
+
+// An actuator driven to a share of its travel (0..1); a missing one is skipped.
+void Drive(const engine::Ref<SkyralisActuator>& actuator, double share) {
+    if (SkyralisActuator* a = actuator.get())
+        a->targetActuationLevel = static_cast<float>(std::clamp(FiniteOr0(share), 0.0, 1.0));
+}
+
 // Fraction of the commanded deflection that the actuator's torque holds at a speed. An empty curve (no torque
 // data) reads 0 and would lock the surface, so it counts as full effectiveness.
 double Efficiency(const engine::AnimationCurve& curve, double speed) {
@@ -104,6 +132,7 @@ void SkyralisAerofoil::Initialize() {
             f_negativeLimit = m_flapSteps.front();
         }
     }
+    if (controllable) RestModels();
     if (controllable && m_foilType != AerofoilType::Balance)
         AerofoilDesign::PlotControlCurves(*this, m_foilType == AerofoilType::Wing && slatState == ControlState::Active);
     AnalyseStructure();
@@ -111,6 +140,71 @@ void SkyralisAerofoil::Initialize() {
     AerofoilDesign::AnalyseAtLoad(*this);
     effectivenessPlot = AerofoilDesign::PlotControlEffectiveness();
     k = Roughness(surfaceFinish);
+    if (controllable && m_foilType == AerofoilType::Wing) CreateTravelSounds();
+}
+
+Vector3 SkyralisAerofoil::ModelAxisVector(ModelAxis axis, ModelDirection direction) {
+    Vector3 v;
+    switch (axis) {
+        case ModelAxis::X:
+            v = Vector3::right();
+            break;
+        case ModelAxis::Y:
+            v = Vector3::up();
+            break;
+        case ModelAxis::Z:
+            v = Vector3::forward();
+            break;
+    }
+    return direction == ModelDirection::CCW ? -v : v;
+}
+
+void SkyralisAerofoil::RestModels() {
+    if (surfaceType != SurfaceType::Inactive) {
+        Rest(_primaryControlModel, _primaryDeflectionAxis, _primaryDeflectionDirection, _primaryControlRotation,
+             _primaryControlAxis);
+        Rest(_supportControlModel, _supportDeflectionAxis, _supportDeflectionDirection, _supportControlRotation,
+             _supportControlAxis);
+    }
+    // Flaperons and flapevons turn their flap models too, so those keep a rest pose whatever the flap type.
+    if (flapState == ControlState::Active) {
+        Rest(_primaryFlapModel, _primaryFlapDeflectionAxis, _primaryFlapDeflectionDirection, _primaryFlapRotation,
+             _primaryFlapAxis);
+        Rest(_supportFlapModel, _supportFlapDeflectionAxis, _supportFlapDeflectionDirection, _supportFlapRotation,
+             _supportFlapAxis);
+    }
+    if (slatState == ControlState::Active) {
+        Rest(_primarySlatModel, _primarySlatDeflectionAxis, _primarySlatDeflectionDirection, _primarySlatRotation,
+             _primarySlatAxis, &_primarySlatPosition);
+        Rest(_supportSlatModel, _supportSlatDeflectionAxis, _supportSlatDeflectionDirection, _supportSlatRotation,
+             _supportSlatAxis, &_supportSlatPosition);
+    }
+    if (spoilerState == ControlState::Active) {
+        Rest(_primarySpoilerModel, _primarySpoilerDeflectionAxis, _primarySpoilerDeflectionDirection,
+             _primarySpoilerRotation, _primarySpoilerAxis);
+        Rest(_supportSpoilerModel, _supportSpoilerDeflectionAxis, _supportSpoilerDeflectionDirection,
+             _supportSpoilerRotation, _supportSpoilerAxis);
+    }
+}
+
+void SkyralisAerofoil::CreateTravelSounds() {
+    // Each only for its clip; nothing in the flight loop plays them.
+    auto source = [this](const engine::AudioClipRef& clip, const char* name, bool loop,
+                         engine::Ref<engine::AudioSource>& into) {
+        engine::AudioSource* made = nullptr;
+        if (clip && Handler::SetupSoundSource(transform(), clip, name, 80.0f, loop, false, made)) {
+            made->volume = 1.0f;
+            into = made;
+        }
+    };
+    if (flapState == ControlState::Active) {
+        source(_flapClamp, "_flap_clamp", false, _flapClampSource);
+        source(_flapLoop, "_flap_loop", true, _flapLoopSource);
+    }
+    if (slatState == ControlState::Active) {
+        source(_slatClamp, "_slat_clamp", false, _slatClampSource);
+        source(_slatLoop, "_slat_loop", true, _slatLoopSource);
+    }
 }
 
 void SkyralisAerofoil::Compute(float dt) {
@@ -173,6 +267,8 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
         if (std::isfinite(_currentControlEffectiveness))
             _controlActuatorDeflection *= std::clamp(_currentControlEffectiveness, 0.0, 1.0);
         m_controlDeflection = MoveTowards(m_controlDeflection, _controlActuatorDeflection, _controlActuationSpeed * dt);
+        Turn(_primaryControlModel, _primaryControlRotation, _primaryControlAxis, m_controlDeflection);
+        Turn(_supportControlModel, _supportControlRotation, _supportControlAxis, m_controlDeflection);
     }
     if (m_foilType != AerofoilType::Wing) return;
 
@@ -193,6 +289,12 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
         if (std::isfinite(_currentFlapEffectiveness)) target *= std::clamp(_currentFlapEffectiveness, 0.0, 1.0);
         _flapActuatorDeflection = target;
         m_flapDeflection = MoveTowards(m_flapDeflection, _flapActuatorDeflection, _flapActuationSpeed * dt);
+        if (flapModelType == ModelType::Internal) {
+            Turn(_primaryFlapModel, _primaryFlapRotation, _primaryFlapAxis, m_flapDeflection);
+            Turn(_supportFlapModel, _supportFlapRotation, _supportFlapAxis, m_flapDeflection);
+        } else if (flapModelType == ModelType::Actuator) {
+            Drive(m_flapActuator, std::abs(m_flapDeflection) / f_positiveLimit);
+        }
     }
     if (slatState == ControlState::Active) {
         const double command = std::min(_commandSlatMovement, _slatMovementLimit);
@@ -200,6 +302,18 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
             m_slatDeflection = MoveTowards(m_slatDeflection, command, _slatActuationSpeed * dt);
         else
             m_slatDeflection += (command - m_slatDeflection) * std::clamp(_slatActuationSpeed * dt, 0.0, 1.0);
+        if (slatModelType == ModelType::Internal && slatMovement == SlatMovement::Deflection) {
+            Turn(_primarySlatModel, _primarySlatRotation, _primarySlatAxis, m_slatDeflection);
+            Turn(_supportSlatModel, _supportSlatRotation, _supportSlatAxis, m_slatDeflection);
+        } else if (slatModelType == ModelType::Internal) {
+            const float travel = static_cast<float>(m_slatDeflection / 100.0);
+            if (_primarySlatModel)
+                _primarySlatModel->SetLocalPosition(_primarySlatPosition + _primarySlatAxis * travel);
+            if (_supportSlatModel)
+                _supportSlatModel->SetLocalPosition(_supportSlatPosition + _supportSlatAxis * travel);
+        } else if (slatModelType == ModelType::Actuator) {
+            Drive(m_slatActuator, std::abs(m_slatDeflection) / _slatMovementLimit);
+        }
     }
     if (spoilerState == ControlState::Active) {
         _baseSpoilerDeflection =
@@ -211,6 +325,9 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
         _spoilerActuatorDeflection = std::clamp(target, 0.0, sp_positiveLimit);
         _currentSpoilerEffectiveness = 1.0;
         m_spoilerDeflection = MoveTowards(m_spoilerDeflection, _spoilerActuatorDeflection, _spoilerActuationSpeed * dt);
+        // Whatever the spoiler model type.
+        Turn(_primarySpoilerModel, _primarySpoilerRotation, _primarySpoilerAxis, m_spoilerDeflection);
+        Turn(_supportSpoilerModel, _supportSpoilerRotation, _supportSpoilerAxis, m_spoilerDeflection);
     }
 }
 
@@ -600,6 +717,10 @@ SORTIE_REGISTER_AS(sortie::SkyralisAerofoil, "SkyralisAerofoil") {
     c.Field("m_rootSuperfoil", &A::m_rootSuperfoil);
     c.Field("m_tipSuperfoil", &A::m_tipSuperfoil);
     c.Field("m_cells", &A::m_cells);
+    c.Field("m_controlActuator", &A::m_controlActuator);
+    c.Field("m_flapActuator", &A::m_flapActuator);
+    c.Field("m_slatActuator", &A::m_slatActuator);
+    c.Field("m_spoilerActuator", &A::m_spoilerActuator);
     c.Field("m_foilType", &A::m_foilType);
     c.Field("m_position", &A::m_position);
     c.Field("twistDirection", &A::twistDirection);
@@ -638,6 +759,12 @@ SORTIE_REGISTER_AS(sortie::SkyralisAerofoil, "SkyralisAerofoil") {
     c.Field("_maximumControlTorque", &A::_maximumControlTorque);
     c.Field("m_controlArea", &A::m_controlArea);
     c.Field("_controlEfficiencyCurve", &A::_controlEfficiencyCurve);
+    c.Field("_primaryControlModel", &A::_primaryControlModel);
+    c.Field("_supportControlModel", &A::_supportControlModel);
+    c.Field("_primaryDeflectionAxis", &A::_primaryDeflectionAxis);
+    c.Field("_primaryDeflectionDirection", &A::_primaryDeflectionDirection);
+    c.Field("_supportDeflectionAxis", &A::_supportDeflectionAxis);
+    c.Field("_supportDeflectionDirection", &A::_supportDeflectionDirection);
     c.Field("flapState", &A::flapState);
     c.Field("flapType", &A::flapType);
     c.Field("flapAnalysis", &A::flapAnalysis);
@@ -655,6 +782,14 @@ SORTIE_REGISTER_AS(sortie::SkyralisAerofoil, "SkyralisAerofoil") {
     c.Field("m_flapArea", &A::m_flapArea);
     c.Field("_flapEfficiencyCurve", &A::_flapEfficiencyCurve);
     c.Field("SWf", &A::SWf);
+    c.Field("_primaryFlapModel", &A::_primaryFlapModel);
+    c.Field("_supportFlapModel", &A::_supportFlapModel);
+    c.Field("_primaryFlapDeflectionAxis", &A::_primaryFlapDeflectionAxis);
+    c.Field("_primaryFlapDeflectionDirection", &A::_primaryFlapDeflectionDirection);
+    c.Field("_supportFlapDeflectionAxis", &A::_supportFlapDeflectionAxis);
+    c.Field("_supportFlapDeflectionDirection", &A::_supportFlapDeflectionDirection);
+    c.Field("_flapClamp", &A::_flapClamp);
+    c.Field("_flapLoop", &A::_flapLoop);
     c.Field("SWc", &A::SWc);
     c.Field("slatState", &A::slatState);
     c.Field("slatMovement", &A::slatMovement);
@@ -664,6 +799,14 @@ SORTIE_REGISTER_AS(sortie::SkyralisAerofoil, "SkyralisAerofoil") {
     c.Field("m_slatSections", &A::m_slatSections);
     c.Field("_slatActuationSpeed", &A::_slatActuationSpeed);
     c.Field("_slatMovementLimit", &A::_slatMovementLimit);
+    c.Field("_primarySlatModel", &A::_primarySlatModel);
+    c.Field("_supportSlatModel", &A::_supportSlatModel);
+    c.Field("_primarySlatDeflectionAxis", &A::_primarySlatDeflectionAxis);
+    c.Field("_primarySlatDeflectionDirection", &A::_primarySlatDeflectionDirection);
+    c.Field("_supportSlatDeflectionAxis", &A::_supportSlatDeflectionAxis);
+    c.Field("_supportSlatDeflectionDirection", &A::_supportSlatDeflectionDirection);
+    c.Field("_slatClamp", &A::_slatClamp);
+    c.Field("_slatLoop", &A::_slatLoop);
     c.Field("spoilerState", &A::spoilerState);
     c.Field("spoilerType", &A::spoilerType);
     c.Field("spoilerModelType", &A::spoilerModelType);
@@ -674,6 +817,12 @@ SORTIE_REGISTER_AS(sortie::SkyralisAerofoil, "SkyralisAerofoil") {
     c.Field("spoilerRollCoupling", &A::spoilerRollCoupling);
     c.Field("_spoilerActuationSpeed", &A::_spoilerActuationSpeed);
     c.Field("_maximumSpoilerTorque", &A::_maximumSpoilerTorque);
+    c.Field("_primarySpoilerModel", &A::_primarySpoilerModel);
+    c.Field("_supportSpoilerModel", &A::_supportSpoilerModel);
+    c.Field("_primarySpoilerDeflectionAxis", &A::_primarySpoilerDeflectionAxis);
+    c.Field("_primarySpoilerDeflectionDirection", &A::_primarySpoilerDeflectionDirection);
+    c.Field("_supportSpoilerDeflectionAxis", &A::_supportSpoilerDeflectionAxis);
+    c.Field("_supportSpoilerDeflectionDirection", &A::_supportSpoilerDeflectionDirection);
     c.Field("m_updateData", &A::m_updateData);
     c.Method("LowerFlap", &A::LowerFlap);
     c.Method("RaiseFlap", &A::RaiseFlap);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -17,12 +18,14 @@
 #include "game/flightkit/Vector.h"
 
 namespace sortie::engine {
+class AudioSource;
 class Transform;
-}
+}  // namespace sortie::engine
 
 namespace sortie {
 
 class Controller;
+class SkyralisActuator;
 class SkyralisCore;
 
 class SkyralisAerofoil : public engine::Component {
@@ -55,6 +58,10 @@ public:
         PaintedAluminium = 4
     };
     enum class FoilType { Conventional = 0, Advanced = 1 };
+    // The local axis of a control, flap, slat or spoiler model that it turns (or, extending, slides) along, and
+    // the sense: CCW turns the other way.
+    enum class ModelAxis { X = 0, Y = 1, Z = 2 };
+    enum class ModelDirection { CW = 0, CCW = 1 };
 
     // One spanwise cell: its design results (stored with the content) and its per-step flow values.
     struct Cell {
@@ -108,6 +115,8 @@ public:
     SuperfoilRef m_rootSuperfoil;  // lift and drag by Mach, for Advanced surfaces
     SuperfoilRef m_tipSuperfoil;
     std::vector<Cell> m_cells;
+    // Actuators that a surface of the Actuator model type drives (flaps and slats; the others are carried).
+    engine::Ref<SkyralisActuator> m_controlActuator, m_flapActuator, m_slatActuator, m_spoilerActuator;
 
     // Kinds.
     AerofoilType m_foilType = AerofoilType::Wing;
@@ -154,6 +163,12 @@ public:
     double _baseInput = 0.0, _trimInput = 0.0, m_baseDeflection = 0.0, _trimDeflection = 0.0;
     double _trimTabDeflection = 0.0, _controlActuatorDeflection = 0.0, _currentControlEffectiveness = 1.0;
     double m_controlDeflection = 0.0;  // degrees
+    // Models turned by the deflection from their rest rotations (read by the design view and a renderer).
+    engine::Ref<engine::Transform> _primaryControlModel, _supportControlModel;
+    ModelAxis _primaryDeflectionAxis = ModelAxis::X, _supportDeflectionAxis = ModelAxis::X;
+    ModelDirection _primaryDeflectionDirection = ModelDirection::CW, _supportDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primaryControlRotation, _supportControlRotation;
+    engine::Vector3 _primaryControlAxis, _supportControlAxis;
 
     // Flaps.
     ControlState flapState = ControlState::Absent;
@@ -175,6 +190,15 @@ public:
     double _baseFlapDeflection = 0.0, _baseFlaperonDeflection = 0.0, _baseFlapevonDeflection = 0.0;
     double _flapActuatorDeflection = 0.0, _currentFlapEffectiveness = 1.0, m_flapDeflection = 0.0;
     double SWf = 0.0;  // wetted area of the flap cells
+    engine::Ref<engine::Transform> _primaryFlapModel, _supportFlapModel;
+    ModelAxis _primaryFlapDeflectionAxis = ModelAxis::X, _supportFlapDeflectionAxis = ModelAxis::X;
+    ModelDirection _primaryFlapDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportFlapDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primaryFlapRotation, _supportFlapRotation;
+    engine::Vector3 _primaryFlapAxis, _supportFlapAxis;
+    // Sounds of the flap travel ("_flap_clamp" plays once, "_flap_loop" loops) and of the slats; set up, not played.
+    engine::AudioClipRef _flapClamp, _flapLoop;
+    engine::Ref<engine::AudioSource> _flapClampSource, _flapLoopSource;
     double SWc = 0.0;  // wetted area of the control cells
 
     // Slats.
@@ -186,6 +210,16 @@ public:
     double _slatActuationSpeed = 30.0, _slatMovementLimit = 25.0, _commandSlatMovement = 0.0;
     double m_slatDeflection = 0.0;
     bool slatExtended = false;
+    // Deflecting slats turn about the axis; extending ones slide along it, 1 local unit per 100 of deflection.
+    engine::Ref<engine::Transform> _primarySlatModel, _supportSlatModel;
+    ModelAxis _primarySlatDeflectionAxis = ModelAxis::X, _supportSlatDeflectionAxis = ModelAxis::X;
+    ModelDirection _primarySlatDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportSlatDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primarySlatRotation, _supportSlatRotation;
+    engine::Vector3 _primarySlatPosition, _supportSlatPosition;
+    engine::Vector3 _primarySlatAxis, _supportSlatAxis;
+    engine::AudioClipRef _slatClamp, _slatLoop;
+    engine::Ref<engine::AudioSource> _slatClampSource, _slatLoopSource;
     engine::AnimationCurve liftDeltaCurve, nMaxCurve, nDeltaCurve;
 
     // Spoilers.
@@ -199,6 +233,12 @@ public:
     double _baseSpoilerDeflection = 0.0, _spoilerActuatorDeflection = 0.0, _currentSpoilerEffectiveness = 1.0;
     double m_spoilerDeflection = 0.0;
     bool spoilerExtended = false;
+    engine::Ref<engine::Transform> _primarySpoilerModel, _supportSpoilerModel;
+    ModelAxis _primarySpoilerDeflectionAxis = ModelAxis::X, _supportSpoilerDeflectionAxis = ModelAxis::X;
+    ModelDirection _primarySpoilerDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportSpoilerDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primarySpoilerRotation, _supportSpoilerRotation;
+    engine::Vector3 _primarySpoilerAxis, _supportSpoilerAxis;
 
     // Numeric-control curves, built at set-up.
     engine::AnimationCurve clBaseCurve, k1Curve, k2Curve, k3Curve, effectivenessPlot;
@@ -238,8 +278,13 @@ public:
     engine::Routine RetractSpoiler();
     // Derives span, chords, side and signed twist and sweep from the transform and the settings.
     void AnalyseStructure(bool draw = false);
+    // The unit vector of a model axis, negated for CCW.
+    static engine::Vector3 ModelAxisVector(ModelAxis axis, ModelDirection direction);
 
 private:
+    // Rest poses and axes of the models, at set-up.
+    void RestModels();
+    void CreateTravelSounds();
     bool FlapsOnWing() const {
         return controlState == ControlType::Controllable && m_foilType == AerofoilType::Wing &&
                flapState == ControlState::Active;

@@ -9,6 +9,8 @@
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/Handler.h"
 #include "game/flightkit/SkyralisTank.h"
+#include "game/interaction/DebugInfo.h"
+#include "game/session/MainGamePlay.h"
 
 namespace sortie {
 
@@ -101,8 +103,10 @@ void SkyralisFuelSystem::Compute() {
         if (root->fuelLevel >= root->fuelCapacity) refillTank = false;
     }
 
-    timeFactor = root->_fixedTimestep;
-    if (unlimitedFuel == 0) DepleteTanks();
+    // The flow is drawn over the frame it ran for, so the burn does not depend on the frame rate.
+    timeFactor = frame;
+    // The room's rule, as the session copied it when it joined the room.
+    if (MainGamePlay::unlimited_fuel == 0) DepleteTanks();
 }
 
 void SkyralisFuelSystem::DepleteTanks() {
@@ -120,6 +124,11 @@ void SkyralisFuelSystem::DepleteTanks() {
     for (const auto& tank : externalTanks)
         if (tank && tank->attached && tank->tankPosition == Tank::TankPosition::Center)
             ExternalCenterFuelAmount += tank->_currentAmount;
+    DebugInfo::internal_fuel_right = RightFuelAmount;
+    DebugInfo::internal_fuel_left = LeftFuelAmount;
+    DebugInfo::internal_fuel_center = CenterFuelAmount;
+    DebugInfo::external_fuel = ExternalFuelAmount;
+    DebugInfo::external_fuel_center = ExternalCenterFuelAmount;
 
     auto count = [](const TankList& list) { return static_cast<float>(std::max<std::size_t>(1, list.size())); };
     switch (fuelSelector) {

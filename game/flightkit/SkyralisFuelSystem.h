@@ -16,14 +16,11 @@ class Controller;
 class SkyralisTank;
 
 // Sorts a kit aircraft's tanks, totals its fuel, raises the low-fuel state and takes the engines' flow out of the
-// tanks in a fixed order each frame.
+// tanks in a fixed order each frame, unless the room's rules give unlimited fuel.
 class SkyralisFuelSystem {
 public:
     enum class FuelSelector { Left = 0, Right = 1, External = 2, Automatic = 3 };
     using TankList = std::vector<engine::Ref<SkyralisTank>>;
-
-    // The room rule that keeps the tanks full; the session copies it here when it joins a room.
-    static inline int unlimitedFuel = 0;
 
     FuelSelector fuelSelector = FuelSelector::Automatic;
     engine::Ref<Controller> controller;
@@ -43,8 +40,8 @@ public:
     float ExternalFuelAmount = 0, ExternalCenterFuelAmount = 0;           // kg
     float engineConsumption = 0.0f;                                       // kg/s
     std::string fuelType;
-    float timeFactor = 1.0f;  // s
-    float fuelFlow = 0.0f;    // kg this step
+    float timeFactor = 1.0f;  // s, the frame the flow is drawn over
+    float fuelFlow = 0.0f;    // kg this frame
     bool initialized = false;
 
     void Initialize();

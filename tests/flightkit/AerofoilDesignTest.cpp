@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -216,6 +217,7 @@ TEST_F(AerofoilDesignTest, SlatAndSpoilerChords) {
         f.m_slatSections = {true, true, true};
         f.m_spoilerSections = {false, true, false};
     });
+    // A 15 % slat: the part ahead of its hinge, not the 85 % behind it (beyond the slat lift table's 40 %).
     EXPECT_NEAR(foil->m_cells[0].m_slatChord, 0.15 * 1.000005, 1e-5);
     EXPECT_TRUE(foil->m_cells[0].m_slatActive);
     // Hinge at 60 % from the leading edge, panel over half of the remaining 40 %.
@@ -314,6 +316,37 @@ TEST_F(AerofoilDesignTest, CellDivisionAddsOneCellPerPass) {
     // Without sections the lift slope falls back to 5.73.
     AerofoilDesign::AnalyseDimension(*foil);
     EXPECT_DOUBLE_EQ(foil->m_cells[0].m_liftSlope, 5.73);
+}
+
+// A subdivision below one used to pop a cell from an empty list; now the surface has no cells and is not analysed.
+TEST_F(AerofoilDesignTest, ASubdivisionBelowOneLeavesNoCellsAndStopsTheAnalyses) {
+    for (int cells : {0, -1, -7}) {
+        SCOPED_TRACE(cells);
+        log.Clear();
+        Foil* fresh = Surface(6.0, 2.0, cells, 0.0, [](Foil& f) {
+            f.controlState = Foil::ControlType::Controllable;
+            f.m_controlSections = {true, true, true};
+        });
+        EXPECT_TRUE(fresh->m_cells.empty());
+        EXPECT_DOUBLE_EQ(fresh->m_area, 0.0);
+        EXPECT_EQ(fresh->m_controlSections, (std::vector<bool>{true, true, true}));  // the marks are kept
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Error, "Aerofoil Surface has a subdivision of " + std::to_string(cells) +
+                                                   ": it needs at least one cell, so it has none and is not analysed"),
+            1)
+            << log.Dump();
+
+        // A surface that had cells loses them when its subdivision drops below one.
+        Foil* analysed = Surface(6.0, 2.0, 3);
+        ASSERT_EQ(analysed->m_cells.size(), 3u);
+        analysed->subdivision = cells;
+        EXPECT_FALSE(AerofoilDesign::AnalyseCell(*analysed));
+        EXPECT_TRUE(analysed->m_cells.empty());
+        const double area = analysed->m_area;
+        AerofoilDesign::AnalyseDimension(*analysed);
+        AerofoilDesign::AnalyseCellControl(*analysed);
+        EXPECT_DOUBLE_EQ(analysed->m_area, area);  // stopped: the last results stay as they were
+    }
 }
 
 TEST_F(AerofoilDesignTest, TurnedControlSectionOffset) {

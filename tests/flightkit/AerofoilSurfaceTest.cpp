@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/Controller.h"
+#include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/Superfoil.h"
@@ -19,6 +22,7 @@ namespace sortie {
 namespace {
 
 using engine::AnimationCurve;
+using engine::Quaternion;
 using engine::Vector3;
 using Foil = SkyralisAerofoil;
 
@@ -315,6 +319,212 @@ TEST_F(AerofoilSurfaceTest, SlatToggleLatchesOnArrival) {
     EXPECT_LT(wing->m_slatDeflection, 25.0 + 1e-9);
     wing->ActuateSlat();
     EXPECT_DOUBLE_EQ(wing->_commandSlatMovement, 0.0);
+}
+
+// The models a renderer shows: each turns from the pose it had at set-up, about its own chosen axis (CCW the other
+// way), by the surface's deflection.
+TEST_F(AerofoilSurfaceTest, ControlModelsTurnFromTheirRestAboutTheirOwnAxes) {
+    struct Case {
+        Foil::ModelAxis axis;
+        Foil::ModelDirection direction;
+        Vector3 turn;
+    };
+    using A = Foil::ModelAxis;
+    using D = Foil::ModelDirection;
+    const std::vector<Case> cases{
+        {A::X, D::CW, Vector3::right()}, {A::Y, D::CCW, -Vector3::up()}, {A::Z, D::CW, Vector3::forward()}};
+    const Quaternion rest = Quaternion::Euler(0, 10, 5);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        engine::GameObject* primary = Make("Aileron" + std::to_string(i), root);
+        engine::GameObject* support = Make("Hinge" + std::to_string(i), root);
+        primary->transform()->SetLocalRotation(rest);
+        Foil* wing = Surface("Wing" + std::to_string(i), 0, Foil::Position::Right, [&](Foil& f) {
+            f.controlState = Foil::ControlType::Controllable;
+            f._controlEfficiencyCurve = AnimationCurve::Constant(0, 2000, 100);
+            f._primaryControlModel = primary->transform();
+            f._primaryDeflectionAxis = cases[i].axis;
+            f._primaryDeflectionDirection = cases[i].direction;
+            f._supportControlModel = support->transform();  // X, CW by default
+        });
+        EXPECT_TRUE(engine::test::VectorNear(wing->_primaryControlAxis, cases[i].turn, 1e-6f));
+        wing->m_rollInput = 0.5;
+        for (int step = 0; step < 60; ++step)
+            wing->AnalyseControls(0.02f);
+        ASSERT_DOUBLE_EQ(wing->m_controlDeflection, 15.0);
+        EXPECT_TRUE(engine::test::SameRotation(primary->transform()->localRotation(),
+                                               rest * Quaternion::AngleAxis(15, cases[i].turn)));
+        EXPECT_TRUE(engine::test::SameRotation(support->transform()->localRotation(),
+                                               Quaternion::AngleAxis(15, Vector3::right())));
+    }
+    // An inactive surface type skips its primary control, models included.
+    engine::GameObject* idle = Make("IdleModel", root);
+    idle->transform()->SetLocalRotation(rest);
+    Foil* inactive = Surface("Inactive", 0, Foil::Position::Right, [&](Foil& f) {
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Inactive;
+        f._primaryControlModel = idle->transform();
+    });
+    inactive->m_rollInput = 1.0;
+    inactive->AnalyseControls(0.02f);
+    EXPECT_TRUE(engine::test::SameRotation(idle->transform()->localRotation(), rest));
+}
+
+// Flap models: Internal turns them, Actuator drives the flap actuator to the share of the full deflection instead,
+// None leaves both alone.
+TEST_F(AerofoilSurfaceTest, FlapModelTypesTurnTheModelsOrDriveTheActuator) {
+    struct Case {
+        Foil::ModelType type;
+        double turned;  // degrees the models show
+        float target;   // the actuator's target level
+    };
+    const std::vector<Case> cases{{Foil::ModelType::Internal, 20.0, 0.0f},
+                                  {Foil::ModelType::Actuator, 0.0, 0.5f},
+                                  {Foil::ModelType::None, 0.0, 0.0f}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        engine::GameObject* flap = Make("Flap" + std::to_string(i), root);
+        engine::GameObject* vane = Make("Vane" + std::to_string(i), root);
+        auto* actuator = Make("FlapActuator" + std::to_string(i), root)->AddComponent<SkyralisActuator>();
+        actuator->actuatorType = SkyralisActuator::ActuatorType::ControlSurface;
+        Foil* wing = Surface("Wing" + std::to_string(i), 0, Foil::Position::Left, [&](Foil& f) {
+            f.controlState = Foil::ControlType::Controllable;
+            f.flapState = Foil::ControlState::Active;
+            f.flapModelType = cases[i].type;
+            f.m_flapSteps = {0, 20, 40};
+            f._flapEfficiencyCurve = AnimationCurve::Constant(0, 2000, 100);
+            f._primaryFlapModel = flap->transform();
+            f._supportFlapModel = vane->transform();
+            f._supportFlapDeflectionDirection = Foil::ModelDirection::CCW;
+            f.m_flapActuator = actuator;
+        });
+        wing->LowerFlap();
+        for (int step = 0; step < 200; ++step)  // 6 deg/s to the 20 degree notch
+            wing->AnalyseControls(0.02f);
+        ASSERT_NEAR(wing->m_flapDeflection, 20.0, 1e-9);
+        EXPECT_TRUE(
+            engine::test::SameRotation(flap->transform()->localRotation(),
+                                       Quaternion::AngleAxis(static_cast<float>(cases[i].turned), Vector3::right())));
+        EXPECT_TRUE(
+            engine::test::SameRotation(vane->transform()->localRotation(),
+                                       Quaternion::AngleAxis(static_cast<float>(cases[i].turned), -Vector3::right())));
+        EXPECT_FLOAT_EQ(actuator->targetActuationLevel, cases[i].target);
+    }
+}
+
+// Slat models: deflecting slats turn, extending ones slide along their axis (1 unit per 100 of travel), and the
+// Actuator type drives the slat actuator to the share of the travel limit.
+TEST_F(AerofoilSurfaceTest, SlatModelsTurnOrSlideOrDriveTheActuator) {
+    struct Case {
+        Foil::SlatMovement movement;
+        Foil::ModelType type;
+        double turned;  // degrees the model shows
+        Vector3 moved;  // from its rest position
+        float target;
+    };
+    const Vector3 none;
+    const std::vector<Case> cases{
+        {Foil::SlatMovement::Deflection, Foil::ModelType::Internal, 12.5, none, 0.0f},
+        {Foil::SlatMovement::Extension, Foil::ModelType::Internal, 0.0, Vector3(0, 0, 0.125f), 0.0f},
+        {Foil::SlatMovement::Deflection, Foil::ModelType::Actuator, 0.0, none, 0.5f},
+        {Foil::SlatMovement::Extension, Foil::ModelType::None, 0.0, none, 0.0f},
+    };
+    const Vector3 rest(0.3f, 0, 1.2f);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        engine::GameObject* slat = Make("Slat" + std::to_string(i), root);
+        slat->transform()->SetLocalPosition(rest);
+        auto* actuator = Make("SlatActuator" + std::to_string(i), root)->AddComponent<SkyralisActuator>();
+        Foil* wing = Surface("Wing" + std::to_string(i), 0, Foil::Position::Right, [&](Foil& f) {
+            f.controlState = Foil::ControlType::Controllable;
+            f.slatState = Foil::ControlState::Active;
+            f.slatMovement = cases[i].movement;
+            f.slatModelType = cases[i].type;
+            f._primarySlatModel = slat->transform();
+            f._primarySlatDeflectionAxis = Foil::ModelAxis::Z;
+            f.m_slatActuator = actuator;
+        });
+        wing->_commandSlatMovement = 12.5;  // half the 25 degree limit
+        for (int step = 0; step < 100; ++step)
+            wing->AnalyseControls(0.02f);
+        ASSERT_NEAR(wing->m_slatDeflection, 12.5, 1e-6);
+        EXPECT_TRUE(
+            engine::test::SameRotation(slat->transform()->localRotation(),
+                                       Quaternion::AngleAxis(static_cast<float>(cases[i].turned), Vector3::forward())));
+        EXPECT_TRUE(engine::test::VectorNear(slat->transform()->localPosition(), rest + cases[i].moved, 1e-5f));
+        EXPECT_NEAR(actuator->targetActuationLevel, cases[i].target, 1e-6f);
+    }
+}
+
+TEST_F(AerofoilSurfaceTest, SpoilerModelsTurnWhateverTheirModelType) {
+    for (Foil::ModelType type : {Foil::ModelType::Internal, Foil::ModelType::None}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        engine::GameObject* panel = Make("Panel", root);
+        engine::GameObject* rod = Make("Rod", root);
+        Foil* wing = Surface("Wing", 0, Foil::Position::Right, [&](Foil& f) {
+            f.controlState = Foil::ControlType::Controllable;
+            f.spoilerState = Foil::ControlState::Active;
+            f.spoilerModelType = type;
+            f._primarySpoilerModel = panel->transform();
+            f._supportSpoilerModel = rod->transform();
+            f._supportSpoilerDeflectionAxis = Foil::ModelAxis::Y;
+        });
+        wing->ActuateSpoiler();  // out to the 60 degree limit at 50 deg/s
+        for (int step = 0; step < 100; ++step)
+            wing->AnalyseControls(0.02f);
+        ASSERT_NEAR(wing->m_spoilerDeflection, 60.0, 1e-9);
+        EXPECT_TRUE(engine::test::SameRotation(panel->transform()->localRotation(),
+                                               Quaternion::AngleAxis(60, Vector3::right())));
+        EXPECT_TRUE(
+            engine::test::SameRotation(rod->transform()->localRotation(), Quaternion::AngleAxis(60, Vector3::up())));
+    }
+}
+
+// A controllable main wing sets up the flap and slat travel sounds for the clips it has; nothing plays them.
+TEST_F(AerofoilSurfaceTest, AWingSetsUpTheTravelSoundsOfItsClips) {
+    struct Case {
+        const char* name;
+        Foil::AerofoilType type;
+        Foil::ControlType control;
+        bool flapLoopClip;
+        std::vector<std::string> sources;
+    };
+    const std::vector<Case> cases{
+        {"Wing",
+         Foil::AerofoilType::Wing,
+         Foil::ControlType::Controllable,
+         true,
+         {"_flap_clamp", "_flap_loop", "_slat_clamp", "_slat_loop"}},
+        {"NoLoop",
+         Foil::AerofoilType::Wing,
+         Foil::ControlType::Controllable,
+         false,
+         {"_flap_clamp", "_slat_clamp", "_slat_loop"}},
+        {"Tail", Foil::AerofoilType::Stabilizer, Foil::ControlType::Controllable, true, {}},
+        {"Fixed", Foil::AerofoilType::Wing, Foil::ControlType::Stationary, true, {}},
+    };
+    const auto clip = engine::AudioClip::Create("travel", 1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Foil* wing = Surface(c.name, 0, Foil::Position::Right, [&](Foil& f) {
+            f.m_foilType = c.type;
+            f.controlState = c.control;
+            f.flapState = f.slatState = Foil::ControlState::Active;
+            f._flapClamp = f._slatClamp = f._slatLoop = clip;
+            if (c.flapLoopClip) f._flapLoop = clip;
+        });
+        std::vector<std::string> found;
+        for (engine::Transform* child : wing->transform()->children()) {
+            const auto* source = child->gameObject()->GetComponent<engine::AudioSource>();
+            if (source == nullptr) continue;
+            found.push_back(child->gameObject()->name);
+            EXPECT_EQ(source->loop, child->gameObject()->name.find("_loop") != std::string::npos);
+            EXPECT_FLOAT_EQ(source->maxDistance, 80.0f);
+            EXPECT_FLOAT_EQ(source->volume, 1.0f);
+            EXPECT_FALSE(source->isPlaying());
+        }
+        EXPECT_EQ(found, c.sources);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "game/flightkit/SkyralisFuelSystem.h"
 #include "game/flightkit/SkyralisTank.h"
 #include "game/flightkit/SkyralisTurbofan.h"
+#include "game/interaction/DebugInfo.h"
+#include "game/session/MainGamePlay.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -99,7 +101,7 @@ TEST_F(KitAircraftTest, LowFuelRefusesAStartAndStopsARunningEngine) {
     aircraft->fuelLevel = 1.0f;
     engineCore.StartEngine();
     EXPECT_FALSE(engineCore.start);
-    EXPECT_TRUE(log.Contains("Engine Default Engine cannot start due to low fuel"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Engine Default Engine cannot start due to low fuel"), 1);
 
     aircraft->fuelLevel = 3000.0f;
     aircraft->m_startMode = Controller::StartMode::Hot;
@@ -235,6 +237,18 @@ TEST_F(KitAircraftTest, IgnitionClearsTheRequestsHalfASecondLater) {
     Step(30);
     EXPECT_FALSE(fan->core.start);
     EXPECT_FALSE(fan->core.shutdown);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+
+    // The message needs its handler: an engine object without a turbofan is reported.
+    EngineCore bare;
+    bare.Initialize(aircraft, nullptr);
+    bare.engine = Make("BareEngine", root)->transform();
+    bare.StartEngine();
+    bare.Compute();
+    EXPECT_EQ(bare.CurrentEngineState, EngineCore::EngineState::Starting);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "SendMessage ReturnIgnition has no receiver! (sent to 'BareEngine')"),
+              1)
+        << log.Dump();
 }
 
 TEST(KitTank, LoadsByModeAndUnit) {
@@ -279,6 +293,10 @@ TEST(KitTank, LoadsByModeAndUnit) {
 
 class FuelSystemTest : public KitAircraftTest {
 protected:
+    void SetUp() override {
+        KitAircraftTest::SetUp();
+        aircraft->_timestep = 0.02f;  // frames of 50 a second: the flow is drawn over each
+    }
     SkyralisTank* Tank(const char* name, SkyralisTank::TankType type, SkyralisTank::TankPosition at, float kg,
                        SkyralisTank::FuelType fuel = SkyralisTank::FuelType::JetB) {
         auto* t = Make(name, root)->AddComponent<SkyralisTank>();
@@ -298,7 +316,11 @@ protected:
         f.Initialize();
         return f;
     }
-    void TearDown() override { SkyralisFuelSystem::unlimitedFuel = 0; }
+    void TearDown() override {
+        MainGamePlay::unlimited_fuel = 0;
+        DebugInfo::internal_fuel_left = DebugInfo::internal_fuel_right = DebugInfo::internal_fuel_center = 0.0f;
+        DebugInfo::external_fuel = DebugInfo::external_fuel_center = 0.0f;
+    }
 
     using Type = SkyralisTank::TankType;
     using Pos = SkyralisTank::TankPosition;
@@ -328,6 +350,32 @@ TEST_F(FuelSystemTest, DropTanksDrainCentreFirstThenWingsHalfEach) {
     EXPECT_NEAR(left->_currentAmount, 1000.0f - 0.05f, 1e-4f);
 }
 
+// The debug overlay shows where the fuel is: the sums of each frame's draw, attached drop tanks only.
+TEST_F(FuelSystemTest, TheDebugOverlayReceivesTheSumsOfEachSide) {
+    Tank("Left", Type::Internal, Pos::Left, 700);
+    Tank("Right", Type::Internal, Pos::Right, 600);
+    Tank("Centre", Type::Internal, Pos::Center, 500);
+    Tank("WingDrop", Type::External, Pos::Left, 400);
+    auto* centreDrop = Tank("CentreDrop", Type::External, Pos::Center, 300);
+    auto* released = Tank("Released", Type::External, Pos::Right, 200);
+    released->attached = false;
+    SkyralisFuelSystem& fuel = Fuel();
+    aircraft->fuelFlow = 0.0f;
+    fuel.Compute();
+    EXPECT_FLOAT_EQ(DebugInfo::internal_fuel_left, 700.0f);
+    EXPECT_FLOAT_EQ(DebugInfo::internal_fuel_right, 600.0f);
+    EXPECT_FLOAT_EQ(DebugInfo::internal_fuel_center, 500.0f);
+    EXPECT_FLOAT_EQ(DebugInfo::external_fuel, 700.0f);
+    EXPECT_FLOAT_EQ(DebugInfo::external_fuel_center, 300.0f);
+    // The sums before this frame's draw: the centre drop tank is drained after they are taken.
+    aircraft->fuelFlow = 6.0f;
+    fuel.Compute();
+    EXPECT_FLOAT_EQ(DebugInfo::external_fuel_center, 300.0f);
+    fuel.Compute();
+    EXPECT_NEAR(DebugInfo::external_fuel_center, 300.0f - 6.0f * 0.02f, 1e-4f);
+    EXPECT_FLOAT_EQ(DebugInfo::external_fuel_center, centreDrop->_currentAmount + 6.0f * 0.02f);
+}
+
 TEST_F(FuelSystemTest, OneWingDropTankSuppliesTheWholeFlow) {
     Tank("Main", Type::Internal, Pos::Center, 3000);
     auto* drop = Tank("Drop", Type::External, Pos::Right, 500);
@@ -337,16 +385,19 @@ TEST_F(FuelSystemTest, OneWingDropTankSuppliesTheWholeFlow) {
     EXPECT_NEAR(drop->_currentAmount, 500.0f - 0.04f, 1e-4f);
 }
 
-TEST_F(FuelSystemTest, FlowPerFrameIsFlowTimesThePhysicsStep) {
+// Drawn over the frame, so the burn per second does not depend on the frame rate (nor on the physics step).
+TEST_F(FuelSystemTest, FlowPerFrameIsFlowTimesTheFrame) {
     auto* main = Tank("Main", Type::Internal, Pos::Center, 3000);
     SkyralisFuelSystem& fuel = Fuel();
     aircraft->fuelFlow = 3.0f;
+    aircraft->_fixedTimestep = 0.02f;
     for (float frame : {1.0f / 30.0f, 1.0f / 144.0f}) {
         aircraft->_timestep = frame;
         const float before = main->_currentAmount;
         fuel.Compute();
-        EXPECT_NEAR(before - main->_currentAmount, 0.06f, 1e-4f);
-        EXPECT_NEAR(fuel.fuelFlow, 0.06f, 1e-6f);
+        EXPECT_NEAR(before - main->_currentAmount, 3.0f * frame, 1e-4f);
+        EXPECT_NEAR(fuel.fuelFlow, 3.0f * frame, 1e-6f);
+        EXPECT_FLOAT_EQ(fuel.timeFactor, frame);
     }
 }
 
@@ -374,7 +425,7 @@ TEST_F(FuelSystemTest, WingTanksShareWhenTheCentreIsEmpty) {
 TEST_F(FuelSystemTest, UnlimitedFuelKeepsTheTanksButNotTheWarning) {
     auto* main = Tank("Main", Type::Internal, Pos::Center, 40);
     SkyralisFuelSystem& fuel = Fuel();
-    SkyralisFuelSystem::unlimitedFuel = 1;
+    MainGamePlay::unlimited_fuel = 1;  // the room's rule
     aircraft->fuelFlow = 5.0f;
     for (int i = 0; i < 10; ++i)
         fuel.Compute();

@@ -1,5 +1,6 @@
 // Flight tests of the F-16C content on the flight-dynamics kit: the prefab flown headless in the FlightTest scene
-// with 0.02 s physics steps and 60 frames a second, the pilot's commands written into the input hub every frame.
+// with 0.02 s physics steps and 60 frames a second (unless a test says otherwise), the pilot's commands written into
+// the input hub every frame.
 
 #include "tests/flightkit/F16CFlightTest.h"
 
@@ -266,6 +267,64 @@ TEST_F(F16CFlightTest, SameInputsFlyTheSameTrajectory) {
     const std::vector<float> second = flight();
     ASSERT_EQ(first.size(), 3u * 720u);
     EXPECT_EQ(first, second);
+}
+
+// One scripted minute flown at 30, 60 and 120 frames a second, each in a fresh world: what the kit does once per
+// frame (fuel draw, engine spool, input shaping) goes by the frame's length, and the surfaces take the flight
+// computer's outputs in the physics step, so the flights agree. Not bit for bit: the physics steps stay 0.02 s, and
+// the pilot's inputs and the frame step's results reach them at other instants.
+TEST_F(F16CFlightTest, ThirtySixtyAndOneHundredTwentyFramesASecondFlyTheSameMinute) {
+    struct Result {
+        Vector3 position;
+        double speed, height, fuel, rpm;
+        double burned;  // kg, the engine's flow over the frames
+    };
+    auto flight = [&](float frameSeconds) {
+        engine::World fresh;
+        Open(fresh);
+        frame = frameSeconds;
+        AirStart(5000, 250);
+        const double full = jet->fuelLevel;
+        double burned = 0.0;
+        Fly(
+            70,
+            [&](float t) {
+                Controls c{0, 0, 0, 0.6f};
+                if (t >= 10 && t < 11) c.roll = 0.6f;  // into a bank, held, and back out
+                if (t >= 14 && t < 15) c.roll = -0.6f;
+                if (t >= 20 && t < 23) c.pitch = 0.4f;  // a pull, then a push
+                if (t >= 25 && t < 27) c.pitch = -0.3f;
+                if (t >= 30 && t < 45) c.throttle = 1.0f;  // the burner comes in, then out again
+                if (t >= 40 && t < 42) c.yaw = 0.5f;
+                if (t >= 45) c.throttle = 0.3f;
+                return c;
+            },
+            [&](float) { burned += jet->fuelFlow * frame; });
+        // The flow is drawn over the frame it ran for, at any frame rate (the last frame's flow is drawn next).
+        EXPECT_NEAR(full - jet->fuelLevel, burned, 0.002 * burned) << 1.0f / frameSeconds << " frames a second";
+        const Result r{root->transform()->position(), core->V, core->z, jet->fuelLevel, fan->core.coreRPM, burned};
+        frame = kFrame;
+        w = &world;
+        world.MakeCurrent();
+        return r;
+    };
+    const Result at60 = flight(1.0f / 60.0f);
+    RecordProperty("fuel_burned_kg", std::to_string(at60.burned));
+    for (float fps : {30.0f, 120.0f}) {
+        SCOPED_TRACE(fps);
+        const Result r = flight(1.0f / fps);
+        const double apart = (r.position - at60.position).magnitude();
+        RecordProperty("apart_m_at_" + std::to_string(static_cast<int>(fps)), std::to_string(apart));
+        // About 22 km flown, through a bank, a pull and a push: the tracks end within 15 m (5 m measured), the
+        // height within 6 m (3.5 m) and the speed within 0.3 m/s (0.07); before, 30 and 120 frames ended 300 and
+        // 150 m from 60, 26 m lower or higher.
+        EXPECT_LT(apart, 15.0) << engine::test::Show(r.position) << " against " << engine::test::Show(at60.position);
+        EXPECT_NEAR(r.height, at60.height, 6.0);
+        EXPECT_NEAR(r.speed, at60.speed, 0.3);
+        // Some 100 kg burned: within 0.2 kg (0.02 measured), where a draw by the physics step was 69 and 138 kg off.
+        EXPECT_NEAR(r.fuel, at60.fuel, 0.2);
+        EXPECT_NEAR(r.rpm, at60.rpm, 0.001 * at60.rpm);
+    }
 }
 
 TEST_F(F16CFlightTest, NonFiniteStickCommandsDoNotPoisonTheFlight) {

@@ -1,5 +1,6 @@
 // The F-16C content flown headless on the flight-dynamics kit: the prefab in the FlightTest scene with 0.02 s
-// physics steps and 60 frames a second, the pilot's commands written into the input hub every frame.
+// physics steps and 60 frames a second (unless a test says otherwise), the pilot's commands written into the input hub
+// every frame.
 
 #pragma once
 
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(into.LoadScene("FlightTest")) << log.Dump();
     }
 
-    void Frame() { w->Step(kFrame); }
+    void Frame() { w->Step(frame); }
     void TearDown() override { Publish({}); }
 
     static void Publish(const Controls& c) {
@@ -112,21 +113,21 @@ protected:
     // Flies for a time with the pilot's controls of each frame; watch runs after each frame.
     void Fly(float seconds, const std::function<Controls(float)>& pilot,
              const std::function<void(float)>& watch = nullptr) {
-        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        const int frames = static_cast<int>(std::lround(seconds / frame));
         for (int i = 0; i < frames; ++i) {
-            const float t = static_cast<float>(i) * kFrame;
+            const float t = static_cast<float>(i) * frame;
             Publish(pilot(t));
             Frame();
-            if (watch) watch(t + kFrame);
-            Trace(t + kFrame);
+            if (watch) watch(t + frame);
+            Trace(t + frame);
         }
     }
 
     // With F16C_TRACE set, one line of flight data every half second (for tuning the content).
     void Trace(float t) const {
         static const bool on = std::getenv("F16C_TRACE") != nullptr;
-        const int frame = static_cast<int>(std::lround(t / kFrame));
-        if (!on || frame % 30 != 0) return;
+        const long n = std::lround(t / frame);
+        if (!on || n % std::lround(0.5f / frame) != 0) return;
         const Vector3 p = root->transform()->position();
         std::printf(
             "t %5.1f x %7.1f y %7.1f z %7.1f kt %5.1f M %.2f a %5.1f th %5.1f ph %6.1f psi %6.1f p %6.1f "
@@ -139,6 +140,7 @@ protected:
     double Knots() const { return core->Vkts; }
 
     engine::World* w = nullptr;  // the world the helpers fly in
+    float frame = kFrame;        // s, the length of each rendered frame
     GameObject* root = nullptr;
     FixedController* jet = nullptr;
     engine::Rigidbody* body = nullptr;

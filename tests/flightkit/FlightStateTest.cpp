@@ -84,6 +84,34 @@ TEST(KitAtmosphere, CalibratedAirspeedFallsWithHeight) {
     }
 }
 
+// A climb at constant true airspeed through the tropopause: the calibrated airspeed changes smoothly, with no step
+// where the 216.65 K layer begins (it used to drop by 13 % there). It need not fall at every height: the pressure
+// table is flat at each of its keys while the temperature still falls below 11 000 m.
+TEST(KitAtmosphere, CalibratedAirspeedIsContinuousAcrossElevenThousandMetres) {
+    FAtmosphere a = Standard();
+    a.Compute(10999.99, 250, 0);
+    const double below = a.Vc;
+    EXPECT_NEAR(a.a0, 340.29, 0.01);
+    a.Compute(11000.0, 250, 0);
+    EXPECT_NEAR(a.a0, 340.29, 0.01);  // the sea-level speed of sound in every layer
+    EXPECT_NEAR(a.Vc, below, 1e-4 * below);
+    a.Compute(10500, 250, 0);
+    double previous = a.Vc;
+    for (double h = 10510; h <= 11500; h += 10) {
+        a.Compute(h, 250, 0);
+        EXPECT_NEAR(a.Vc, previous, 0.002 * previous) << h;  // at most 0.2 % per 10 m
+        previous = a.Vc;
+    }
+    EXPECT_LT(previous, below);  // lower over the kilometre
+    // The layers above meet without a step too.
+    for (double h : {20000.0, 32000.0}) {
+        a.Compute(h - 0.01, 250, 0);
+        const double under = a.Vc;
+        a.Compute(h, 250, 0);
+        EXPECT_NEAR(a.Vc, under, 1e-4 * under) << h;
+    }
+}
+
 TEST(KitAtmosphere, NoiseIsRepeatable) {
     FAtmosphere a = Standard(), b = Standard();
     for (int i = 0; i < 10; ++i) {

@@ -178,7 +178,9 @@ TEST_F(KitControllerTest, MissingPartsDisableTheAircraft) {
     }
 }
 
-TEST_F(KitControllerTest, ManualInputsReachTheControllerAtOnceAndTheSurfacesAtTheNextFrame) {
+// The surfaces take the controller's inputs in the physics step, before they compute: a frame with two steps (30
+// frames a second) hands them each step's inputs, not the first step's twice.
+TEST_F(KitControllerTest, ManualInputsReachTheControllerAndTheSurfacesInTheSameStep) {
     computer->m_mode = Computer::Mode::Manual;
     Start();
     ASSERT_TRUE(jet->allOk) << log.Dump();
@@ -189,9 +191,7 @@ TEST_F(KitControllerTest, ManualInputsReachTheControllerAtOnceAndTheSurfacesAtTh
     EXPECT_NEAR(shapedPitch, 0.25f * (0.25f - 0.01f) / 0.99f, 1e-4f);  // square curve, then the dead zone
     EXPECT_FLOAT_EQ(jet->_pitchInput, -shapedPitch);
     EXPECT_FLOAT_EQ(jet->_rollInput, 1.0f);
-    EXPECT_DOUBLE_EQ(left->m_pitchInput, 0.0);  // the frame step has not run
-    jet->UpdateComponentInputs();
-    EXPECT_DOUBLE_EQ(left->m_pitchInput, -shapedPitch);
+    EXPECT_DOUBLE_EQ(left->m_pitchInput, -shapedPitch);  // no frame step has run
     EXPECT_DOUBLE_EQ(right->m_rollInput, 1.0);
 }
 
@@ -203,8 +203,10 @@ TEST_F(KitControllerTest, AugmentedOutputsArriveOneStepLate) {
     EXPECT_NEAR(jet->_pitchInput, 0.0f, 1e-6f);  // last step's output
     const double first = computer->m_pitch;
     EXPECT_LT(first, 0.0);
+    EXPECT_DOUBLE_EQ(left->m_pitchInput, 0.0);
     jet->ComputeFixedUpdate();
     EXPECT_FLOAT_EQ(jet->_pitchInput, static_cast<float>(first));
+    EXPECT_DOUBLE_EQ(left->m_pitchInput, static_cast<float>(first));  // one step later, without a frame between
 }
 
 TEST_F(KitControllerTest, SceneAutopilotSwitchesTheModeAndRestoresIt) {
