@@ -8,6 +8,7 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Register.h"
+#include "engine/ui/UIEvent.h"
 #include "tests/engine/content/ContentTest.h"
 
 namespace sortie::engine {
@@ -44,6 +45,7 @@ public:
     Ref<GameObject> spawn;
     Legacy legacy;
     std::vector<Legacy> legacies;
+    UIEvent<> onFire;  // a list with references that its own decoder reads
 };
 
 SORTIE_RECORD_AS(Mount, "RackMount") {
@@ -61,6 +63,7 @@ SORTIE_REGISTER(Rack) {
     c.Field("spawn", &Rack::spawn);
     c.Field("legacy", &Rack::legacy);
     c.Field("legacies", &Rack::legacies);
+    c.Field("onFire", &Rack::onFire);
 }
 
 std::string NameOf(const Ref<GameObject>& ref) {
@@ -76,6 +79,11 @@ std::string Targets(const Rack& rack, std::string_view field) {
     if (field == "mounts") {
         for (const Mount& m : rack.mounts)
             add(NameOf(m.at), ",");
+        return out;
+    }
+    if (field == "onFire") {
+        for (const PersistentCall& call : rack.onFire.calls)
+            add(NameOf(call.target), ",");
         return out;
     }
     for (const auto& row : rack.grid) {
@@ -114,6 +122,10 @@ const ReadTwice kReadTwice[] = {
      R"([{"label": "x"}, {"label": "y"}])", "null,null"},
     {"list of lists", "grid", R"([[{"ref": "A"}], [{"ref": "B"}]])",
      R"([[{"ref": "C"}, {"ref": "A"}], [], [{"ref": "B"}]])", "C,A||B"},
+    {"list of calls that its own decoder reads", "onFire", R"([{"target": {"ref": "A"}, "method": "Fire"}])",
+     R"([{"target": {"ref": "B"}, "method": "Fire"}, {"target": {"ref": "C"}, "method": "Fire"},
+         {"method": "Fire"}])",
+     "B,C,null"},
     {"reference set to null", "target", R"({"ref": "A"})", "null", "null"},
     {"reference read again", "target", R"({"ref": "A"})", R"({"ref": "B"})", "B"},
     {"record keeps the reference the second read leaves out", "mount", R"({"label": "x", "at": {"ref": "A"}})",
