@@ -271,7 +271,7 @@ int CheckContent(const std::string& option) {
                                            folder.string(), problems.size())
                                 .c_str());
         return problems.empty() ? 0 : 1;
-    } catch (const ContentError& e) {
+    } catch (const std::exception& e) {  // the folder itself cannot be used
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
     }

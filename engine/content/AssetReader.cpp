@@ -5,10 +5,7 @@
 namespace sortie::engine {
 
 void AssetReader::Fail(const std::string& message) {
-    std::string path;
-    for (const auto& p : path_)
-        path += "/" + p;
-    throw ContentError(where_ + ": " + (path.empty() ? "/" : path) + ": " + message);
+    throw ContentError(where_ + ": " + PathText(path_) + ": " + message);
 }
 
 void AssetReader::DeferReference(const nlohmann::json&, std::function<std::string(GameObject*)>) {

@@ -1,10 +1,12 @@
 #include "engine/content/ContentLibrary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "engine/content/ContentParser.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
@@ -29,12 +31,44 @@ public:
     Reader(ContentLibrary& library, const Document& doc) : library_(library), doc_(doc) {}
 
     [[noreturn]] void Fail(const std::string& message) override { throw ContentError(Where() + ": " + message); }
-    void Enter(std::string_view key) override { path_.emplace_back(key); }
-    void Enter(std::size_t index) override { path_.push_back(std::to_string(index)); }
+    void Enter(std::string_view key) override {
+        path_.emplace_back(key);
+        unwoundAt_.clear();
+    }
+    void Enter(std::size_t index) override {
+        path_.push_back(std::to_string(index));
+        unwoundAt_.clear();
+    }
     void Leave() override { path_.pop_back(); }
+    void Unwinding() override {
+        if (unwoundAt_.empty()) unwoundAt_ = Where();
+    }
 
+    // A field read again (a nested prefab's component, then an override of it) replaces its value, and the
+    // references the first read deferred would bind into storage that may be gone: they are keyed by component
+    // and field path, so that the later read voids them.
     void DeferReference(const nlohmann::json& spec, std::function<std::string(GameObject*)> bind) override {
         pending_.push_back({spec, std::move(bind), Where()});
+        if (component_ == nullptr) return;
+        auto [slot, fresh] = byField_.try_emplace(Key{Address(component_), FieldPath()}, pending_.size() - 1);
+        if (!fresh) {
+            pending_[slot->second].bind = nullptr;
+            slot->second = pending_.size() - 1;
+        }
+    }
+    void ForgetReferences() override {
+        if (component_ == nullptr || byField_.empty()) return;
+        std::string field = FieldPath();
+        auto it = byField_.lower_bound(Key{Address(component_), field});
+        while (it != byField_.end() && it->first.first == Address(component_) && it->first.second.starts_with(field)) {
+            const std::string& key = it->first.second;
+            if (key.size() == field.size() || key[field.size()] == '/') {
+                pending_[it->second].bind = nullptr;
+                it = byField_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     const nlohmann::json* FindAsset(std::string_view name) override {
@@ -46,43 +80,78 @@ public:
         return library_.FindAsset(name);
     }
 
-    std::string Where() const {
-        std::string where = doc_.file + ": /";
-        for (std::size_t i = 0; i < path_.size(); ++i)
-            where += (i ? "/" : "") + path_[i];
-        return where;
+    std::string Where() const { return doc_.file + ": " + PathText(path_); }
+    // Where an exception that names no place left the document.
+    std::string FailedAt() const { return unwoundAt_.empty() ? Where() : unwoundAt_; }
+
+    // A component's fields from spec; "path" is an override's.
+    void ReadComponent(Component* c, const nlohmann::json& spec, bool allowPath) {
+        struct Leaving {
+            Reader& r;
+            ~Leaving() { r.component_ = nullptr; }
+        } leaving{*this};
+        component_ = c;
+        fieldBase_ = path_.size();
+        const TypeInfo& type = c->type();
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "type" || IsComment(key) || (allowPath && key == "path")) continue;
+            FieldScope s(*this, key);
+            if (key == "enabled") {
+                bool enabled = true;
+                FieldTraits<bool>::Read(it.value(), enabled, *this);
+                c->SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* f = type.FindField(key);
+            if (f == nullptr) Fail("unknown field '" + Excerpt(key) + "' of " + type.name);
+            f->read(c, it.value(), *this);
+        }
     }
 
     // Binds every reference once the whole document exists.
     void ResolveAll(const std::vector<GameObject*>& roots, bool isScene) {
         for (const Pending& p : pending_) {
+            if (!p.bind) continue;  // replaced by a later read of its field
             GameObject* target = nullptr;
             std::string what;
-            if (p.spec.contains("ref")) {
-                const auto& ref = p.spec["ref"];
-                if (!ref.is_string()) throw ContentError(p.where + ": \"ref\" must be a path string");
-                what = ref.get<std::string>();
+            if (auto ref = p.spec.find("ref"); ref != p.spec.end()) {
+                if (!ref->is_string()) throw ContentError(p.where + ": \"ref\" must be a path string");
+                what = ref->get<std::string>();
                 target = FindInDocument(roots, isScene, what);
-                if (target == nullptr) throw ContentError(p.where + ": reference to a missing object '" + what + "'");
+                if (target == nullptr)
+                    throw ContentError(p.where + ": reference to a missing object '" + Excerpt(what) + "'");
             } else {
-                const auto& name = p.spec["prefab"];
-                if (!name.is_string()) throw ContentError(p.where + ": \"prefab\" must be a resource name");
-                what = name.get<std::string>();
-                target = library_.PrefabForReference(what, p.where);
+                auto name = p.spec.find("prefab");
+                if (name == p.spec.end() || !name->is_string())
+                    throw ContentError(p.where + ": \"prefab\" must be a resource name");
+                what = name->get<std::string>();
+                target = library_.PrefabForReference(what, p.where, *this);
             }
             std::string error = p.bind(target);
-            if (!error.empty()) throw ContentError(p.where + ": '" + what + "': " + error);
+            if (!error.empty()) throw ContentError(p.where + ": '" + Excerpt(what) + "': " + error);
         }
     }
 
-    std::vector<GameObject*> tops;  // every object made at the top, for clean-up on failure
+    std::vector<GameObject*> tops;   // every object made at the top, for clean-up on failure
+    std::vector<std::string> notes;  // what the check reports of a document that builds
+    Depths depths;                   // of what was built
 
 private:
     struct Pending {
         nlohmann::json spec;
-        std::function<std::string(GameObject*)> bind;
+        std::function<std::string(GameObject*)> bind;  // empty once void
         std::string where;
     };
+    using Key = std::pair<std::uintptr_t, std::string>;  // component, field path inside it
+
+    static std::uintptr_t Address(const Component* c) { return reinterpret_cast<std::uintptr_t>(c); }
+    std::string FieldPath() const {
+        std::string out;
+        for (std::size_t i = fieldBase_; i < path_.size(); ++i)
+            out += (i > fieldBase_ ? "/" : "") + path_[i];
+        return out;
+    }
 
     // A prefab's paths start below its root ("" or "." is the root); a scene's start with a root object's name.
     static GameObject* FindInDocument(const std::vector<GameObject*>& roots, bool isScene, const std::string& path) {
@@ -105,7 +174,11 @@ private:
     ContentLibrary& library_;
     const Document& doc_;
     std::vector<std::string> path_;
+    std::string unwoundAt_;
     std::vector<Pending> pending_;
+    std::map<Key, std::size_t> byField_;  // the live pending reference of each field path
+    Component* component_ = nullptr;      // whose fields are being read
+    std::size_t fieldBase_ = 0;           // where its fields start in path_
 };
 
 ContentLibrary::ContentLibrary(World& world, std::filesystem::path folder) : world_(world), folder_(std::move(folder)) {
@@ -126,25 +199,29 @@ ContentLibrary& ContentLibrary::Install(World& world, std::filesystem::path fold
 }
 
 void ContentLibrary::Index() {
+    // The folder was there a moment ago; a listing that breaks off is reported, and what it listed is kept.
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(folder_,
+                                                     std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && it->path().extension() == ".json") files.push_back(it->path());
     }
+    if (ec) indexErrors_.push_back(folder_.string() + ": the folder cannot be listed: " + ec.message());
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
         auto doc = std::make_unique<Document>();
-        std::filesystem::path rel = std::filesystem::relative(path, folder_);
+        std::filesystem::path rel = path.lexically_relative(folder_);
         doc->file = rel.generic_string();
         doc->name = rel.replace_extension().generic_string();
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
-        text << in.rdbuf();
-        try {
-            doc->json = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::parse_error& e) {
-            std::string what = e.what();
-            auto bracket = what.find("] ");
-            doc->parseError = "invalid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+        if (in) text << in.rdbuf();
+        if (!in || in.bad()) {
+            doc->parseError = "the file cannot be read";
+        } else {
+            doc->parseError = ContentParser::Parse(text.str(), doc->json, kMaxValueLevels);
         }
         if (doc->parseError.empty()) {
             if (!doc->json.is_object()) {
@@ -159,11 +236,11 @@ void ContentLibrary::Index() {
         if (raw->parseError.empty()) {
             auto assets = raw->json.find("assets");
             if (assets != raw->json.end() && assets->is_object()) {
-                for (auto it = assets->begin(); it != assets->end(); ++it) {
-                    auto [slot, fresh] = assets_.try_emplace(it.key(), &it.value(), raw);
+                for (auto asset = assets->begin(); asset != assets->end(); ++asset) {
+                    auto [slot, fresh] = assets_.try_emplace(asset.key(), &asset.value(), raw);
                     if (!fresh)
-                        indexErrors_.push_back(raw->file + ": /assets/" + it.key() + ": asset already defined in " +
-                                               slot->second.second->file);
+                        indexErrors_.push_back(raw->file + ": " + FieldReader::PathText({"assets", asset.key()}) +
+                                               ": asset already defined in " + slot->second.second->file);
                 }
             }
         }
@@ -188,7 +265,7 @@ const ContentLibrary::Document& ContentLibrary::Resolve(std::string_view name) c
             all += (all.empty() ? "" : ", ") + d->name;
         throw ContentError("content name '" + std::string(name) + "' is ambiguous: " + all);
     }
-    throw ContentError("no content named '" + std::string(name) + "' in " + folder_.string());
+    throw ContentError("no content named '" + FieldReader::Excerpt(name) + "' in " + folder_.string());
 }
 
 std::vector<const ContentLibrary::Document*> ContentLibrary::documents() const {
@@ -203,22 +280,59 @@ const nlohmann::json* ContentLibrary::FindAsset(std::string_view name) const {
     return it == assets_.end() ? nullptr : it->second.first;
 }
 
-GameObject* ContentLibrary::PrefabForReference(const std::string& name, const std::string& where) {
+std::string ContentLibrary::ChainText(const std::string& last) const {
+    std::vector<std::string> names;
+    for (const Building& b : building_)
+        names.push_back(b.name);
+    names.push_back(last);
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names.size() > 8 && i == 4) {
+            out += " > \u2026";
+            i = names.size() - 3;
+        }
+        out += (out.empty() ? "" : " > ") + FieldReader::Excerpt(names[i]);
+    }
+    return out;
+}
+
+GameObject* ContentLibrary::NestedTemplate(const Document& doc, const std::string& where, Depths& into) {
+    auto tooDeep = [&](int inside) {
+        chainTooDeep_ = true;
+        throw ContentError(where + ": prefabs nest deeper than " + std::to_string(kMaxPrefabLevels) +
+                           " levels: " + ChainText(doc.name) +
+                           (inside > 0 ? " and " + std::to_string(inside) + " more inside it" : ""));
+    };
+    // Refused before it is built: building it would recurse deeper still.
+    auto cached = templates_.find(doc.name);
+    bool built = cached != templates_.end() && cached->second;
+    if (!built && building_.size() >= static_cast<std::size_t>(kMaxPrefabLevels)) tooDeep(0);
+    GameObject* tmpl = LoadTemplate(doc.name);
+    const Depths& d = depths_[doc.name];
+    if (building_.size() + static_cast<std::size_t>(d.prefabs) > static_cast<std::size_t>(kMaxPrefabLevels))
+        tooDeep(d.prefabs - 1);
+    into.prefabs = std::max(into.prefabs, d.prefabs + 1);
+    return tmpl;
+}
+
+GameObject* ContentLibrary::PrefabForReference(const std::string& name, const std::string& where, Reader& r) {
     try {
         const Document& doc = Resolve(name);
         for (const Building& b : building_)
             if (b.name == doc.name && b.root != nullptr) return b.root;  // a prefab that names itself
-        return LoadTemplate(doc.name);
+        return NestedTemplate(doc, where, r.depths);
     } catch (const ContentError& e) {
-        throw ContentError(where + ": prefab '" + name + "': " + e.what());
+        if (chainTooDeep_ && building_.size() > 1) throw;  // placed where the chain ends; the first names its start
+        chainTooDeep_ = false;
+        throw ContentError(where + ": prefab '" + FieldReader::Excerpt(name) + "': " + e.what());
     }
 }
 
 GameObject* ContentLibrary::LoadTemplate(std::string_view name) {
     const Document& doc = Resolve(name);
     if (doc.parseError.empty() && doc.kind != "prefab")
-        throw ContentError(doc.file + ": '" + doc.name + "' is a " + (doc.kind.empty() ? "document" : doc.kind) +
-                           ", not a prefab");
+        throw ContentError(doc.file + ": '" + doc.name + "' is a " +
+                           (doc.kind.empty() ? "document" : FieldReader::Excerpt(doc.kind)) + ", not a prefab");
     auto cached = templates_.find(doc.name);
     if (cached != templates_.end() && cached->second) return cached->second.get();
     for (const Building& b : building_)
@@ -238,24 +352,6 @@ GameObject* ContentLibrary::Load(std::string_view name) {
 }
 
 namespace {
-void ReadComponentFields(Component* c, const nlohmann::json& spec, FieldReader& r, bool allowPath) {
-    const TypeInfo& type = c->type();
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "type" || IsComment(key) || (allowPath && key == "path")) continue;
-        FieldScope s(r, key);
-        if (key == "enabled") {
-            bool enabled = true;
-            FieldTraits<bool>::Read(it.value(), enabled, r);
-            c->SetEnabled(enabled);
-            continue;
-        }
-        const FieldInfo* f = type.FindField(key);
-        if (f == nullptr) r.Fail("unknown field '" + key + "' of " + type.name);
-        f->read(c, it.value(), r);
-    }
-}
-
 const TypeInfo& ComponentType(const nlohmann::json& spec, FieldReader& r) {
     if (!spec.is_object()) r.Fail("expected a component {\"type\": \"Type\", fields...}");
     auto type = spec.find("type");
@@ -265,7 +361,7 @@ const TypeInfo& ComponentType(const nlohmann::json& spec, FieldReader& r) {
     const TypeInfo* info = Registry::Instance().Find(name);
     if (info == nullptr) {
         FieldScope s(r, "type");
-        r.Fail("unknown component type '" + name + "'");
+        r.Fail("unknown component type '" + FieldReader::Excerpt(name) + "'");
     }
     if (!info->create) r.Fail("component type '" + name + "' cannot be created from content");
     return *info;
@@ -276,36 +372,48 @@ Component* FindOfType(GameObject* go, const TypeInfo& type) {
         if (c->type().IsA(type)) return c.get();
     return nullptr;
 }
+
+std::string Levels(int n) {
+    return std::to_string(n) + " levels";
+}
 }  // namespace
 
-GameObject* ContentLibrary::BuildNode(const nlohmann::json& node, Transform* parent, Reader& r) {
+GameObject* ContentLibrary::BuildNode(const nlohmann::json& node, Transform* parent, int level, Reader& r) {
     if (!node.is_object()) r.Fail("expected an object, found " + std::string(node.type_name()));
+    if (level >= kMaxObjectLevels) r.Fail("objects nest deeper than " + Levels(kMaxObjectLevels));
     for (auto it = node.begin(); it != node.end(); ++it) {
         if (!kObjectKeys.contains(it.key()) && !IsComment(it.key())) {
             FieldScope s(r, it.key());
-            r.Fail("unknown key '" + it.key() + "' of an object");
+            r.Fail("unknown key '" + FieldReader::Excerpt(it.key()) + "' of an object");
         }
     }
     bool nested = node.contains("prefab");
     GameObject* go = nullptr;
     if (nested) {
+        FieldScope s(r, "prefab");
         std::string name;
-        {
-            FieldScope s(r, "prefab");
-            ReadField(node["prefab"], name, r);
-            GameObject* tmpl = nullptr;
-            try {
-                const Document& doc = Resolve(name);
-                for (const Building& b : building_)
-                    if (b.name == doc.name) r.Fail("prefab '" + name + "' contains itself");
-                tmpl = LoadTemplate(doc.name);
-            } catch (const ContentError& e) {
-                r.Fail("nested prefab '" + name + "': " + e.what());
-            }
-            go = world_.CloneAsset(tmpl);
-            go->name = tmpl->name;
+        ReadField(node["prefab"], name, r);
+        GameObject* tmpl = nullptr;
+        int levels = 1;
+        try {
+            const Document& doc = Resolve(name);
+            for (const Building& b : building_)
+                if (b.name == doc.name) r.Fail("prefab '" + FieldReader::Excerpt(name) + "' contains itself");
+            tmpl = NestedTemplate(doc, r.Where(), r.depths);
+            levels = depths_[doc.name].objects;
+        } catch (const ContentError& e) {
+            if (chainTooDeep_ && building_.size() > 1) throw;  // placed where the chain ends; the first names its start
+            chainTooDeep_ = false;
+            r.Fail("nested prefab '" + FieldReader::Excerpt(name) + "': " + e.what());
         }
+        if (level + levels > kMaxObjectLevels)
+            r.Fail("objects nest deeper than " + Levels(kMaxObjectLevels) + " (prefab '" + FieldReader::Excerpt(name) +
+                   "' adds " + std::to_string(levels) + ")");
+        r.depths.objects = std::max(r.depths.objects, level + levels);
+        go = world_.CloneAsset(tmpl);
+        go->name = tmpl->name;
     } else {
+        r.depths.objects = std::max(r.depths.objects, level + 1);
         go = world_.CreateAsset("GameObject");
     }
     if (parent != nullptr) {
@@ -369,16 +477,23 @@ GameObject* ContentLibrary::BuildNode(const nlohmann::json& node, Transform* par
             // On a nested prefab a component of the type is changed, not added again.
             Component* c = nested ? FindOfType(go, type) : nullptr;
             if (c == nullptr) c = go->AddComponent(type);
-            ReadComponentFields(c, list[i], r, false);
+            r.ReadComponent(c, list[i], false);
         }
     }
     if (node.contains("children")) {
         FieldScope s(r, "children");
         const auto& list = node["children"];
         if (!list.is_array()) r.Fail("expected a list of objects");
+        // A path finds the first of siblings that share a name; a nested prefab's own children count too.
+        std::set<std::string, std::less<>> names;
+        for (const Transform* child : go->transform()->children())
+            names.insert(child->gameObject()->name);
         for (std::size_t i = 0; i < list.size(); ++i) {
             FieldScope item(r, i);
-            BuildNode(list[i], go->transform(), r);
+            GameObject* child = BuildNode(list[i], go->transform(), level + 1, r);
+            if (!names.insert(child->name).second)
+                r.notes.push_back(r.Where() + ": a second child named '" + FieldReader::Excerpt(child->name) +
+                                  "' under '" + FieldReader::Excerpt(go->name) + "'; paths find the first");
         }
     }
     if (node.contains("overrides")) {
@@ -389,16 +504,21 @@ GameObject* ContentLibrary::BuildNode(const nlohmann::json& node, Transform* par
             FieldScope item(r, i);
             const auto& o = list[i];
             const TypeInfo& type = ComponentType(o, r);
-            std::string path = o.value("path", "");
+            std::string path;
+            if (auto p = o.find("path"); p != o.end()) {
+                FieldScope ps(r, "path");
+                ReadField(*p, path, r);
+            }
             GameObject* target = go;
             if (!path.empty() && path != ".") {
                 Transform* t = go->transform()->Find(path);
-                if (t == nullptr) r.Fail("override of a missing object '" + path + "'");
+                if (t == nullptr) r.Fail("override of a missing object '" + FieldReader::Excerpt(path) + "'");
                 target = t->gameObject();
             }
             Component* c = FindOfType(target, type);
-            if (c == nullptr) r.Fail("object '" + target->name + "' has no " + type.name + " to override");
-            ReadComponentFields(c, o, r, true);
+            if (c == nullptr)
+                r.Fail("object '" + FieldReader::Excerpt(target->name) + "' has no " + type.name + " to override");
+            r.ReadComponent(c, o, true);
         }
     }
     return go;
@@ -406,41 +526,61 @@ GameObject* ContentLibrary::BuildNode(const nlohmann::json& node, Transform* par
 
 std::vector<GameObject*> ContentLibrary::BuildDocument(const Document& doc) {
     if (!doc.parseError.empty()) throw ContentError(doc.file + ": " + doc.parseError);
+    if (building_.empty()) chainTooDeep_ = false;
     Reader r(*this, doc);
     for (auto it = doc.json.begin(); it != doc.json.end(); ++it) {
         if (!kDocumentKeys.contains(it.key()) && !IsComment(it.key()))
-            throw ContentError(doc.file + ": /" + it.key() + ": unknown key of a document");
+            throw ContentError(doc.file + ": " + FieldReader::PathText({it.key()}) + ": unknown key of a document");
     }
     bool isScene = doc.kind == "scene";
     if (doc.kind != "prefab" && !isScene)
-        throw ContentError(doc.file + ": /kind: expected \"prefab\" or \"scene\" to build, found \"" + doc.kind + "\"");
+        throw ContentError(doc.file + ": /kind: expected \"prefab\" or \"scene\" to build, found \"" +
+                           FieldReader::Excerpt(doc.kind) + "\"");
     building_.push_back({doc.name, nullptr});
     std::vector<GameObject*> roots;
+    // Nothing half-built stays: the objects never woke, so no callbacks run.
+    auto discard = [&] {
+        for (GameObject* go : r.tops)
+            world_.DestroyImmediate(go);
+        building_.pop_back();
+    };
     try {
         if (isScene) {
             FieldScope s(r, "objects");
             auto objects = doc.json.find("objects");
             if (objects == doc.json.end() || !objects->is_array()) r.Fail("a scene needs a list of objects");
+            std::set<std::string, std::less<>> names;
             for (std::size_t i = 0; i < objects->size(); ++i) {
                 FieldScope item(r, i);
-                roots.push_back(BuildNode((*objects)[i], nullptr, r));
+                GameObject* root = BuildNode((*objects)[i], nullptr, 0, r);
+                roots.push_back(root);
+                if (!names.insert(root->name).second)
+                    r.notes.push_back(r.Where() + ": a second root object named '" + FieldReader::Excerpt(root->name) +
+                                      "'; paths find the first");
             }
         } else {
             FieldScope s(r, "object");
             auto root = doc.json.find("object");
             if (root == doc.json.end()) r.Fail("a prefab needs \"object\": its root object");
-            roots.push_back(BuildNode(*root, nullptr, r));
+            roots.push_back(BuildNode(*root, nullptr, 0, r));
             building_.back().root = roots.front();
         }
         r.ResolveAll(roots, isScene);
+    } catch (const ContentError&) {
+        discard();
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever else a decoder or the JSON library raised becomes a content error, placed where it left.
+        std::string where = r.FailedAt();
+        discard();
+        throw ContentError(where + ": " + ContentParser::Describe(e));
     } catch (...) {
-        // Nothing half-built stays: the objects never woke, so no callbacks run.
-        for (GameObject* go : r.tops)
-            world_.DestroyImmediate(go);
-        building_.pop_back();
+        discard();
         throw;
     }
     building_.pop_back();
+    depths_[doc.name] = r.depths;
+    notes_[doc.name] = std::move(r.notes);
     return roots;
 }
 
@@ -459,7 +599,13 @@ std::vector<std::string> ContentLibrary::Check() {
             }
         } catch (const ContentError& e) {
             problems.push_back(e.what());
+            continue;
+        } catch (const std::exception& e) {
+            problems.push_back(doc->file + ": " + ContentParser::Describe(e));
+            continue;
         }
+        if (auto notes = notes_.find(doc->name); notes != notes_.end())
+            problems.insert(problems.end(), notes->second.begin(), notes->second.end());
     }
     return problems;
 }

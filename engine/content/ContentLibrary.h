@@ -28,6 +28,12 @@ class Transform;
 // when that is unique.
 class ContentLibrary : public WorldSystem, public SceneLoader {
 public:
+    // Building recurses on objects and on the prefabs inside prefabs, and copying a JSON value recurses on it:
+    // deeper content is refused, far beyond anything a designer writes.
+    static constexpr int kMaxObjectLevels = 64;  // levels of one tree, nested prefabs' included
+    static constexpr int kMaxPrefabLevels = 64;  // prefabs one inside the next (nested or named by a field)
+    static constexpr int kMaxValueLevels = 256;  // JSON objects and arrays one inside the next in a document
+
     struct Document {
         std::string name;  // resource name: path under the folder, without .json
         std::string file;  // for messages: path under the folder
@@ -54,7 +60,8 @@ public:
 
     const nlohmann::json* FindAsset(std::string_view name) const;
 
-    // Builds every document and returns one message per problem (empty: all good).
+    // Builds every document and returns one message per problem (empty: all good). Besides what stops a
+    // document from loading, it names siblings of one name, which paths cannot tell apart.
     std::vector<std::string> Check();
 
     // SceneLoader.
@@ -68,9 +75,18 @@ private:
         GameObject* root;
     };
 
+    // What a built template adds to a tree that nests it.
+    struct Depths {
+        int objects = 1;  // levels of its tree
+        int prefabs = 1;  // prefabs in the longest chain from it, itself included
+    };
+
     const Document& Resolve(std::string_view name) const;  // throws
-    GameObject* BuildNode(const nlohmann::json& node, Transform* parent, Reader& r);
-    GameObject* PrefabForReference(const std::string& name, const std::string& where);
+    GameObject* BuildNode(const nlohmann::json& node, Transform* parent, int level, Reader& r);
+    // The template of a prefab that the document being built nests or names at where; into gains its depths.
+    GameObject* NestedTemplate(const Document& doc, const std::string& where, Depths& into);
+    GameObject* PrefabForReference(const std::string& name, const std::string& where, Reader& r);
+    std::string ChainText(const std::string& last) const;
     std::vector<GameObject*> BuildDocument(const Document& doc);  // throws; no half-built objects remain
     void Index();
 
@@ -82,7 +98,10 @@ private:
     std::map<std::string, std::pair<const nlohmann::json*, const Document*>, std::less<>> assets_;
     std::vector<std::string> indexErrors_;
     std::map<std::string, Ref<GameObject>, std::less<>> templates_;
+    std::map<std::string, Depths, std::less<>> depths_;                   // of each built template
+    std::map<std::string, std::vector<std::string>, std::less<>> notes_;  // Check's findings of each last build
     std::vector<Building> building_;
+    bool chainTooDeep_ = false;  // the error thrown is a chain too long: report it once, not at every level
     std::vector<GameObject*> prepared_;
     std::string preparedName_;
 };

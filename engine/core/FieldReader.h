@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sortie::engine {
 
@@ -28,19 +30,37 @@ public:
 
     // A shared asset (curve, table, record) by name, or nullptr.
     virtual const nlohmann::json* FindAsset(std::string_view name) = 0;
+
+    // The value at the current path is read anew: references an earlier read deferred under it no longer apply.
+    virtual void ForgetReferences() {}
+    // The current path is being left by an exception; a reader may keep it to place an error that has none.
+    virtual void Unwinding() {}
+
+    // Content quoted in a message, cut to a readable length with an ellipsis (at a character boundary).
+    static std::string Excerpt(std::string_view text, std::size_t limit = kExcerptLength);
+    // A value as compact JSON, cut the same way; never more work than the excerpt needs.
+    static std::string ValueExcerpt(const nlohmann::json& value);
+    // A JSON path for messages ("/object/children/0"); a very deep one keeps its first and last steps.
+    static std::string PathText(const std::vector<std::string>& steps);
+
+    static constexpr std::size_t kExcerptLength = 80;  // bytes
 };
 
-// Keeps Enter/Leave balanced when a decoder fails half-way.
+// Keeps Enter/Leave balanced when a decoder fails half-way, and tells the reader where an exception left.
 class FieldScope {
 public:
-    FieldScope(FieldReader& r, std::string_view key) : r_(r) { r_.Enter(key); }
-    FieldScope(FieldReader& r, std::size_t index) : r_(r) { r_.Enter(index); }
-    ~FieldScope() { r_.Leave(); }
+    FieldScope(FieldReader& r, std::string_view key) : r_(r), exceptions_(std::uncaught_exceptions()) { r_.Enter(key); }
+    FieldScope(FieldReader& r, std::size_t index) : r_(r), exceptions_(std::uncaught_exceptions()) { r_.Enter(index); }
+    ~FieldScope() {
+        if (std::uncaught_exceptions() > exceptions_) r_.Unwinding();
+        r_.Leave();
+    }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
 
 private:
     FieldReader& r_;
+    int exceptions_;
 };
 
 }  // namespace sortie::engine

@@ -13,7 +13,7 @@ void FieldTraits<Color>::Read(const nlohmann::json& j, Color& out, FieldReader& 
             v[i / 2] = static_cast<unsigned>(std::strtoul(byte.c_str(), &end, 16));
             ok = end == byte.c_str() + 2;
         }
-        if (!ok) r.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
+        if (!ok) r.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + FieldReader::Excerpt(s) + "\"");
         out = Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f);
         return;
     }
@@ -26,7 +26,7 @@ void FieldTraits<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& 
     const nlohmann::json* keys = &j;
     if (j.is_object()) {
         if (!j.contains("keys")) r.Fail("expected a curve {\"keys\": [[time, value], ...]}");
-        keys = &j["keys"];
+        keys = &*j.find("keys");
     }
     if (!keys->is_array()) r.Fail("expected a curve as a list of [time, value] keys");
     std::vector<Keyframe> frames;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,7 +37,7 @@ struct RecordTraits {
             if (it.key().starts_with("//")) continue;  // a comment, as anywhere in content
             const FieldInfo* f = info->FindField(it.key());
             FieldScope s(r, it.key());
-            if (f == nullptr) r.Fail("unknown field '" + it.key() + "' of " + info->name);
+            if (f == nullptr) r.Fail("unknown field '" + FieldReader::Excerpt(it.key()) + "' of " + info->name);
             f->read(&out, it.value(), r);
         }
     }
@@ -54,13 +55,26 @@ template <class T, class Enable = void>
 struct FieldTraits : RecordTraits<T> {};
 
 namespace detail {
+// What a message says was found instead: the JSON type and the value, cut.
+inline std::string Found(const nlohmann::json& j) {
+    if (j.is_null()) return "null";
+    return std::string(j.type_name()) + " " + FieldReader::ValueExcerpt(j);
+}
 inline double Number(const nlohmann::json& j, FieldReader& r) {
-    if (!j.is_number()) r.Fail("expected a number, found " + std::string(j.type_name()));
+    if (!j.is_number()) r.Fail("expected a number, found " + Found(j));
     return j.get<double>();
+}
+// A number that T holds: converting one beyond T's range is undefined.
+template <class T>
+T Floating(const nlohmann::json& j, FieldReader& r) {
+    double v = Number(j, r);
+    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max())))
+        r.Fail("number out of range: " + FieldReader::ValueExcerpt(j));
+    return static_cast<T>(v);
 }
 inline float NumberAt(const nlohmann::json& j, std::size_t i, FieldReader& r) {
     FieldScope s(r, i);
-    return static_cast<float>(Number(j[i], r));
+    return Floating<float>(j[i], r);
 }
 inline void ExpectArray(const nlohmann::json& j, std::size_t n, FieldReader& r, const char* what) {
     if (!j.is_array() || j.size() != n) r.Fail(std::string("expected ") + what);
@@ -70,20 +84,35 @@ inline void ExpectArray(const nlohmann::json& j, std::size_t n, FieldReader& r, 
 template <>
 struct FieldTraits<bool> {
     static void Read(const nlohmann::json& j, bool& out, FieldReader& r) {
-        if (!j.is_boolean()) r.Fail("expected true or false, found " + std::string(j.type_name()));
+        if (!j.is_boolean()) r.Fail("expected true or false, found " + detail::Found(j));
         out = j.get<bool>();
     }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    // Whole numbers are compared as integers, so that none is rounded into range; other numbers must be whole.
     static void Read(const nlohmann::json& j, T& out, FieldReader& r) {
-        double v = detail::Number(j, r);
-        if (std::floor(v) != v) r.Fail("expected a whole number, found " + j.dump());
-        if (v < static_cast<double>(std::numeric_limits<T>::min()) ||
-            v > static_cast<double>(std::numeric_limits<T>::max()))
-            r.Fail("number out of range: " + j.dump());
-        out = static_cast<T>(v);
+        using Limits = std::numeric_limits<T>;
+        const auto max = static_cast<std::uint64_t>(Limits::max());
+        if (j.is_number_unsigned()) {
+            auto v = j.get<std::uint64_t>();
+            if (v > max) r.Fail("number out of range: " + FieldReader::ValueExcerpt(j));
+            out = static_cast<T>(v);
+        } else if (j.is_number_integer()) {
+            auto v = j.get<std::int64_t>();
+            bool fits = v >= 0 ? static_cast<std::uint64_t>(v) <= max : v >= static_cast<std::int64_t>(Limits::min());
+            if (!fits) r.Fail("number out of range: " + FieldReader::ValueExcerpt(j));
+            out = static_cast<T>(v);
+        } else {
+            double v = detail::Number(j, r);
+            if (std::floor(v) != v) r.Fail("expected a whole number, found " + FieldReader::ValueExcerpt(j));
+            // T holds [-2^digits, 2^digits) when signed, [0, 2^digits) when not.
+            double top = std::ldexp(1.0, Limits::digits);
+            if (v >= top || v < (Limits::is_signed ? -top : 0.0))
+                r.Fail("number out of range: " + FieldReader::ValueExcerpt(j));
+            out = static_cast<T>(v);
+        }
     }
 };
 
@@ -98,13 +127,13 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(const nlohmann::json& j, T& out, FieldReader& r) { out = static_cast<T>(detail::Number(j, r)); }
+    static void Read(const nlohmann::json& j, T& out, FieldReader& r) { out = detail::Floating<T>(j, r); }
 };
 
 template <>
 struct FieldTraits<std::string> {
     static void Read(const nlohmann::json& j, std::string& out, FieldReader& r) {
-        if (!j.is_string()) r.Fail("expected a string, found " + std::string(j.type_name()));
+        if (!j.is_string()) r.Fail("expected a string, found " + detail::Found(j));
         out = j.get<std::string>();
     }
 };
@@ -156,7 +185,7 @@ struct FieldTraits<AnimationCurve> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static void Read(const nlohmann::json& j, std::vector<T>& out, FieldReader& r) {
-        if (!j.is_array()) r.Fail("expected a list, found " + std::string(j.type_name()));
+        if (!j.is_array()) r.Fail("expected a list, found " + detail::Found(j));
         // Sized before reading so that deferred references into elements stay valid.
         out.clear();
         out.resize(j.size());
@@ -205,7 +234,8 @@ struct FieldTraits<Ref<T>> {
                 return "";
             } else {
                 T* c = go->template GetComponent<T>();
-                if (c == nullptr) return "object '" + go->name + "' has no component of the field's type";
+                if (c == nullptr)
+                    return "object '" + FieldReader::Excerpt(go->name) + "' has no component of the field's type";
                 *slot = c;
                 return "";
             }
@@ -243,11 +273,14 @@ void CopyField(T& dst, const T& src, const CloneMap& map) {
 // {"asset": "Name"} stands for the shared asset of that name anywhere a field value may stand.
 template <class T>
 void ReadField(const nlohmann::json& j, T& out, FieldReader& r) {
+    // A value replaces what an earlier read of the same field left, the references in it too; only a record
+    // changes just the fields it names, and those replace their own.
+    if constexpr (!std::is_base_of_v<RecordTraits<T>, FieldTraits<T>>) r.ForgetReferences();
     if (j.is_object() && j.size() == 1 && j.contains("asset")) {
-        const auto& name = j["asset"];
+        const auto& name = *j.find("asset");
         if (!name.is_string()) r.Fail("asset name must be a string");
         const nlohmann::json* asset = r.FindAsset(name.get<std::string>());
-        if (asset == nullptr) r.Fail("unknown asset '" + name.get<std::string>() + "'");
+        if (asset == nullptr) r.Fail("unknown asset '" + FieldReader::Excerpt(name.get<std::string>()) + "'");
         FieldTraits<T>::Read(*asset, out, r);
         return;
     }

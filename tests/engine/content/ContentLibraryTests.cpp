@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Register.h"
-#include "tests/support/EngineTest.h"
+#include "tests/engine/content/ContentTest.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -60,26 +57,6 @@ SORTIE_REGISTER(Part) {
     c.Field("partner", &Part::partner);
     c.Field("spawn", &Part::spawn);
 }
-
-// A content folder written by the test, removed afterwards.
-class ContentTest : public EngineTest {
-protected:
-    ContentTest() {
-        std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("sortie-content-" + std::to_string(rd()));
-        std::filesystem::create_directories(folder_);
-    }
-    ~ContentTest() override { std::filesystem::remove_all(folder_); }
-
-    void Write(const std::string& name, const std::string& text) {
-        std::filesystem::path p = folder_ / (name + ".json");
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-    ContentLibrary& Open() { return ContentLibrary::Install(world, folder_); }
-
-    std::filesystem::path folder_;
-};
 
 const char* kWing = R"({"kind": "prefab", "object": {"name": "Wing", "components": [{"type": "Part", "count": 7}],
     "children": [{"name": "Tip", "position": [4, 0, 0]}]}})";
@@ -196,7 +173,8 @@ struct BadDocument {
 };
 
 const BadDocument kBadDocuments[] = {
-    {"malformed JSON", R"({"kind": "prefab", "object": {"name": "X",}})", "Bad.json: invalid JSON"},
+    {"malformed JSON", R"({"kind": "prefab", "object": {"name": "X",}})",
+     "Bad.json: /object: invalid JSON: parse error"},
     {"unknown component type", R"({"kind": "prefab", "object": {"components": [{"type": "Warp"}]}})",
      "Bad.json: /object/components/0/type: unknown component type 'Warp'"},
     {"field of the wrong type", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "speed": "fast"}]}})",
@@ -221,6 +199,28 @@ const BadDocument kBadDocuments[] = {
      "contains itself"},
     {"missing asset", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "lift": {"asset": "Nope"}}]}})",
      "/object/components/0/lift: unknown asset 'Nope'"},
+    {"override path that is not a string",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part"}], "overrides": [{"path": 5, "type": "Part"}]}})",
+     "Bad.json: /object/overrides/0/path: expected a string, found number 5"},
+    {"number beyond a double", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "speed": 1e400}]}})",
+     "Bad.json: /object/components/0/speed: invalid JSON: number overflow parsing '1e400'"},
+    {"number beyond a double in a list",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "table": [1, -1e400]}]}})",
+     "Bad.json: /object/components/0/table/1: invalid JSON: number overflow parsing '-1e400'"},
+    {"number beyond a float", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "speed": 1e300}]}})",
+     "Bad.json: /object/components/0/speed: number out of range: 1e+300"},
+    {"number beyond a float in a vector",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "offset": [0, -1e39, 0]}]}})",
+     "Bad.json: /object/components/0/offset/1: number out of range: -1e+39"},
+    {"whole number beyond an int", R"({"kind": "prefab", "object": {"layer": 2147483648}})",
+     "Bad.json: /object/layer: number out of range: 2147483648"},
+    {"whole number beyond an int as a double", R"({"kind": "prefab", "object": {"layer": 1e10}})",
+     "Bad.json: /object/layer: number out of range: 10000000000.0"},
+    {"duplicate key", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "count": 1, "count": 2}]}})",
+     "Bad.json: /object/components/0/count: duplicate key 'count'"},
+    {"reference with a path that is not a string",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "target": {"ref": 5}}]}})",
+     "Bad.json: /object/components/0/target: \"ref\" must be a path string"},
 };
 
 class BadContent : public ContentTest, public ::testing::WithParamInterface<BadDocument> {};
