@@ -60,10 +60,6 @@ void SpawnPanelController::SendToMap(const char* message, const engine::Value& a
     if (mapCamController) mapCamController->SendMessage(message, arg);
 }
 
-void SpawnLocationItemController::selectButton_click() {
-    SendMessageUpwards("SelectButton_Click", spawnLocation.get(), engine::SendMessageOptions::RequireReceiver);
-}
-
 }  // namespace sortie
 
 using sortie::SpawnPanelController;
@@ -77,11 +73,4 @@ SORTIE_REGISTER(SpawnPanelController) {
     c.Field("previousType", &SpawnPanelController::previousType);
     c.Method("SelectButton_Click", &SpawnPanelController::SelectButton_Click);
     c.Method("SubmitSpawn", &SpawnPanelController::SubmitSpawn);
-}
-
-using sortie::SpawnLocationItemController;
-SORTIE_REGISTER(SpawnLocationItemController) {
-    c.Field("txtLocName", &SpawnLocationItemController::txtLocName);
-    c.Field("spawnLocation", &SpawnLocationItemController::spawnLocation);
-    c.Method("selectButton_click", &SpawnLocationItemController::selectButton_click);
 }

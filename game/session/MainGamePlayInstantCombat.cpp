@@ -10,26 +10,15 @@
 #include "game/frontend/MainUICanvasController.h"
 #include "game/session/MainGameBattleTicketManager.h"
 #include "game/session/MainGamePlay.h"
-#include "game/session/MainGamePlayLoaders.h"
+#include "game/session/MainGamePlayPlayerSpawn.h"
+#include "game/session/MainGamePlayUtilities.h"
+#include "game/session/SpawnLocation.h"
 
 namespace sortie {
 
 using engine::NetClient;
 using engine::NetProperties;
 using R = MainGamePlay::RoomProperties;
-
-engine::NetValue::Array MainGamePlayPlayerSpawn::CreationData(const engine::Vector3& spawnWorldPosition) {
-    engine::Vector3 seaLevel = engine::Vector3::zero();
-    if (engine::GameObject* sea = engine::World::Current()->FindWithTag("SeaLevel"))
-        seaLevel = sea->transform()->position();
-    return {engine::NetValue(spawnWorldPosition - seaLevel), engine::NetValue(MainGamePlay::playerTeamId)};
-}
-
-engine::GameObject* MainGamePlayPlayerSpawn::SpawnPlayer(int itemPlayer, const engine::Vector3& spawnWorldPosition,
-                                                         const engine::Quaternion& spawnRotation) {
-    return NetClient::Current().Instantiate(PlayerUnitLib::GetPlayerNetworkName(itemPlayer), spawnWorldPosition,
-                                            spawnRotation, 0, CreationData(spawnWorldPosition));
-}
 
 void MainGamePlayInstantCombat::ResetSettings() {
     addBattleTicket = false;
@@ -161,7 +150,6 @@ engine::Routine MainGamePlayInstantCombat::RespawnPlayer() {
 }  // namespace sortie
 
 using sortie::MainGamePlayInstantCombat;
-using sortie::MainGamePlayPlayerSpawn;
 SORTIE_REGISTER(MainGamePlayInstantCombat) {
     c.Field("playerSpawn", &MainGamePlayInstantCombat::playerSpawn);
     c.Field("mainGameBattleTicket", &MainGamePlayInstantCombat::mainGameBattleTicket);
@@ -169,4 +157,3 @@ SORTIE_REGISTER(MainGamePlayInstantCombat) {
     c.Method("MissionLoadCompleted", &MainGamePlayInstantCombat::MissionLoadCompleted);
     c.Method("RespawnPlayer", &MainGamePlayInstantCombat::RespawnPlayer);
 }
-SORTIE_REGISTER(MainGamePlayPlayerSpawn) {}

@@ -9,9 +9,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/interaction/MapCameraController.h"
+#include "game/interaction/SpawnLocationItemController.h"
 #include "game/interaction/SpawnPanelController.h"
 #include "game/session/MainGamePlay.h"
-#include "game/session/MainGamePlayLoaders.h"
+#include "game/session/SpawnLocation.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {

@@ -13,7 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/network/PlayerManagerNET.h"
 #include "game/session/MainGamePlay.h"
-#include "game/session/MainGamePlayInstantCombat.h"
+#include "game/session/MainGamePlayPlayerSpawn.h"
 #include "tests/network/NetworkContent.h"
 #include "tests/support/EngineTest.h"
 

@@ -18,8 +18,8 @@
 #include "game/interaction/SpawnPanelController.h"
 #include "game/session/BattleResult.h"
 #include "game/session/MainGamePlayInstantCombat.h"
-#include "game/session/MainGamePlayLoaders.h"
 #include "game/session/MainGameSession.h"
+#include "game/session/SpawnLocation.h"
 #include "tests/session/SessionFixture.h"
 
 namespace sortie {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "game/session/MainGamePlayInstantCombat.h"
-#include "game/session/MainGamePlayLoaders.h"
+#include "game/session/MainGamePlayMissionLoader.h"
+#include "game/session/MainGamePlayPlayerSpawn.h"
+#include "game/session/MainGamePlayTerrainLoader.h"
+#include "game/session/MainGamePlayUtilities.h"
+#include "game/session/SessionContent.h"
+#include "game/session/SpawnLocation.h"
 #include "tests/session/SessionFixture.h"
 
 namespace sortie {
