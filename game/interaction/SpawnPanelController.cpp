@@ -14,8 +14,8 @@ void SpawnPanelController::Awake() {
 
 void SpawnPanelController::OnEnable() {
     if (MainGamePlay::gameMode == MainGamePlay::GameMode::InstantCombat) {
-        // No choice to make: act as if the player had pressed the spawn button. A button inside the panel wakes
-        // after the panel itself, so it is pressed on the first timer pass instead.
+        // No choice to make: act as if the player had pressed the spawn button. A button that is not up yet is
+        // pressed on the first timer pass instead.
         if (btnSpawn && btnSpawn->gameObject()->activeInHierarchy())
             SubmitSpawn();
         else
