@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetClient.h"
 #include "engine/text/Format.h"
-#include "game/session/BattleResult.h"
+#include "game/frontend/BattleRewardPanelController.h"
 #include "game/session/MainGameBattleTicketManager.h"
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayInstantCombat.h"
@@ -123,7 +123,7 @@ std::vector<std::string> BattleReport::Summary() const {
     for (const Line& c : chat_)
         lines.push_back(Format::String("chat: [{0:0.00}] {1}", c.time, c.text));
     static const char* kResults[] = {"none", "took part", "won"};
-    const int r = BattleResultHandOver::battleResult;
+    const int r = BattleRewardPanelController::battleResult;
     lines.push_back(Format::String("battle result for the menu: {0}", (r >= 0 && r <= 2) ? kResults[r] : "?"));
     if (returnedAt_ >= 0.0) lines.push_back(Format::String("returned to MainUI at {0:0.00} s", returnedAt_));
     return lines;

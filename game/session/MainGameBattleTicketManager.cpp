@@ -8,7 +8,7 @@
 #include "engine/core/Register.h"
 #include "engine/net/NetworkView.h"
 #include "engine/text/Format.h"
-#include "game/session/BattleResult.h"
+#include "game/frontend/BattleRewardPanelController.h"
 #include "game/session/MainGamePlay.h"
 
 namespace sortie {
@@ -151,9 +151,9 @@ void MainGameBattleTicketManager::AnnounceWinner(int winningTeamID, const engine
     if (winningTeamID == MainGamePlay::playerTeamId) {
         engine::AudioListener::SetPause(true);
         if (winnerPanel) winnerPanel->SetActive(true);
-        BattleResultHandOver::playerCountry = MainGamePlay::playerCountry;
-        BattleResultHandOver::battleResult = 2;
-        BattleResultHandOver::SaveSessionData();
+        BattleRewardPanelController::playerCountry = MainGamePlay::playerCountry;
+        BattleRewardPanelController::battleResult = 2;
+        BattleRewardPanelController::SaveSessionData();
     }
     Invoke("BackToLobby", 3.0f);
 }

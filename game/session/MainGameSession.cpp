@@ -7,7 +7,7 @@
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "game/foundation/PlayerUnitLib.h"
-#include "game/session/BattleResult.h"
+#include "game/frontend/BattleRewardPanelController.h"
 #include "game/session/MainGameBattleTicketManager.h"
 #include "game/session/MainGamePlay.h"
 
@@ -40,7 +40,7 @@ struct Mirror {
 };
 
 const std::array<Mirror, MainGameSession::kCreditTypeCount>& Mirrors() {
-    using B = BattleResultHandOver;
+    using B = BattleRewardPanelController;
     static const std::array<Mirror, MainGameSession::kCreditTypeCount> table = {{
         {"PLAYER_KILL", &B::playerKill, nullptr},
         {"ASSIST_KILL", &B::assistKill, "Assist kill credit +1"},
@@ -75,7 +75,7 @@ void MainGameSession::OnDisable() {
 }
 
 void MainGameSession::Start() {
-    BattleResultHandOver::ResetSessionData();
+    BattleRewardPanelController::ResetSesssionData();
     ResetCredits();  // again on joining when the room is not there yet
 }
 
@@ -251,9 +251,9 @@ void MainGameSession::OnPlayerPropertiesUpdate(const NetPlayer& player, const Ne
             if (m.narration)
                 BroadcastMessage("showText", std::string(m.narration), engine::SendMessageOptions::RequireReceiver);
         }
-        if (BattleResultHandOver::battleResult == 0) BattleResultHandOver::battleResult = 1;
-        BattleResultHandOver::playerCountry = MainGamePlay::playerCountry;
-        BattleResultHandOver::SaveSessionData();
+        if (BattleRewardPanelController::battleResult == 0) BattleRewardPanelController::battleResult = 1;
+        BattleRewardPanelController::playerCountry = MainGamePlay::playerCountry;
+        BattleRewardPanelController::SaveSessionData();
     }
 }
 

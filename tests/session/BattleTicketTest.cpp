@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/NetHarness.h"
-#include "game/session/BattleResult.h"
+#include "game/frontend/BattleRewardPanelController.h"
 #include "tests/session/SessionFixture.h"
 
 namespace sortie {
@@ -75,14 +75,14 @@ TEST_F(BattleTicketTest, TwoScoresInOneFrameBothCount) {
 }
 
 TEST_F(BattleTicketTest, AWinByTicketsRecordsTheWinAndLeaves) {
-    BattleResultHandOver::battleResult = 0;
+    BattleRewardPanelController::battleResult = 0;
     MainGamePlay::playerCountry = "USA";
     SetRoom({{T::Team2TicketsKey, 2}});
     tickets->AddScore(1, 2);
     Step(6);
     EXPECT_EQ(tickets->announcedWinner, 1);
-    EXPECT_EQ(BattleResultHandOver::battleResult, 2);
-    EXPECT_EQ(BattleResultHandOver::playerCountry, "USA");
+    EXPECT_EQ(BattleRewardPanelController::battleResult, 2);
+    EXPECT_EQ(BattleRewardPanelController::playerCountry, "USA");
     EXPECT_TRUE(tickets->IsInvoking("BackToLobby"));
     tickets->AddScore(2, 50);  // after the end nothing moves
     Step(3);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "game/session/BattleResult.h"
+#include "game/frontend/BattleRewardPanelController.h"
 #include "game/session/MainGameSession.h"
 #include "tests/session/SessionFixture.h"
 
@@ -69,8 +69,8 @@ TEST_F(KillCreditTest, AnAiTankKilledTwentySecondsAfterTheHit) {
     EXPECT_EQ(RoomInt(T::Team1ScoreKey), 6);  // 3 for the tank, 3 through the killer's credit
     EXPECT_EQ(chat->Count("chat:T72 PLATOON destroyed by PILOT"), 1);
     EXPECT_EQ(narrator->Count("narrator:Ground target kill credit +1"), 1);
-    EXPECT_EQ(BattleResultHandOver::gndKill, 1);
-    EXPECT_EQ(BattleResultHandOver::battleResult, 1);
+    EXPECT_EQ(BattleRewardPanelController::gndKill, 1);
+    EXPECT_EQ(BattleRewardPanelController::battleResult, 1);
 }
 
 TEST_F(KillCreditTest, AHitOlderThanTheWindowGivesTeamPointsOnly) {
@@ -133,7 +133,7 @@ TEST_F(KillCreditTest, ADeathAtScoreZeroKeepsZero) {
     Step(4);
     EXPECT_EQ(Credit(C::DEATH), 1);
     EXPECT_EQ(Credit(C::SCORE), 0);
-    EXPECT_EQ(BattleResultHandOver::death, 1);
+    EXPECT_EQ(BattleRewardPanelController::death, 1);
 }
 
 TEST_F(KillCreditTest, WithoutFlightEnvironmentAnEnemyKillIsNotCredited) {

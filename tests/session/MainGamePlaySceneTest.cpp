@@ -13,10 +13,10 @@
 #include "engine/net/NetHarness.h"
 #include "engine/ui/Widgets.h"
 #include "game/foundation/MessageBox.h"
+#include "game/frontend/BattleRewardPanelController.h"
 #include "game/interaction/BasicTouchControlManager.h"
 #include "game/interaction/NaviText.h"
 #include "game/interaction/SpawnPanelController.h"
-#include "game/session/BattleResult.h"
 #include "game/session/MainGamePlayInstantCombat.h"
 #include "game/session/MainGameSession.h"
 #include "game/session/SpawnLocation.h"
@@ -30,7 +30,7 @@ using engine::NetHarness;
 using engine::Vector3;
 using M = MainGamePlay;
 using IC = MainGamePlayInstantCombat;
-using B = BattleResultHandOver;
+using B = BattleRewardPanelController;
 using T = MainGameBattleTicketManager;
 
 constexpr float kFrame = 0.05f;
