@@ -5,6 +5,7 @@
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
+#include "game/network/ChatQuor.h"
 
 namespace sortie {
 
@@ -51,7 +52,15 @@ void RoomManagerNET::_CollectChildren() {
     Call("RPC_CollectChildren", NetTarget::Others, {});
 }
 
-void RoomManagerNET::RPC_CollectChildren(const engine::NetMessageInfo&) {
+bool RoomManagerNET::FromMaster(const char* call, const engine::NetMessageInfo& info) {
+    if (info.sender && info.sender->isMasterClient()) return true;
+    engine::Debug::LogWarning(std::string(call) + " dropped: the sender is not the master client");
+    return false;
+}
+
+void RoomManagerNET::RPC_CollectChildren(const engine::NetMessageInfo& info) {
+    // Only the master creates the placed ground units whose children the others collect.
+    if (!FromMaster("RPC_CollectChildren", info)) return;
     BroadcastMessage("REMOTE_CollectChildren");
 }
 
@@ -61,8 +70,13 @@ void RoomManagerNET::PlayerEjected() {
     Call("RPC_PlayerEjected", NetTarget::All, {engine::NetPlayerRef{net.localActor()}});
 }
 
-void RoomManagerNET::RPC_PlayerEjected(engine::NetPlayer* player) {
-    if (player) Chat(player->nickName() + " ejected!");
+void RoomManagerNET::RPC_PlayerEjected(engine::NetPlayer* player, const engine::NetMessageInfo& info) {
+    if (!player) return;  // gone before the notice arrived
+    if (!info.sender || info.sender->actorNumber() != player->actorNumber()) {
+        engine::Debug::LogWarning("RPC_PlayerEjected dropped: a player reports only its own ejection");
+        return;
+    }
+    Chat(player->nickName() + " ejected!");
 }
 
 void RoomManagerNET::PlayerCrashedReport() {
@@ -71,7 +85,11 @@ void RoomManagerNET::PlayerCrashedReport() {
     Call("RPC_ReportText", NetTarget::All, {net.nickName() + " crashed!"});
 }
 
-void RoomManagerNET::RPC_ReportText(std::string text) {
+void RoomManagerNET::RPC_ReportText(std::string text, const engine::NetMessageInfo& info) {
+    if (!info.sender || text != info.sender->nickName() + " crashed!") {
+        engine::Debug::LogWarning("RPC_ReportText dropped: a player reports only its own crash");
+        return;
+    }
     Chat(text);
 }
 
@@ -80,7 +98,8 @@ void RoomManagerNET::UnPauseGame() {
     Call("RPC_UnPauseGame", NetTarget::Others, {});
 }
 
-void RoomManagerNET::RPC_UnPauseGame(const engine::NetMessageInfo&) {
+void RoomManagerNET::RPC_UnPauseGame(const engine::NetMessageInfo& info) {
+    if (!FromMaster("RPC_UnPauseGame", info)) return;
     world().SetTimeScale(1.0f);
     engine::AudioListener::SetPause(false);
 }
@@ -91,16 +110,17 @@ void RoomManagerNET::RPC_SyncWaveNow(float waveTime) {
 
 void RoomManagerNET::OnPlayerEnteredRoom(const engine::NetPlayer& player) {
     Chat(player.nickName() + " joined.");
-    BroadcastMessage("OnPlayerJoined", player.actorNumber());
+    // The player itself, valid while the notice is delivered.
+    BroadcastMessage("OnPlayerJoined", engine::Value::Record(&player));
 }
 
 void RoomManagerNET::OnPlayerLeftRoom(const engine::NetPlayer& player) {
     Chat(player.nickName() + " left.");
-    BroadcastMessage("OnPlayerLeft", player.actorNumber());
+    BroadcastMessage("OnPlayerLeft", engine::Value::Record(&player));
 }
 
 void RoomManagerNET::Chat(const std::string& line) {
-    if (chatQuor) chatQuor->SendMessage("AddMessage", line);
+    if (chatQuor) chatQuor->AddMessage(line);
 }
 
 }  // namespace sortie
