@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/NetHarness.h"
 #include "engine/ui/Widgets.h"
+#include "game/ai/UnitMasterSettings.h"
 #include "game/foundation/MessageBox.h"
 #include "game/frontend/BattleRewardPanelController.h"
 #include "game/interaction/BasicTouchControlManager.h"
@@ -241,10 +242,13 @@ protected:
     // An AI unit of the given side destroyed by the client's own player, credited within the window.
     void KillAIUnit(Client& c, int unitSide, int unitType, const std::string& name) {
         net.With(*c.peer, [&] {
-            engine::NetPlayer* me = c.peer->client->localPlayer();
-            c.referee->CrashReport(unitSide, c.peer->name, me, nullptr, M::playerTeamId,
-                                   static_cast<float>(c.world().time()), unitType,
-                                   MainGameSession::UnitInfo{true, name});
+            GameObject* unit = c.world().CreateGameObject(name, nullptr, false);
+            auto* marker = unit->AddComponent<UnitMasterSettings>();
+            marker->isAI = true;
+            marker->unitName = name;
+            unit->SetActive(true);
+            c.referee->CrashReport(unitSide, c.peer->name, c.peer->client->localActor(), nullptr, M::playerTeamId,
+                                   static_cast<float>(c.world().time()), unitType, marker);
         });
     }
     int RoomInt(Client& c, const char* key) {
@@ -404,10 +408,11 @@ TEST_F(TwoClientBattleTest, TicketsFallWithTeamPointsUntilTheBattleEnds) {
     net.With(*a->peer, [] { EXPECT_EQ(B::gndKill, 1); });
     EXPECT_EQ(a->world().FindObjectOfType<NaviText>()->textToDisplay, "Ground target kill credit +1");
 
-    // A kill reported on a client that is not the master moves no tickets.
+    // The master runs the AI units: a client that is not the master cannot report one, and no tickets move.
     KillAIUnit(*b, 1, PlayerUnitLib::NAVAL, "Frigate");
     Run(0.5);
     EXPECT_EQ(RoomInt(*a, T::Team1TicketsKey), 100);
+    EXPECT_EQ(a->peer->LogCount(engine::LogLevel::Warning, "an AI unit is reported by the master"), 1);
 
     // Alpha's kills empty team 2: team 1 wins on every client, the winner's client records the win.
     for (int i = 0; i < 10 && RoomInt(*a, T::Team2TicketsKey) > 0; ++i) {
