@@ -57,7 +57,8 @@ void SpawnPanelController::SelectButton_Click(SpawnLocation* location) {
 }
 
 void SpawnPanelController::SendToMap(const char* message, const engine::Value& arg) const {
-    if (mapCamController) mapCamController->SendMessage(message, arg);
+    // The map's own operations: its object must answer them.
+    if (mapCamController) mapCamController->SendMessage(message, arg, engine::SendMessageOptions::RequireReceiver);
 }
 
 }  // namespace sortie

@@ -5,6 +5,7 @@
 #include "engine/core/Register.h"
 #include "engine/net/NetworkView.h"
 #include "engine/text/Utf8.h"
+#include "game/network/NetworkCatalogue.h"
 #include "game/session/MainGamePlay.h"
 
 namespace sortie {
@@ -76,7 +77,8 @@ void ChatQuor::Broadcast(const std::string& text, bool systemMessage) {
         engine::Debug::LogError("ChatQuor on '" + gameObject()->name + "': no network view to send the line through");
         return;
     }
-    view->RPC("RPC_SendChatMessage", engine::NetTarget::All, text, MainGamePlay::playerTeamId, systemMessage, false);
+    view->RPC(NetworkCatalogue::RPC_SendChatMessage, engine::NetTarget::All, text, MainGamePlay::playerTeamId,
+              systemMessage, false);
 }
 
 void ChatQuor::RPC_SendChatMessage(std::string text, int mySide, bool systemMessage, bool silent,
@@ -173,5 +175,5 @@ SORTIE_REGISTER(ChatQuor) {
     c.Method("hideChatText", &ChatQuor::hideChatText);
 }
 SORTIE_NET_CALLS(ChatQuor) {
-    c.Call("RPC_SendChatMessage", &ChatQuor::RPC_SendChatMessage);
+    c.Call(sortie::NetworkCatalogue::RPC_SendChatMessage, &ChatQuor::RPC_SendChatMessage);
 }

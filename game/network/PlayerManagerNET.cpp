@@ -117,20 +117,21 @@ void PlayerManagerNET::OnDestroy() {
 }
 
 void PlayerManagerNET::GamePause() {
-    if (aircraft) aircraft->BroadcastMessage("GamePause");
+    if (aircraft) aircraft->BroadcastMessage("GamePause", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void PlayerManagerNET::GameResume() {
-    if (aircraft) aircraft->BroadcastMessage("GameResume");
+    if (aircraft) aircraft->BroadcastMessage("GameResume", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void PlayerManagerNET::GameRestart(engine::Transform* spot) {
     if (!aircraft) return;
     if (spot) aircraft->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
-    aircraft->BroadcastMessage("GameRestart");
+    aircraft->BroadcastMessage("GameRestart", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void PlayerManagerNET::AccelerometerCalibrate() {
+    // Nobody has to answer: an aircraft without tilt input ignores it.
     if (aircraft) aircraft->BroadcastMessage("AccelerometerCalibrate");
 }
 

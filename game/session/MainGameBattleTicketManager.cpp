@@ -9,6 +9,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/text/Format.h"
 #include "game/frontend/BattleRewardPanelController.h"
+#include "game/network/NetworkCatalogue.h"
 #include "game/session/MainGamePlay.h"
 
 namespace sortie {
@@ -135,7 +136,7 @@ void MainGameBattleTicketManager::CheckGameEnd(const NetProperties& properties) 
 
 void MainGameBattleTicketManager::Announce(int winner) {
     if (auto* view = GetComponent<engine::NetworkView>())
-        view->RPC("AnnounceWinner", engine::NetTarget::All, winner);
+        view->RPC(NetworkCatalogue::AnnounceWinner, engine::NetTarget::All, winner);
     else
         engine::Debug::LogError("MainGameBattleTicketManager: no network view to announce the winner");
 }
@@ -212,5 +213,5 @@ SORTIE_REGISTER(MainGameBattleTicketManager) {
     c.Method("BackToLobby", &MainGameBattleTicketManager::BackToLobby);
 }
 SORTIE_NET_CALLS(MainGameBattleTicketManager) {
-    c.Call("AnnounceWinner", &MainGameBattleTicketManager::AnnounceWinner);
+    c.Call(sortie::NetworkCatalogue::AnnounceWinner, &MainGameBattleTicketManager::AnnounceWinner);
 }

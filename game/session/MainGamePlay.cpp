@@ -245,7 +245,7 @@ void MainGamePlay::RespawnButtonClick() {
     }
     engine::AudioListener::SetPause(true);
     ShowLoading(true);
-    BroadcastMessage("RespawnPlayer");
+    BroadcastMessage("RespawnPlayer", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void MainGamePlay::QuitButtonClick() {

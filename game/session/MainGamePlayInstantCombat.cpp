@@ -87,7 +87,7 @@ void MainGamePlayInstantCombat::OnJoinedRoom() {
     } else {
         assigned_team_id = MainGamePlay::playerTeamId;
     }
-    BroadcastMessage("LoadTerrain");
+    BroadcastMessage("LoadTerrain", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void MainGamePlayInstantCombat::OnCreateRoomFailed(int, const std::string& reason) {
@@ -101,7 +101,7 @@ void MainGamePlayInstantCombat::OnJoinRoomFailed(int, const std::string& reason)
 }
 
 void MainGamePlayInstantCombat::TerrainLoadCompleted() {
-    BroadcastMessage("LoadMission");
+    BroadcastMessage("LoadMission", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 bool MainGamePlayInstantCombat::Fits(const SpawnLocation& location, int team, int item) {
@@ -134,9 +134,10 @@ engine::Routine MainGamePlayInstantCombat::MissionLoadCompleted() {
     engine::Transform* spot = location->spawnSpots[static_cast<std::size_t>(pick)].get();
     if (playerSpawn && spot) playerNetwork = playerSpawn->SpawnPlayer(item, spot->position(), spot->rotation());
     if (engine::GameObject* cams = world().FindWithTag("CamManager"))
-        cams->BroadcastMessage("ActiveCamera", MainUICanvasController::_isVR ? 0 : 1);
+        cams->SendMessage("ActiveCamera", MainUICanvasController::_isVR ? 0 : 1,
+                          engine::SendMessageOptions::RequireReceiver);
     if (const engine::NetRoom* room = NetClient::Current().room()) room->SetOpen(true);
-    SendMessageUpwards("PlayerSpawnCompleted");
+    SendMessageUpwards("PlayerSpawnCompleted", {}, engine::SendMessageOptions::RequireReceiver);
     if (addBattleTicket && mainGameBattleTicket) mainGameBattleTicket->StartBattleTicket();
 }
 
@@ -144,7 +145,7 @@ engine::Routine MainGamePlayInstantCombat::RespawnPlayer() {
     if (playerNetwork) NetClient::Current().Destroy(playerNetwork.get());
     MainGamePlayUtilities::CleanUpScene();
     co_await engine::Seconds(1.0f);
-    BroadcastMessage("MissionLoadCompleted");
+    BroadcastMessage("MissionLoadCompleted", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 }  // namespace sortie

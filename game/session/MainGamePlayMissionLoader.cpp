@@ -15,7 +15,7 @@ engine::Routine MainGamePlayMissionLoader::LoadMission() {
         co_return;
     }
     campaign->SetActive(true);
-    SendMessageUpwards("MissionLoadCompleted");
+    SendMessageUpwards("MissionLoadCompleted", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 }  // namespace sortie

@@ -20,7 +20,7 @@ engine::Routine MainGamePlayTerrainLoader::LoadTerrain() {
             m->AbortSession("Cannot load terrain: " + terrainName);
         co_return;
     }
-    SendMessageUpwards("TerrainLoadCompleted");
+    SendMessageUpwards("TerrainLoadCompleted", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 }  // namespace sortie

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "game/network/ChatQuor.h"
+#include "game/network/NetworkCatalogue.h"
 
 namespace sortie {
 
@@ -49,7 +50,7 @@ void RoomManagerNET::RPC_Carrier(const std::string& event, int n) {
 
 void RoomManagerNET::_CollectChildren() {
     if (NetClient::Current().offlineMode()) return;
-    Call("RPC_CollectChildren", NetTarget::Others, {});
+    Call(NetworkCatalogue::RPC_CollectChildren, NetTarget::Others, {});
 }
 
 bool RoomManagerNET::FromMaster(const char* call, const engine::NetMessageInfo& info) {
@@ -60,14 +61,14 @@ bool RoomManagerNET::FromMaster(const char* call, const engine::NetMessageInfo& 
 
 void RoomManagerNET::RPC_CollectChildren(const engine::NetMessageInfo& info) {
     // Only the master creates the placed ground units whose children the others collect.
-    if (!FromMaster("RPC_CollectChildren", info)) return;
+    if (!FromMaster(NetworkCatalogue::RPC_CollectChildren, info)) return;
     BroadcastMessage("REMOTE_CollectChildren");
 }
 
 void RoomManagerNET::PlayerEjected() {
     NetClient& net = NetClient::Current();
     if (net.offlineMode() || !net.localPlayer()) return;
-    Call("RPC_PlayerEjected", NetTarget::All, {engine::NetPlayerRef{net.localActor()}});
+    Call(NetworkCatalogue::RPC_PlayerEjected, NetTarget::All, {engine::NetPlayerRef{net.localActor()}});
 }
 
 void RoomManagerNET::RPC_PlayerEjected(engine::NetPlayer* player, const engine::NetMessageInfo& info) {
@@ -82,7 +83,7 @@ void RoomManagerNET::RPC_PlayerEjected(engine::NetPlayer* player, const engine::
 void RoomManagerNET::PlayerCrashedReport() {
     NetClient& net = NetClient::Current();
     if (!net.isConnected()) return;
-    Call("RPC_ReportText", NetTarget::All, {net.nickName() + " crashed!"});
+    Call(NetworkCatalogue::RPC_ReportText, NetTarget::All, {net.nickName() + " crashed!"});
 }
 
 void RoomManagerNET::RPC_ReportText(std::string text, const engine::NetMessageInfo& info) {
@@ -95,11 +96,11 @@ void RoomManagerNET::RPC_ReportText(std::string text, const engine::NetMessageIn
 
 void RoomManagerNET::UnPauseGame() {
     if (NetClient::Current().offlineMode()) return;
-    Call("RPC_UnPauseGame", NetTarget::Others, {});
+    Call(NetworkCatalogue::RPC_UnPauseGame, NetTarget::Others, {});
 }
 
 void RoomManagerNET::RPC_UnPauseGame(const engine::NetMessageInfo& info) {
-    if (!FromMaster("RPC_UnPauseGame", info)) return;
+    if (!FromMaster(NetworkCatalogue::RPC_UnPauseGame, info)) return;
     world().SetTimeScale(1.0f);
     engine::AudioListener::SetPause(false);
 }
@@ -150,9 +151,10 @@ SORTIE_NET_CALLS(RoomManagerNET) {
     c.Call("RPC_PlayAniStop", &RoomManagerNET::RPC_PlayAniStop);
     c.Call("RPC_PlayAniMax", &RoomManagerNET::RPC_PlayAniMax);
     c.Call("RPC_PlayAniLaunch", &RoomManagerNET::RPC_PlayAniLaunch);
-    c.Call("RPC_CollectChildren", &RoomManagerNET::RPC_CollectChildren);
-    c.Call("RPC_PlayerEjected", &RoomManagerNET::RPC_PlayerEjected);
-    c.Call("RPC_ReportText", &RoomManagerNET::RPC_ReportText);
-    c.Call("RPC_UnPauseGame", &RoomManagerNET::RPC_UnPauseGame);
+    namespace N = sortie::NetworkCatalogue;
+    c.Call(N::RPC_CollectChildren, &RoomManagerNET::RPC_CollectChildren);
+    c.Call(N::RPC_PlayerEjected, &RoomManagerNET::RPC_PlayerEjected);
+    c.Call(N::RPC_ReportText, &RoomManagerNET::RPC_ReportText);
+    c.Call(N::RPC_UnPauseGame, &RoomManagerNET::RPC_UnPauseGame);
     c.Call("RPC_SyncWaveNow", &RoomManagerNET::RPC_SyncWaveNow);
 }
