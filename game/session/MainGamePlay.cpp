@@ -13,6 +13,7 @@
 #include "game/foundation/MessageBoxCaller.h"
 #include "game/interaction/BasicTouchControlManager.h"
 #include "game/interaction/GyroInput.h"
+#include "game/interaction/HUDPanel_controller.h"
 #include "game/interaction/StatTextManager.h"
 #include "game/session/MainGamePlayInstantCombat.h"
 #include "game/session/MainGamePlayMultiplayerCampaign.h"
@@ -207,6 +208,8 @@ engine::Routine MainGamePlay::PlayerSpawnCompleted() {
     if (engine::GameObject* player = world().FindWithTag("Player"))
         player->BroadcastMessage("StopAutoPilot", {}, engine::SendMessageOptions::DontRequireReceiver);
     engine::AudioListener::SetPause(false);
+    // The room's rules are known by now: they decide which target labels show.
+    if (auto* hud = world().FindObjectOfType<HUDPanel_controller>()) hud->InitHUDPanel();
     GyroInput::Calibration();
 }
 
@@ -228,7 +231,11 @@ void MainGamePlay::SpectateButtonClick() {
     ShowLoading(true);
     if (mainMenuCanvas) mainMenuCanvas->SetActive(false);
     MainGamePlayUtilities::CleanUpScene();
-    BasicTouchControlManager::currentControlMode = BasicTouchControlManager::ControlMode::SPECTATOR;
+    // The touch layout follows the mode: the aircraft panel goes, the spectator's buttons come.
+    if (auto* touch = world().FindObjectOfType<BasicTouchControlManager>(true))
+        touch->SetControlMode(BasicTouchControlManager::ControlMode::SPECTATOR);
+    else
+        BasicTouchControlManager::currentControlMode = BasicTouchControlManager::ControlMode::SPECTATOR;
     if (Spectator_CameraPivot_template)
         world().Instantiate(Spectator_CameraPivot_template.get(), engine::Vector3::zero(),
                             engine::Quaternion::identity());

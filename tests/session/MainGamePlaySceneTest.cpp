@@ -331,11 +331,16 @@ TEST_F(MainGamePlaySceneTest, TheStartUpChainRunsInOrderWithItsDelays) {
     Run(0.5);
     EXPECT_TRUE(a.peer->client->room()->isOpen());  // closed from its creation to its creator's first spawn
 
-    // The loading screen goes 15 s after the spawn, not before.
+    // The loading screen goes 15 s after the spawn, not before; then the room's label rules show their layers.
     const double spawned = a.chain->TimeOf("PlayerSpawnCompleted");
+    EXPECT_FALSE(a.Find("UI/HUDCanvas/FriendlyLabels")->activeSelf());
     RunUntil([&] { return !a.loading->activeSelf(); }, 16.0);
     EXPECT_FALSE(a.loading->activeSelf());
     EXPECT_NEAR(a.world().time() - spawned, 15.0, 2 * kFrame);
+    EXPECT_TRUE(a.Find("UI/HUDCanvas/FriendlyLabels")->activeSelf());
+    EXPECT_TRUE(a.Find("UI/HUDCanvas/EnemyLabels")->activeSelf());
+    EXPECT_FALSE(a.Find("UI/HUDCanvas/BlackDotLabels")->activeSelf());
+    EXPECT_FALSE(a.Find("UI/HUDCanvas/RedReticle")->activeSelf());
 }
 
 TEST_F(MainGamePlaySceneTest, TheCampaignStartsItsOwnControllerObjectOnly) {
@@ -503,15 +508,22 @@ TEST_F(OfflineSceneTest, SpectateAndRespawnWaitForTheAircraftToBeLost) {
     }
     EXPECT_EQ(c->chain->Count("PlayerSpawnCompleted"), 1);
 
-    // With the aircraft lost: spectate puts up the spectator rig at the origin.
+    // With the aircraft lost: spectate puts up the spectator rig at the origin and the spectator's touch layout.
     MarkPlayerDowned();
     Run(16.0);  // the loading screen of the first spawn is gone by now
+    auto* touch = c->world().FindObjectOfType<BasicTouchControlManager>(true);
+    ASSERT_NE(touch, nullptr);
+    net.With(*c->peer, [&] { touch->SetControlMode(BasicTouchControlManager::ControlMode::AIRCRAFT); });
+    EXPECT_TRUE(c->Find("UI/TouchControls/AircraftPanel")->activeSelf());
     OpenMenu();
     Press("UI/MenuCanvas/SpectateButton");
     EXPECT_EQ(Box(), nullptr);
     net.With(*c->peer, [] {
         EXPECT_EQ(BasicTouchControlManager::currentControlMode, BasicTouchControlManager::ControlMode::SPECTATOR);
     });
+    EXPECT_FALSE(c->Find("UI/TouchControls/AircraftPanel")->activeSelf());
+    EXPECT_TRUE(c->Find("UI/TouchControls/NextPlayer")->activeSelf());
+    EXPECT_TRUE(c->Find("UI/TouchControls/PrevPlayer")->activeSelf());
     GameObject* rig = c->world().Find("Spectator_CameraPivot(Clone)");
     if (!rig) rig = c->world().Find("Spectator_CameraPivot");
     ASSERT_NE(rig, nullptr);
