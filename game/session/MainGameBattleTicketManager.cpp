@@ -175,10 +175,16 @@ void MainGameBattleTicketManager::RefreshDisplay() {
         friendlyTickets = t2;
         enemyTickets = t1;
     }
-    if (friendly_TicketsSlider) friendly_TicketsSlider->SetValue(friendlyTickets);
-    if (enemy_TicketsSlider) enemy_TicketsSlider->SetValue(enemyTickets);
-    if (friendly_ticket_text) friendly_ticket_text->text = engine::Format::Number(friendlyTickets);
-    if (enemy_ticket_text) enemy_ticket_text->text = engine::Format::Number(enemyTickets);
+    // The numbers show what the bars show: a count beyond the bar's range reads as the bar's end.
+    auto show = [](const engine::Ref<engine::Slider>& bar, float& tickets, const engine::Ref<engine::Text>& number) {
+        if (bar) {
+            bar->SetValue(tickets);
+            tickets = bar->value();
+        }
+        if (number) number->text = engine::Format::Number(tickets);
+    };
+    show(friendly_TicketsSlider, friendlyTickets, friendly_ticket_text);
+    show(enemy_TicketsSlider, enemyTickets, enemy_ticket_text);
     timeRemaining = ReadFloat(TimerKey).value_or(0.0f);
     countdownVisible = timeRemaining <= showCountDownWhen_second;
     if (timerText) {
