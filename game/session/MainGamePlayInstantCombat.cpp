@@ -136,7 +136,9 @@ engine::Routine MainGamePlayInstantCombat::MissionLoadCompleted() {
     if (engine::GameObject* cams = world().FindWithTag("CamManager"))
         cams->SendMessage("ActiveCamera", MainUICanvasController::_isVR ? 0 : 1,
                           engine::SendMessageOptions::RequireReceiver);
-    if (const engine::NetRoom* room = NetClient::Current().room()) room->SetOpen(true);
+    // Only the master opens and closes the room: it is open already to anyone who could join it, and closed in a
+    // battle's second half for everybody's spawns.
+    if (NetClient::Current().isMasterClient()) NetClient::Current().room()->SetOpen(true);
     SendMessageUpwards("PlayerSpawnCompleted", {}, engine::SendMessageOptions::RequireReceiver);
     if (addBattleTicket && mainGameBattleTicket) mainGameBattleTicket->StartBattleTicket();
 }

@@ -398,6 +398,23 @@ TEST_F(TwoClientBattleTest, BothPlayInOneRoomOnOppositeTeams) {
     EXPECT_FALSE(b->peer->client->isMasterClient());
 }
 
+TEST_F(TwoClientBattleTest, OnlyTheMastersSpawnsOpenTheRoom) {
+    // The battle's second half: the master has closed the room.
+    net.With(*a->peer, [&] { a->peer->client->room()->SetOpen(false); });
+    Run(0.5);
+    ASSERT_FALSE(b->peer->client->room()->isOpen());
+    // Bravo spawns again; the room stays closed.
+    net.With(*b->peer, [&] { b->mode->gameObject()->BroadcastMessage("MissionLoadCompleted"); });
+    ASSERT_TRUE(RunUntil([&] { return b->chain->Count("PlayerSpawnCompleted") == 2; }, 3.0));
+    Run(0.5);
+    EXPECT_FALSE(a->peer->client->room()->isOpen());
+    // The master's spawn opens it.
+    net.With(*a->peer, [&] { a->mode->gameObject()->BroadcastMessage("MissionLoadCompleted"); });
+    ASSERT_TRUE(RunUntil([&] { return a->chain->Count("PlayerSpawnCompleted") == 2; }, 3.0));
+    Run(0.5);
+    EXPECT_TRUE(b->peer->client->room()->isOpen());
+}
+
 TEST_F(TwoClientBattleTest, TicketsFallWithTeamPointsUntilTheBattleEnds) {
     // Alpha (team 1, master) destroys a team-2 tank: 3 team points from the kill and 3 from its credit.
     KillAIUnit(*a, 2, PlayerUnitLib::AMOR3, "T72 Platoon");
