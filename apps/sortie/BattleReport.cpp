@@ -1,12 +1,15 @@
 #include "apps/sortie/BattleReport.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetClient.h"
 #include "engine/text/Format.h"
-#include "game/session/BattleResult.h"
+#include "game/frontend/BattleRewardPanelController.h"
+#include "game/network/ChatQuor.h"
 #include "game/session/MainGameBattleTicketManager.h"
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayInstantCombat.h"
@@ -21,10 +24,6 @@ void SessionChatLog::SendSystemMessage(std::string text) {
     if (report) report->AddNotice(text);
 }
 
-void SessionChatLog::AddMessage(std::string text) {
-    if (report) report->AddChatLine(text);
-}
-
 BattleReport::BattleReport(engine::World& world) : world_(world) {
     world_.sceneLoaded.push_back([this](engine::Scene& scene) { SceneLoaded(scene.name()); });
 }
@@ -35,13 +34,27 @@ void BattleReport::SceneLoaded(const std::string& name) {
     sessionSeen_ = true;
     tickets_ = world_.FindObjectOfType<T>(true);
     mode_ = world_.FindObjectOfType<MainGamePlayInstantCombat>(true);
-    // The chat is not part of this build: listen where it would sit, on the relay's chat object.
-    engine::GameObject* chat = nullptr;
+    // The notices go down the flight environment's tree, where the relay's chat panel is.
+    chatPanel_.reset();
+    chatSeen_.clear();
     if (engine::GameObject* env = world_.FindWithTag("FlightEnvironment")) {
-        auto* relay = env->GetComponent<RoomManagerNET>();
-        chat = relay && relay->chatQuor ? relay->chatQuor.get() : env;
+        if (auto* relay = env->GetComponent<RoomManagerNET>()) chatPanel_ = relay->chatQuor;
+        env->AddComponent<SessionChatLog>()->report = this;
     }
-    if (chat) chat->AddComponent<SessionChatLog>()->report = this;
+}
+
+void BattleReport::ReadChat() {
+    const ChatQuor* chat = chatPanel_.get();
+    if (!chat) return;
+    const std::vector<std::string>& now = chat->messages;
+    // The panel keeps its last few lines: what is new follows the longest run of lines seen last time.
+    std::size_t kept = std::min(chatSeen_.size(), now.size());
+    while (kept > 0 && !std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(kept),
+                                   chatSeen_.end() - static_cast<std::ptrdiff_t>(kept)))
+        --kept;
+    for (std::size_t i = kept; i < now.size(); ++i)
+        AddChatLine(now[i]);
+    chatSeen_ = now;
 }
 
 void BattleReport::ReadRoom() {
@@ -58,6 +71,7 @@ void BattleReport::ReadRoom() {
 
 void BattleReport::Update() {
     ReadRoom();
+    ReadChat();
     if (T* t = tickets_.get()) {
         battleStarted_ = battleStarted_ || t->act;
         if (winner_ < 0 && t->announcedWinner >= 0) {
@@ -123,7 +137,7 @@ std::vector<std::string> BattleReport::Summary() const {
     for (const Line& c : chat_)
         lines.push_back(Format::String("chat: [{0:0.00}] {1}", c.time, c.text));
     static const char* kResults[] = {"none", "took part", "won"};
-    const int r = BattleResultHandOver::battleResult;
+    const int r = BattleRewardPanelController::battleResult;
     lines.push_back(Format::String("battle result for the menu: {0}", (r >= 0 && r <= 2) ? kResults[r] : "?"));
     if (returnedAt_ >= 0.0) lines.push_back(Format::String("returned to MainUI at {0:0.00} s", returnedAt_));
     return lines;
@@ -134,5 +148,4 @@ std::vector<std::string> BattleReport::Summary() const {
 using sortie::app::SessionChatLog;
 SORTIE_REGISTER(SessionChatLog) {
     c.Method("SendSystemMessage", &SessionChatLog::SendSystemMessage);
-    c.Method("AddMessage", &SessionChatLog::AddMessage);
 }

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 
 namespace sortie {
+class ChatQuor;
 class MainGameBattleTicketManager;
 class MainGamePlayInstantCombat;
 }  // namespace sortie
@@ -22,13 +23,12 @@ namespace sortie::app {
 
 class BattleReport;
 
-// Stands in for the chat on the flight environment's chat object: takes the kill notices ("SendSystemMessage")
-// and the room's lines ("AddMessage") and hands them to the report.
+// Listens beside the chat panel for the kill notices the referee sends it ("SendSystemMessage") and hands them to
+// the report.
 class SessionChatLog : public engine::Component {
 public:
     BattleReport* report = nullptr;
     void SendSystemMessage(std::string text);
-    void AddMessage(std::string text);
 };
 
 class BattleReport {
@@ -59,10 +59,14 @@ public:
 private:
     void SceneLoaded(const std::string& name);
     void ReadRoom();
+    // Lines the chat panel shows that it did not show at the last look.
+    void ReadChat();
 
     engine::World& world_;
     engine::Ref<MainGameBattleTicketManager> tickets_;
     engine::Ref<MainGamePlayInstantCombat> mode_;
+    engine::Ref<ChatQuor> chatPanel_;
+    std::vector<std::string> chatSeen_;
     engine::Ref<engine::GameObject> lastPlayer_;
     bool sessionSeen_ = false;
     bool roomSeen_ = false;

@@ -39,12 +39,17 @@ void GameObject::RefreshActive() {
     bool should = activeSelf_ && scene_ != nullptr && !destroyPending_ &&
                   (parent == nullptr || parent->gameObject()->activeInHierarchy_);
     if (should == activeInHierarchy_) return;
-    activeInHierarchy_ = should;
     if (should) {
-        world_->Awaken(this);
-    } else {
-        world_->Deactivate(this);
+        // The whole tree is active before anything in it wakes, as when a scene is loaded: an Awake that sends a
+        // message down its tree reaches the children.
+        std::vector<GameObject*> woken;
+        world_->MarkActive(this, woken);
+        for (GameObject* go : woken)
+            if (go->activeInHierarchy_ && !go->destroyPending_) world_->Awaken(go);
+        return;
     }
+    activeInHierarchy_ = false;
+    world_->Deactivate(this);
     // Hooks above may have changed the tree; walk a copy.
     std::vector<Transform*> children = transform_->children();
     for (Transform* child : children) {

@@ -13,7 +13,7 @@ class Scene {
 public:
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }
-    bool isLoaded() const { return loaded_; }
+    bool isLoaded() const { return loaded_; }  // false from the moment its unload begins
     // Root objects in creation order.
     std::vector<GameObject*> GetRootGameObjects() const;
 

@@ -914,9 +914,10 @@ bool World::UnloadScene(std::string_view name) {
 }
 
 void World::UnloadSceneNow(Scene* scene) {
+    // Cleared first: what its objects do as they go can tell an unload from an ordinary destroy.
+    scene->loaded_ = false;
     for (GameObject* go : scene->GetRootGameObjects())
         if (!go->destroyPending_) DestroyTree(go, true);
-    scene->loaded_ = false;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> dead = std::move(*it);
     scenes_.erase(it);

@@ -99,7 +99,7 @@ void AdvancedTouchControlController::TapWeapon() {
 void AdvancedTouchControlController::TapJettison() {
     // A cockpit jettison switch takes the tap as its own click, with no switch object.
     if (weaponJETTController) {
-        weaponJETTController->SendMessage("InteractableObjectUpdate");
+        weaponJETTController->SendMessage("InteractableObjectUpdate", {}, engine::SendMessageOptions::RequireReceiver);
         return;
     }
     Tap(goWeapon, "TouchTap", "tapJettison");

@@ -74,15 +74,19 @@ void BasicTouchControlManager::SetControlMode(ControlMode mode) {
 }
 
 void BasicTouchControlManager::ButtonViewNextPlayer() {
-    if (goSpectator) goSpectator->BroadcastMessage("TouchTap", std::string("tapViewNextPlayer"));
+    if (goSpectator)
+        goSpectator->BroadcastMessage("TouchTap", std::string("tapViewNextPlayer"),
+                                      engine::SendMessageOptions::RequireReceiver);
 }
 
 void BasicTouchControlManager::ButtonViewPrevPlayer() {
-    if (goSpectator) goSpectator->BroadcastMessage("TouchTap", std::string("tapViewPrevPlayer"));
+    if (goSpectator)
+        goSpectator->BroadcastMessage("TouchTap", std::string("tapViewPrevPlayer"),
+                                      engine::SendMessageOptions::RequireReceiver);
 }
 
 void BasicTouchControlManager::ButtonChat() {
-    if (chat) chat->BroadcastMessage("TouchTap", std::string("tapChat"));
+    if (chat) chat->BroadcastMessage("TouchTap", std::string("tapChat"), engine::SendMessageOptions::RequireReceiver);
 }
 
 void BasicTouchControlManager::ButtonRadarViewMaxToggle() {

@@ -60,11 +60,6 @@ void Interactable_Object::Reset() {
     UpdateRender(selected_mode);
 }
 
-void Interactable_UI_Object::OnClick() {
-    if (target_Interactable)
-        target_Interactable->BroadcastMessage("ActionClick", {}, engine::SendMessageOptions::RequireReceiver);
-}
-
 }  // namespace sortie
 
 using sortie::Interactable_Object;
@@ -85,11 +80,4 @@ SORTIE_REGISTER(Interactable_Object) {
     c.Method("ActionClick", &Interactable_Object::ActionClick);
     c.Method("UpdateRender", &Interactable_Object::UpdateRender);
     c.Method("Reset", &Interactable_Object::Reset);
-}
-
-using sortie::Interactable_UI_Object;
-SORTIE_REGISTER(Interactable_UI_Object) {
-    c.Field("txtLabel", &Interactable_UI_Object::txtLabel);
-    c.Field("target_Interactable", &Interactable_UI_Object::target_Interactable);
-    c.Method("OnClick", &Interactable_UI_Object::OnClick);
 }

@@ -9,7 +9,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "engine/ui/Graphic.h"
 
 namespace sortie {
 
@@ -43,15 +42,6 @@ public:
 
     // The mode a click from mode leads to; updates the ping-pong direction.
     int NextMode(int mode);
-};
-
-// One switch label: its button sends a click to the switch it stands for.
-class Interactable_UI_Object : public engine::Component {
-public:
-    engine::Ref<engine::Text> txtLabel;
-    engine::Ref<engine::GameObject> target_Interactable;
-
-    void OnClick();
 };
 
 }  // namespace sortie

@@ -7,6 +7,7 @@
 #include "engine/core/Register.h"
 #include "engine/math/Color.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/ImmediateGUI.h"
 #include "game/foundation/Utils.h"
 
@@ -22,7 +23,7 @@ void NaviText::showText(const std::string& text) {
     counter = 0;
     textToDisplay = text;
     isDisplaying = true;
-    delayTime = delayFactor * static_cast<float>(text.size());
+    delayTime = delayFactor * static_cast<float>(engine::Utf8::Length(text));
     if (auto* voice = GetComponent<engine::AudioSource>()) {
         voice->Stop();
         voice->Play();

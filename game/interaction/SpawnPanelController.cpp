@@ -14,8 +14,8 @@ void SpawnPanelController::Awake() {
 
 void SpawnPanelController::OnEnable() {
     if (MainGamePlay::gameMode == MainGamePlay::GameMode::InstantCombat) {
-        // No choice to make: act as if the player had pressed the spawn button. A button inside the panel wakes
-        // after the panel itself, so it is pressed on the first timer pass instead.
+        // No choice to make: act as if the player had pressed the spawn button. A button that is not up yet is
+        // pressed on the first timer pass instead.
         if (btnSpawn && btnSpawn->gameObject()->activeInHierarchy())
             SubmitSpawn();
         else
@@ -57,11 +57,8 @@ void SpawnPanelController::SelectButton_Click(SpawnLocation* location) {
 }
 
 void SpawnPanelController::SendToMap(const char* message, const engine::Value& arg) const {
-    if (mapCamController) mapCamController->SendMessage(message, arg);
-}
-
-void SpawnLocationItemController::selectButton_click() {
-    SendMessageUpwards("SelectButton_Click", spawnLocation.get(), engine::SendMessageOptions::RequireReceiver);
+    // The map's own operations: its object must answer them.
+    if (mapCamController) mapCamController->SendMessage(message, arg, engine::SendMessageOptions::RequireReceiver);
 }
 
 }  // namespace sortie
@@ -77,11 +74,4 @@ SORTIE_REGISTER(SpawnPanelController) {
     c.Field("previousType", &SpawnPanelController::previousType);
     c.Method("SelectButton_Click", &SpawnPanelController::SelectButton_Click);
     c.Method("SubmitSpawn", &SpawnPanelController::SubmitSpawn);
-}
-
-using sortie::SpawnLocationItemController;
-SORTIE_REGISTER(SpawnLocationItemController) {
-    c.Field("txtLocName", &SpawnLocationItemController::txtLocName);
-    c.Field("spawnLocation", &SpawnLocationItemController::spawnLocation);
-    c.Method("selectButton_click", &SpawnLocationItemController::selectButton_click);
 }

@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/interaction/MapCameraController.h"
-#include "game/session/MainGamePlayLoaders.h"
+#include "game/session/SpawnLocation.h"
 
 namespace sortie {
 
@@ -40,16 +40,6 @@ public:
 
 private:
     void SendToMap(const char* message, const engine::Value& arg = {}) const;
-};
-
-// One location row of the spawn panel.
-class SpawnLocationItemController : public engine::Component {
-public:
-    engine::Ref<engine::Text> txtLocName;
-    engine::Ref<SpawnLocation> spawnLocation;
-
-    // Bound to the row's button.
-    void selectButton_click();
 };
 
 }  // namespace sortie

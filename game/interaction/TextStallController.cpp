@@ -16,10 +16,6 @@ void TextStallController::SlowUpdate() {
     if (GO_textStall) GO_textStall->SetActive(show);
 }
 
-void RenderTextureReleaseOnDisable::OnDisable() {
-    if (targetRenderTexture) targetRenderTexture->Release();
-}
-
 }  // namespace sortie
 
 using sortie::TextStallController;
@@ -27,18 +23,3 @@ SORTIE_REGISTER(TextStallController) {
     c.Field("GO_textStall", &TextStallController::GO_textStall);
     c.Method("SlowUpdate", &TextStallController::SlowUpdate);
 }
-
-using sortie::RenderTextureReleaseOnDisable;
-SORTIE_REGISTER(RenderTextureReleaseOnDisable) {
-    c.Field("targetRenderTexture", &RenderTextureReleaseOnDisable::targetRenderTexture);
-}
-
-using sortie::ZoomInfo;
-SORTIE_REGISTER(ZoomInfo) {
-    c.Field("defaultZoom", &ZoomInfo::defaultZoom);
-    c.Field("maxZoomIn", &ZoomInfo::maxZoomIn);
-    c.Field("maxZoomOut", &ZoomInfo::maxZoomOut);
-}
-
-using sortie::DisableStallText;
-SORTIE_REGISTER(DisableStallText) {}

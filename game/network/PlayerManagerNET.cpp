@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/session/MainGamePlay.h"
 
 namespace sortie {
 
@@ -47,8 +48,11 @@ void PlayerManagerNET::Awake() {
 
     if (!remote_) {
         // The owner's aircraft starts where the session put the network object.
-        if (engine::GameObject* made = CreateAircraft(transform()->position(), transform()->rotation()))
+        if (engine::GameObject* made =
+                CreateAircraft(aircraftPrefab, transform()->position(), transform()->rotation())) {
             aircraft = made;
+            SetUpOwnAircraft();
+        }
         return;
     }
     InvokeRepeating("SlowUpdate", 20.0f, 10.0f);
@@ -70,8 +74,27 @@ void PlayerManagerNET::CreateRemoteCopy() {
     else
         engine::Debug::LogWarning("PlayerManagerNET on '" + gameObject()->name +
                                   "': no object tagged SeaLevel; the copy is placed from the world origin");
-    if (engine::GameObject* made = CreateAircraft(seaLevel + data_->fromSeaLevel, transform()->rotation()))
+    const std::string& prefab = obsrvrPrefabName.empty() ? aircraftPrefab : obsrvrPrefabName;
+    if (engine::GameObject* made = CreateAircraft(prefab, seaLevel + data_->fromSeaLevel, transform()->rotation())) {
         aircraft = made;
+        SetUpCopy();
+    }
+}
+
+void PlayerManagerNET::SetUpOwnAircraft() {
+    // Nobody has to answer: an aircraft without colliders or sides to set has nothing to do.
+    aircraft->BroadcastMessage("ActivateColliders");
+    aircraft->BroadcastMessage("SetSide", MainGamePlay::playerTeamId);
+}
+
+void PlayerManagerNET::SetUpCopy() {
+    const auto* view = GetComponent<engine::NetworkView>();
+    if (const engine::NetPlayer* owner = view ? view->owner() : nullptr)
+        aircraft->BroadcastMessage("SetOwnerName", owner->nickName());
+    aircraft->BroadcastMessage("SetObserverMode");
+    aircraft->BroadcastMessage("SetRemoteMode");
+    // The owner's side from the creation data: the copy's layer and everything it shows follow it.
+    aircraft->BroadcastMessage("SetSide", data_->team);
 }
 
 void PlayerManagerNET::SlowUpdate() {
@@ -84,13 +107,13 @@ void PlayerManagerNET::SlowUpdate() {
     if (!aircraft && data_) CreateRemoteCopy();
 }
 
-engine::GameObject* PlayerManagerNET::CreateAircraft(const engine::Vector3& position,
+engine::GameObject* PlayerManagerNET::CreateAircraft(const std::string& prefab, const engine::Vector3& position,
                                                      const engine::Quaternion& rotation) {
-    if (aircraftPrefab.empty()) {
+    if (prefab.empty()) {
         engine::Debug::LogError("PlayerManagerNET on '" + gameObject()->name + "': no aircraftPrefab is set");
         return nullptr;
     }
-    engine::GameObject* original = engine::Resources::Load(aircraftPrefab);
+    engine::GameObject* original = engine::Resources::Load(prefab);
     if (!original) return nullptr;  // the loader logged why
     // Everything is settled before the aircraft wakes: its components read the tag, pose and body mode at creation.
     engine::GameObject* made = world().CloneAsset(original);
@@ -117,20 +140,21 @@ void PlayerManagerNET::OnDestroy() {
 }
 
 void PlayerManagerNET::GamePause() {
-    if (aircraft) aircraft->BroadcastMessage("GamePause");
+    if (aircraft) aircraft->BroadcastMessage("GamePause", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void PlayerManagerNET::GameResume() {
-    if (aircraft) aircraft->BroadcastMessage("GameResume");
+    if (aircraft) aircraft->BroadcastMessage("GameResume", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void PlayerManagerNET::GameRestart(engine::Transform* spot) {
     if (!aircraft) return;
     if (spot) aircraft->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
-    aircraft->BroadcastMessage("GameRestart");
+    aircraft->BroadcastMessage("GameRestart", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void PlayerManagerNET::AccelerometerCalibrate() {
+    // Nobody has to answer: an aircraft without tilt input ignores it.
     if (aircraft) aircraft->BroadcastMessage("AccelerometerCalibrate");
 }
 
@@ -139,6 +163,7 @@ void PlayerManagerNET::AccelerometerCalibrate() {
 using sortie::PlayerManagerNET;
 SORTIE_REGISTER(PlayerManagerNET) {
     c.Field("aircraftPrefab", &PlayerManagerNET::aircraftPrefab);
+    c.Field("obsrvrPrefabName", &PlayerManagerNET::obsrvrPrefabName);
     c.Field("team", &PlayerManagerNET::team);
     c.Method("SlowUpdate", &PlayerManagerNET::SlowUpdate);
     c.Method("GamePause", &PlayerManagerNET::GamePause);

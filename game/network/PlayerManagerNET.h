@@ -24,6 +24,7 @@ public:
     };
 
     std::string aircraftPrefab;                // content name of the aircraft this object flies ("F16C")
+    std::string obsrvrPrefabName;              // content name of the copy the other clients show; none: the aircraft
     int team = 0;                              // the owner's side, from the creation data; 0 until known
     engine::Ref<engine::GameObject> aircraft;  // the player's aircraft on the owner, the copy elsewhere
 
@@ -44,7 +45,11 @@ public:
     static std::optional<CreationData> ReadCreationData(const engine::NetValue::Array& data, std::string& why);
 
 private:
-    engine::GameObject* CreateAircraft(const engine::Vector3& position, const engine::Quaternion& rotation);
+    engine::GameObject* CreateAircraft(const std::string& prefab, const engine::Vector3& position,
+                                       const engine::Quaternion& rotation);
+    // The set-up messages that tell a new aircraft or copy whose it is and which side it flies for.
+    void SetUpOwnAircraft();
+    void SetUpCopy();
     void CreateRemoteCopy();
     bool remote_ = false;
     std::optional<CreationData> data_;  // as checked at creation

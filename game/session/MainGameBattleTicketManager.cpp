@@ -8,7 +8,8 @@
 #include "engine/core/Register.h"
 #include "engine/net/NetworkView.h"
 #include "engine/text/Format.h"
-#include "game/session/BattleResult.h"
+#include "game/frontend/BattleRewardPanelController.h"
+#include "game/network/NetworkCatalogue.h"
 #include "game/session/MainGamePlay.h"
 
 namespace sortie {
@@ -135,7 +136,7 @@ void MainGameBattleTicketManager::CheckGameEnd(const NetProperties& properties) 
 
 void MainGameBattleTicketManager::Announce(int winner) {
     if (auto* view = GetComponent<engine::NetworkView>())
-        view->RPC("AnnounceWinner", engine::NetTarget::All, winner);
+        view->RPC(NetworkCatalogue::AnnounceWinner, engine::NetTarget::All, winner);
     else
         engine::Debug::LogError("MainGameBattleTicketManager: no network view to announce the winner");
 }
@@ -151,9 +152,9 @@ void MainGameBattleTicketManager::AnnounceWinner(int winningTeamID, const engine
     if (winningTeamID == MainGamePlay::playerTeamId) {
         engine::AudioListener::SetPause(true);
         if (winnerPanel) winnerPanel->SetActive(true);
-        BattleResultHandOver::playerCountry = MainGamePlay::playerCountry;
-        BattleResultHandOver::battleResult = 2;
-        BattleResultHandOver::SaveSessionData();
+        BattleRewardPanelController::playerCountry = MainGamePlay::playerCountry;
+        BattleRewardPanelController::battleResult = 2;
+        BattleRewardPanelController::SaveSessionData();
     }
     Invoke("BackToLobby", 3.0f);
 }
@@ -174,10 +175,16 @@ void MainGameBattleTicketManager::RefreshDisplay() {
         friendlyTickets = t2;
         enemyTickets = t1;
     }
-    if (friendly_TicketsSlider) friendly_TicketsSlider->SetValue(friendlyTickets);
-    if (enemy_TicketsSlider) enemy_TicketsSlider->SetValue(enemyTickets);
-    if (friendly_ticket_text) friendly_ticket_text->text = engine::Format::Number(friendlyTickets);
-    if (enemy_ticket_text) enemy_ticket_text->text = engine::Format::Number(enemyTickets);
+    // The numbers show what the bars show: a count beyond the bar's range reads as the bar's end.
+    auto show = [](const engine::Ref<engine::Slider>& bar, float& tickets, const engine::Ref<engine::Text>& number) {
+        if (bar) {
+            bar->SetValue(tickets);
+            tickets = bar->value();
+        }
+        if (number) number->text = engine::Format::Number(tickets);
+    };
+    show(friendly_TicketsSlider, friendlyTickets, friendly_ticket_text);
+    show(enemy_TicketsSlider, enemyTickets, enemy_ticket_text);
     timeRemaining = ReadFloat(TimerKey).value_or(0.0f);
     countdownVisible = timeRemaining <= showCountDownWhen_second;
     if (timerText) {
@@ -212,5 +219,5 @@ SORTIE_REGISTER(MainGameBattleTicketManager) {
     c.Method("BackToLobby", &MainGameBattleTicketManager::BackToLobby);
 }
 SORTIE_NET_CALLS(MainGameBattleTicketManager) {
-    c.Call("AnnounceWinner", &MainGameBattleTicketManager::AnnounceWinner);
+    c.Call(sortie::NetworkCatalogue::AnnounceWinner, &MainGameBattleTicketManager::AnnounceWinner);
 }

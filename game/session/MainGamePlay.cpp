@@ -1,6 +1,7 @@
 #include "game/session/MainGamePlay.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -12,8 +13,11 @@
 #include "game/foundation/MessageBoxCaller.h"
 #include "game/interaction/BasicTouchControlManager.h"
 #include "game/interaction/GyroInput.h"
+#include "game/interaction/HUDPanel_controller.h"
 #include "game/interaction/StatTextManager.h"
 #include "game/session/MainGamePlayInstantCombat.h"
+#include "game/session/MainGamePlayMultiplayerCampaign.h"
+#include "game/session/MainGamePlayUtilities.h"
 
 namespace sortie {
 
@@ -153,7 +157,7 @@ void MainGamePlay::Awake() {
     engine::AudioListener::SetPause(true);
     ShowLoading(true);
     if (mainGamePlayInstantCombat) mainGamePlayInstantCombat->gameObject()->SetActive(false);
-    if (mainGamePlayMultiplayerCampaign) mainGamePlayMultiplayerCampaign->SetActive(false);
+    if (mainGamePlayMultiplayerCampaign) mainGamePlayMultiplayerCampaign->gameObject()->SetActive(false);
     if (MainGamePlayUtilities* u = mainGamePlayUtilities.get()) {
         team1_layer = u->_team1_layer;
         team2_layer = u->_team2_layer;
@@ -172,9 +176,9 @@ void MainGamePlay::OnDestroy() {
 void MainGamePlay::Start() {
     NetClient::Current().SetNickName(DisplayName());
     if (gameMode == GameMode::MultiplayerCampaign) {
-        if (mainGamePlayMultiplayerCampaign) {
-            mainGamePlayMultiplayerCampaign->SetActive(true);
-            mainGamePlayMultiplayerCampaign->BroadcastMessage("StartGame");
+        if (MainGamePlayMultiplayerCampaign* campaign = mainGamePlayMultiplayerCampaign.get()) {
+            campaign->gameObject()->SetActive(true);
+            campaign->StartGame();
         }
     } else if (gameMode == GameMode::InstantCombat && mainGamePlayInstantCombat) {
         mainGamePlayInstantCombat->gameObject()->SetActive(true);
@@ -204,6 +208,8 @@ engine::Routine MainGamePlay::PlayerSpawnCompleted() {
     if (engine::GameObject* player = world().FindWithTag("Player"))
         player->BroadcastMessage("StopAutoPilot", {}, engine::SendMessageOptions::DontRequireReceiver);
     engine::AudioListener::SetPause(false);
+    // The room's rules are known by now: they decide which target labels show.
+    if (auto* hud = world().FindObjectOfType<HUDPanel_controller>()) hud->InitHUDPanel();
     GyroInput::Calibration();
 }
 
@@ -225,7 +231,11 @@ void MainGamePlay::SpectateButtonClick() {
     ShowLoading(true);
     if (mainMenuCanvas) mainMenuCanvas->SetActive(false);
     MainGamePlayUtilities::CleanUpScene();
-    BasicTouchControlManager::currentControlMode = BasicTouchControlManager::ControlMode::SPECTATOR;
+    // The touch layout follows the mode: the aircraft panel goes, the spectator's buttons come.
+    if (auto* touch = world().FindObjectOfType<BasicTouchControlManager>(true))
+        touch->SetControlMode(BasicTouchControlManager::ControlMode::SPECTATOR);
+    else
+        BasicTouchControlManager::currentControlMode = BasicTouchControlManager::ControlMode::SPECTATOR;
     if (Spectator_CameraPivot_template)
         world().Instantiate(Spectator_CameraPivot_template.get(), engine::Vector3::zero(),
                             engine::Quaternion::identity());
@@ -235,12 +245,14 @@ void MainGamePlay::RespawnButtonClick() {
     if (!PlayerMayLeaveAircraft("Cannot RESPAWN if player not ejected or destroyed.")) return;
     if (mainMenuCanvas) mainMenuCanvas->SetActive(false);
     if (gameMode == GameMode::MultiplayerCampaign) {
-        if (mainGamePlayMultiplayerCampaign) mainGamePlayMultiplayerCampaign->BroadcastMessage("OpenMissionCanvas");
+        // The player picks a mission; joining it spawns the aircraft.
+        if (MainGamePlayMultiplayerCampaign* campaign = mainGamePlayMultiplayerCampaign.get())
+            if (campaign->spawnMissionCanvas) campaign->spawnMissionCanvas->SetActive(true);
         return;
     }
     engine::AudioListener::SetPause(true);
     ShowLoading(true);
-    BroadcastMessage("RespawnPlayer");
+    BroadcastMessage("RespawnPlayer", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void MainGamePlay::QuitButtonClick() {
@@ -282,48 +294,9 @@ void MainGamePlay::ShowLoading(bool show) {
     if (mainLoadingCanvas) mainLoadingCanvas->SetActive(show);
 }
 
-std::string MainGamePlayUtilities::CreateRoom(const std::string& roomName, int maxPlayers, const std::string& password,
-                                              NetProperties customProperties) {
-    engine::NetRoomOptions options;
-    options.maxPlayers = std::clamp(maxPlayers, 0, 255);
-    options.visible = true;
-    options.open = false;
-    options.publishUserId = true;
-    // The passcode goes to the service as the join secret; the listed value only tells whether there is one.
-    const char* passKey = MainGamePlay::RoomPropertyKey(MainGamePlay::RoomProperties::PASSCODE);
-    std::string secret = password;
-    if (auto listed = customProperties.Get<std::string>(passKey); listed && !listed->empty()) secret = *listed;
-    if (!secret.empty()) customProperties.Set(passKey, std::string(MainGamePlay::kHasPasscode));
-    options.secret = secret;
-    options.customProperties = std::move(customProperties);
-    using R = MainGamePlay::RoomProperties;
-    for (R k : {R::GAME_MODE, R::TEAM1_COUNT, R::TEAM2_COUNT, R::PASSCODE, R::ROOM_TITLE, R::AUTHOR_NAME})
-        options.lobbyProperties.emplace_back(MainGamePlay::RoomPropertyKey(k));
-    NetClient::Current().CreateRoom(roomName, options);
-    return roomName;
-}
-
-int MainGamePlayUtilities::TeamCount(int teamID) {
-    NetClient& net = NetClient::Current();
-    if (!net.inRoom()) return 0;
-    int n = 0;
-    for (engine::NetPlayer* p : net.players()) {
-        auto team = p->customProperties().Get<int>("assigned_team_id");
-        if (team && *team == teamID) ++n;
-    }
-    return n;
-}
-
-void MainGamePlayUtilities::CleanUpScene() {
-    engine::World* w = engine::World::Current();
-    for (const char* tag : {"CamPivot1", "CamPivot2", "CamPivot3"})
-        if (engine::GameObject* pivot = w->FindWithTag(tag)) w->Destroy(pivot);
-}
-
 }  // namespace sortie
 
 using sortie::MainGamePlay;
-using sortie::MainGamePlayUtilities;
 SORTIE_REGISTER(MainGamePlay) {
     c.Field("mainUISceneName", &MainGamePlay::mainUISceneName);
     c.Field("mainGamePlayUtilities", &MainGamePlay::mainGamePlayUtilities);
@@ -340,8 +313,4 @@ SORTIE_REGISTER(MainGamePlay) {
     c.Method("MsgBoxYesButton_clicked", &MainGamePlay::MsgBoxYesButton_clicked);
     c.Method("MsgBoxNoButton_clicked", &MainGamePlay::MsgBoxNoButton_clicked);
     c.Method("QuitScene", &MainGamePlay::QuitScene);
-}
-SORTIE_REGISTER(MainGamePlayUtilities) {
-    c.Field("_team1_layer", &MainGamePlayUtilities::_team1_layer);
-    c.Field("_team2_layer", &MainGamePlayUtilities::_team2_layer);
 }

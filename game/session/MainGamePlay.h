@@ -3,7 +3,6 @@
 // The gameplay manager: session settings that the menu writes before the gameplay scene loads, the room rules
 // copied from the joined room, and the start-up chain up to the hidden loading screen.
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@ namespace sortie {
 
 class MainGamePlayUtilities;
 class MainGamePlayInstantCombat;
+class MainGamePlayMultiplayerCampaign;
 
 class MainGamePlay : public engine::Component, public engine::NetCallbacks {
 public:
@@ -103,7 +103,7 @@ public:
     engine::Ref<engine::GameObject> mainMenuCanvas;
     engine::Ref<engine::GameObject> Spectator_CameraPivot_template;
     engine::Ref<MainGamePlayInstantCombat> mainGamePlayInstantCombat;
-    engine::Ref<engine::GameObject> mainGamePlayMultiplayerCampaign;  // the campaign controller's object
+    engine::Ref<MainGamePlayMultiplayerCampaign> mainGamePlayMultiplayerCampaign;
     float loadingScreenDelay = 15.0f;
 
     void Awake() override;
@@ -129,24 +129,6 @@ private:
     bool PlayerMayLeaveAircraft(const std::string& refusal);
     void ShowLoading(bool show);
     bool listening_ = false;
-};
-
-// Beside the manager: the team layers and three static helpers.
-class MainGamePlayUtilities : public engine::Component {
-public:
-    int _team1_layer = 1 << 13, _team2_layer = 1 << 15;
-    int _team1_layer_id = 0, _team2_layer_id = 0;
-    // Inspection copies of what the room carried.
-    std::string _terrain_name, _campaign_name, _password;
-    int _game_mode = 0, _team1_count = 0, _team2_count = 0;
-    std::array<int, 21> _rules{};
-
-    // Creates a room that stays closed until the mode opens it. A non-empty passcode becomes the room service's
-    // join secret; the lobby only learns whether there is one.
-    static std::string CreateRoom(const std::string& roomName, int maxPlayers, const std::string& password,
-                                  engine::NetProperties customProperties);
-    static int TeamCount(int teamID);
-    static void CleanUpScene();
 };
 
 }  // namespace sortie

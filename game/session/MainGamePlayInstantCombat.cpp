@@ -10,26 +10,15 @@
 #include "game/frontend/MainUICanvasController.h"
 #include "game/session/MainGameBattleTicketManager.h"
 #include "game/session/MainGamePlay.h"
-#include "game/session/MainGamePlayLoaders.h"
+#include "game/session/MainGamePlayPlayerSpawn.h"
+#include "game/session/MainGamePlayUtilities.h"
+#include "game/session/SpawnLocation.h"
 
 namespace sortie {
 
 using engine::NetClient;
 using engine::NetProperties;
 using R = MainGamePlay::RoomProperties;
-
-engine::NetValue::Array MainGamePlayPlayerSpawn::CreationData(const engine::Vector3& spawnWorldPosition) {
-    engine::Vector3 seaLevel = engine::Vector3::zero();
-    if (engine::GameObject* sea = engine::World::Current()->FindWithTag("SeaLevel"))
-        seaLevel = sea->transform()->position();
-    return {engine::NetValue(spawnWorldPosition - seaLevel), engine::NetValue(MainGamePlay::playerTeamId)};
-}
-
-engine::GameObject* MainGamePlayPlayerSpawn::SpawnPlayer(int itemPlayer, const engine::Vector3& spawnWorldPosition,
-                                                         const engine::Quaternion& spawnRotation) {
-    return NetClient::Current().Instantiate(PlayerUnitLib::GetPlayerNetworkName(itemPlayer), spawnWorldPosition,
-                                            spawnRotation, 0, CreationData(spawnWorldPosition));
-}
 
 void MainGamePlayInstantCombat::ResetSettings() {
     addBattleTicket = false;
@@ -98,7 +87,7 @@ void MainGamePlayInstantCombat::OnJoinedRoom() {
     } else {
         assigned_team_id = MainGamePlay::playerTeamId;
     }
-    BroadcastMessage("LoadTerrain");
+    BroadcastMessage("LoadTerrain", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 void MainGamePlayInstantCombat::OnCreateRoomFailed(int, const std::string& reason) {
@@ -112,7 +101,7 @@ void MainGamePlayInstantCombat::OnJoinRoomFailed(int, const std::string& reason)
 }
 
 void MainGamePlayInstantCombat::TerrainLoadCompleted() {
-    BroadcastMessage("LoadMission");
+    BroadcastMessage("LoadMission", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 bool MainGamePlayInstantCombat::Fits(const SpawnLocation& location, int team, int item) {
@@ -145,9 +134,12 @@ engine::Routine MainGamePlayInstantCombat::MissionLoadCompleted() {
     engine::Transform* spot = location->spawnSpots[static_cast<std::size_t>(pick)].get();
     if (playerSpawn && spot) playerNetwork = playerSpawn->SpawnPlayer(item, spot->position(), spot->rotation());
     if (engine::GameObject* cams = world().FindWithTag("CamManager"))
-        cams->BroadcastMessage("ActiveCamera", MainUICanvasController::_isVR ? 0 : 1);
-    if (const engine::NetRoom* room = NetClient::Current().room()) room->SetOpen(true);
-    SendMessageUpwards("PlayerSpawnCompleted");
+        cams->SendMessage("ActiveCamera", MainUICanvasController::_isVR ? 0 : 1,
+                          engine::SendMessageOptions::RequireReceiver);
+    // Only the master opens and closes the room: it is open already to anyone who could join it, and closed in a
+    // battle's second half for everybody's spawns.
+    if (NetClient::Current().isMasterClient()) NetClient::Current().room()->SetOpen(true);
+    SendMessageUpwards("PlayerSpawnCompleted", {}, engine::SendMessageOptions::RequireReceiver);
     if (addBattleTicket && mainGameBattleTicket) mainGameBattleTicket->StartBattleTicket();
 }
 
@@ -155,13 +147,12 @@ engine::Routine MainGamePlayInstantCombat::RespawnPlayer() {
     if (playerNetwork) NetClient::Current().Destroy(playerNetwork.get());
     MainGamePlayUtilities::CleanUpScene();
     co_await engine::Seconds(1.0f);
-    BroadcastMessage("MissionLoadCompleted");
+    BroadcastMessage("MissionLoadCompleted", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
 }  // namespace sortie
 
 using sortie::MainGamePlayInstantCombat;
-using sortie::MainGamePlayPlayerSpawn;
 SORTIE_REGISTER(MainGamePlayInstantCombat) {
     c.Field("playerSpawn", &MainGamePlayInstantCombat::playerSpawn);
     c.Field("mainGameBattleTicket", &MainGamePlayInstantCombat::mainGameBattleTicket);
@@ -169,4 +160,3 @@ SORTIE_REGISTER(MainGamePlayInstantCombat) {
     c.Method("MissionLoadCompleted", &MainGamePlayInstantCombat::MissionLoadCompleted);
     c.Method("RespawnPlayer", &MainGamePlayInstantCombat::RespawnPlayer);
 }
-SORTIE_REGISTER(MainGamePlayPlayerSpawn) {}

@@ -10,24 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
 #include "engine/net/NetClient.h"
 
 namespace sortie {
 
 class MainGamePlay;
 class MainGameBattleTicketManager;
+class MainGamePlayPlayerSpawn;
 class SpawnLocation;
-
-// Creates the player's aircraft as a network object owned by the local player.
-class MainGamePlayPlayerSpawn : public engine::Component {
-public:
-    // Creation data: [0] spawn position minus the "SeaLevel" object's position, [1] the player's team.
-    static engine::NetValue::Array CreationData(const engine::Vector3& spawnWorldPosition);
-    engine::GameObject* SpawnPlayer(int itemPlayer, const engine::Vector3& spawnWorldPosition,
-                                    const engine::Quaternion& spawnRotation);
-};
 
 class MainGamePlayInstantCombat : public engine::Component, public engine::NetCallbacks {
 public:

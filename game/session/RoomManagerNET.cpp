@@ -5,6 +5,8 @@
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
+#include "game/network/ChatQuor.h"
+#include "game/network/NetworkCatalogue.h"
 
 namespace sortie {
 
@@ -48,39 +50,57 @@ void RoomManagerNET::RPC_Carrier(const std::string& event, int n) {
 
 void RoomManagerNET::_CollectChildren() {
     if (NetClient::Current().offlineMode()) return;
-    Call("RPC_CollectChildren", NetTarget::Others, {});
+    Call(NetworkCatalogue::RPC_CollectChildren, NetTarget::Others, {});
 }
 
-void RoomManagerNET::RPC_CollectChildren(const engine::NetMessageInfo&) {
+bool RoomManagerNET::FromMaster(const char* call, const engine::NetMessageInfo& info) {
+    if (info.sender && info.sender->isMasterClient()) return true;
+    engine::Debug::LogWarning(std::string(call) + " dropped: the sender is not the master client");
+    return false;
+}
+
+void RoomManagerNET::RPC_CollectChildren(const engine::NetMessageInfo& info) {
+    // Only the master creates the placed ground units whose children the others collect.
+    if (!FromMaster(NetworkCatalogue::RPC_CollectChildren, info)) return;
     BroadcastMessage("REMOTE_CollectChildren");
 }
 
 void RoomManagerNET::PlayerEjected() {
     NetClient& net = NetClient::Current();
     if (net.offlineMode() || !net.localPlayer()) return;
-    Call("RPC_PlayerEjected", NetTarget::All, {engine::NetPlayerRef{net.localActor()}});
+    Call(NetworkCatalogue::RPC_PlayerEjected, NetTarget::All, {engine::NetPlayerRef{net.localActor()}});
 }
 
-void RoomManagerNET::RPC_PlayerEjected(engine::NetPlayer* player) {
-    if (player) Chat(player->nickName() + " ejected!");
+void RoomManagerNET::RPC_PlayerEjected(engine::NetPlayer* player, const engine::NetMessageInfo& info) {
+    if (!player) return;  // gone before the notice arrived
+    if (!info.sender || info.sender->actorNumber() != player->actorNumber()) {
+        engine::Debug::LogWarning("RPC_PlayerEjected dropped: a player reports only its own ejection");
+        return;
+    }
+    Chat(player->nickName() + " ejected!");
 }
 
 void RoomManagerNET::PlayerCrashedReport() {
     NetClient& net = NetClient::Current();
     if (!net.isConnected()) return;
-    Call("RPC_ReportText", NetTarget::All, {net.nickName() + " crashed!"});
+    Call(NetworkCatalogue::RPC_ReportText, NetTarget::All, {net.nickName() + " crashed!"});
 }
 
-void RoomManagerNET::RPC_ReportText(std::string text) {
+void RoomManagerNET::RPC_ReportText(std::string text, const engine::NetMessageInfo& info) {
+    if (!info.sender || text != info.sender->nickName() + " crashed!") {
+        engine::Debug::LogWarning("RPC_ReportText dropped: a player reports only its own crash");
+        return;
+    }
     Chat(text);
 }
 
 void RoomManagerNET::UnPauseGame() {
     if (NetClient::Current().offlineMode()) return;
-    Call("RPC_UnPauseGame", NetTarget::Others, {});
+    Call(NetworkCatalogue::RPC_UnPauseGame, NetTarget::Others, {});
 }
 
-void RoomManagerNET::RPC_UnPauseGame(const engine::NetMessageInfo&) {
+void RoomManagerNET::RPC_UnPauseGame(const engine::NetMessageInfo& info) {
+    if (!FromMaster(NetworkCatalogue::RPC_UnPauseGame, info)) return;
     world().SetTimeScale(1.0f);
     engine::AudioListener::SetPause(false);
 }
@@ -91,16 +111,17 @@ void RoomManagerNET::RPC_SyncWaveNow(float waveTime) {
 
 void RoomManagerNET::OnPlayerEnteredRoom(const engine::NetPlayer& player) {
     Chat(player.nickName() + " joined.");
-    BroadcastMessage("OnPlayerJoined", player.actorNumber());
+    // The player itself, valid while the notice is delivered.
+    BroadcastMessage("OnPlayerJoined", engine::Value::Record(&player));
 }
 
 void RoomManagerNET::OnPlayerLeftRoom(const engine::NetPlayer& player) {
     Chat(player.nickName() + " left.");
-    BroadcastMessage("OnPlayerLeft", player.actorNumber());
+    BroadcastMessage("OnPlayerLeft", engine::Value::Record(&player));
 }
 
 void RoomManagerNET::Chat(const std::string& line) {
-    if (chatQuor) chatQuor->SendMessage("AddMessage", line);
+    if (chatQuor) chatQuor->AddMessage(line);
 }
 
 }  // namespace sortie
@@ -130,9 +151,10 @@ SORTIE_NET_CALLS(RoomManagerNET) {
     c.Call("RPC_PlayAniStop", &RoomManagerNET::RPC_PlayAniStop);
     c.Call("RPC_PlayAniMax", &RoomManagerNET::RPC_PlayAniMax);
     c.Call("RPC_PlayAniLaunch", &RoomManagerNET::RPC_PlayAniLaunch);
-    c.Call("RPC_CollectChildren", &RoomManagerNET::RPC_CollectChildren);
-    c.Call("RPC_PlayerEjected", &RoomManagerNET::RPC_PlayerEjected);
-    c.Call("RPC_ReportText", &RoomManagerNET::RPC_ReportText);
-    c.Call("RPC_UnPauseGame", &RoomManagerNET::RPC_UnPauseGame);
+    namespace N = sortie::NetworkCatalogue;
+    c.Call(N::RPC_CollectChildren, &RoomManagerNET::RPC_CollectChildren);
+    c.Call(N::RPC_PlayerEjected, &RoomManagerNET::RPC_PlayerEjected);
+    c.Call(N::RPC_ReportText, &RoomManagerNET::RPC_ReportText);
+    c.Call(N::RPC_UnPauseGame, &RoomManagerNET::RPC_UnPauseGame);
     c.Call("RPC_SyncWaveNow", &RoomManagerNET::RPC_SyncWaveNow);
 }

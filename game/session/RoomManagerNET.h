@@ -13,10 +13,11 @@
 
 namespace sortie {
 
+class ChatQuor;
+
 class RoomManagerNET : public engine::Component, public engine::NetCallbacks {
 public:
-    // The chat's object; lines reach it as "AddMessage" (the chat component handles it).
-    engine::Ref<engine::GameObject> chatQuor;
+    engine::Ref<ChatQuor> chatQuor;  // where the room's notices go
 
     void OnEnable() override;
     void OnDisable() override;
@@ -34,7 +35,8 @@ public:
     void PlayerCrashedReport();
     void UnPauseGame();
 
-    // Remote-call handlers.
+    // Remote-call handlers. Those whose sender is known check it: the master alone tells the room to collect
+    // children or to go on, and a player speaks only for itself.
     void RPC_Carrier(const std::string& event, int n);
     void RPC_CatapultBlastDoor_Raise(int n) { RPC_Carrier("CatapultBlastDoor_Raise", n); }
     void RPC_CatapultBlastDoor_Lower(int n) { RPC_Carrier("CatapultBlastDoor_Lower", n); }
@@ -45,8 +47,8 @@ public:
     void RPC_PlayAniMax(int n) { RPC_Carrier("PlayAniMax", n); }
     void RPC_PlayAniLaunch(int n) { RPC_Carrier("PlayAniLaunch", n); }
     void RPC_CollectChildren(const engine::NetMessageInfo&);
-    void RPC_PlayerEjected(engine::NetPlayer* player);
-    void RPC_ReportText(std::string text);
+    void RPC_PlayerEjected(engine::NetPlayer* player, const engine::NetMessageInfo& info);
+    void RPC_ReportText(std::string text, const engine::NetMessageInfo& info);
     void RPC_UnPauseGame(const engine::NetMessageInfo&);
     void RPC_SyncWaveNow(float waveTime);
 
@@ -57,6 +59,8 @@ private:
     void Carrier(const std::string& event, int n, bool);
     void Chat(const std::string& line);
     void Call(const char* method, engine::NetTarget target, engine::NetValue::Array args);
+    // False, with a warning naming the call, unless the master sent it.
+    static bool FromMaster(const char* call, const engine::NetMessageInfo& info);
     bool listening_ = false;
 };
 

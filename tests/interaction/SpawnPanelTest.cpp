@@ -9,9 +9,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/interaction/MapCameraController.h"
+#include "game/interaction/SpawnLocationItemController.h"
 #include "game/interaction/SpawnPanelController.h"
 #include "game/session/MainGamePlay.h"
-#include "game/session/MainGamePlayLoaders.h"
+#include "game/session/SpawnLocation.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -102,20 +103,25 @@ TEST_F(SpawnPanel, InstantCombatPressesSpawnOncePerOpening) {
     EXPECT_TRUE(panel->btnSpawn->gameObject()->activeSelf());
 }
 
-TEST_F(SpawnPanel, ASpawnButtonOutsideThePanelIsPressedAtOnceAndClosingCancelsAPendingPress) {
-    panel->btnSpawn = Make("OuterSpawn")->AddComponent<engine::Button>();
+TEST_F(SpawnPanel, AButtonThatIsUpIsPressedAtOnceAndClosingCancelsAPendingPress) {
+    for (GameObject* parent : {static_cast<GameObject*>(nullptr), panelGo}) {
+        // Outside the panel or inside it, a button that is up as the panel opens takes the press at once.
+        panel->btnSpawn = Make("Spawn", parent)->AddComponent<engine::Button>();
+        panel->btnSpawn->onClick.AddListener([this] { ++spawnPresses; });
+        MainGamePlay::gameMode = Mode::InstantCombat;
+        spawnPresses = 0;
+        panelGo->SetActive(true);
+        EXPECT_EQ(spawnPresses, 1);
+        panelGo->SetActive(false);
+    }
+    // A button that is not up yet gets the press on the next frame; closing the panel first cancels it.
+    panel->btnSpawn = Make("HiddenSpawn", nullptr, false)->AddComponent<engine::Button>();
     panel->btnSpawn->onClick.AddListener([this] { ++spawnPresses; });
-    MainGamePlay::gameMode = Mode::InstantCombat;
-    panelGo->SetActive(true);
-    EXPECT_EQ(spawnPresses, 1);
-    panelGo->SetActive(false);
-    // A button that comes up with the panel, closed again before the press: nothing.
-    panel->btnSpawn = Make("InnerSpawn", panelGo)->AddComponent<engine::Button>();
-    panel->btnSpawn->onClick.AddListener([this] { ++spawnPresses; });
+    spawnPresses = 0;
     panelGo->SetActive(true);
     panelGo->SetActive(false);
     Step(3);
-    EXPECT_EQ(spawnPresses, 1);
+    EXPECT_EQ(spawnPresses, 0);
 }
 
 TEST_F(SpawnPanel, TheCampaignShowsTheMapWithAnEmptyListAndNoSpawnButton) {

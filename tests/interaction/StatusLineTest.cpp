@@ -111,6 +111,11 @@ TEST_F(Narrator, ALineStaysATickCountThatGrowsWithItsLength) {
         {"", 0.0f, 1},
         {"Reloaded & Repaired!", 10.0f, 11},
         {"X", 0.5f, 1},
+        // Characters, not bytes: "Flaps 20°" is nine characters in ten bytes, "Überlast ↑" ten in thirteen.
+        {"Flaps 20\xC2\xB0", 4.5f, 5},
+        {"\xC3\x9C"
+         "berlast \xE2\x86\x91",
+         5.0f, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

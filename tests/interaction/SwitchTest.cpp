@@ -8,6 +8,7 @@
 #include "engine/core/Register.h"
 #include "engine/ui/Graphic.h"
 #include "game/interaction/Interactable_Object.h"
+#include "game/interaction/Interactable_UI_Object.h"
 #include "game/interaction/StatTextManager.h"
 #include "tests/support/EngineTest.h"
 

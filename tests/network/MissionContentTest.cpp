@@ -14,7 +14,7 @@
 #include "game/foundation/PlayerUnitLib.h"
 #include "game/network/PlayerManagerNET.h"
 #include "game/session/MainGamePlayInstantCombat.h"
-#include "game/session/MainGamePlayLoaders.h"
+#include "game/session/SpawnLocation.h"
 #include "tests/network/NetworkContent.h"
 #include "tests/support/EngineTest.h"
 

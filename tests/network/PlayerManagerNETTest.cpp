@@ -11,9 +11,10 @@
 #include "engine/net/NetHarness.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ai/UnitMasterSettings.h"
 #include "game/network/PlayerManagerNET.h"
 #include "game/session/MainGamePlay.h"
-#include "game/session/MainGamePlayInstantCombat.h"
+#include "game/session/MainGamePlayPlayerSpawn.h"
 #include "tests/network/NetworkContent.h"
 #include "tests/support/EngineTest.h"
 
@@ -34,6 +35,11 @@ public:
     void GameResume() { seen.push_back("GameResume"); }
     void GameRestart() { seen.push_back("GameRestart"); }
     void AccelerometerCalibrate() { seen.push_back("AccelerometerCalibrate"); }
+    void ActivateColliders() { seen.push_back("ActivateColliders"); }
+    void SetSide(int side) { seen.push_back("SetSide " + std::to_string(side)); }
+    void SetOwnerName(std::string name) { seen.push_back("SetOwnerName " + name); }
+    void SetObserverMode() { seen.push_back("SetObserverMode"); }
+    void SetRemoteMode() { seen.push_back("SetRemoteMode"); }
 };
 
 // Two peers of one room. Their sea-level references differ, as after a floating-origin shift on one of them.
@@ -127,6 +133,61 @@ TEST_F(PlayerManagerNETTest, PeerPlacesAStillCopyAtItsSeaLevelPlusTheOffset) {
     EXPECT_TRUE(copy->aircraft->GetComponent<engine::Rigidbody>()->isKinematic);
     net.RunFor(1.0);
     EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), expected, 1e-3f));  // no gravity on a copy
+}
+
+TEST_F(PlayerManagerNETTest, TheOwnersAircraftAndTheCopyLearnTheirSide) {
+    // Both peers' templates listen, so the set-up messages are seen where the aircraft and the copy are built.
+    for (engine::NetHarness::Peer* p : {&a, &b})
+        net.With(*p, [&] {
+            for (const char* name : {"A10A", "A10A_observer"})
+                engine::Resources::Load(name)->AddComponent<AircraftListener>();
+        });
+    PlayerManagerNET* mine = SpawnOnAlpha(2);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->aircraft->GetComponent<AircraftListener>()->seen,
+              (std::vector<std::string>{"ActivateColliders", "SetSide 2"}));
+    PlayerManagerNET* copy = Remote();
+    ASSERT_NE(copy->aircraft.get(), nullptr);
+    // The copy's marker announces it as a remote copy of no side yet as it wakes; the owner's side follows.
+    EXPECT_EQ(copy->aircraft->GetComponent<AircraftListener>()->seen,
+              (std::vector<std::string>{"SetObserverMode", "SetSide 0", "SetOwnerName Alpha", "SetObserverMode",
+                                        "SetRemoteMode", "SetSide 2"}));
+}
+
+TEST_F(PlayerManagerNETTest, TheCopySitsOnItsOwnersSideLayer) {
+    for (const auto& [team, layer] : {std::pair{2, 15}, std::pair{1, 13}}) {
+        SCOPED_TRACE(team);
+        PlayerManagerNET* mine = SpawnOnAlpha(team);
+        ASSERT_NE(mine, nullptr);
+        PlayerManagerNET* copy = Remote();
+        ASSERT_NE(copy->aircraft.get(), nullptr);
+        EXPECT_EQ(copy->aircraft->layer(), layer);
+        const auto* marker = copy->aircraft->GetComponent<UnitMasterSettings>();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_TRUE(marker->isREMOTE);
+        EXPECT_EQ(marker->myTeamID, team);
+        net.RunFor(20.0);  // the marker's late broadcasts and the switcher's repeats keep the side
+        EXPECT_EQ(copy->aircraft->layer(), layer);
+        EXPECT_EQ(marker->myTeamID, team);
+        net.With(a, [&] { a.client->Destroy(mine->gameObject()); });
+        ASSERT_TRUE(net.RunUntil([&] { return Remote() == nullptr; }));
+    }
+}
+
+TEST_F(PlayerManagerNETTest, PauseResumeAndRestartNeedAnAircraftThatAnswers) {
+    PlayerManagerNET* mine = SpawnOnAlpha(1);
+    ASSERT_NE(mine, nullptr);
+    net.With(a, [&] {
+        engine::GameObject* spot = a.world->CreateGameObject("Spot");
+        mine->GameResume();
+        mine->GamePause();
+        mine->GameRestart(spot->transform());
+        mine->AccelerometerCalibrate();  // nobody has to answer this one
+    });
+    for (const char* message : {"GamePause", "GameResume", "GameRestart"})
+        EXPECT_EQ(a.LogCount(engine::LogLevel::Error, std::string("SendMessage ") + message + " has no receiver!"), 1)
+            << message;
+    EXPECT_EQ(a.LogCount(engine::LogLevel::Error, "AccelerometerCalibrate"), 0);
 }
 
 TEST_F(PlayerManagerNETTest, DestroyingTheNetworkObjectRemovesTheAircraftOnEveryClient) {
@@ -230,6 +291,11 @@ TEST(PlayerManagerNETData, CreationDataIsCheckedEntryByEntry) {
 
 using sortie::AircraftListener;
 SORTIE_REGISTER(AircraftListener) {
+    c.Method("ActivateColliders", &AircraftListener::ActivateColliders);
+    c.Method("SetSide", &AircraftListener::SetSide);
+    c.Method("SetOwnerName", &AircraftListener::SetOwnerName);
+    c.Method("SetObserverMode", &AircraftListener::SetObserverMode);
+    c.Method("SetRemoteMode", &AircraftListener::SetRemoteMode);
     c.Method("GamePause", &AircraftListener::GamePause);
     c.Method("GameResume", &AircraftListener::GameResume);
     c.Method("GameRestart", &AircraftListener::GameRestart);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/NetHarness.h"
-#include "game/session/BattleResult.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
+#include "game/frontend/BattleRewardPanelController.h"
 #include "tests/session/SessionFixture.h"
 
 namespace sortie {
@@ -75,14 +77,14 @@ TEST_F(BattleTicketTest, TwoScoresInOneFrameBothCount) {
 }
 
 TEST_F(BattleTicketTest, AWinByTicketsRecordsTheWinAndLeaves) {
-    BattleResultHandOver::battleResult = 0;
+    BattleRewardPanelController::battleResult = 0;
     MainGamePlay::playerCountry = "USA";
     SetRoom({{T::Team2TicketsKey, 2}});
     tickets->AddScore(1, 2);
     Step(6);
     EXPECT_EQ(tickets->announcedWinner, 1);
-    EXPECT_EQ(BattleResultHandOver::battleResult, 2);
-    EXPECT_EQ(BattleResultHandOver::playerCountry, "USA");
+    EXPECT_EQ(BattleRewardPanelController::battleResult, 2);
+    EXPECT_EQ(BattleRewardPanelController::playerCountry, "USA");
     EXPECT_TRUE(tickets->IsInvoking("BackToLobby"));
     tickets->AddScore(2, 50);  // after the end nothing moves
     Step(3);
@@ -118,6 +120,25 @@ TEST_F(BattleTicketTest, CountdownShowsFromThreeMinutes) {
         SetRoom({{T::TimerKey, timer}});
         EXPECT_EQ(tickets->countdownVisible, shown) << timer;
     }
+}
+
+TEST_F(BattleTicketTest, TheNumbersShowTheBarsValues) {
+    auto bar = [&](const char* name) {
+        auto* slider = Make(name)->AddComponent<engine::Slider>();
+        slider->SetMinValue(0.0f);
+        slider->SetMaxValue(100.0f);
+        return slider;
+    };
+    tickets->friendly_TicketsSlider = bar("Friendly");
+    tickets->enemy_TicketsSlider = bar("Enemy");
+    tickets->friendly_ticket_text = Make("FriendlyText")->AddComponent<engine::Text>();
+    tickets->enemy_ticket_text = Make("EnemyText")->AddComponent<engine::Text>();
+    // Penalties gave team 2 tickets beyond its start: its bar is full and its number says so.
+    SetRoom({{T::Team1TicketsKey, 37}, {T::Team2TicketsKey, 105}});
+    EXPECT_EQ(tickets->friendly_ticket_text->text, "37");
+    EXPECT_EQ(tickets->enemy_TicketsSlider->value(), 100.0f);
+    EXPECT_EQ(tickets->enemy_ticket_text->text, "100");
+    EXPECT_EQ(tickets->enemyTickets, 100.0f);
 }
 
 TEST_F(BattleTicketTest, AnOutsiderTeamSeesUnchangedBars) {

@@ -12,14 +12,15 @@
 #include "engine/core/Scene.h"
 #include "engine/net/NetHarness.h"
 #include "engine/ui/Widgets.h"
+#include "game/ai/UnitMasterSettings.h"
 #include "game/foundation/MessageBox.h"
+#include "game/frontend/BattleRewardPanelController.h"
 #include "game/interaction/BasicTouchControlManager.h"
 #include "game/interaction/NaviText.h"
 #include "game/interaction/SpawnPanelController.h"
-#include "game/session/BattleResult.h"
 #include "game/session/MainGamePlayInstantCombat.h"
-#include "game/session/MainGamePlayLoaders.h"
 #include "game/session/MainGameSession.h"
+#include "game/session/SpawnLocation.h"
 #include "tests/session/SessionFixture.h"
 
 namespace sortie {
@@ -30,7 +31,7 @@ using engine::NetHarness;
 using engine::Vector3;
 using M = MainGamePlay;
 using IC = MainGamePlayInstantCombat;
-using B = BattleResultHandOver;
+using B = BattleRewardPanelController;
 using T = MainGameBattleTicketManager;
 
 constexpr float kFrame = 0.05f;
@@ -241,10 +242,13 @@ protected:
     // An AI unit of the given side destroyed by the client's own player, credited within the window.
     void KillAIUnit(Client& c, int unitSide, int unitType, const std::string& name) {
         net.With(*c.peer, [&] {
-            engine::NetPlayer* me = c.peer->client->localPlayer();
-            c.referee->CrashReport(unitSide, c.peer->name, me, nullptr, M::playerTeamId,
-                                   static_cast<float>(c.world().time()), unitType,
-                                   MainGameSession::UnitInfo{true, name});
+            GameObject* unit = c.world().CreateGameObject(name, nullptr, false);
+            auto* marker = unit->AddComponent<UnitMasterSettings>();
+            marker->isAI = true;
+            marker->unitName = name;
+            unit->SetActive(true);
+            c.referee->CrashReport(unitSide, c.peer->name, c.peer->client->localActor(), nullptr, M::playerTeamId,
+                                   static_cast<float>(c.world().time()), unitType, marker);
         });
     }
     int RoomInt(Client& c, const char* key) {
@@ -327,11 +331,16 @@ TEST_F(MainGamePlaySceneTest, TheStartUpChainRunsInOrderWithItsDelays) {
     Run(0.5);
     EXPECT_TRUE(a.peer->client->room()->isOpen());  // closed from its creation to its creator's first spawn
 
-    // The loading screen goes 15 s after the spawn, not before.
+    // The loading screen goes 15 s after the spawn, not before; then the room's label rules show their layers.
     const double spawned = a.chain->TimeOf("PlayerSpawnCompleted");
+    EXPECT_FALSE(a.Find("UI/HUDCanvas/FriendlyLabels")->activeSelf());
     RunUntil([&] { return !a.loading->activeSelf(); }, 16.0);
     EXPECT_FALSE(a.loading->activeSelf());
     EXPECT_NEAR(a.world().time() - spawned, 15.0, 2 * kFrame);
+    EXPECT_TRUE(a.Find("UI/HUDCanvas/FriendlyLabels")->activeSelf());
+    EXPECT_TRUE(a.Find("UI/HUDCanvas/EnemyLabels")->activeSelf());
+    EXPECT_FALSE(a.Find("UI/HUDCanvas/BlackDotLabels")->activeSelf());
+    EXPECT_FALSE(a.Find("UI/HUDCanvas/RedReticle")->activeSelf());
 }
 
 TEST_F(MainGamePlaySceneTest, TheCampaignStartsItsOwnControllerObjectOnly) {
@@ -389,6 +398,23 @@ TEST_F(TwoClientBattleTest, BothPlayInOneRoomOnOppositeTeams) {
     EXPECT_FALSE(b->peer->client->isMasterClient());
 }
 
+TEST_F(TwoClientBattleTest, OnlyTheMastersSpawnsOpenTheRoom) {
+    // The battle's second half: the master has closed the room.
+    net.With(*a->peer, [&] { a->peer->client->room()->SetOpen(false); });
+    Run(0.5);
+    ASSERT_FALSE(b->peer->client->room()->isOpen());
+    // Bravo spawns again; the room stays closed.
+    net.With(*b->peer, [&] { b->mode->gameObject()->BroadcastMessage("MissionLoadCompleted"); });
+    ASSERT_TRUE(RunUntil([&] { return b->chain->Count("PlayerSpawnCompleted") == 2; }, 3.0));
+    Run(0.5);
+    EXPECT_FALSE(a->peer->client->room()->isOpen());
+    // The master's spawn opens it.
+    net.With(*a->peer, [&] { a->mode->gameObject()->BroadcastMessage("MissionLoadCompleted"); });
+    ASSERT_TRUE(RunUntil([&] { return a->chain->Count("PlayerSpawnCompleted") == 2; }, 3.0));
+    Run(0.5);
+    EXPECT_TRUE(b->peer->client->room()->isOpen());
+}
+
 TEST_F(TwoClientBattleTest, TicketsFallWithTeamPointsUntilTheBattleEnds) {
     // Alpha (team 1, master) destroys a team-2 tank: 3 team points from the kill and 3 from its credit.
     KillAIUnit(*a, 2, PlayerUnitLib::AMOR3, "T72 Platoon");
@@ -404,10 +430,11 @@ TEST_F(TwoClientBattleTest, TicketsFallWithTeamPointsUntilTheBattleEnds) {
     net.With(*a->peer, [] { EXPECT_EQ(B::gndKill, 1); });
     EXPECT_EQ(a->world().FindObjectOfType<NaviText>()->textToDisplay, "Ground target kill credit +1");
 
-    // A kill reported on a client that is not the master moves no tickets.
+    // The master runs the AI units: a client that is not the master cannot report one, and no tickets move.
     KillAIUnit(*b, 1, PlayerUnitLib::NAVAL, "Frigate");
     Run(0.5);
     EXPECT_EQ(RoomInt(*a, T::Team1TicketsKey), 100);
+    EXPECT_EQ(a->peer->LogCount(engine::LogLevel::Warning, "an AI unit is reported by the master"), 1);
 
     // Alpha's kills empty team 2: team 1 wins on every client, the winner's client records the win.
     for (int i = 0; i < 10 && RoomInt(*a, T::Team2TicketsKey) > 0; ++i) {
@@ -498,15 +525,22 @@ TEST_F(OfflineSceneTest, SpectateAndRespawnWaitForTheAircraftToBeLost) {
     }
     EXPECT_EQ(c->chain->Count("PlayerSpawnCompleted"), 1);
 
-    // With the aircraft lost: spectate puts up the spectator rig at the origin.
+    // With the aircraft lost: spectate puts up the spectator rig at the origin and the spectator's touch layout.
     MarkPlayerDowned();
     Run(16.0);  // the loading screen of the first spawn is gone by now
+    auto* touch = c->world().FindObjectOfType<BasicTouchControlManager>(true);
+    ASSERT_NE(touch, nullptr);
+    net.With(*c->peer, [&] { touch->SetControlMode(BasicTouchControlManager::ControlMode::AIRCRAFT); });
+    EXPECT_TRUE(c->Find("UI/TouchControls/AircraftPanel")->activeSelf());
     OpenMenu();
     Press("UI/MenuCanvas/SpectateButton");
     EXPECT_EQ(Box(), nullptr);
     net.With(*c->peer, [] {
         EXPECT_EQ(BasicTouchControlManager::currentControlMode, BasicTouchControlManager::ControlMode::SPECTATOR);
     });
+    EXPECT_FALSE(c->Find("UI/TouchControls/AircraftPanel")->activeSelf());
+    EXPECT_TRUE(c->Find("UI/TouchControls/NextPlayer")->activeSelf());
+    EXPECT_TRUE(c->Find("UI/TouchControls/PrevPlayer")->activeSelf());
     GameObject* rig = c->world().Find("Spectator_CameraPivot(Clone)");
     if (!rig) rig = c->world().Find("Spectator_CameraPivot");
     ASSERT_NE(rig, nullptr);

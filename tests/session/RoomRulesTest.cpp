@@ -4,6 +4,7 @@
 
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayInstantCombat.h"
+#include "game/session/MainGamePlayUtilities.h"
 
 namespace sortie {
 namespace {

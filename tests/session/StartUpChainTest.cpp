@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "game/session/MainGamePlayInstantCombat.h"
-#include "game/session/MainGamePlayLoaders.h"
+#include "game/session/MainGamePlayMissionLoader.h"
+#include "game/session/MainGamePlayPlayerSpawn.h"
+#include "game/session/MainGamePlayTerrainLoader.h"
+#include "game/session/MainGamePlayUtilities.h"
+#include "game/session/SessionContent.h"
+#include "game/session/SpawnLocation.h"
 #include "tests/session/SessionFixture.h"
 
 namespace sortie {
@@ -147,6 +152,24 @@ TEST_F(StartUpChainTest, NoFittingSpawnLocationEndsTheSession) {
     EXPECT_EQ(MainGamePlay::lastAbortReason, "Cannot find spawn spot type: AIR |  team id: 1");
     EXPECT_FALSE(mode->playerNetwork);
 }
+
+// Content that forgot a loader: the message it should have answered reports that nobody did, and the chain stops.
+class MissingLoaderTest : public StartUpChainTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingLoaderTest, IsLoggedAsAnUnansweredMessage) {
+    const std::string message = GetParam();
+    engine::Object::DestroyImmediate(chain);  // the recorder would answer in the loader's place
+    if (message == "LoadTerrain")
+        engine::Object::DestroyImmediate(mode->GetComponent<MainGamePlayTerrainLoader>());
+    else
+        engine::Object::DestroyImmediate(mode->GetComponent<MainGamePlayMissionLoader>());
+    root->SetActive(true);
+    Step(60, 0.05f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "SendMessage " + message + " has no receiver!"), 1) << log.Dump();
+    EXPECT_FALSE(mode->playerNetwork);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUpChain, MissingLoaderTest, ::testing::Values("LoadTerrain", "LoadMission"));
 
 TEST_F(StartUpChainTest, HeadCountWritesTheTeamsIntoTheOfflineRoom) {
     root->SetActive(true);

@@ -1,13 +1,16 @@
-#include "game/session/BattleResult.h"
+#include "game/frontend/BattleRewardPanelController.h"
+
+#include <utility>
 
 #include "engine/prefs/PreferenceStore.h"
 
 namespace sortie {
 
-void BattleResultHandOver::SaveSessionData() {
+void BattleRewardPanelController::SaveSessionData() {
     using engine::PlayerPrefs;
     PlayerPrefs::SetInt("BattleResult", battleResult);
     PlayerPrefs::SetString("PlayerCountry", playerCountry);
+    // The credit names of the session's kinds, in the order the menu reads them back.
     const std::pair<const char*, int> counts[] = {{"PLAYER_KILL", playerKill},
                                                   {"FRIENDLY_KILL", friendlyKill},
                                                   {"ASSIST_KILL", assistKill},
@@ -24,10 +27,10 @@ void BattleResultHandOver::SaveSessionData() {
     PlayerPrefs::Save();
 }
 
-void BattleResultHandOver::ResetSessionData() {
+void BattleRewardPanelController::ResetSesssionData() {
     battleResult = 0;
     playerCountry.clear();
-    playerKill = assistKill = friendlyKill = airKill = gndKill = navalKill = buildingKill = rescue = death = eject =
+    playerKill = assistKill = friendlyKill = airKill = buildingKill = navalKill = gndKill = death = eject = rescue =
         score = 0;
     SaveSessionData();
 }
