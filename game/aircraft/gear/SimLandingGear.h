@@ -1,7 +1,7 @@
 #pragma once
 
-// The landing gear as far as its hydraulic gate and the cockpit lights use it; the gear code completes this class
-// in this file and its .cpp.
+// Declaration of the own model's landing gear as far as the flight-model body, its hydraulic gate and the cockpit
+// lights use it; the gear code completes this class (timed travel, messages) in this file and its .cpp.
 
 #include "engine/core/Component.h"
 
@@ -11,7 +11,7 @@ class SimLandingGear : public engine::Component {
 public:
     bool gearDown = true;     // commanded state
     bool isGearDown = true;   // settled state
-    bool inprogress = false;  // a sequence is running
+    bool inprogress = false;  // the gear is moving
     bool act = true;          // authority to move the gear by lever or button; written by the hydraulic gate
 
     // Lowers a raised gear once, with or without authority (the gate found a charged emergency accumulator).
