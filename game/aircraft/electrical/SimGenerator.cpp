@@ -4,12 +4,14 @@
 
 #include "engine/core/Register.h"
 #include "game/aircraft/electrical/SimPowerBus.h"
+#include "game/aircraft/engines/SimTurbineEngine.h"
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/interaction/Interactable_Object.h"
 
 namespace sortie {
 
 void SimGenerator::Start() {
+    if (const SimTurbineEngine* own = simEngine.get()) minRPM = own->engineMinRPM;
     if (const SkyralisTurbofan* fan = turboFanEngine1.get())
         minRPM = fan->core.functionalRPM * fan->core.idlePercentage / kKitIdleDivisor;
 }
@@ -23,7 +25,7 @@ void SimGenerator::OnDisable() {
 }
 
 bool SimGenerator::HasEngine() const {
-    return turboFanEngine1.get() != nullptr;
+    return simEngine.get() != nullptr || turboFanEngine1.get() != nullptr;
 }
 
 bool SimGenerator::OnLine() const {
@@ -34,7 +36,10 @@ bool SimGenerator::OnLine() const {
 
 void SimGenerator::SlowUpdate() {
     rpm = 0.0f;
-    if (const SkyralisTurbofan* first = turboFanEngine1.get()) {
+    if (const SimTurbineEngine* own = simEngine.get()) {
+        rpm = own->engineRPM;
+        if (const SimTurbineEngine* second = simEngine2.get()) rpm = std::max(rpm, second->engineRPM);
+    } else if (const SkyralisTurbofan* first = turboFanEngine1.get()) {
         rpm = first->core.coreRPM;
         if (const SkyralisTurbofan* second = turboFanEngine2.get()) rpm = std::max(rpm, second->core.coreRPM);
     }
@@ -54,6 +59,8 @@ void SimGenerator::EngineQuickStartNow() {
 using sortie::SimGenerator;
 SORTIE_REGISTER(SimGenerator) {
     c.Field("output_voltage", &SimGenerator::output_voltage);
+    c.Field("simEngine", &SimGenerator::simEngine);
+    c.Field("simEngine2", &SimGenerator::simEngine2);
     c.Field("turboFanEngine1", &SimGenerator::turboFanEngine1);
     c.Field("turboFanEngine2", &SimGenerator::turboFanEngine2);
     c.Field("generator_on_switch", &SimGenerator::generator_on_switch);

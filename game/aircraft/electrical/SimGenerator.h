@@ -9,6 +9,7 @@ namespace sortie {
 
 class Interactable_Object;
 class SimPowerBus;
+class SimTurbineEngine;
 class SkyralisTurbofan;
 
 // An engine-driven generator: twice a second it writes output_voltage into its channel of every bus it feeds while
@@ -21,6 +22,9 @@ public:
     static constexpr float kKitIdleDivisor = 300.0f;
 
     float output_voltage = 115.0f;  // V
+    engine::Ref<SimTurbineEngine> simEngine;
+    engine::Ref<SimTurbineEngine> simEngine2;  // optional
+    // Kit engines, used when simEngine is not set.
     engine::Ref<SkyralisTurbofan> turboFanEngine1;
     engine::Ref<SkyralisTurbofan> turboFanEngine2;         // optional
     engine::Ref<Interactable_Object> generator_on_switch;  // optional; position 1 is on

@@ -5,12 +5,14 @@
 #include "engine/core/Register.h"
 #include "engine/math/Mathf.h"
 #include "game/aircraft/electrical/CockpitSwitching.h"
+#include "game/aircraft/engines/SimTurbineEngine.h"
 #include "game/aircraft/hydraulics/SimHydraulicLine.h"
 #include "game/flightkit/SkyralisTurbofan.h"
 
 namespace sortie {
 
 void SimHydraulicPump::Start() {
+    if (const SimTurbineEngine* own = simEngine.get()) minRPM = own->engineMinRPM;
     if (turboFanEngine1) minRPM = kKitRatedRPM;
     if (!output_HydraulicLine) cockpit::ReportMissing(*this, "output_HydraulicLine", reportedMissingLine_);
 }
@@ -24,7 +26,7 @@ void SimHydraulicPump::OnDisable() {
 }
 
 bool SimHydraulicPump::HasEngine() const {
-    return turboFanEngine1.get() != nullptr;
+    return simEngine.get() != nullptr || turboFanEngine1.get() != nullptr;
 }
 
 float SimHydraulicPump::PressureAt(float engineRPM) const {
@@ -37,7 +39,10 @@ float SimHydraulicPump::PressureAt(float engineRPM) const {
 
 void SimHydraulicPump::SlowUpdate() {
     rpm = 0.0f;
-    if (const SkyralisTurbofan* first = turboFanEngine1.get()) {
+    if (const SimTurbineEngine* own = simEngine.get()) {
+        rpm = own->engineRPM;
+        if (const SimTurbineEngine* second = simEngine2.get()) rpm = std::max(rpm, second->engineRPM);
+    } else if (const SkyralisTurbofan* first = turboFanEngine1.get()) {
         rpm = first->core.coreRPM;
         if (const SkyralisTurbofan* second = turboFanEngine2.get()) rpm = std::max(rpm, second->core.coreRPM);
     }
@@ -51,6 +56,8 @@ using sortie::SimHydraulicPump;
 SORTIE_REGISTER(SimHydraulicPump) {
     c.Field("maxHydPress", &SimHydraulicPump::maxHydPress);
     c.Field("currentHydPress", &SimHydraulicPump::currentHydPress);
+    c.Field("simEngine", &SimHydraulicPump::simEngine);
+    c.Field("simEngine2", &SimHydraulicPump::simEngine2);
     c.Field("turboFanEngine1", &SimHydraulicPump::turboFanEngine1);
     c.Field("turboFanEngine2", &SimHydraulicPump::turboFanEngine2);
     c.Field("output_HydraulicLine", &SimHydraulicPump::output_HydraulicLine);

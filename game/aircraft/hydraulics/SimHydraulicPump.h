@@ -6,6 +6,7 @@
 namespace sortie {
 
 class SimHydraulicLine;
+class SimTurbineEngine;
 class SkyralisTurbofan;
 
 // An engine-driven pump: twice a second its line gets maxHydPress × (rpm / minRPM)⁴, full from the rated RPM up.
@@ -16,6 +17,9 @@ public:
 
     float maxHydPress = 1000.0f;
     float currentHydPress = 0.0f;
+    engine::Ref<SimTurbineEngine> simEngine;
+    engine::Ref<SimTurbineEngine> simEngine2;  // optional
+    // Kit engines, used when simEngine is not set.
     engine::Ref<SkyralisTurbofan> turboFanEngine1;
     engine::Ref<SkyralisTurbofan> turboFanEngine2;       // optional
     engine::Ref<SimHydraulicLine> output_HydraulicLine;  // required

@@ -156,6 +156,40 @@ TEST_F(PowerNetwork, TheGeneratorFollowsTheFasterOfTwoKitEngines) {
     EXPECT_EQ(bus->bus_input_voltage[1], 115.0f);
 }
 
+TEST_F(PowerNetwork, AnOwnModelGeneratorComesOnLineAtItsEnginesIdle) {
+    Build();
+    SimTurbineEngine* left = OwnEngine("Left");
+    SimTurbineEngine* right = OwnEngine("Right");
+    generator->turboFanEngine1 = nullptr;
+    generator->simEngine = left;
+    generator->simEngine2 = right;
+    Activate();
+    EXPECT_EQ(generator->minRPM, 1000.0f);
+    struct Case {
+        float left, right, volts;
+    } cases[] = {{999.0f, 0.0f, 0.0f}, {0.0f, 1000.0f, 115.0f}, {4000.0f, 200.0f, 115.0f}, {0.0f, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        left->engineRPM = c.left;
+        right->engineRPM = c.right;
+        Run(0.55);
+        EXPECT_EQ(bus->bus_input_voltage[1], c.volts) << c.left << " and " << c.right << " RPM";
+    }
+}
+
+TEST_F(PowerNetwork, AKitEngineSetsTheThresholdEvenBesideAnOwnEngine) {
+    // The own engine drives the generator; the kit engine's idle third replaces its threshold.
+    Build();
+    SimTurbineEngine* own = OwnEngine();
+    generator->simEngine = own;
+    Activate();
+    EXPECT_NEAR(generator->minRPM, 33.333f, 1e-3f);
+    own->engineRPM = 40.0f;
+    fan->core.coreRPM = 0.0f;
+    Run(0.55);
+    EXPECT_EQ(generator->rpm, 40.0f);
+    EXPECT_EQ(bus->bus_input_voltage[1], 115.0f);
+}
+
 TEST_F(PowerNetwork, TheGeneratorRewritesItsChannelOnEveryTick) {
     Build();
     Activate();

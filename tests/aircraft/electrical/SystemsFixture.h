@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "game/aircraft/engines/SimTurbineEngine.h"
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/interaction/Interactable_Object.h"
 #include "game/interaction/StatTextManager.h"
@@ -19,8 +20,8 @@ public:
     void PowerSourceUpdate() { engine::test::Journal::Note(this, "PowerSourceUpdate"); }
 };
 
-// A small aircraft for systems tests: a root that stays inactive while the test wires it, kit engines whose RPM
-// the test sets (the kit itself is not stepped), cockpit switches and a status line.
+// A small aircraft for systems tests: a root that stays inactive while the test wires it, kit and own-model engines
+// whose RPM the test sets (neither model is stepped), cockpit switches and a status line.
 class SystemsTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
@@ -54,6 +55,12 @@ protected:
         auto* fan = Add<SkyralisTurbofan>(std::move(name));
         fan->SetEnabled(false);
         return fan;
+    }
+    // An own-model engine whose RPM the test sets; idle 1000 RPM as the model's default.
+    SimTurbineEngine* OwnEngine(std::string name = "OwnEngine") {
+        auto* engine = Add<SimTurbineEngine>(std::move(name));
+        engine->SetEnabled(false);
+        return engine;
     }
     // Clicks a switch until it reaches mode (the controller is told on every click).
     static void ClickTo(Interactable_Object* sw, int mode) {

@@ -109,6 +109,26 @@ TEST_F(Hydraulics, APumpGivesFullPressureFromItsRatedRpmAndTheFourthPowerBelow) 
     }
 }
 
+TEST_F(Hydraulics, AnOwnEnginePumpIsRatedAtItsIdleAndTakesTheFasterOfTwo) {
+    SimTurbineEngine* left = OwnEngine("Left");
+    SimTurbineEngine* right = OwnEngine("Right");
+    SimHydraulicLine* line = Line("SystemA");
+    SimHydraulicPump* pump = Pump("Pump", nullptr, line);
+    pump->simEngine = left;
+    pump->simEngine2 = right;
+    Activate();
+    EXPECT_EQ(pump->minRPM, 1000.0f);
+    struct Case {
+        float left, right, pressure;
+    } cases[] = {{500.0f, 0.0f, 62.5f}, {0.0f, 500.0f, 62.5f}, {1000.0f, 0.0f, 1000.0f}, {3000.0f, 750.0f, 1000.0f}};
+    for (const Case& c : cases) {
+        left->engineRPM = c.left;
+        right->engineRPM = c.right;
+        Run(0.5);
+        EXPECT_NEAR(line->hydraulicPressure, c.pressure, 1e-3f) << c.left << " and " << c.right << " RPM";
+    }
+}
+
 TEST_F(Hydraulics, APumpWithoutAnEngineGivesNothing) {
     SimHydraulicLine* line = Line("SystemA");
     line->hydraulicPressure = 300.0f;
