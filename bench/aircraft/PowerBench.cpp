@@ -67,17 +67,17 @@ public:
         fan->core.coreRPM = 100.0f;
 
         auto* mainPower = Add<Interactable_Object>("MAIN PWR");
-        auto* dc = Add<SimPowerBus>("DCBus");
+        auto* dc = System<SimPowerBus>("DCBus");
         dc->bus_input_voltage = {0.0f, 0.0f};
-        auto* ac = Add<SimPowerBus>("ACBus");
+        auto* ac = System<SimPowerBus>("ACBus");
         ac->bus_input_voltage = {0.0f, 0.0f};
-        auto* battery = Add<SimBattery>("Battery");
+        auto* battery = System<SimBattery>("Battery");
         battery->battery_switch = mainPower;
         battery->batteryOutputPowerBuses = {dc};
-        auto* generator = Add<SimGenerator>("Generator");
+        auto* generator = System<SimGenerator>("Generator");
         generator->turboFanEngine1 = fan;
         generator->AC_power_outputs = {ac};
-        auto* tie = Add<SimPowerBusConnector>("ACtoDC");
+        auto* tie = System<SimPowerBusConnector>("ACtoDC");
         tie->input_power_bus = ac;
         tie->output_power_bus = dc;
         tie->ouput_channel = 1;
@@ -87,14 +87,14 @@ public:
         for (const char* name : {"Radar", "HUD", "MFD", "IFF"}) {
             auto* sw = Add<Interactable_Object>(std::string(name) + " PWR");
             sw->selected_mode = 1;
-            auto* module = Add<SimElectronicModule>(name, dc->gameObject());
+            auto* module = System<SimElectronicModule>(name, dc->gameObject());
             module->input_power = dc;
             module->on_off_switch = sw;
             GameObject* display = Node(std::string(name) + "Display");
             module->enableWhenPowerON = {display};
             module->disableWhenPowerOFF = {display};
         }
-        auto* selector = Add<SimMultiSwitchController>("MasterArm", dc->gameObject());
+        auto* selector = System<SimMultiSwitchController>("MasterArm", dc->gameObject());
         selector->input_power = dc;
         selector->multi_switch = Add<Interactable_Object>("MASTER ARM");
         selector->outputEnableWhenSelected = {Node("Safe"), Node("Arm")};
@@ -102,48 +102,48 @@ public:
             auto* sw = Add<Interactable_Object>(std::string(name) + " LIGHT");
             sw->mode_count = 3;
             sw->selected_mode = 2;
-            auto* group = Add<SimLightController>(std::string(name) + "Lights", ac->gameObject());
+            auto* group = System<SimLightController>(std::string(name) + "Lights", ac->gameObject());
             group->input_power = ac;
             group->sw_control = sw;
             group->lights = {Add<engine::Light>(std::string(name) + "Lamp")};
             group->light_renders = {Add<engine::MeshRenderer>(std::string(name) + "Glass")};
         }
-        auto* nav = Add<SimPositionLightController>("NavLights");
+        auto* nav = System<SimPositionLightController>("NavLights");
         nav->sw_control = Add<Interactable_Object>("POS LIGHTS");
         nav->sw_control->mode_count = 3;
         nav->sw_control->selected_mode = 2;
         nav->lights = {Add<engine::Light>("NavLamp")};
         nav->halos = {Node("NavHalo")};
-        beacon = Add<SimAntiCollisionLightController>("Beacon");
+        beacon = System<SimAntiCollisionLightController>("Beacon");
         beacon->lights = {Add<engine::Light>("Strobe", beacon->gameObject())};
         navLights = nav->gameObject();
 
-        auto* a = Add<SimHydraulicLine>("SystemA");
-        auto* b = Add<SimHydraulicLine>("SystemB");
+        auto* a = System<SimHydraulicLine>("SystemA");
+        auto* b = System<SimHydraulicLine>("SystemB");
         for (auto* line : {a, b}) {
-            auto* pump = Add<SimHydraulicPump>(line->gameObject()->name + "Pump");
+            auto* pump = System<SimHydraulicPump>(line->gameObject()->name + "Pump");
             pump->turboFanEngine1 = fan;
             pump->output_HydraulicLine = line;
         }
-        auto* accum = Add<SimHydraulicAccum>("BrakeAccumulator");
+        auto* accum = System<SimHydraulicAccum>("BrakeAccumulator");
         accum->inputHydraulic = b;
         auto* gear = Add<SimLandingGear>("Gear");
-        auto* gearGate = Add<SimHydraulicLG>("GearGate");
+        auto* gearGate = System<SimHydraulicLG>("GearGate");
         gearGate->simHydraulicLine = a;
         gearGate->simLandingGear = gear;
         gearGate->emerHydraulicAccum = accum;
         gearGate->sw_level_landing_gear = Add<Interactable_Object>("GEAR");
-        auto* airbrakeGate = Add<SimHydraulicSPD_BRK>("AirbrakeGate");
+        auto* airbrakeGate = System<SimHydraulicSPD_BRK>("AirbrakeGate");
         airbrakeGate->hydraulicLine = a;
         airbrakeGate->simAutoAirBrake = Add<SimAutoAirBrake>("Airbrake");
-        auto* steeringGate = Add<SimHydraulicSteering>("SteeringGate");
+        auto* steeringGate = System<SimHydraulicSteering>("SteeringGate");
         steeringGate->simHydraulicLine = b;
         steeringGate->simSteering = Add<WheelColliderSteering>("NoseWheel");
-        auto* brakeGate = Add<SimHydraulicWheelBrake>("BrakeGate");
+        auto* brakeGate = System<SimHydraulicWheelBrake>("BrakeGate");
         brakeGate->simHydraulicLine = b;
         brakeGate->simHydraulicAccum = accum;
         brakeGate->wheelBrakes = {Add<WheelBrake>("LeftBrake"), Add<WheelBrake>("RightBrake")};
-        auto* lamp = Add<SimHydraulicONOFF>("HydLamp");
+        auto* lamp = System<SimHydraulicONOFF>("HydLamp");
         lamp->simHydraulicLine = a;
         lamp->controlledObject = Node("HydLampGlass");
 
@@ -158,8 +158,8 @@ public:
     }
 
     void SetSystemsEnabled(bool on) {
-        for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(true))
-            if (c->type().name.rfind("Sim", 0) == 0) c->SetEnabled(on);
+        for (engine::Component* c : systems_)
+            c->SetEnabled(on);
     }
 
     GameObject* root = nullptr;
@@ -172,8 +172,16 @@ private:
     T* Add(const std::string& name, GameObject* parent = nullptr) {
         return Node(name, parent)->AddComponent<T>();
     }
+    // A component of the networks, as opposed to the parts they drive.
+    template <class T>
+    T* System(const std::string& name, GameObject* parent = nullptr) {
+        T* c = Add<T>(name, parent);
+        systems_.push_back(c);
+        return c;
+    }
 
     engine::World& world_;
+    std::vector<engine::Component*> systems_;
     GameObject* navLights = nullptr;
     SimAntiCollisionLightController* beacon = nullptr;
 };

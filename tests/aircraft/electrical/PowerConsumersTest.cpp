@@ -217,6 +217,18 @@ TEST_F(Selector, ShowsTheObjectOfItsPositionWhilePowered) {
     EXPECT_EQ(selector->sw_selected_mode, 3);
 }
 
+TEST_F(Selector, IgnoresAnotherSwitchOnItsControllerObject) {
+    Build();
+    Interactable_Object* other = Switch("MFD BRT", 4);
+    Activate();
+    Power(24.0f);
+    sw->UpdateRender(2);  // moved without a click
+    other->connectController = selector->gameObject();
+    other->ActionClick();
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(StatusText(), "");
+}
+
 TEST_F(Selector, ANegativePositionShowsNone) {
     Build();
     selector->multi_switch = nullptr;
