@@ -27,4 +27,5 @@ SORTIE_REGISTER(FlightModelMessageLog) {
     c.Method("ForceDamageControlSurface", &L::ForceDamageControlSurface);
     c.Method("BreakAway", &L::BreakAway);
     c.Method("showText", &L::showText);
+    c.Method("SetAutoPilotSync", &L::SetAutoPilotSync);
 }

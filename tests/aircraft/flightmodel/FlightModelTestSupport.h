@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace sortie::flightmodel_test {
 
@@ -28,6 +29,9 @@ public:
     }
     void BreakAway(bool explode) { received.push_back(std::string("BreakAway(") + (explode ? "true" : "false") + ")"); }
     void showText(const std::string& text) { received.push_back("showText(" + text + ")"); }
+    void SetAutoPilotSync(engine::GameObject* pilot) {
+        received.push_back("SetAutoPilotSync(" + (pilot != nullptr ? pilot->name : std::string("none")) + ")");
+    }
 };
 
 }  // namespace sortie::flightmodel_test
