@@ -1,5 +1,6 @@
 #include "game/aircraft/engines/SimTurbineEngine.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -147,6 +148,8 @@ void SimTurbineEngine::Fail() {
 
 void SimTurbineEngine::EngineFailed() {
     Fail();
+    // The engine's sound object hears of a failure; a propeller strike silences it by its own message.
+    if (engine::AudioSource* sound = engineSound.get()) sound->gameObject()->SendMessage("_EngineOff");
 }
 
 void SimTurbineEngine::Explode() {
