@@ -85,8 +85,9 @@ void SimTurbineEngine::Update() {
         engineRPM += (targetRPM - engineRPM) * Mathf::Clamp01(f * dt * r);
 
         if (hasAfterBurner) {
-            // Last frame's position in the range decides.
-            const bool lit = enginePercent >= kAfterburnerPercent;
+            // Last frame's position in the range decides; a stopped engine spooling down through the top of its
+            // range does not light it again.
+            const bool lit = engineON && !engineDestroyed && enginePercent >= kAfterburnerPercent;
             SetAfterburner(lit);
             if (engine::AudioSource* sound = afterburnerSound.get()) {
                 const float target = lit ? enginePercent * engineSoundABVolumeFactor : 0.0f;

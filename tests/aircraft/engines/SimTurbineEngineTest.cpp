@@ -117,6 +117,19 @@ TEST_F(SimTurbineEngineTest, TheAfterburnerLightsFromLastFramesPercentAndEveryCh
         EXPECT_EQ(jet->afterBurner, c.lit) << c.percent;
     }
     EXPECT_EQ(rootLog->received, (std::vector<std::string>{"AfterburnON", "AfterburnOFF"}));
+
+    // Stopped at full power, the engine spools down through the top of its range without relighting.
+    jet->engineRPM = 6000.0f;
+    control->inputThrottle = 1.0f;
+    Step(2);
+    ASSERT_TRUE(jet->afterBurner);
+    rootLog->received.clear();
+    jet->EngineOff();
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        EXPECT_FALSE(jet->afterBurner) << i;
+    }
+    EXPECT_EQ(rootLog->received, (std::vector<std::string>{"AfterburnOFF"}));  // the stop's, and no relight
 }
 
 TEST_F(SimTurbineEngineTest, StartAndStopTellTheEnginesTreeAndTheRelay) {
