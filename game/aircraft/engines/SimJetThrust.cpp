@@ -12,6 +12,7 @@ namespace sortie {
 void SimJetThrust::Start() {
     t = transform();
     if (SimAircraft* body = aircraft.get()) aircraftRig = body->myRigid;
+    if (engine::Rigidbody* rig = aircraftRig.get()) pose_.Bind(transform(), rig->transform());
     AttachContrail(transform(), aircraft.get(), turbineEngine.get(), false);
 }
 
@@ -37,9 +38,11 @@ void SimJetThrust::SlowUpdate() {
 
 void SimJetThrust::FixedUpdate() {
     engine::Rigidbody* rig = aircraftRig.get();
-    const engine::Transform* self = t.get();
-    if (rig == nullptr || self == nullptr || !Flies()) return;
-    rig->AddForceAtPosition(self->forward() * thrustForce, self->position());
+    if (rig == nullptr || !Flies()) return;
+    engine::Quaternion q;
+    engine::Vector3 at;
+    pose_.Get(q, at);
+    rig->AddForceAtPosition(q * engine::Vector3::forward() * thrustForce, at);
 }
 
 void SimJetThrust::SetAIAircraft() {

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/aircraft/flightmodel/BodyPose.h"
 
 namespace sortie {
 
@@ -40,6 +41,8 @@ public:
 
 private:
     bool Flies() const;  // AI aircraft are flown by the master client only
+
+    BodyPose pose_;
 };
 
 }  // namespace sortie

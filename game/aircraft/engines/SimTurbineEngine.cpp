@@ -1,5 +1,6 @@
 #include "game/aircraft/engines/SimTurbineEngine.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -84,8 +85,9 @@ void SimTurbineEngine::Update() {
         engineRPM += (targetRPM - engineRPM) * Mathf::Clamp01(f * dt * r);
 
         if (hasAfterBurner) {
-            // Last frame's position in the range decides.
-            const bool lit = enginePercent >= kAfterburnerPercent;
+            // Last frame's position in the range decides; a stopped engine spooling down through the top of its
+            // range does not light it again.
+            const bool lit = engineON && !engineDestroyed && enginePercent >= kAfterburnerPercent;
             SetAfterburner(lit);
             if (engine::AudioSource* sound = afterburnerSound.get()) {
                 const float target = lit ? enginePercent * engineSoundABVolumeFactor : 0.0f;
@@ -147,6 +149,8 @@ void SimTurbineEngine::Fail() {
 
 void SimTurbineEngine::EngineFailed() {
     Fail();
+    // The engine's sound object hears of a failure; a propeller strike silences it by its own message.
+    if (engine::AudioSource* sound = engineSound.get()) sound->gameObject()->SendMessage("_EngineOff");
 }
 
 void SimTurbineEngine::Explode() {

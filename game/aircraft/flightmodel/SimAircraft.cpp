@@ -54,13 +54,16 @@ void SimAircraft::FixedUpdate() {
     if (body == nullptr || self == nullptr) return;
     const float dt = world().fixedDeltaTime();
 
+    const engine::Quaternion q = self->rotation();
+    const engine::Quaternion toBody(-q.x, -q.y, -q.z, q.w);  // a unit rotation's inverse is its conjugate
+
     vFuseAngular = body->angularVelocity();
-    vFuseAngularLocal = self->InverseTransformDirection(vFuseAngular);
+    vFuseAngularLocal = toBody * vFuseAngular;
     vFuseGndSpeed = body->velocity();
     vW += (vWind - vW) * Mathf::Clamp01(0.5f * dt);
     vFuseAirSpeed = vFuseGndSpeed + vW;
-    vFuseAirspeedLocal = self->InverseTransformDirection(vFuseAirSpeed);
-    vFuseGndSpeedLocal = self->InverseTransformDirection(vFuseGndSpeed);
+    vFuseAirspeedLocal = toBody * vFuseAirSpeed;
+    vFuseGndSpeedLocal = toBody * vFuseGndSpeed;
 
     fwdAirspeed = Mathf::Max(vFuseAirspeedLocal.z, 0.0f);
     fwdGndspeed = vFuseGndSpeedLocal.z;

@@ -35,6 +35,7 @@ void SimAircraftOverSpeeding::Start() {
         sound->volume = 0.0f;
         sound->Play();
     }
+    buffet_ = GetComponent<engine::AudioSource>();
     if (!isAI) statsText = world().FindObjectOfType<StatTextManager>();
     if (const SimAircraft* body = simAircraft.get()) vne_ms = body->topSpeed_ms;
     sub_vne_ms = kWarnShare * vne_ms;
@@ -49,7 +50,7 @@ void SimAircraftOverSpeeding::Update() {
     airspeed = body->fwdIndicatedAirspeed;
     const float r = Mathf::Pow(airspeed / vne_ms, 5.0f);
 
-    if (engine::AudioSource* sound = GetComponent<engine::AudioSource>()) {
+    if (engine::AudioSource* sound = buffet_.get()) {
         sound->volume = 0.25f * r;
         sound->pitch = 2.0f * Mathf::Min(sound->volume, 1.0f);  // the audio system caps the volume at 1
     }

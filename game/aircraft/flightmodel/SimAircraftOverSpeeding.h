@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -41,6 +42,9 @@ public:
     void Update() override;
 
     void SetAIAircraft();
+
+private:
+    engine::Ref<engine::AudioSource> buffet_;  // the first sound source of the object
 };
 
 }  // namespace sortie

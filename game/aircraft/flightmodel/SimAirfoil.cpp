@@ -45,6 +45,7 @@ void SimAirfoil::Awake() {
 void SimAirfoil::Start() {
     t = transform();
     if (SimAircraft* body = aircraft.get()) rigid = body->myRigid;
+    if (engine::Rigidbody* r = rigid.get()) pose_.Bind(transform(), r->transform());
     if (!aircraft || !atmosphere)
         engine::Debug::LogError("SimAirfoil on " + gameObject()->name +
                                 ": aircraft and atmosphere must be set; the surface adds no force");
@@ -64,34 +65,43 @@ void SimAirfoil::SurfaceStep(float forceScale) {
     const SimAircraft& body = *aircraft;
     const engine::Transform& self = *t;
     const float rho = atmosphere->density;
+    // One look at the surface's pose: its rotation is a unit quaternion, so the conjugate takes vectors into it.
+    engine::Quaternion q;
+    Vector3 at;
+    pose_.Get(q, at);
+    const engine::Quaternion toSurface(-q.x, -q.y, -q.z, q.w);
 
     vFuseAir = body.vFuseAirSpeed;
-    vWingAir = self.InverseTransformDirection(vFuseAir);
-    const Vector3 omega = self.InverseTransformDirection(rigid->angularVelocity());
+    vWingAir = toSurface * vFuseAir;
+    const Vector3 omega = toSurface * rigid->angularVelocity();
     const float lateral = self.localPosition().x;
 
     // Yawing speeds up the surfaces on one side and slows those on the other.
     fwdWingAir = Mathf::Max(vWingAir.z - omega.y * lateral, 0.0f);
     upWingAir = vWingAir.y;
     alpha = -Mathf::Atan2(upWingAir, fwdWingAir) * Mathf::Rad2Deg - (alpha_trim + alpha_control * control_damage);
+    const float looked = Mathf::Clamp(alpha, -maxAlpha, maxAlpha);
 
-    cl_0 = getCl(alpha);
+    cl_0 = getPoint(looked, Cl.get());
     cl = cl_0 + flaps_damage * flap_constant - kSpoilerLift * spoiler_constant + body.airfoils_cl_offset -
          controlTab * control_damage;
     lift = 0.5f * rho * fwdWingAir * fwdWingAir * cl * wingArea;
 
-    Vector3 liftDirection = Vector3::Cross(vFuseAir, self.right());
-    liftDirection = liftDirection.magnitude() < kTinyVector ? Vector3::zero() : liftDirection.normalized();
+    Vector3 liftDirection = Vector3::Cross(vFuseAir, q * Vector3::right());
+    const float across = liftDirection.magnitude();
+    liftDirection = across < kTinyVector ? Vector3::zero() : liftDirection / across;
     liftVector = liftDirection * lift;
     if (reverseLiftVector) liftVector = -liftVector;
 
-    cd = getCd(alpha) + Mathf::Abs(flap_constant * flaps_damage) + spoiler_constant + body.airfoils_cd_offset;
-    drag = 0.5f * rho * vFuseAir.sqrMagnitude() * cd * wingArea;
+    cd = getPoint(looked, Cd.get()) + Mathf::Abs(flap_constant * flaps_damage) + spoiler_constant +
+         body.airfoils_cd_offset;
+    const float speed = vFuseAir.magnitude();
+    drag = 0.5f * rho * speed * speed * cd * wingArea;
     if (noNegativeLift && lift == 0.0f) drag = 0.0f;
-    dragVector = vFuseAir.magnitude() < kTinyVector ? Vector3::zero() : -vFuseAir.normalized() * drag;
+    dragVector = speed < kTinyVector ? Vector3::zero() : vFuseAir * (-drag / speed);
 
     total_lift_drag_vector_force = liftVector + dragVector;
-    rigid->AddForceAtPosition(total_lift_drag_vector_force * forceScale, self.position());
+    rigid->AddForceAtPosition(total_lift_drag_vector_force * forceScale, at);
 }
 
 void SimAirfoil::OnDisable() {

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/aircraft/flightmodel/BodyPose.h"
 
 namespace sortie {
 
@@ -73,6 +74,8 @@ public:
 
 private:
     void SurfaceStep(float forceScale);
+
+    BodyPose pose_;
 };
 
 }  // namespace sortie

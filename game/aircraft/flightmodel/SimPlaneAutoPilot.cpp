@@ -99,7 +99,10 @@ void SimPlaneAutoPilot::Update() {
     aircraftAGL = body->altitudeAGL;
     aircraftASL = body->altitude;
     aircraftAirSpeed = body->fwdAirspeed;
-    aircraftHeading = transform()->eulerAngles().y;
+    // The Euler yaw, read off the forward axis: the Euler pitch stays within +-90 degrees, so the two agree.
+    const engine::Vector3 forward = transform()->forward();
+    aircraftHeading =
+        engine::Mathf::Repeat(engine::Mathf::Atan2(forward.x, forward.z) * engine::Mathf::Rad2Deg, 360.0f);
     if (!activate_auto_pilot) return;
 
     if (enable_AutoThrottle) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "game/aircraft/engines/SimTurbineEngine.h"
 #include "game/aircraft/flightmodel/SimAircraftControl.h"
@@ -116,6 +117,19 @@ TEST_F(SimTurbineEngineTest, TheAfterburnerLightsFromLastFramesPercentAndEveryCh
         EXPECT_EQ(jet->afterBurner, c.lit) << c.percent;
     }
     EXPECT_EQ(rootLog->received, (std::vector<std::string>{"AfterburnON", "AfterburnOFF"}));
+
+    // Stopped at full power, the engine spools down through the top of its range without relighting.
+    jet->engineRPM = 6000.0f;
+    control->inputThrottle = 1.0f;
+    Step(2);
+    ASSERT_TRUE(jet->afterBurner);
+    rootLog->received.clear();
+    jet->EngineOff();
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        EXPECT_FALSE(jet->afterBurner) << i;
+    }
+    EXPECT_EQ(rootLog->received, (std::vector<std::string>{"AfterburnOFF"}));  // the stop's, and no relight
 }
 
 TEST_F(SimTurbineEngineTest, StartAndStopTellTheEnginesTreeAndTheRelay) {
@@ -131,6 +145,9 @@ TEST_F(SimTurbineEngineTest, StartAndStopTellTheEnginesTreeAndTheRelay) {
 }
 
 TEST_F(SimTurbineEngineTest, FailuresStopTheEngineAndARepairDoesNotRestartIt) {
+    engine::GameObject* soundObject = Make("Sound", engineObject);
+    jet->engineSound = soundObject->AddComponent<engine::AudioSource>();
+    auto* soundLog = soundObject->AddComponent<FlightModelMessageLog>();
     struct Case {
         const char* message;
         bool stopsAtOnce;
@@ -150,6 +167,7 @@ TEST_F(SimTurbineEngineTest, FailuresStopTheEngineAndARepairDoesNotRestartIt) {
             EXPECT_EQ(jet->engineRPM, 0.0f) << c.message;
         else
             EXPECT_NEAR(jet->engineRPM, 5000.0f * (1.0f - 0.15f * kFrame), 0.1f) << c.message;
+        EXPECT_EQ(soundLog->Count("_EngineOff"), 1) << c.message;  // only a plain failure tells the sound
         engineObject->SendMessage("RePair");
         EXPECT_FALSE(jet->engineFAILED);
         EXPECT_FALSE(jet->engineDestroyed);

@@ -91,17 +91,17 @@ protected:
         jet->engineRPM = jet->engineMinRPM + (jet->engineMaxRPM - jet->engineMinRPM) * throttle;
     }
 
-    void Frame() { w->Step(kFrame); }
+    void Frame() { w->Step(frame); }
 
     void Fly(float seconds, const std::function<Controls(float)>& pilot,
              const std::function<void(float)>& watch = nullptr) {
-        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        const int frames = static_cast<int>(std::lround(seconds / frame));
         for (int i = 0; i < frames; ++i) {
-            const float t = static_cast<float>(i) * kFrame;
+            const float t = static_cast<float>(i) * frame;
             Publish(pilot(t));
             Frame();
-            clock += kFrame;
-            if (watch) watch(t + kFrame);
+            clock += frame;
+            if (watch) watch(t + frame);
             Trace();
         }
     }
@@ -140,6 +140,7 @@ protected:
     SimTurbineEngine* jet = nullptr;
     SimJetThrust* thrust = nullptr;
     SimFuelConsumption* fuel = nullptr;
+    float frame = kFrame;  // s of each rendered frame
     float clock = 0.0f;
     int traceFrame = 0;
 };
@@ -165,6 +166,25 @@ TEST_F(F16CV1FlightTest, TheAutopilotHoldsHeightAndSpeedFor120SecondsAfterAnAirS
     EXPECT_LT(worstHeight, 30.0f);
     EXPECT_LT(worstSpeed, 5.0f);
     EXPECT_FALSE(jet->afterBurner);
+}
+
+// The surfaces' forces are scaled by the frame's share of a physics step, so the same aircraft trims and holds at
+// half the frame rate (unscaled, its lift there would be half of that at 60 frames a second).
+TEST_F(F16CV1FlightTest, TheAutopilotHoldsAlsoAt30FramesPerSecond) {
+    frame = 1.0f / 30.0f;
+    AirStart(2000, 200, 0.8f);
+    Fly(0.1f, Cruise);
+    autopilot->gameObject()->SendMessage("StartAutoPilot");
+    const float speed = autopilot->setAirSpeed;
+    float worstHeight = 0.0f, worstSpeed = 0.0f, alpha = 0.0f;
+    Fly(60, Cruise, [&](float) {
+        worstHeight = std::max(worstHeight, std::abs(aircraft->altitude - 2000.0f));
+        worstSpeed = std::max(worstSpeed, std::abs(aircraft->fwdAirspeed - speed));
+        alpha = aircraft->alpha;
+    });
+    EXPECT_LT(worstHeight, 30.0f);
+    EXPECT_LT(worstSpeed, 5.0f);
+    EXPECT_NEAR(alpha, 1.0f, 0.3f);  // the trim of 60 frames a second
 }
 
 // The panel's elevator at -1 pulls the nose up, though the field is called forward stick; the hub's pitch command
@@ -248,6 +268,22 @@ TEST_F(F16CV1FlightTest, TheRunwayRollLiftsOffBetween70And95MetresPerSecond) {
     EXPECT_LE(liftOff, 95.0f);
     EXPECT_LT(distance, 2900.0f);  // on the runway
     EXPECT_GT(aircraft->altitude, 50.0f);
+}
+
+// The content's published figures on the model's hot day at sea level: 76.3 kN dry and 131 kN with the
+// afterburner, 3 200 kg of fuel, 77.5 and 194 kg/(kN h).
+TEST_F(F16CV1FlightTest, ThrustAndFuelMatchThePublishedFigures) {
+    Spawn(Vector3(0, 3, -1400));
+    jet->engineRPM = jet->engineMaxRPM;
+    Fly(2.1f, [](float) { return Controls{0, 0, 0, 1.0f}; });
+    ASSERT_TRUE(jet->afterBurner);
+    const float density = air->density;
+    EXPECT_NEAR(density, 1.1145f, 1e-3f);
+    EXPECT_NEAR(thrust->engineThrust * density, 76300.0f, 0.005f * 76300.0f);
+    EXPECT_NEAR(thrust->thrustForce, 131000.0f, 0.005f * 131000.0f);
+    EXPECT_NEAR(fuel->maxIntFuel * fuel->fuelDensity, 3200.0f, 1.0f);
+    EXPECT_NEAR(fuel->flowRate_kg_per_hour, thrust->engineThrust / 1000.0f * 194.0f, 1.0f);
+    RecordProperty("wet_flow_kg_h", std::to_string(fuel->flowRate_kg_per_hour));
 }
 
 // The same inputs twice, each flight in a fresh world, give the same trace bit for bit.

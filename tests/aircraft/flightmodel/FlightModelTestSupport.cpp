@@ -20,6 +20,7 @@ SORTIE_REGISTER(FlightModelMessageLog) {
     c.Method("EngineStartUp", &L::EngineStartUp);
     c.Method("EngineShutOff", &L::EngineShutOff);
     c.Method("EngineOff", &L::EngineOff);
+    c.Method("_EngineOff", &L::SoundEngineOff);
     c.Method("DisableEngineTorque", &L::DisableEngineTorque);
     c.Method("EnableEngineTorque", &L::EnableEngineTorque);
     c.Method("StartAutoPilot", &L::StartAutoPilot);

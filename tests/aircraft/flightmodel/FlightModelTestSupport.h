@@ -20,6 +20,7 @@ public:
     void EngineStartUp() { received.push_back("EngineStartUp"); }
     void EngineShutOff() { received.push_back("EngineShutOff"); }
     void EngineOff() { received.push_back("EngineOff"); }
+    void SoundEngineOff() { received.push_back("_EngineOff"); }
     void DisableEngineTorque() { received.push_back("DisableEngineTorque"); }
     void EnableEngineTorque() { received.push_back("EnableEngineTorque"); }
     void StartAutoPilot() { received.push_back("StartAutoPilot"); }
