@@ -58,6 +58,7 @@ void AdvancedTouchControlController::Start() {
 }
 
 void AdvancedTouchControlController::Update() {
+    RadarButtonsInput();
     if (IsVR() || RepairDelayScript::repairing) return;
     vehicle_joyStick = OutputOf(vehicle_joystickController);
     airplane_joystick_R = OutputOf(airplane_joystick_R_Controller);
@@ -322,6 +323,17 @@ void AdvancedTouchControlController::GamepadInput() {
     if (down("Button 0")) buttonJoyR_Tap(0);
     if (down("Button 1")) buttonJoyR_Tap(1);
     if (down("Button 2")) buttonJoyR_Tap(2);
+}
+
+// "Radar" taps the radar button; "Button 0" to "Button 2" are the right-stick cluster's buttons, whose meaning
+// the page that holds the cluster gives them. A name nobody feeds reads as not pressed.
+void AdvancedTouchControlController::RadarButtonsInput() {
+    auto& input = engine::InputSystem::Of(world());
+    input.current();  // latches this frame first: a name a source feeds counts as set up from then on
+    if (input.IsDeclared("Radar") && input.GetButtonDown("Radar")) TapRadar();
+    static constexpr const char* kClusterButtons[] = {"Button 0", "Button 1", "Button 2"};
+    for (int i = 0; i < 3; ++i)
+        if (input.IsDeclared(kClusterButtons[i]) && input.GetButtonDown(kClusterButtons[i])) buttonJoyR_Tap(i);
 }
 
 SORTIE_REGISTER(AdvancedTouchControlController) {

@@ -123,6 +123,9 @@ public:
     // The gamepad mapping of the panel; run by nothing yet.
     void GamepadInput();
 
+    // The radar button and the right-stick buttons from a pad or a recorded timeline, every frame.
+    void RadarButtonsInput();
+
 private:
     void UpdateThrottleText();
 };
