@@ -129,6 +129,34 @@ TEST_F(SimRadarTest, ASectorRadarTakesOnlyItsWindow) {
 
 // The timer started when the radar is enabled and the one started when it starts both run: over 60 s at 0.5 Hz
 // the first gives 30 scans and the second, after its random first delay of up to 30 s, at least 15 more.
+// Windows wider than a quarter turn, or round in yaw only, keep the same rule: |yaw| <= maxYawFOV / 2 and the
+// pitch within its band.
+TEST_F(SimRadarTest, WideSectorsKeepTheSameRule) {
+    struct Case {
+        float yawFOV, pitchFOV;
+        std::vector<std::string> listed;
+    };
+    At("Ahead", 5000, 0, 5);
+    At("Abeam", 5000, -100, 5);
+    At("Quarter", 5000, 110, -5);
+    At("BehindRight", 5000, 130, 5);
+    At("Tail", 5000, 180, 0);
+    At("High", 5000, 20, 60);
+    const Case cases[] = {
+        {240, 25, {"Ahead", "Abeam", "Quarter"}},
+        {360, 25, {"Ahead", "Abeam", "Quarter", "BehindRight", "Tail"}},
+        {240, 200, {"Ahead", "Abeam", "Quarter", "High"}},
+        {60, 360, {"Ahead", "High"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.yawFOV << " by " << c.pitchFOV);
+        radar->maxYawFOV = c.yawFOV;
+        radar->maxPitchFOV = c.pitchFOV;
+        radar->ScanTargets();
+        EXPECT_THAT(Listed(), ::testing::UnorderedElementsAreArray(c.listed));
+    }
+}
+
 TEST_F(SimRadarTest, ScansRunOnTwoTimersAndStopForGood) {
     AllRound();
     At("Jet", 3000, 0);
