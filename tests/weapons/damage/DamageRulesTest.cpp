@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/ai/UnitMasterSettings.h"
@@ -140,6 +141,17 @@ TEST_F(DamageRules, ADestroyedUnitIsCreditedToItsLastHumanAttackerWithinTheWindo
         EXPECT_EQ(env->Count("chat:TRUCK destroyed by PILOT") - notices, c.notice ? 1 : 0);
         world.DestroyImmediate(unit->gameObject());
     }
+}
+
+TEST_F(DamageRules, AUnitThatGoesWithTheSceneIsNoKill) {
+    SimDamagablePart* unit = Unit({.name = "Truck"});
+    Seconds(6);
+    Hit(unit->gameObject(), 10, 1, Me());
+    ASSERT_TRUE(world.UnloadScene(world.activeScene()->name()));
+    Step(4);
+    EXPECT_TRUE(log.Contains("Crash Report 1: Pilot"));  // it did hand its report in, too late to count
+    EXPECT_EQ(Credit(C::GND_KILL), 0);
+    EXPECT_EQ(RoomInt(T::Team1ScoreKey), 0);
 }
 
 TEST_F(DamageRules, OnlyEnemyPlayersAreListedAndARepairForgetsThem) {
