@@ -29,6 +29,12 @@ Vector3 Clamp(const Vector3& v, float lo, float hi) {
 }
 }  // namespace
 
+// The controllers read the body from the first frame on, before this component's start.
+void Plane::Awake() {
+    t = transform();
+    _rigidbody = GetComponent<engine::Rigidbody>();
+}
+
 void Plane::Start() {
     t = transform();
     if (engine::GameObject* sea = world().FindWithTag("SeaLevel"))

@@ -75,6 +75,7 @@ public:
     engine::Vector3 lastVelocity;
     engine::Ref<engine::Transform> t, tSeaLevel;
 
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
 
