@@ -246,15 +246,19 @@ TEST_F(FormationFlightTest, AVOfThreeF16CsKeepsStationAlongItsRoute) {
         ASSERT_NE(v.back().root, nullptr);
         v.back().member->SetTeamID("Viper");
     }
-    // Once the members have closed up, they keep within 30 m of their slots on the legs and through the turn.
-    float worstLate = 0.0f;
+    // Once the members have closed up they keep within 15 m of their slots on the legs; the turn at the first
+    // marker (after about 85 s) opens the V for a while.
+    float worstOnLegs = 0.0f, worstInTurn = 0.0f;
     Fly(150.0f, [&](float t) {
         if (t < 60.0f) return;
-        for (int i = 1; i < 3; ++i)
-            worstLate =
-                std::max(worstLate, Vector3::Distance(v[i].root->transform()->position(), v[i].member->targetPosition));
+        for (int i = 1; i < 3; ++i) {
+            const float off = Vector3::Distance(v[i].root->transform()->position(), v[i].member->targetPosition);
+            float& worst = t > 80.0f && t < 130.0f ? worstInTurn : worstOnLegs;
+            worst = std::max(worst, off);
+        }
     });
-    EXPECT_LE(worstLate, 30.0f);
+    EXPECT_LE(worstOnLegs, 15.0f);
+    EXPECT_LE(worstInTurn, 40.0f);
     // The first marker was reached after about 85 s: the group heads east toward the second.
     EXPECT_EQ(v[0].nav->currentWaypointIndex, 1);
     EXPECT_EQ(v[2].nav->currentWaypointIndex, 1);

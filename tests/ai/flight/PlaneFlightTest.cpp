@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ai/combat/AIDogfight.h"
@@ -49,6 +51,30 @@ TEST_F(PlaneFlightTest, EveryTypeHoldsLevelCruiseFor60Seconds) {
         EXPECT_LT(f.a.plane->Throttle, 0.95f);
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+}
+
+TEST_F(PlaneFlightTest, EveryTypeReachesItsTopSpeedAtFullThrottle) {
+    // Top speeds at low level (m/s) from the public figures; the F/A-18C's is estimated.
+    const std::map<std::string, float> top = {{"F15C", 408.0f},   {"F16C", 408.0f},     {"F18C", 370.0f},
+                                              {"MIG29A", 417.0f}, {"MIG23MLD", 389.0f}, {"MIG25PD", 333.0f}};
+    std::vector<std::pair<std::string, AIAircraft>> flights;
+    for (std::size_t i = 0; i < AITypes().size(); ++i) {
+        // A marker far ahead asks for more speed than any type has, so the throttle stays full.
+        const std::string& type = AITypes()[i];
+        const float x = 2000.0f * static_cast<float>(i);
+        Group(type + "_Group", {Marker(Vector3(x, 5000.0f, 500000.0f), 600.0f, type + "_Ahead")});
+        flights.emplace_back(type, Spawn(type, Vector3(x, 5000.0f, 0.0f), Quaternion::identity(), 300.0f));
+        ASSERT_NE(flights.back().second.root, nullptr) << type;
+        flights.back().second.member->SetTeamID(type + "_Group");
+    }
+    Fly(150.0f);
+    for (const auto& [type, a] : flights) {
+        SCOPED_TRACE(type);
+        EXPECT_NEAR(a.Speed(), top.at(type), 0.02f * top.at(type));
+        // The follower holds an attitude, not a height: with the nose below the horizon at top speed it flies a
+        // few tens of metres high.
+        EXPECT_NEAR(a.Height(), 5000.0f, 50.0f);
+    }
 }
 
 TEST_F(PlaneFlightTest, AFullPullAt250MetresASecondIsHeldAtThePullLimit) {
