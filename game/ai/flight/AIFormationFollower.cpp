@@ -23,9 +23,11 @@ bool Flying(const Plane* p) {
 }  // namespace
 
 void AIFormationFollower::Start() {
-    if (myAircraftTransform) return;
-    const engine::Rigidbody* body = GetComponentInParent<engine::Rigidbody>(true);
-    myAircraftTransform = body != nullptr ? body->transform() : transform()->root();
+    if (!myAircraftTransform) {
+        const engine::Rigidbody* body = GetComponentInParent<engine::Rigidbody>(true);
+        myAircraftTransform = body != nullptr ? body->transform() : transform()->root();
+    }
+    body_ = myAircraftTransform->gameObject()->GetComponent<engine::Rigidbody>();
 }
 
 void AIFormationFollower::OnEnable() {
@@ -110,7 +112,7 @@ void AIFormationFollower::FixedUpdate() {
     const float dt = world().fixedDeltaTime();
     const float share = std::clamp(followSpeed * dt / static_cast<float>(formationIndex), 0.0f, 1.0f);
     const Vector3 next = Vector3::Lerp(own->position(), targetPosition, share);
-    if (auto* body = own->gameObject()->GetComponent<engine::Rigidbody>())
+    if (engine::Rigidbody* body = body_.get())
         body->SetPosition(next);
     else
         own->SetPosition(next);

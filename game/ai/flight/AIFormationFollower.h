@@ -7,8 +7,9 @@
 #include "engine/math/Vector3.h"
 
 namespace sortie::engine {
+class Rigidbody;
 class Transform;
-}
+}  // namespace sortie::engine
 
 namespace sortie {
 
@@ -68,6 +69,7 @@ public:
 private:
     bool OwnAircraftFlying() const;
     bool LeaderFlying() const;
+    engine::Ref<engine::Rigidbody> body_;  // of myAircraftTransform, moved by the slot pull
 };
 
 }  // namespace sortie

@@ -250,6 +250,31 @@ TEST_F(DogfightControllerTest, AnIncomingMissileIsDodgedWithBoostFromWhereTheAir
     EXPECT_FALSE(dogfight->dodging);
 }
 
+TEST_F(DogfightControllerTest, AnIncomingMissileSuspendsASpeedRecovery) {
+    dogfight->recoverSpeedMin = 80.0f;
+    dogfight->recoverSpeedMax = 120.0f;
+    Own(Vector3(0, kHeight, 0), Vector3(0, 0, 60));
+    Target(Vector3(0, kHeight, 8000), Vector3(0, 0, 250));
+    dogfight->Update();
+    EXPECT_TRUE(dogfight->isRecoveringSpeed);
+    EXPECT_EQ(plane->throttleInput, 1.0f);
+    EXPECT_GT(plane->controlInput.x, 0.99f);  // diving for the point below
+    GameObject* missile = Make("Missile");
+    auto* m = missile->AddComponent<engine::Rigidbody>();
+    m->useGravity = false;
+    m->SetPosition(body->position() + Vector3(0, 0, 2000));
+    m->SetRotation(Quaternion::Euler(0, 180, 0));
+    dogfight->incomingMissile = m;
+    dogfight->Update();
+    EXPECT_TRUE(dogfight->dodging);
+    EXPECT_LT(plane->controlInput.x, -0.99f);  // pulling for the dodge point instead
+    EXPECT_TRUE(dogfight->isRecoveringSpeed);  // taken up again once the missile is gone
+    dogfight->incomingMissile = nullptr;
+    dogfight->Update();
+    EXPECT_FALSE(dogfight->dodging);
+    EXPECT_GT(plane->controlInput.x, 0.99f);
+}
+
 // The terrain ray: flat ground at sea level under an aircraft diving at 20 degrees from 300 m.
 class GroundAvoidanceTest : public DogfightFixture {
 protected:
