@@ -16,9 +16,11 @@ namespace sortie {
 
 void SimBulletTank::OnEnable() {
     initialSpeed_ = bulletSpeed;
+    stepFrom_ = transform()->position();
 }
 
 void SimBulletTank::FixedUpdate() {
+    stepFrom_ = transform()->position();
     transform()->Translate(transform()->forward() * (bulletSpeed * world().deltaTime()), engine::Space::World);
     bulletSpeed *= kSpeedKept;
 }
@@ -54,9 +56,10 @@ void SimBulletTank::ApplyDamage(engine::Collider* contact) {
 
 engine::Routine SimBulletTank::ArmorHit() {
     const engine::Vector3 direction = transform()->forward();
+    // Looked for from where this step's move began: the contact came from the sweep, the shell may be past it.
+    const float moved = engine::Vector3::Distance(stepFrom_, transform()->position());
     engine::RaycastHit armour;
-    if (!engine::Physics::Raycast(transform()->position(), direction, armour, kArmourRay,
-                                  1 << WeaponDamage::kArmourLayer))
+    if (!engine::Physics::Raycast(stepFrom_, direction, armour, kArmourRay + moved, 1 << WeaponDamage::kArmourLayer))
         co_return;  // flies on, dealing nothing
     // 90 degrees is a square hit. The factors are logged for tuning; they do not change the damage.
     const float alpha = 90.0f - engine::Vector3::Angle(armour.normal, -direction);

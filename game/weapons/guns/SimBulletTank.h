@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "game/weapons/stores/WeaponNetwork.h"
 
 namespace sortie::engine {
@@ -47,6 +48,7 @@ public:
 private:
     void ApplyDamage(engine::Collider* contact);
     float initialSpeed_ = 820.0f;
+    engine::Vector3 stepFrom_;  // where the shell was before this step's move
 };
 
 }  // namespace sortie

@@ -43,13 +43,6 @@ void WeaponHanger::SetOwnerPlayer(engine::NetPlayer* player) {
     if (player != nullptr) ownerPlayerName = player->nickName();
 }
 
-int WeaponHanger::LiveChildren() const {
-    int n = 0;
-    for (engine::Transform* child : transform()->children())
-        if (!child->gameObject()->destroyPending()) ++n;
-    return n;
-}
-
 void WeaponHanger::ReLoad() {
     if (loaded) return;
     loaded = true;
@@ -60,7 +53,7 @@ void WeaponHanger::ReLoad() {
 void WeaponHanger::CreateStore() {
     // Drop tanks are not carried when the room grants unlimited fuel; the hard point still counts as loaded.
     if (isExternalFuelTank && MainGamePlay::unlimited_fuel == 1 && !InLobbyScene(world())) return;
-    if (LiveChildren() > 0) return;  // that child is the store
+    if (transform()->childCount() > 0) return;  // that child is the store
     if (!ordnance_prefab) return;
     engine::GameObject* store = world().CloneAsset(ordnance_prefab.get());
     if (store == nullptr) return;
@@ -172,8 +165,13 @@ void WeaponHanger::JettisonDrop() {
 }
 
 void WeaponHanger::EmptyWeaponHanger() {
-    for (engine::Transform* child : transform()->children())
+    // Let go at once, so that a load in this same frame finds the hard point empty.
+    const std::vector<engine::Transform*> children = transform()->children();
+    for (engine::Transform* child : children) {
+        child->gameObject()->SetActive(false);
+        child->SetParent(nullptr, true);
         engine::Object::Destroy(child->gameObject());
+    }
     ordnance_.reset();
     loaded = false;
 }

@@ -61,7 +61,6 @@ public:
 private:
     void CreateStore();
     void Detach(engine::GameObject* store);
-    int LiveChildren() const;
 
     engine::Ref<engine::GameObject> ordnance_;
     float save_mass_ = -1.0f;

@@ -55,13 +55,13 @@ TEST_F(RoundTest, ContactRulesDecideWhatARoundHits) {
         int side;
         int expected;  // "Damage" messages the plate hears
     };
-    for (const Case& c : {Case{"plain", 0, "Untagged", 7, 1, 3}, Case{"interface layer", 5, "Untagged", 7, 1, 0},
-                          Case{"propeller disc", 16, "Untagged", 7, 1, 0}, Case{"ignored layer", 17, "Untagged", 7, 1, 0},
-                          Case{"aim spot USA", 0, "aimSpotUSA", 7, 1, 0}, Case{"aim spot NVA", 0, "aimSpotNVA", 7, 1, 0},
-                          Case{"water: splash only", 4, "Untagged", 7, 1, 2},
-                          Case{"terrain: splash only", 8, "Untagged", 7, 1, 2},
-                          Case{"no damage passes through", 0, "Untagged", 0, 1, 0},
-                          Case{"no side: a copy's round", 0, "Untagged", 7, -1, 0}}) {
+    for (const Case& c :
+         {Case{"plain", 0, "Untagged", 7, 1, 3}, Case{"interface layer", 5, "Untagged", 7, 1, 0},
+          Case{"propeller disc", 16, "Untagged", 7, 1, 0}, Case{"ignored layer", 17, "Untagged", 7, 1, 0},
+          Case{"aim spot USA", 0, "aimSpotUSA", 7, 1, 0}, Case{"aim spot NVA", 0, "aimSpotNVA", 7, 1, 0},
+          Case{"water: splash only", 4, "Untagged", 7, 1, 2}, Case{"terrain: splash only", 8, "Untagged", 7, 1, 2},
+          Case{"no damage passes through", 0, "Untagged", 0, 1, 0},
+          Case{"no side: a copy's round", 0, "Untagged", 7, -1, 0}}) {
         DamageProbe* plate = Plate(c.name, 300.0f, c.layer, c.tag);
         GameObject* round = Fire("M61A1_Round", 1030.0f, c.side);
         round->GetComponent<SimBullet>()->damage = c.damage;
@@ -241,7 +241,7 @@ TEST_F(RoundTest, AGravityRoundIsLaunchedAtItsStartSpeedAndHitsWaterToo) {
     shot->bulletSpeed = 800.0f;
     go->SetActive(true);
     shot->SetStartSpeed(200.0f);
-    EXPECT_TRUE(VectorNear(body->velocity(), {0, 0, 1000}, 1e-3f));
+    EXPECT_TRUE(engine::test::VectorNear(body->velocity(), {0, 0, 1000}, 1e-3f));
     DamageProbe* water = Plate("Sea", 500.0f, 4);
     Seconds(1.0f);
     EXPECT_EQ(water->Damages(), std::vector<float>{7});
