@@ -26,11 +26,9 @@ engine::GameObject* WeaponsManager::Station(int index) const {
 
 void WeaponsManager::Awake() {
     // The unit marker's AI flag reaches this manager as "SetAIAircraft" with the unit's set-up.
-    BroadcastMessage("SetWeaponManager", gameObject());
     for (int i = 0; i < static_cast<int>(Weapons.size()); ++i) {
         engine::GameObject* station = Station(i);
         if (station == nullptr) continue;
-        station->SendMessage("SetWeaponIndex", i);
         if (auto* gun = station->GetComponent<MultipleGunShootManager>()) {
             gun->myWeaponIndex = i;
             gun->SetWeaponManager(gameObject());
@@ -43,6 +41,14 @@ void WeaponsManager::Awake() {
     if (WeaponNetwork::IsRemoteCopy(gameObject())) isRemote = true;
     for (const auto& sight : Gunsights)
         ShowSight(sight, false);
+}
+
+void WeaponsManager::SetUpStations() {
+    // Messages reach only objects that are active: when the aircraft is created, its children wake after this
+    // object, so the set-up goes out once the whole tree is awake.
+    BroadcastMessage("SetWeaponManager", gameObject());
+    for (int i = 0; i < static_cast<int>(Weapons.size()); ++i)
+        if (engine::GameObject* station = Station(i)) station->SendMessage("SetWeaponIndex", i);
     if (isRemote) BroadcastMessage("SetRemoteMode");
 }
 
@@ -51,6 +57,7 @@ void WeaponsManager::OnEnable() {
 }
 
 void WeaponsManager::Start() {
+    SetUpStations();
     playerRig = GetComponentInParent<engine::Rigidbody>();
     if (isAI)
         BroadcastMessage("SetAIMode");

@@ -81,6 +81,7 @@ public:
     engine::GameObject* Station(int index) const;
 
 private:
+    void SetUpStations();
     void RunEnable();
     AdvancedTouchControlController* FindPanel();
     bool IsPlayerAircraft() const;

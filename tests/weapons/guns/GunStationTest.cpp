@@ -19,10 +19,10 @@ namespace {
 // same speed; the cockpit's buttons reach the weapons manager as the touch panel sends them.
 class GunBurstTest : public WeaponsTest {
 protected:
-    void Build(float frameSeconds) {
+    void Build(float frameSeconds, bool remote = false) {
         frame = frameSeconds;
         carrier = Carrier("Viper", {0, 5000, 0}, {0, 0, 200});
-        carrier->tag = "Player";
+        if (!remote) carrier->tag = "Player";
         carrier->AddComponent<ReportProbe>();
         carrier->AddComponent<DamageProbe>();
         GameObject* weapons = Make("Weapons", carrier, false);
@@ -37,11 +37,12 @@ protected:
         manager = weapons->AddComponent<WeaponsManager>();
         manager->Weapons = {off, gun};
         manager->cannonWeaponIndex = 1;
+        manager->isRemote = remote;
         weapons->SetActive(true);
         drone = Target("Drone", {0, 5000, 600}, {9.96f, 5.0f, 15.06f}, {0, 0, 200});
         drone->GetComponent<engine::BoxCollider>()->material = "Metal";
-        Seconds(3.5f);  // the manager's late start has selected station 0
-        manager->TouchTap("tapWeapon");
+        Seconds(3.5f);          // the manager's late start has selected station 0
+        manager->SetWeapon(1);  // as the button, or the relay on a copy, selects the gun
         Step(1, frame);
         ASSERT_EQ(manager->currentWeaponIndex, 1);
     }
@@ -89,6 +90,21 @@ TEST_F(GunBurstTest, HoldingFireOnAnEmptyGunReportsTheEndOfTheBurstOnce) {
     auto* probe = carrier->GetComponent<ReportProbe>();
     EXPECT_EQ(probe->Count("RemoteFireWeapon(1)"), 1);
     EXPECT_EQ(probe->Count("RemoteStopWeapon(1)"), 1);
+}
+
+// Another client's aircraft fires its copy's cannon through the relay's "FireWeaponCannon": the rounds fly, but the
+// copy spends none, pushes its body not at all and its rounds, without a side, damage nothing.
+TEST_F(GunBurstTest, ARemoteCopyFiredByTheRelaySpendsPushesAndDamagesNothing) {
+    Build(kFrame, true);
+    const float speed = carrier->GetComponent<engine::Rigidbody>()->velocity().z;
+    manager->FireWeaponCannon();
+    Seconds(1.0f);
+    manager->StopWeaponCannon();
+    EXPECT_EQ(station->count, 511);
+    EXPECT_FLOAT_EQ(carrier->GetComponent<engine::Rigidbody>()->velocity().z, speed);
+    Seconds(1.0f);
+    EXPECT_TRUE(drone->GetComponent<DamageProbe>()->entries.empty());
+    EXPECT_TRUE(carrier->GetComponent<ReportProbe>()->Starting("RemoteFireWeapon").empty());
 }
 
 // The first shot of a burst leaves at once, then one for each period of time that passes, whatever the frame rate.
