@@ -26,7 +26,50 @@ void SimBullet::Spawn(engine::GameObject* effect, const engine::Vector3& positio
     if (effect != nullptr) engine::Instantiate(effect, position, engine::Quaternion::identity());
 }
 
-void SimBullet::OnTriggerEnter(engine::Collider* other) {
+void SimBullet::Launch(const engine::Vector3& velocity, const std::vector<engine::Ref<engine::Collider>>& ignore) {
+    velocity_ = velocity;
+    ignore_ = ignore;
+    launched_ = true;
+}
+
+bool SimBullet::Ignored(const engine::Collider* c) const {
+    for (const auto& ignored : ignore_)
+        if (ignored.get() == c) return true;
+    return false;
+}
+
+void SimBullet::FixedUpdate() {
+    if (!launched_ || spent_ || GetComponent<engine::Rigidbody>() != nullptr) return;
+    const float dt = world().deltaTime();
+    if (useGravity) velocity_ += engine::Physics::gravity() * dt;
+    engine::Transform* t = transform();
+    const engine::Vector3 from = t->position();
+    const engine::Vector3 path = velocity_ * dt;
+    const float length = path.magnitude();
+    if (length <= 0.0f) return;
+    t->SetPosition(from + path);
+    if (damage == 0.0f) return;  // passes through everything
+    // The nearest solid on the path; past the ones a round never meets, when the nearest is one of them.
+    constexpr int kMask = ~((1 << WeaponDamage::kInterfaceLayer) | (1 << WeaponDamage::kPropellerLayer) |
+                            (1 << WeaponDamage::kIgnoredByProjectilesLayer));
+    const auto ignore = engine::QueryTriggerInteraction::Ignore;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(from, path, hit, length, kMask, ignore)) return;
+    if (Ignored(hit.collider) || WeaponDamage::IgnoredByProjectiles(hit.collider->gameObject())) {
+        bool found = false;
+        for (const engine::RaycastHit& h : engine::Physics::RaycastAll(from, path, length, kMask, ignore)) {
+            if (Ignored(h.collider) || WeaponDamage::IgnoredByProjectiles(h.collider->gameObject())) continue;
+            hit = h;
+            found = true;
+            break;
+        }
+        if (!found) return;
+    }
+    t->SetPosition(hit.point);
+    Contact(hit.collider);
+}
+
+void SimBullet::Contact(engine::Collider* other) {
     if (spent_ || other == nullptr || damage == 0.0f || other->isTrigger) return;
     engine::GameObject* hit = other->gameObject();
     if (WeaponDamage::IgnoredByProjectiles(hit)) return;
@@ -70,6 +113,7 @@ SORTIE_REGISTER(SimBullet) {
     c.Field("isExplosive", &SimBullet::isExplosive);
     c.Field("damage", &SimBullet::damage);
     c.Field("ownerName", &SimBullet::ownerName);
+    c.Field("useGravity", &SimBullet::useGravity);
     c.Method("SetSide", &SimBullet::SetSide);
     c.Method("SetOwnerPlayer", &SimBullet::SetOwnerPlayer);
     c.Method("SetOwnerName", &SimBullet::SetOwnerName);

@@ -1,24 +1,26 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "game/weapons/stores/WeaponNetwork.h"
 
 namespace sortie::engine {
 class Collider;
 class NetPlayer;
-struct Vector3;
 }  // namespace sortie::engine
 
 namespace sortie {
 
-// A cannon or machine-gun round moved by its rigid body. Its collider is a trigger; the physics sweeps it over each
-// step, so a round at 1 030 m/s (20.6 m a step) meets a wing it passes through. On its first contact it damages
-// what it hit (unless it has no side), splashes when explosive, shows an impact effect and goes; a miss goes by
-// its TimedDestroy.
+// A cannon or machine-gun round. A round with a rigid body of its own is moved by it, its collider a trigger that
+// the physics sweeps over each step. A round without one (the guns' content: a thousand rounds in the air cost too
+// much as bodies) moves itself each physics step and sweeps its path with a ray. Either way a round at 1 030 m/s
+// (20.6 m a step) meets a wing it passes through. On its first contact it damages what it hit (unless it has no
+// side), splashes when explosive, shows an impact effect and goes; a miss goes by its TimedDestroy.
 class SimBullet : public engine::Component {
 public:
     int mySide = -1;            // -1: no side, deals no direct damage (a remote copy's round)
@@ -31,8 +33,14 @@ public:
     float damage = 7.0f;
     WeaponNetwork::Player ownerPlayer;
     std::string ownerName;
+    bool useGravity = true;  // a round without a body of its own falls under the world's gravity
 
-    void OnTriggerEnter(engine::Collider* other) override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(engine::Collider* other) override { Contact(other); }
+
+    // Sends a round without a body on its way; it never meets the colliders to ignore (its carrier's).
+    void Launch(const engine::Vector3& velocity, const std::vector<engine::Ref<engine::Collider>>& ignore);
+    const engine::Vector3& velocity() const { return velocity_; }
 
     void SetSide(int side) { mySide = side; }
     void SetOwnerPlayer(engine::NetPlayer* player) { ownerPlayer = player; }
@@ -48,7 +56,13 @@ public:
     static void Spawn(engine::GameObject* effect, const engine::Vector3& position);
 
 private:
+    void Contact(engine::Collider* other);
+    bool Ignored(const engine::Collider* c) const;
+
     bool spent_ = false;  // one contact per round, even when it swept through several in one step
+    bool launched_ = false;
+    engine::Vector3 velocity_;
+    std::vector<engine::Ref<engine::Collider>> ignore_;
 };
 
 }  // namespace sortie

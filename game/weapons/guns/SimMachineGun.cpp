@@ -91,7 +91,10 @@ engine::GameObject* SimMachineGun::Shoot() {
     engine::Vector3 velocity = simbullet_ ? forward * simbullet_->bulletSpeed : engine::Vector3::zero();
     engine::Rigidbody* carrier = aircraftRig.get();
     if (carrier != nullptr) velocity += carrier->velocity();
-    if (auto* body = round->GetComponent<engine::Rigidbody>()) body->SetVelocity(velocity);
+    if (auto* body = round->GetComponent<engine::Rigidbody>())
+        body->SetVelocity(velocity);
+    else if (auto* bullet = round->GetComponent<SimBullet>())
+        bullet->Launch(velocity, collidersToIgnore);
     if (carrier != nullptr && recoil_factor_ > 0.0f && !isRemote)
         carrier->AddForceAtPosition(-forward * recoil_factor_, t->position());
     round->SetActive(true);

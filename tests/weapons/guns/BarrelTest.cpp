@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "game/weapons/guns/SimBullet.h"
 #include "game/weapons/guns/SimMachineGun.h"
@@ -49,7 +50,7 @@ TEST_F(BarrelTest, WithoutDispersionARoundLeavesAlongTheBarrelAtMuzzleSpeedPlusT
     GameObject* round = Shot();
     ASSERT_NE(round, nullptr);
     const Vector3 expected = barrel->transform()->forward() * 1030.0f + Vector3(0, 0, 200);
-    EXPECT_TRUE(engine::test::VectorNear(round->GetComponent<engine::Rigidbody>()->velocity(), expected, 1e-2f));
+    EXPECT_TRUE(engine::test::VectorNear(round->GetComponent<SimBullet>()->velocity(), expected, 1e-2f));
     EXPECT_TRUE(engine::test::SameRotation(barrel->transform()->localRotation(), before));
     EXPECT_EQ(round->GetComponent<SimBullet>()->mySide, 1);
 }
@@ -58,13 +59,24 @@ TEST_F(BarrelTest, DispersionStaysWithinTheSpreadAngle) {
     barrel->bulletSpreadAngle = 0.25f;
     for (int i = 0; i < 50; ++i) {
         GameObject* round = Shot();
-        const Vector3 v = round->GetComponent<engine::Rigidbody>()->velocity() - Vector3(0, 0, 200);
+        const Vector3 v = round->GetComponent<SimBullet>()->velocity() - Vector3(0, 0, 200);
         // Pitch and yaw each within 0.25 degrees: the two together within 0.36.
         EXPECT_LE(Vector3::Angle(v, Vector3::forward()), 0.36f);
     }
 }
 
 TEST_F(BarrelTest, ARoundNeverMeetsTheCarriersListedColliders) {
+    // The muzzle lies inside the carrier's own box.
+    auto* hits = carrier->AddComponent<DamageProbe>();
+    for (int i = 0; i < 5; ++i)
+        Shot();
+    Seconds(0.5f);
+    EXPECT_TRUE(hits->entries.empty());
+    // A round carried by a body of its own is kept off them by the physics.
+    GameObject* heavy = world.CloneAsset(engine::Resources::Load("M61A1_Round"));
+    heavy->AddComponent<engine::Rigidbody>();
+    heavy->AddComponent<engine::SphereCollider>()->isTrigger = true;
+    barrel->goBullet = heavy;
     GameObject* round = Shot();
     EXPECT_TRUE(engine::Physics::GetIgnoreCollision(round->GetComponent<engine::Collider>(),
                                                     carrier->GetComponent<engine::Collider>()));

@@ -17,16 +17,30 @@ namespace {
 // gravity, so its path is the z axis.
 class RoundTest : public WeaponsTest {
 protected:
+    // A round of the content (it moves itself and sweeps its path with a ray), or with bodied set one carried by a
+    // rigid body with a trigger sphere, which the physics sweeps.
     GameObject* Fire(const std::string& prefab = "M61A1_Round", float speed = 1030.0f, int side = 1,
                      const Vector3& from = {0, 5000, 0}) {
-        GameObject* round = world.Instantiate(engine::Resources::Load(prefab), from, engine::Quaternion::identity());
+        GameObject* round = world.CloneAsset(engine::Resources::Load(prefab));
         EXPECT_NE(round, nullptr) << log.Dump();
-        auto* body = round->GetComponent<engine::Rigidbody>();
-        body->useGravity = false;
-        body->SetVelocity({0, 0, speed});
+        round->transform()->SetPosition(from);
+        if (bodied) {
+            auto* body = round->AddComponent<engine::Rigidbody>();
+            body->mass = 0.1f;
+            body->useGravity = false;
+            body->SetVelocity({0, 0, speed});
+            auto* sphere = round->AddComponent<engine::SphereCollider>();
+            sphere->isTrigger = true;
+            sphere->radius = 0.1f;
+        } else {
+            round->GetComponent<SimBullet>()->useGravity = false;
+            round->GetComponent<SimBullet>()->Launch({0, 0, speed}, {});
+        }
+        world.Adopt(round);
         round->BroadcastMessage("SetSide", side);
         return round;
     }
+    bool bodied = false;
     DamageProbe* Plate(const std::string& name, float z, int layer = 0, const std::string& tag = "Untagged",
                        float thickness = 0.2f) {
         GameObject* go = Target(name, {0, 5000, z}, {4, 4, thickness}, {}, layer);
@@ -36,42 +50,62 @@ protected:
 };
 
 TEST_F(RoundTest, AFastRoundMeetsAThinPlateBetweenTwoSteps) {
-    // 20.6 m a step against a plate 0.2 m thick: only the sweep sees it.
-    DamageProbe* plate = Plate("Plate", 600.0f);
-    engine::Ref<GameObject> round = Fire();
-    Seconds(1.0f);
-    EXPECT_FALSE(round) << "the round goes at its first contact";
-    ASSERT_EQ(plate->Count("Damage"), 3);  // the hit, then the splash up and down the plate's own object
-    EXPECT_FLOAT_EQ(plate->entries.front().damage, 7.0f);
-    EXPECT_EQ(plate->entries.front().side, 1);
-}
-
-TEST_F(RoundTest, ContactRulesDecideWhatARoundHits) {
-    struct Case {
-        const char* name;
-        int layer;
-        const char* tag;
-        float damage;
-        int side;
-        int expected;  // "Damage" messages the plate hears
-    };
-    for (const Case& c :
-         {Case{"plain", 0, "Untagged", 7, 1, 3}, Case{"interface layer", 5, "Untagged", 7, 1, 0},
-          Case{"propeller disc", 16, "Untagged", 7, 1, 0}, Case{"ignored layer", 17, "Untagged", 7, 1, 0},
-          Case{"aim spot USA", 0, "aimSpotUSA", 7, 1, 0}, Case{"aim spot NVA", 0, "aimSpotNVA", 7, 1, 0},
-          Case{"water: splash only", 4, "Untagged", 7, 1, 2}, Case{"terrain: splash only", 8, "Untagged", 7, 1, 2},
-          Case{"no damage passes through", 0, "Untagged", 0, 1, 0},
-          Case{"no side: a copy's round", 0, "Untagged", 7, -1, 0}}) {
-        DamageProbe* plate = Plate(c.name, 300.0f, c.layer, c.tag);
-        GameObject* round = Fire("M61A1_Round", 1030.0f, c.side);
-        round->GetComponent<SimBullet>()->damage = c.damage;
-        Seconds(0.5f);
-        EXPECT_EQ(plate->Count("Damage"), c.expected) << c.name;
+    // 20.6 m a step against a plate 0.2 m thick: only a sweep sees it, the ray's or the physics'.
+    for (bool withBody : {false, true}) {
+        bodied = withBody;
+        DamageProbe* plate = Plate("Plate", 600.0f);
+        engine::Ref<GameObject> round = Fire();
+        Seconds(1.0f);
+        EXPECT_FALSE(round) << "the round goes at its first contact";
+        ASSERT_EQ(plate->Count("Damage"), 3) << withBody;  // the hit, then the splash up and down the plate's object
+        EXPECT_FLOAT_EQ(plate->entries.front().damage, 7.0f);
+        EXPECT_EQ(plate->entries.front().side, 1);
         world.DestroyImmediate(plate->gameObject());
     }
 }
 
+TEST_F(RoundTest, ARoundWithoutABodyFallsAndMovesWithItsLaunchVelocity) {
+    GameObject* round = world.CloneAsset(engine::Resources::Load("M61A1_Round"));
+    round->transform()->SetPosition({0, 5000, 0});
+    world.Adopt(round);
+    round->GetComponent<SimBullet>()->Launch({0, 0, 1030}, {});
+    const auto steps = world.fixedStepCount();
+    Seconds(1.0f);
+    const float t = static_cast<float>(world.fixedStepCount() - steps) * 0.02f;
+    EXPECT_NEAR(round->transform()->position().z, 1030.0f * t, 1e-2f);
+    EXPECT_NEAR(round->transform()->position().y, 5000.0f - 0.5f * 9.81f * t * t, 0.2f);
+}
+
+TEST_F(RoundTest, ContactRulesDecideWhatARoundHits) {
+    for (bool withBody : {false, true}) {
+        bodied = withBody;
+        struct Case {
+            const char* name;
+            int layer;
+            const char* tag;
+            float damage;
+            int side;
+            int expected;  // "Damage" messages the plate hears
+        };
+        for (const Case& c :
+             {Case{"plain", 0, "Untagged", 7, 1, 3}, Case{"interface layer", 5, "Untagged", 7, 1, 0},
+              Case{"propeller disc", 16, "Untagged", 7, 1, 0}, Case{"ignored layer", 17, "Untagged", 7, 1, 0},
+              Case{"aim spot USA", 0, "aimSpotUSA", 7, 1, 0}, Case{"aim spot NVA", 0, "aimSpotNVA", 7, 1, 0},
+              Case{"water: splash only", 4, "Untagged", 7, 1, 2}, Case{"terrain: splash only", 8, "Untagged", 7, 1, 2},
+              Case{"no damage passes through", 0, "Untagged", 0, 1, 0},
+              Case{"no side: a copy's round", 0, "Untagged", 7, -1, 0}}) {
+            DamageProbe* plate = Plate(c.name, 300.0f, c.layer, c.tag);
+            GameObject* round = Fire("M61A1_Round", 1030.0f, c.side);
+            round->GetComponent<SimBullet>()->damage = c.damage;
+            Seconds(0.5f);
+            EXPECT_EQ(plate->Count("Damage"), c.expected) << c.name << (withBody ? " (body)" : "");
+            world.DestroyImmediate(plate->gameObject());
+        }
+    }
+}
+
 TEST_F(RoundTest, TriggersAndTheCarriersIgnoredCollidersDoNotStopARound) {
+    GameObject* own = Target("Carrier", {0, 5000, 100}, {2, 2, 2});
     GameObject* heat = Make("NozzleHeat");
     heat->transform()->SetPosition({0, 5000, 200});
     auto* sphere = heat->AddComponent<engine::SphereCollider>();
@@ -79,8 +113,14 @@ TEST_F(RoundTest, TriggersAndTheCarriersIgnoredCollidersDoNotStopARound) {
     sphere->radius = 9;
     heat->AddComponent<DamageProbe>();
     DamageProbe* behind = Plate("Behind", 400.0f);
-    Fire();
+    GameObject* round = world.CloneAsset(engine::Resources::Load("M61A1_Round"));
+    round->transform()->SetPosition({0, 5000, 0});
+    world.Adopt(round);
+    round->GetComponent<SimBullet>()->useGravity = false;
+    round->GetComponent<SimBullet>()->Launch({0, 0, 1030}, {own->GetComponent<engine::Collider>()});
+    round->BroadcastMessage("SetSide", 1);
     Seconds(0.6f);
+    EXPECT_TRUE(own->GetComponent<DamageProbe>()->entries.empty());
     EXPECT_TRUE(heat->GetComponent<DamageProbe>()->entries.empty());
     EXPECT_EQ(behind->Count("Damage"), 3);
 }
