@@ -78,7 +78,7 @@ public:
 
 private:
     void Fire(int index);
-    // Fires the barrels once; false when none could fire.
+    // Fires the barrels once; returns the rounds that shot spends.
     int ShootBarrels();
     void Effects(bool on);
     bool SelectedByManager() const;

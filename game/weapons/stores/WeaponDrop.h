@@ -23,7 +23,6 @@ public:
     static constexpr float kReloadStartSeconds = 1.0f;     // after the last release
     static constexpr float kJettisonReloadSeconds = 5.0f;  // after a jettison
     static constexpr float kReloadSeconds = 60.0f;         // then the stores are back
-    static constexpr float kBayPauseSeconds = 5.0f;        // an opening bomb bay holds the triggers
     static constexpr float kJettisonSeconds = 0.5f;        // the whole list goes within this
     static constexpr float kLateDescSeconds = 1.0f;
 

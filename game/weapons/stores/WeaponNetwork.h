@@ -20,7 +20,7 @@ public:
     class Player {
     public:
         Player() = default;
-        Player(const engine::NetPlayer* player);  // NOLINT: stands for the player it was made from
+        Player(const engine::NetPlayer* player);  // implicit: a player is assigned where a handle is kept
         engine::NetPlayer* get() const;
         int actor() const { return actor_; }
         explicit operator bool() const { return get() != nullptr; }

@@ -3,6 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 #include "game/weapons/countermeasures/CMDispenserController.h"
+#include "game/weapons/stores/GunsightController.h"
 #include "game/weapons/stores/WeaponDrop.h"
 #include "game/weapons/stores/WeaponHanger.h"
 #include "game/weapons/stores/WeaponOff.h"
@@ -168,6 +169,22 @@ TEST_F(WeaponsManagerTest, JettisonEmptiesTheStoreStationsAndMovesOnFromThem) {
     EXPECT_EQ(reports->Count("RemoteReleaseWeapon(Pylon3/)"), 1);
     manager->SetWeapon(manager->currentWeaponIndex);
     EXPECT_EQ(manager->currentWeaponIndex, 0) << "past the emptied last station is station 0";
+}
+
+TEST_F(WeaponsManagerTest, OnlyTheSelectedStationsSightIsShownAndItGoesWithTheAircraft) {
+    Build();
+    std::vector<GameObject*> sights;
+    for (int i = 0; i < 4; ++i) {
+        sights.push_back(Make("Sight" + std::to_string(i), aircraft));
+        sights.back()->AddComponent<GunsightController>();
+        manager->Gunsights.emplace_back(sights.back());
+    }
+    Seconds(3.5f);
+    manager->SetWeapon(1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sights[static_cast<std::size_t>(i)]->activeSelf(), i == 1) << i;
+    aircraft->BroadcastMessage("PilotEjected");
+    EXPECT_FALSE(sights[1]->activeSelf());
 }
 
 TEST_F(WeaponsManagerTest, ThePanelShowsTheWeaponButtonForTwoStationsAndJettisonWhenOffered) {
