@@ -1,5 +1,6 @@
-// The F-16C content with its damage parts and blow-up fuse, flown on the flight-dynamics kit: hard manoeuvring
-// leaves the fuse whole, a crash-like 80 g breaks it, and the test mass on its joint does not disturb the flight.
+// The F-16C content with its damage parts and blow-up fuse, loaded with two AIM-9M on the wing tips and four Mk-82
+// under the wings and flown on the flight-dynamics kit: hard manoeuvring leaves the fuse whole, a crash-like 80 g
+// breaks it, and the test mass on its joint does not disturb the flight.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentLibrary.h"
+#include "game/session/MainGamePlay.h"
 #include "game/weapons/damage/PartialDamageController.h"
 #include "game/weapons/damage/SimDamagablePart.h"
 #include "game/weapons/damage/SimDamageExplode.h"
+#include "game/weapons/stores/WeaponHanger.h"
 #include "tests/flightkit/F16CFlightTest.h"
 
 namespace sortie {
@@ -22,10 +26,37 @@ using test::LevelFlight;
 
 class F16CFuse : public test::F16CFlightTest {
 protected:
+    void TearDown() override {
+        MainGamePlay::ResetSession();
+        F16CFlightTest::TearDown();
+    }
     SimDamageExplode* Fuse() const { return root->GetComponent<SimDamageExplode>(); }
-    // 25 s trimmed at 5 000 m and 250 m/s: the fuse is armed meanwhile.
-    void ArmedInLevelFlight() {
+    std::vector<WeaponHanger*> stores;
+    // An air start at 5 000 m and 250 m/s with the stores on their hard points.
+    void LoadedAirStart() {
+        MainGamePlay::gameMode = MainGamePlay::GameMode::InstantCombat;
         AirStart(5000, 250);
+        const std::pair<const char*, Vector3> fit[] = {
+            {"AIM9M", {-4.9f, -1.05f, -1.5f}}, {"MK82", {-3.0f, -1.6f, -0.5f}}, {"MK82", {-2.0f, -1.6f, -0.5f}},
+            {"MK82", {2.0f, -1.6f, -0.5f}},    {"MK82", {3.0f, -1.6f, -0.5f}},  {"AIM9M", {4.9f, -1.05f, -1.5f}}};
+        stores.clear();
+        int i = 0;
+        for (const auto& [prefab, at] : fit) {
+            engine::GameObject* go = w->CreateGameObject("HP" + std::to_string(++i), root->transform(), false);
+            go->transform()->SetLocalPosition(at);
+            auto* hp = go->AddComponent<WeaponHanger>();
+            hp->ordnance_prefab = engine::Resources::Load(prefab);
+            go->SetActive(true);
+            stores.push_back(hp);
+        }
+        Frame();
+        Frame();
+        for (WeaponHanger* hp : stores)
+            ASSERT_NE(hp->ordnance(), nullptr);
+    }
+    // 25 s trimmed: the fuse is armed meanwhile.
+    void ArmedInLevelFlight() {
+        LoadedAirStart();
         Fly(25, [&](float) { return LevelFlight(*core, 5000, 250, 0.35f); });
         ASSERT_TRUE(Fuse()->act);
         ASSERT_NE(Fuse()->joint.get(), nullptr);
@@ -73,6 +104,8 @@ TEST_F(F16CFuse, AMinuteOfNineGPullsAndRollsLeavesTheFuseWhole) {
             if (const engine::FixedJoint* j = Fuse()->joint.get())
                 hardestPull = std::max(hardestPull, static_cast<double>(j->currentForce().magnitude()));
         });
+    for (WeaponHanger* hp : stores)
+        EXPECT_TRUE(hp->loaded) << "the stores hang on";
     RecordProperty("max_g", std::to_string(most));
     RecordProperty("max_fuse_force_N", std::to_string(hardestPull));
     EXPECT_GE(most, 8.4);  // the flight law's limit: the pull tops out at 8.5 g
@@ -100,7 +133,7 @@ TEST_F(F16CFuse, TheTestMassLeavesTheHandsOffFlightAsItWas) {
     auto flight = [&](bool withFuse) {
         engine::World fresh;
         Open(fresh);
-        AirStart(5000, 250);
+        LoadedAirStart();
         if (!withFuse) {
             if (engine::Transform* meter = Fuse()->tFMeter.get()) w->DestroyImmediate(meter->gameObject());
             w->DestroyImmediate(Fuse());
