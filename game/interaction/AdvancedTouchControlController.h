@@ -120,11 +120,13 @@ public:
     void InitGunnerControlMode();
     void InitVehicleMode();
 
-    // The gamepad mapping of the panel; run by nothing yet.
+    // The gamepad mapping of the panel, run each frame in place of the touch stick copy while a pad feeds the input.
     void GamepadInput();
+    // The input of this frame carries a button or the hat of the mapping.
+    bool GamepadFeeds() const;
 
-    // The radar button and the right-stick buttons from a pad or a recorded timeline, every frame.
-    void RadarButtonsInput();
+    // The radar button from a pad or a recorded timeline, every frame.
+    void RadarButtonInput();
 
 private:
     void UpdateThrottleText();
