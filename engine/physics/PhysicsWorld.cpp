@@ -1897,6 +1897,87 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     return out;
 }
 
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                                    int layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 axis = point1 - point0;
+    const float length = axis.magnitude();
+    if (!IsFinite(point0) || !IsFinite(point1) || !(radius >= 0.0f)) return {};
+    // Too short to have an axis: the sphere it stands for.
+    if (length < kMinExtent) return OverlapSphere(point0, radius, layerMask, triggers);
+    SyncIfStale();
+    Impl& im = *impl_;
+    struct Gather : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } gather;
+    btVector3 mn = ToBt(point0), mx = mn;
+    mn.setMin(ToBt(point1));
+    mx.setMax(ToBt(point1));
+    const btVector3 r(radius, radius, radius);
+    im.broadphase.aabbTest(mn - r, mx + r, gather);
+
+    // Bullet's capsule lies along its local y axis, its half height excluding the caps.
+    btCapsuleShape capsule(std::max(radius, 1e-4f), length);
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    const Quaternion turn = Quaternion::FromToRotation(Vector3::up(), axis / length);
+    probe.setWorldTransform(ToBt((point0 + point1) * 0.5f, turn));
+    probe.setUserIndex(detail::kQueryObject);
+
+    struct Touch : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe;
+        std::vector<int> children;
+        bool any = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                                 const btCollisionObjectWrapper* w1, int, int i1) override {
+            if (cp.getDistance() > 0) return 0;
+            any = true;
+            children.push_back(w0->getCollisionObject() == probe ? (w1->m_index >= 0 ? w1->m_index : i1)
+                                                                 : (w0->m_index >= 0 ? w0->m_index : i0));
+            return 0;
+        }
+    };
+
+    std::vector<ColliderRec*> found;
+    for (btCollisionObject* o : gather.objects) {
+        if (o->getUserIndex() == detail::kColliderObject) {
+            auto* rec = static_cast<ColliderRec*>(o->getUserPointer());
+            if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape) continue;
+            Touch t;
+            t.probe = &probe;
+            im.world.contactPairTest(&probe, o, t);
+            if (t.any) found.push_back(rec);
+        } else if (o->getUserIndex() == detail::kBodyObject) {
+            auto* b = static_cast<BodyRec*>(o->getUserPointer());
+            if (!b->compound) continue;
+            bool wanted = false;
+            for (ColliderRec* rec : b->solids)
+                wanted = wanted || (rec->childIndex >= 0 && rec->shape && im.PassesQuery(rec, layerMask, triggers));
+            if (!wanted) continue;
+            // One narrow test for the whole compound; its contacts name the children touched.
+            Touch t;
+            t.probe = &probe;
+            im.world.contactPairTest(&probe, o, t);
+            if (!t.any) continue;
+            for (ColliderRec* rec : b->solids) {
+                if (rec->childIndex < 0 || !rec->shape || !im.PassesQuery(rec, layerMask, triggers)) continue;
+                if (std::find(t.children.begin(), t.children.end(), rec->childIndex) != t.children.end())
+                    found.push_back(rec);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (ColliderRec* rec : found)
+        out.push_back(rec->collider);
+    return out;
+}
+
 bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) const {
     const Vector3 dir = direction.normalized();
     if (rec_ == nullptr || dir == Vector3::zero() || !(maxDistance > 0.0f)) return false;
