@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "apps/sortie/BattleReport.h"
 #include "apps/sortie/FlightTrace.h"
 #include "apps/sortie/SessionOptions.h"
+#include "apps/sortie/TestFlight.h"
 #include "engine/backend/BackendClient.h"
 #include "engine/backend/EmbeddedBackend.h"
 #include "engine/content/ContentLibrary.h"
@@ -56,8 +58,13 @@ struct RunOptions {
     bool realtime = false;
     std::string input;
     std::string trace;
+    std::string aircraft;       // a test scene's player aircraft, by prefab name
+    std::string spawn = "air";  // where it spawns: air | runway
     app::SessionOptions session;
 };
+
+// The start markers of a test scene, by the --spawn option's values.
+constexpr std::pair<const char*, const char*> kSpawnMarkers[] = {{"air", "AirStart"}, {"runway", "RunwayStart"}};
 
 fs::path ExecutableDir() {
     std::error_code ec;
@@ -215,6 +222,17 @@ int Run(RunOptions o) {
                 "campaign: this build has no campaign controller yet; the scene starts but joins no room");
     }
     if (!world.LoadScene(o.scene)) return 1;
+    if (!o.aircraft.empty()) {
+        const char* marker = nullptr;
+        for (const auto& [name, object] : kSpawnMarkers)
+            if (o.spawn == name) marker = object;
+        try {
+            sortie::TestFlight::Install(world, o.aircraft, marker);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "error: %s\n", e.what());
+            return 1;
+        }
+    }
 
     auto start = std::chrono::steady_clock::now();
     const long firstFrame = world.frameCount();
@@ -304,6 +322,16 @@ int main(int argc, char** argv) {
     runCmd->add_flag("--realtime", run.realtime, "Pace the frames to real time instead of running flat out");
     runCmd->add_option("--input", run.input, "Input timeline (JSON) that drives the run");
     runCmd->add_option("--trace", run.trace, "Write the player's flight state every 0.1 s to this CSV file");
+    CLI::Option* aircraftOpt = runCmd->add_option(
+        "--aircraft", run.aircraft,
+        "Aircraft prefab that a test scene (not MainGamePlay) spawns as the player's, e.g. F16C_V1 or F16C; its own "
+        "spawn placement starts it. The timeline's \"Autopilot\" button taps the touch autopilot");
+    CLI::Option* spawnOpt =
+        runCmd
+            ->add_option("--spawn", run.spawn,
+                         "Where --aircraft spawns: air (the scene's AirStart marker) or runway (RunwayStart)")
+            ->check(CLI::IsMember({"air", "runway"}))
+            ->capture_default_str();
 
     app::SessionOptions& s = run.session;
     std::vector<CLI::Option*> sessionOpts = {
@@ -336,6 +364,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (*runCmd) {
         run.secondsGiven = secondsOpt->count() > 0;
+        if (run.scene == kSessionScene && aircraftOpt->count() > 0) {
+            std::fprintf(stderr,
+                         "error: --aircraft spawns the player in a test scene; a %s session flies the aircraft "
+                         "--item names\n",
+                         kSessionScene);
+            return 2;
+        }
+        if (spawnOpt->count() > 0 && aircraftOpt->count() == 0) {
+            std::fprintf(stderr, "error: --spawn says where --aircraft spawns; it needs --aircraft\n");
+            return 2;
+        }
         if (run.scene != kSessionScene) {
             for (CLI::Option* opt : sessionOpts)
                 if (opt->count() > 0) {
