@@ -136,6 +136,10 @@ bool NetClient::ConnectUsingSettings(const Settings& settings) {
     }
     state_ = State::Connecting;
     faults_.clear();
+    lostCause_ = NetDisconnectCause::None;
+    transport_->SetOnLost([this](NetDisconnectCause cause) {
+        if (lostCause_ == NetDisconnectCause::None) lostCause_ = cause;
+    });
     bool opened = transport_->Open([this](const Bytes& packet) { OnPacket(packet); });
     if (!opened) {
         state_ = State::Disconnected;
@@ -189,11 +193,25 @@ void NetClient::SetOfflineMode(bool offline) {
 
 void NetClient::ConnectionLost(NetDisconnectCause cause) {
     bool wasInRoom = inRoom();
+    const bool connecting = state_ == State::Connecting;
+    if (transport_) transport_->Close();
+    inbox_.clear();
+    outbox_.clear();
     ClearRoom();
     state_ = State::Disconnected;
     inLobby_ = false;
+    Debug::LogWarning(std::string("network: the connection to the room server is lost (") +
+                      NetDisconnectCauseName(cause) + ")");
+    if (connecting) Notify([cause](NetCallbacks& t) { t.OnConnectionFailed(cause); });
     if (wasInRoom) Notify([](NetCallbacks& t) { t.OnLeftRoom(); });
     Notify([cause](NetCallbacks& t) { t.OnDisconnected(cause); });
+}
+
+void NetClient::HandleLostLine() {
+    const NetDisconnectCause cause = lostCause_;
+    lostCause_ = NetDisconnectCause::None;
+    if (cause == NetDisconnectCause::None || state_ == State::Disconnected) return;
+    ConnectionLost(cause);
 }
 
 // ---------------------------------------------------------------- lobby and rooms
@@ -483,6 +501,7 @@ void NetClient::SendOutgoingCommands() {
     outbox_.clear();
     for (const Bytes& p : packets)
         transport_->Send(p);
+    transport_->Flush();
 }
 
 void NetClient::OnPacket(const Bytes& packet) {
@@ -491,6 +510,7 @@ void NetClient::OnPacket(const Bytes& packet) {
 
 void NetClient::Service() {
     servicing_ = true;
+    if (transport_ && state_ != State::Disconnected) transport_->Poll();
     while (!localEvents_.empty()) {
         auto event = std::move(localEvents_.front());
         localEvents_.pop_front();
@@ -508,6 +528,8 @@ void NetClient::Service() {
         }
         Dispatch(*message);
     }
+    // What arrived before the line failed is handled first: a server's last words (a leave, a winner) count.
+    HandleLostLine();
     if (isConnected()) {
         const double now = localTime();
         if (inRoom() && serializationRate > 0 && now >= nextSerialize_) {

@@ -25,6 +25,8 @@ inline constexpr std::size_t kMaxProperties = 256;                      // keys 
 inline constexpr std::size_t kMaxKeyBytes = 256;
 inline constexpr std::size_t kMaxValueBytes = 64 * 1024;  // one encoded value, nested arrays included
 inline constexpr std::size_t kMaxGroups = 256;            // interest groups one client listens to
+// One packet between processes (the socket transport): a client's request beyond it is refused and counted.
+inline constexpr std::size_t kMaxSocketPacketBytes = 64 * 1024;
 
 // View ids come in blocks: actor n creates views n*1000+1 .. n*1000+999; block 0 is the room's (scene views and
 // room objects). A view's block names who streams it, and no id arithmetic can overflow.
@@ -232,6 +234,11 @@ int BlockOwner(int viewId);
 // Why a network object cannot be created as described (empty when it can): its views must lie in its owner's
 // block, its position be finite and its rotation finite and not zero.
 std::string CheckObject(const ObjectRecord& object);
+
+// Stream records, which may travel unreliably (the next record replaces a lost one); everything else must arrive
+// once and in order.
+bool IsClientStream(const Bytes& packet);
+bool IsServerStream(const Bytes& packet);
 
 Bytes Encode(const ClientMessage& message);
 Bytes Encode(const ServerMessage& message);

@@ -24,7 +24,7 @@ NetProperties ManyProperties(std::size_t n) {
 
 // The packet that once cost seconds of decoding: about 640 KB of tiny properties in one write.
 Bytes PropertyFlood() {
-    return Encode(ClientMessage(SetProperties{0, ManyProperties(43000)}));
+    return Encode(ClientMessage(SetProperties{0, ManyProperties(56000)}));
 }
 
 TEST(ProtocolTest, EveryValueKindSurvivesTheRoundTrip) {
@@ -93,13 +93,20 @@ TEST(ProtocolTest, DamagedPacketsAreRefusedNotReadPast) {
     badKind[1] = 200;
     Bytes badVersion = good;
     badVersion[0] = 9;
+    // The first list of ids claims 2^32 - 1 of them in a packet of a few bytes; then a count that runs on past
+    // 32 bits.
     Bytes hugeCount = Encode(ClientMessage(ChangeGroups{{}, {}}));
-    hugeCount[2] = hugeCount[3] = hugeCount[4] = hugeCount[5] = 0xff;
+    ASSERT_EQ(hugeCount.size(), 4u);
+    hugeCount.erase(hugeCount.begin() + 2);
+    hugeCount.insert(hugeCount.begin() + 2, {0xff, 0xff, 0xff, 0xff, 0x0f});
+    Bytes longNumber = hugeCount;
+    longNumber[6] = 0x1f;
     const Case cases[] = {
         {"extra", extra, "extra bytes"},
         {"kind", badKind, "unknown message kind"},
         {"version", badVersion, "protocol version"},
         {"count", hugeCount, "larger than the packet"},
+        {"number", longNumber, "number too long"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(DecodeClient(c.bytes, &error)) << c.what;
