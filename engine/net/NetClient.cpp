@@ -570,6 +570,7 @@ void NetClient::Serialize() {
         entry.group = view->group;  // read after writing: a writer may move its view to another group
         stream.entries.push_back(std::move(entry));
     }
+    stream.sentAt = info.timestamp;
     if (!stream.entries.empty()) Queue(std::move(stream));
 }
 
@@ -583,6 +584,7 @@ void NetClient::Handle(Welcome& m) {
     const double rtt = std::max(0.0, now - helloSentAt_);
     ping_ = static_cast<int>(std::lround(rtt * 1000.0));
     serverOffset_ = m.serverTime + rtt / 2.0 - now;
+    offsetSamples_.assign(1, {rtt, serverOffset_});
     if (state_ == State::Connecting) state_ = State::Connected;  // offline mode is connected already
     Notify([](NetCallbacks& t) { t.OnConnectedToMaster(); });
 }
@@ -782,7 +784,13 @@ void NetClient::Handle(Pong& m) {
     const double now = localTime();
     const double rtt = std::max(0.0, now - m.clientTime);
     ping_ = static_cast<int>(std::lround(rtt * 1000.0));
-    serverOffset_ = m.serverTime + rtt / 2.0 - now;
+    // The quickest of the recent round trips waited least on either side, so its half is the best guess of the
+    // one-way time; streams extrapolate by the age this offset gives, so its noise would show as jitter.
+    offsetSamples_.push_back({rtt, m.serverTime + rtt / 2.0 - now});
+    if (offsetSamples_.size() > kOffsetSamples) offsetSamples_.pop_front();
+    const auto best = std::min_element(offsetSamples_.begin(), offsetSamples_.end(),
+                                       [](const OffsetSample& a, const OffsetSample& b) { return a.rtt < b.rtt; });
+    serverOffset_ = best->offset;
 }
 
 }  // namespace sortie::engine

@@ -288,6 +288,11 @@ private:
 
     std::function<double()> clock_;
     double serverOffset_ = 0.0;
+    struct OffsetSample {
+        double rtt, offset;
+    };
+    static constexpr std::size_t kOffsetSamples = 8;  // the last 8 s of pings
+    std::deque<OffsetSample> offsetSamples_;
     double helloSentAt_ = 0.0;
     int ping_ = 0;
     double nextSend_ = 0.0, nextSerialize_ = 0.0, nextPing_ = 0.0;

@@ -380,7 +380,7 @@ void Fields(A& a, Call& m) {
 }
 template <class A>
 void Fields(A& a, Stream& m) {
-    a.Many(m.entries);
+    a.Many(m.sentAt, m.entries);
 }
 template <class A>
 void Fields(A& a, ChangeGroups& m) {

@@ -514,7 +514,13 @@ void RoomServer::Handle(Connection& c, Stream& m) {
                    (foreign > 1 ? " and " + std::to_string(foreign - 1) + " more" : std::string()));
     }
     if (entries.empty()) return;
-    const double now = time();
+    // Readers extrapolate a record by its age, so it carries when it was written (the line's delay is then part
+    // of its age); a claim from the future or from long ago, or one that is no number, is held within bounds.
+    double now = time();
+    if (m.sentAt >= now - kMaxStreamAge && m.sentAt <= now)
+        now = m.sentAt;
+    else if (m.sentAt < now - kMaxStreamAge)
+        now -= kMaxStreamAge;
     bool allPublic = std::all_of(entries.begin(), entries.end(), [](const StreamEntry& e) { return e.group == 0; });
     Bytes shared;
     if (allPublic) shared = Encode(ServerMessage(StreamDelivered{c.actor, now, entries}));

@@ -241,7 +241,7 @@ TEST_F(RoomServerTest, RandomlyDamagedPacketsAreHandledSafely) {
     joined.players.push_back({1, "n", "u", {{"k", 2.5}}});
     const Bytes samples[] = {
         Encode(ClientMessage(Call{1001, "RPC_Note", Target::All, 0, 0, {"hello", 3, NetValue::Array{1.5f}}})),
-        Encode(ClientMessage(Stream{{StreamEntry{1001, 0, {{1, 2}, {"t"}}}}})),
+        Encode(ClientMessage(Stream{0.0, {StreamEntry{1001, 0, {{1, 2}, {"t"}}}}})),
         Encode(ServerMessage(joined)),
     };
     RoomServer server([] { return 0.0; });
@@ -280,7 +280,7 @@ TEST_F(RoomServerTest, AClientListensToAtMostTheGroupLimit) {
     EXPECT_TRUE(log.Contains("dropped interest groups beyond the limit from connection 2 (actor 2): 44 not added"))
         << log.Dump();
     const int kept = static_cast<int>(kMaxGroups), refused = kept + 1;
-    a.Send(Stream{{StreamEntry{1001, kept, {{1}}}, StreamEntry{1002, refused, {{2}}}}});
+    a.Send(Stream{0.0, {StreamEntry{1001, kept, {{1}}}, StreamEntry{1002, refused, {{2}}}}});
     auto got = b.Got<StreamDelivered>();
     ASSERT_EQ(got.size(), 1u);
     ASSERT_EQ(got[0].entries.size(), 1u);
