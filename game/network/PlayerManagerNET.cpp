@@ -140,12 +140,14 @@ void PlayerManagerNET::OnSerializeNetworkView(engine::NetStream& stream, const e
     engine::GameObject* sea = world().FindWithTag("SeaLevel");
     const engine::Transform* seaLevel = sea ? sea->transform() : nullptr;
     if (stream.isWriting()) {
+        // The owner's object stays where the session spawned it (the spawn is read there); only readers move
+        // theirs to the sector corner.
         engine::GameObject* own = aircraft.get();
         if (!own) return;  // destroyed: nothing to show, and the copies keep their last record
         const engine::Rigidbody* body = own->GetComponent<engine::Rigidbody>();
         const engine::Transform* t = own->transform();
         PoseRecord::Write(stream, body ? body->position() : t->position(), body ? body->rotation() : t->rotation(),
-                          body ? body->velocity() : engine::Vector3::zero(), *transform(), seaLevel, currentSector);
+                          body ? body->velocity() : engine::Vector3::zero(), nullptr, seaLevel, currentSector);
         return;
     }
     if (!remote_) return;

@@ -23,13 +23,13 @@ bool WholeSector(float v) {
 }  // namespace
 
 void PoseRecord::Write(engine::NetStream& stream, const Vector3& position, const Quaternion& rotation,
-                       const Vector3& velocity, engine::Transform& anchor, const engine::Transform* seaLevel,
+                       const Vector3& velocity, engine::Transform* anchor, const engine::Transform* seaLevel,
                        Vector3& sector) {
     const Vector3 sea = SeaLevelAt(seaLevel);
     const Vector3 origin = SectorManager::GetSectorOriginFromPosition(sector, position - sea);
-    anchor.SetPosition(sea + origin);
+    if (anchor) anchor->SetPosition(sea + origin);
     stream.SendNext(sector);
-    stream.SendNext(position - anchor.position());
+    stream.SendNext(position - (anchor ? anchor->position() : sea + origin));
     stream.SendNext(rotation);
     stream.SendNext(velocity);
 }

@@ -26,9 +26,10 @@ public:
         engine::Vector3 angularVelocity;  // nothing streams it: zero
     };
 
-    // seaLevel null: positions are measured from the world origin.
+    // seaLevel null: positions are measured from the world origin. anchor null: the offset is taken from the
+    // sector corner and nothing is moved there.
     static void Write(engine::NetStream& stream, const engine::Vector3& position, const engine::Quaternion& rotation,
-                      const engine::Vector3& velocity, engine::Transform& anchor, const engine::Transform* seaLevel,
+                      const engine::Vector3& velocity, engine::Transform* anchor, const engine::Transform* seaLevel,
                       engine::Vector3& sector);
     // nullopt, with the reason in why, when a value is missing, of another type or not finite, the sector is not a
     // whole number in range, or the rotation is zero; the anchor and sector are then left as they were.

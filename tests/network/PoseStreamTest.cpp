@@ -117,7 +117,7 @@ TEST_F(PoseRecordTest, AReaderWithAnotherSeaLevelDecodesTheSameRelativePose) {
     Vector3 sectorA, sectorB;
     const Vector3 relative(250, -0.5f, 99.999f);
     NetStream out(true);
-    PoseRecord::Write(out, seaA->position() + relative, rot, {1, 2, 3}, *anchorA, seaA, sectorA);
+    PoseRecord::Write(out, seaA->position() + relative, rot, {1, 2, 3}, anchorA, seaA, sectorA);
     ASSERT_EQ(out.count(), 4u);
     EXPECT_TRUE(VectorNear(*out.values()[0].Get<Vector3>(), {2, -1, 0}, 0));
     EXPECT_TRUE(VectorNear(*out.values()[1].Get<Vector3>(), {50, 99.5f, 99.999f}, 2e-3f));
@@ -137,7 +137,7 @@ TEST_F(PoseRecordTest, AReaderWithAnotherSeaLevelDecodesTheSameRelativePose) {
     // Across a sector edge the sector changes and the position goes on smoothly.
     for (float z : {99.9f, 100.1f}) {
         NetStream o(true);
-        PoseRecord::Write(o, seaA->position() + Vector3(0, 0, z), rot, {}, *anchorA, seaA, sectorA);
+        PoseRecord::Write(o, seaA->position() + Vector3(0, 0, z), rot, {}, anchorA, seaA, sectorA);
         NetStream i(false, o.values());
         auto s = PoseRecord::Read(i, 0, *anchorB, seaB, sectorB, why);
         ASSERT_TRUE(s);
