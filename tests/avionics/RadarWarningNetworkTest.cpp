@@ -170,8 +170,11 @@ TEST_F(RadarWarningNetworkTest, TheCopysReceiverForwardsOneSignalEachHalfSecondW
     PlayerManagerNET* mine = Spawn(a, alphaAt);
     ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }));
     GameObject* copy = CopyOnBravo();
-    // Two radars track the copy: a lock signal from each every beam tick.
-    for (GenericRadarController* radar : {BravoRadar(copy), BravoRadar(copy)})
+    // Two radars track the copy once their search has it (a copy reflects only after its set-up): a lock signal
+    // from each every beam tick.
+    GenericRadarController* radars[] = {BravoRadar(copy), BravoRadar(copy)};
+    net.RunFor(3.0);
+    for (GenericRadarController* radar : radars)
         net.With(b, [&] { radar->LockTarget(copy->transform(), GenericRadarController::RADAR_MODE::RWS); });
     auto* heard = mine->aircraft->GetComponent<WarningCounter>();
     heard->types.clear();
