@@ -33,27 +33,31 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelo
 
 float WheelCollider::BrakeForce(float vLong, const Vector3& fwd, float stopPerSpeed, float dt) {
     const float limit = std::max(brakeTorque, 0.0f) / std::max(radius, 0.01f);
-    Collider* ground = hit_.collider;
+    const Collider* ground = hit_.collider;
     if (!(limit > 0.0f) || ground == nullptr) {
         holding_ = false;
         return 0.0f;
     }
     // A braked tyre grips its spot on the ground like static friction: the force that stops the contact point in
     // this step, plus a pull back over the distance it has crept from its grip point, up to what the brake can hold.
-    // Beyond that it slides, and its grip point trails it by the stretch the brake can hold.
-    const Transform* groundFrame = ground->transform();
-    if (!holding_ || anchorGround_.get() != ground) {
+    // Beyond that it slides, and its grip point trails it by the stretch the brake can hold. The spot is kept on the
+    // body the ground belongs to (a deck moves), or in the world: static ground may be several colliders that meet.
+    Rigidbody* groundBody = ground->attachedRigidbody();
+    const Transform* frame = groundBody != nullptr ? groundBody->transform() : nullptr;
+    const auto toFrame = [frame](const Vector3& p) { return frame != nullptr ? frame->InverseTransformPoint(p) : p; };
+    const auto toWorld = [frame](const Vector3& p) { return frame != nullptr ? frame->TransformPoint(p) : p; };
+    if (!holding_ || anchorGround_.get() != groundBody) {
         holding_ = true;
-        anchorGround_ = ground;
-        anchor_ = groundFrame->InverseTransformPoint(hit_.point);
+        anchorGround_ = groundBody;
+        anchor_ = toFrame(hit_.point);
     }
-    const float crept = Vector3::Dot(hit_.point - groundFrame->TransformPoint(anchor_), fwd);
+    const float crept = Vector3::Dot(hit_.point - toWorld(anchor_), fwd);
     const float pullPerMetre = stopPerSpeed * kHoldPull / dt;
     float force = -stopPerSpeed * vLong - pullPerMetre * crept;
     if (std::fabs(force) > limit) {
         force = force > 0.0f ? limit : -limit;
         const float stretch = pullPerMetre > 0.0f ? limit / pullPerMetre : 0.0f;
-        anchor_ = groundFrame->InverseTransformPoint(hit_.point - fwd * std::clamp(crept, -stretch, stretch));
+        anchor_ = toFrame(hit_.point - fwd * std::clamp(crept, -stretch, stretch));
     }
     return force;
 }

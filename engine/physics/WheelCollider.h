@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace sortie::engine {
 
@@ -66,8 +67,8 @@ private:
     float substepThreshold_ = 5.0f;
     int stepsBelow_ = 1;
     int stepsAbove_ = 1;
-    bool holding_ = false;  // a braked tyre grips anchor_, in the ground collider's frame
-    Ref<Collider> anchorGround_;
+    bool holding_ = false;  // a braked tyre grips anchor_: in the ground body's frame, or the world's
+    Ref<Rigidbody> anchorGround_;
     Vector3 anchor_;
 };
 
