@@ -31,6 +31,7 @@
 #include "game/flightkit/VantoSkyra_CanopyController.h"
 #include "game/flightkit/VantoSkyra_CockpitSFXController.h"
 #include "game/flightkit/VantoSkyra_FlapsControl.h"
+#include "game/flightkit/VantoSkyra_GearControl.h"
 #include "game/flightkit/VantoSkyra_HydraulicActuator.h"
 #include "game/flightkit/VantoSkyra_HydraulicSteering.h"
 #include "game/flightkit/VantoSkyra_RudderStabilizer.h"
@@ -321,6 +322,29 @@ TEST_F(KitAdapters, AHydraulicActuatorLivesFromItsLineOrItsEmergencyAccumulator)
         EXPECT_EQ(gate->live, c.live) << c.line << " " << c.accum;
         EXPECT_EQ(aircraft->gearActuator->activate, c.live);
     }
+}
+
+TEST_F(KitAdapters, AGearWithoutHydraulicAuthorityRefusesTheLeverInsteadOfLockingTheGearControl) {
+    Spawn("KitSwingFoldJet", {0, 3000, 0});
+    GameObject* cockpit = aircraftObject->transform()->Find("Cockpit")->gameObject();
+    auto* lever = Make("GEAR", cockpit)->AddComponent<Interactable_Object>();
+    auto* gearControl = aircraftObject->GetComponent<VantoSkyra_GearControl>();
+    gearControl->gearLever = lever;
+    Wake();
+    Coast(150.0f);
+    Run(0.5);
+    Act* gear = aircraft->gearActuator.get();
+    gear->activate = false;  // as its gate leaves it without pressure
+    lever->ActionClick();    // up
+    Run(0.3);
+    EXPECT_EQ(lever->selected_mode, 0);  // sprang back down
+    EXPECT_FALSE(gearControl->in_transition);
+    EXPECT_EQ(gear->targetActuationLevel, 0.0f);
+    gear->activate = true;  // pressure back: the next click raises the gear
+    lever->ActionClick();
+    Run(5.0);
+    EXPECT_EQ(gear->actuatorState, State::Disengaged);
+    EXPECT_EQ(lever->selected_mode, 1);
 }
 
 TEST_F(KitAdapters, NoseWheelSteeringNeedsItsPressure) {
