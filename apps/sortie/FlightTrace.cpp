@@ -1,5 +1,6 @@
 #include "apps/sortie/FlightTrace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -7,8 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/text/Format.h"
+#include "game/aircraft/electrical/SimPowerBus.h"
+#include "game/aircraft/hydraulics/SimHydraulicLine.h"
 #include "game/flightkit/FixedComputer.h"
 #include "game/flightkit/FixedController.h"
+#include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/SkyralisTurbofan.h"
 
@@ -43,7 +47,9 @@ void FlightTrace::AppendCell(std::string& row, double value, std::string_view pa
 
 const char* FlightTrace::Header() {
     return "time_s,x_m,y_m,z_m,altitude_m,speed_ms,speed_kts,ias_kts,cas_kts,mach,aoa_deg,sideslip_deg,load_g,"
-           "bank_deg,pitch_deg,heading_deg,throttle,thrust_N,fuel_kg";
+           "bank_deg,pitch_deg,heading_deg,throttle,thrust_N,fuel_kg"
+           // The airframe's systems.
+           ",gear,flap_deg,airbrake,canopy,volt_V,pressure_psi";
 }
 
 FlightTrace& FlightTrace::Install(engine::World& world, const std::filesystem::path& file) {
@@ -72,6 +78,7 @@ FixedController* FlightTrace::Aircraft() {
     for (engine::GameObject* go : world_.FindGameObjectsWithTag("Player")) {
         if (auto* kit = go->GetComponentInChildren<FixedController>()) {
             aircraft_ = kit;
+            FindSystems(*kit);
             return kit;
         }
     }
@@ -114,10 +121,39 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     AppendCell(row, aircraft.throttleInput(), "0.000");
     AppendCell(row, thrust, "0.0");
     AppendCell(row, aircraft.fuelLevel, "0.00");
+    AppendSystems(row, aircraft);
     // Flushed per row: a run that is killed keeps everything written so far.
     out_ << row << '\n';
     out_.flush();
     ++rows_;
+}
+
+void FlightTrace::FindSystems(FixedController& aircraft) {
+    buses_.clear();
+    lines_.clear();
+    for (SimPowerBus* bus : aircraft.GetComponentsInChildren<SimPowerBus>())
+        buses_.emplace_back(bus);
+    for (SimHydraulicLine* line : aircraft.GetComponentsInChildren<SimHydraulicLine>())
+        lines_.emplace_back(line);
+}
+
+// Actuator levels 0..1 (gear 0 down, canopy 0 open), the flap read-out, and the highest bus voltage and line
+// pressure of the aircraft; an actuator or network it does not have reads 0.
+void FlightTrace::AppendSystems(std::string& row, const FixedController& aircraft) const {
+    const auto level = [](const engine::Ref<SkyralisActuator>& a) {
+        return a ? static_cast<double>(a->currentActuationLevel) : 0.0;
+    };
+    double volts = 0.0, pressure = 0.0;
+    for (const auto& bus : buses_)
+        if (bus) volts = std::max(volts, static_cast<double>(bus->bus_ouput_voltage));
+    for (const auto& line : lines_)
+        if (line) pressure = std::max(pressure, static_cast<double>(line->hydraulicPressure));
+    AppendCell(row, level(aircraft.gearActuator), "0.000");
+    AppendCell(row, aircraft.m_flapDeflection, "0.0");
+    AppendCell(row, level(aircraft.speedBrakeActuator), "0.000");
+    AppendCell(row, level(aircraft.canopyActuator), "0.000");
+    AppendCell(row, volts, "0");
+    AppendCell(row, pressure, "0");
 }
 
 }  // namespace sortie

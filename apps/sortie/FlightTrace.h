@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -11,6 +12,8 @@
 namespace sortie {
 
 class FixedController;
+class SimHydraulicLine;
+class SimPowerBus;
 
 // Writes the state of the player's kit aircraft (the first object tagged "Player" that has a FixedController in
 // its tree or on itself; none yet -> no row) every 0.1 s of game time as CSV.
@@ -47,6 +50,11 @@ private:
     std::filesystem::path file_;
     std::ofstream out_;
     engine::Ref<FixedController> aircraft_;
+    // The aircraft's systems, found with it: the electrical buses and hydraulic lines of its tree.
+    std::vector<engine::Ref<SimPowerBus>> buses_;
+    std::vector<engine::Ref<SimHydraulicLine>> lines_;
+    void FindSystems(FixedController& aircraft);
+    void AppendSystems(std::string& row, const FixedController& aircraft) const;
     long nextRow_ = 0;  // index of the next row time, in periods from the start of the game clock
     long rows_ = 0;
 };
