@@ -143,13 +143,14 @@ TEST_F(F16CSystemsTest, AnEjectionAt1500MetresFliesTheSeatAndThePilotDown) {
     auto* seat = Part<EjectionSeatManager>(root, "Systems/Cockpit/Seat");
     ASSERT_NE(seat, nullptr);
     EXPECT_EQ(Part<Interactable_Object>(root, "Systems/Cockpit/SEAT ARM")->selected_mode, 1);
+    const std::string name = root->name;  // the damage model has added the unit's type
     root->transform()
         ->Find("Systems/Cockpit")
         ->gameObject()
         ->BroadcastMessage("EjectNow", {}, engine::SendMessageOptions::RequireReceiver);
     Fly(0.1f, [](float) { return Controls{}; });
     ASSERT_TRUE(seat->isEjected);
-    EXPECT_EQ(root->name, "F16C(Clone)_downed");
+    EXPECT_EQ(root->name, name + "_downed");
     GameObject* made = seat->seat();
     ASSERT_NE(made, nullptr);
     auto* pilot = made->GetComponent<EjectionPilotController>();

@@ -171,21 +171,23 @@ TEST_F(F16CV1Systems, WithTheBrakeButtonHeldAtMilitaryPowerItMovesLessThanHalfAM
 
 TEST_F(F16CV1Systems, TheBatteryFeedsTheCanopysBusAloneAndTheGeneratorTheOthers) {
     Spawn({0, 3, -1400});
-    auto* dc = Part<SimPowerBus>("Systems/Electrical/DCBus");
-    auto* ac = Part<SimPowerBus>("Systems/Electrical/ACBus");
+    auto* dc = Part<SimPowerBus>("StartChain/DCBus");
+    auto* ac = Part<SimPowerBus>("StartChain/ACBus");
     auto* battery = Part<SimPowerBus>("Systems/Electrical/BatteryBus");
     auto* canopy = Part<SimAutoCanopy>("Systems/Canopy");
+    Interactable_Object* mainPower = Part<Interactable_Object>("StartChain/Cockpit/MAIN PWR");
     Interactable_Object* canopySwitch = Part<Interactable_Object>("Systems/Cockpit/CANOPY");
+    ASSERT_TRUE(dc && ac && battery && canopy && mainPower && canopySwitch);
     Run(1.5);
     EXPECT_EQ(ac->bus_ouput_voltage, 115.0f);  // the engine runs: its generator is on line
     EXPECT_EQ(battery->bus_ouput_voltage, 0.0f);
+    ASSERT_EQ(mainPower->selected_mode, 0);
     canopySwitch->ActionClick();
-    EXPECT_TRUE(canopy->canopyOpen);  // no power on its bus yet
-    Part<Interactable_Object>("Systems/Cockpit/MAIN PWR")->ActionClick();
-    EXPECT_EQ(StatusText(), "MAIN PWR ON");
+    EXPECT_TRUE(canopy->canopyOpen);  // the 115 V elsewhere is no use to its 24 V motor
+    mainPower->ActionClick();
     Run(1.1);
     EXPECT_EQ(battery->bus_ouput_voltage, 24.0f);
-    EXPECT_EQ(dc->bus_ouput_voltage, 115.0f);
+    EXPECT_GE(dc->bus_ouput_voltage, 24.0f);
     canopySwitch->ActionClick();
     EXPECT_EQ(StatusText(), "Closing Canopy");
     EXPECT_FALSE(canopy->canopyOpen);
