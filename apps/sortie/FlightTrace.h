@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
@@ -52,6 +53,10 @@ private:
     void WriteRow(SimAircraft& aircraft);
     // The load factor since the last reference: the body's mean acceleration less gravity, along its up axis.
     double OwnLoadFactor(const SimAircraft& aircraft, double now);
+    // The systems columns: gear, flaps, airbrake and canopy levels, then the aircraft's volts and pressure.
+    static void AppendOwnSystems(std::string& row, engine::GameObject& root);
+    static void AppendSystems(std::string& row, engine::GameObject& root, double gear, double flaps, double airbrake,
+                              double canopy);
 
     engine::World& world_;
     std::filesystem::path file_;
