@@ -23,6 +23,10 @@
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/Transformation.h"
 #include "game/foundation/UtilityFunctions.h"
+#include "game/weapons/damage/SimDamagablePart.h"
+#include "game/weapons/guns/MultipleGunShootManager.h"
+#include "game/weapons/stores/WeaponDrop.h"
+#include "game/weapons/stores/WeaponsManager.h"
 
 namespace sortie {
 
@@ -67,7 +71,9 @@ const char* FlightTrace::Header() {
     return "time_s,x_m,y_m,z_m,altitude_m,speed_ms,speed_kts,ias_kts,cas_kts,mach,aoa_deg,sideslip_deg,load_g,"
            "bank_deg,pitch_deg,heading_deg,throttle,thrust_N,fuel_kg"
            // The engines: the (first) main engine's RPM and the fuel flow of all of them.
-           ",rpm,fuel_flow_kg_h";
+           ",rpm,fuel_flow_kg_h"
+           // The weapons: the selected station, the rounds or stores it holds, the health in percent.
+           ",station,count,health_pct";
 }
 
 FlightTrace& FlightTrace::Install(engine::World& world, const std::filesystem::path& file) {
@@ -99,11 +105,13 @@ FlightTrace::Player FlightTrace::Aircraft() {
     for (engine::GameObject* go : world_.FindGameObjectsWithTag("Player")) {
         if (auto* kit = go->GetComponentInChildren<FixedController>()) {
             aircraft_ = kit;
+            FindWeapons(*go);
             return {kit, nullptr};
         }
         if (auto* own = go->GetComponentInChildren<SimAircraft>()) {
             ownAircraft_ = own;
             ownTime_ = -1.0;
+            FindWeapons(*go);
             return {nullptr, own};
         }
     }
@@ -159,6 +167,7 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     }
     AppendCell(row, rpm, "0.0");
     AppendCell(row, flow, "0.0");
+    AppendWeaponCells(row);
     // Flushed per row: a run that is killed keeps everything written so far.
     out_ << row << '\n';
     out_.flush();
@@ -237,9 +246,31 @@ void FlightTrace::WriteRow(SimAircraft& aircraft) {
     AppendCell(row, fuel, "0.00");
     AppendCell(row, engine != nullptr ? engine->engineRPM : 0.0, "0.0");
     AppendCell(row, flow, "0.0");
+    AppendWeaponCells(row);
     out_ << row << '\n';
     out_.flush();
     ++rows_;
+}
+
+void FlightTrace::FindWeapons(const engine::GameObject& root) {
+    weapons_ = root.GetComponentInChildren<WeaponsManager>();
+    damage_ = root.GetComponentInChildren<SimDamagablePart>();
+}
+
+void FlightTrace::AppendWeaponCells(std::string& row) const {
+    // Without a weapons manager there is no station (-1) and nothing held; without a damage model, full health.
+    const WeaponsManager* weapons = weapons_.get();
+    int count = 0;
+    if (const engine::GameObject* station = weapons ? weapons->Station(weapons->currentWeaponIndex) : nullptr) {
+        if (const auto* gun = station->GetComponent<MultipleGunShootManager>())
+            count = gun->count;
+        else if (const auto* drop = station->GetComponent<WeaponDrop>())
+            count = drop->count;
+    }
+    const SimDamagablePart* damage = damage_.get();
+    AppendCell(row, weapons ? weapons->currentWeaponIndex : -1, "0");
+    AppendCell(row, count, "0");
+    AppendCell(row, damage ? damage->health_percent : 100.0, "0");
 }
 
 }  // namespace sortie
