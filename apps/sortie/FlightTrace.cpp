@@ -31,6 +31,10 @@
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/Transformation.h"
 #include "game/foundation/UtilityFunctions.h"
+#include "game/weapons/damage/SimDamagablePart.h"
+#include "game/weapons/guns/MultipleGunShootManager.h"
+#include "game/weapons/stores/WeaponDrop.h"
+#include "game/weapons/stores/WeaponsManager.h"
 
 namespace sortie {
 
@@ -86,7 +90,9 @@ const char* FlightTrace::Header() {
            // The engines: the (first) main engine's RPM and the fuel flow of all of them.
            ",rpm,fuel_flow_kg_h"
            // The airframe's systems.
-           ",gear,flaps,airbrake,canopy,volt_V,pressure_psi";
+           ",gear,flaps,airbrake,canopy,volt_V,pressure_psi"
+           // The weapons: the selected station, the rounds or stores it holds, the health in percent.
+           ",station,count,health_pct";
 }
 
 FlightTrace& FlightTrace::Install(engine::World& world, const std::filesystem::path& file) {
@@ -118,11 +124,13 @@ FlightTrace::Player FlightTrace::Aircraft() {
     for (engine::GameObject* go : world_.FindGameObjectsWithTag("Player")) {
         if (auto* kit = go->GetComponentInChildren<FixedController>()) {
             aircraft_ = kit;
+            FindWeapons(*go);
             return {kit, nullptr};
         }
         if (auto* own = go->GetComponentInChildren<SimAircraft>()) {
             ownAircraft_ = own;
             ownTime_ = -1.0;
+            FindWeapons(*go);
             return {nullptr, own};
         }
     }
@@ -184,6 +192,7 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     const double flaps = aircraft.m_flapLimit > 0.0f ? aircraft.m_flapDeflection / aircraft.m_flapLimit : 0.0;
     AppendSystems(row, *aircraft.gameObject(), level(aircraft.gearActuator), flaps, level(aircraft.speedBrakeActuator),
                   level(aircraft.canopyActuator));
+    AppendWeaponCells(row);
     // Flushed per row: a run that is killed keeps everything written so far.
     out_ << row << '\n';
     out_.flush();
@@ -263,6 +272,7 @@ void FlightTrace::WriteRow(SimAircraft& aircraft) {
     AppendCell(row, engine != nullptr ? engine->engineRPM : 0.0, "0.0");
     AppendCell(row, flow, "0.0");
     AppendOwnSystems(row, root);
+    AppendWeaponCells(row);
     out_ << row << '\n';
     out_.flush();
     ++rows_;
@@ -307,6 +317,25 @@ void FlightTrace::AppendSystems(std::string& row, engine::GameObject& root, doub
     AppendCell(row, canopy, "0.000");
     AppendCell(row, volts, "0");
     AppendCell(row, pressure, "0");
-}
+    void FlightTrace::FindWeapons(const engine::GameObject& root) {
+        weapons_ = root.GetComponentInChildren<WeaponsManager>();
+        damage_ = root.GetComponentInChildren<SimDamagablePart>();
+    }
+
+    void FlightTrace::AppendWeaponCells(std::string & row) const {
+        // Without a weapons manager there is no station (-1) and nothing held; without a damage model, full health.
+        const WeaponsManager* weapons = weapons_.get();
+        int count = 0;
+        if (const engine::GameObject* station = weapons ? weapons->Station(weapons->currentWeaponIndex) : nullptr) {
+            if (const auto* gun = station->GetComponent<MultipleGunShootManager>())
+                count = gun->count;
+            else if (const auto* drop = station->GetComponent<WeaponDrop>())
+                count = drop->count;
+        }
+        const SimDamagablePart* damage = damage_.get();
+        AppendCell(row, weapons ? weapons->currentWeaponIndex : -1, "0");
+        AppendCell(row, count, "0");
+        AppendCell(row, damage ? damage->health_percent : 100.0, "0");
+    }
 
 }  // namespace sortie

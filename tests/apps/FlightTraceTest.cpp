@@ -31,6 +31,7 @@
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 #include "game/flightkit/VantoSkyra_SnapOnTerrain.h"
+#include "game/weapons/stores/WeaponsManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -188,11 +189,12 @@ TEST_F(FlightTraceTest, HeaderNamesEveryColumnWithItsUnit) {
     FlightTrace::Install(world, file);
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 1u);  // written at once, before any row
-    const std::vector<std::string> want = {
-        "time_s",    "x_m",         "y_m",      "z_m",      "altitude_m",   "speed_ms",    "speed_kts",
-        "ias_kts",   "cas_kts",     "mach",     "aoa_deg",  "sideslip_deg", "load_g",      "bank_deg",
-        "pitch_deg", "heading_deg", "throttle", "thrust_N", "fuel_kg",      "rpm",         "fuel_flow_kg_h",
-        "gear",      "flaps",       "airbrake", "canopy",   "volt_V",       "pressure_psi"};
+    const std::vector<std::string> want = {"time_s",         "x_m",          "y_m",      "z_m",      "altitude_m",
+                                           "speed_ms",       "speed_kts",    "ias_kts",  "cas_kts",  "mach",
+                                           "aoa_deg",        "sideslip_deg", "load_g",   "bank_deg", "pitch_deg",
+                                           "heading_deg",    "throttle",     "thrust_N", "fuel_kg",  "rpm",
+                                           "fuel_flow_kg_h", "gear",         "flaps",    "airbrake", "canopy",
+                                           "volt_V",         "pressure_psi", "station",  "count",    "health_pct"};
     EXPECT_EQ(Cells(lines[0]), want);
 }
 
@@ -240,7 +242,7 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
                                 0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < kit.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 27u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 30u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < kit.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), kit.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -290,7 +292,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     for (std::size_t r = 5; r < lines.size(); ++r) {  // past the core's first smoothing
         SCOPED_TRACE(lines[r]);
         const std::vector<std::string> cells = Cells(lines[r]);
-        ASSERT_EQ(cells.size(), 27u);
+        ASSERT_EQ(cells.size(), 30u);
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         EXPECT_NEAR(cell(4), 5000.0, 10.0);         // sea level at 0
         EXPECT_NEAR(cell(5), 200.0, 1.0);           // held at cruise speed
@@ -302,7 +304,23 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
         EXPECT_GE(cell(16), 0.0);
         EXPECT_LE(cell(16), 1.0);
         EXPECT_EQ(lines[r].find("-0.00,"), std::string::npos);  // a zero carries no sign
+        EXPECT_EQ(cells[27], "0");    // the "OFF" station, selected at the weapons' late start
+        EXPECT_EQ(cells[29], "100");  // unhurt
     }
+    // The gun selected: its station and its rounds; then the bombs.
+    auto* weapons = f16->GetComponentInChildren<WeaponsManager>();
+    ASSERT_NE(weapons, nullptr);
+    weapons->SetWeapon(1);
+    RunTo(world.time() + 0.25);
+    std::vector<std::string> last = Cells(Lines(file).back());
+    ASSERT_EQ(last.size(), 30u);
+    EXPECT_EQ(last[27], "1");
+    EXPECT_EQ(last[28], "511");
+    weapons->SetWeapon(4);
+    RunTo(world.time() + 0.25);
+    last = Cells(Lines(file).back());
+    EXPECT_EQ(last[27], "4");
+    EXPECT_EQ(last[28], "4");
 }
 
 // F16C_V1 on the own flight model, air-started by its spawn placement at 2000 m above the flight-test field (200 m/s,
@@ -330,7 +348,7 @@ TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
     const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005, 5e-4, 0.05, 0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < own.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 27u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 30u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < own.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), own.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -372,7 +390,7 @@ TEST_F(FlightTraceTest, TheSystemsColumnsShowTheF16CsActuatorsAndNetworks) {
     RunTo(world.time() + 30.0);  // past the spawn hold's 18 s and the gear's travel
     const std::vector<std::string> first = Cells(Lines(file)[1]);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 27u);
+    ASSERT_EQ(last.size(), 30u);
     EXPECT_EQ(first[25], "0");     // a cold network at spawn
     EXPECT_EQ(last[21], "1.000");  // gear up
     EXPECT_EQ(last[22], "0.000");  // flaps in
@@ -398,7 +416,7 @@ TEST_F(FlightTraceTest, TheSystemsColumnsFollowAnOwnModelAircraftsMixerAndNetwor
     FlightTrace::Install(world, file);
     RunTo(world.time() + 2.0);
     const std::vector<std::string> before = Cells(Lines(file).back());
-    ASSERT_EQ(before.size(), 27u);
+    ASSERT_EQ(before.size(), 30u);
     jet->BroadcastMessage("ToggleGear", false);
     RunTo(world.time() + 1.0);
     const double moving = std::stod(Cells(Lines(file).back())[21]);
@@ -426,8 +444,12 @@ TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     RunTo(2.0);
     ASSERT_GT(trace.rows(), 10);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 27u);
+    ASSERT_EQ(last.size(), 30u);
     EXPECT_EQ(last[17], "nan");
+    // No weapons manager and no damage model: no station, nothing held, whole.
+    EXPECT_EQ(last[27], "-1");
+    EXPECT_EQ(last[28], "0");
+    EXPECT_EQ(last[29], "100");
     EXPECT_NEAR(std::stod(last[5]), kSpeed, 15.0);  // the rest of the row as before
 }
 
