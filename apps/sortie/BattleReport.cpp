@@ -67,6 +67,12 @@ void BattleReport::ReadRoom() {
     if (auto v = p.Get<int>(T::Team1ScoreKey)) t1Score_ = v;
     if (auto v = p.Get<int>(T::Team2ScoreKey)) t2Score_ = v;
     if (auto v = p.Get<float>(T::TimerKey)) timer_ = v;
+    if (engine::NetPlayer* me = engine::NetClient::Current().localPlayer()) {
+        for (int k = 0; k < MainGameSession::kCreditTypeCount; ++k) {
+            const char* key = MainGameSession::CreditKey(static_cast<MainGameSession::CreditType>(k));
+            if (auto v = me->customProperties().Get<int>(key)) credits_[static_cast<std::size_t>(k)] = *v;
+        }
+    }
 }
 
 void BattleReport::Update() {
@@ -134,6 +140,14 @@ std::vector<std::string> BattleReport::Summary() const {
     lines.push_back(Format::String("kill notices: {0}", notices_.size()));
     for (const Line& n : notices_)
         lines.push_back(Format::String("  [{0:0.00}] {1}", n.time, n.text));
+    // The credits the player earned, by name; none at all: "none".
+    std::string credits = "player credits:";
+    for (int k = 0; k < MainGameSession::kCreditTypeCount; ++k)
+        if (const int v = credits_[static_cast<std::size_t>(k)]; v != 0)
+            credits +=
+                Format::String(" {0} {1}", MainGameSession::CreditKey(static_cast<MainGameSession::CreditType>(k)), v);
+    if (credits.back() == ':') credits += " none";
+    lines.push_back(credits);
     for (const Line& c : chat_)
         lines.push_back(Format::String("chat: [{0:0.00}] {1}", c.time, c.text));
     static const char* kResults[] = {"none", "took part", "won"};

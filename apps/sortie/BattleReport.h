@@ -4,6 +4,7 @@
 // battle is on, the winner, the kill notices and room lines that reach the chat, the player's spawns and the
 // return to the menu.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
+#include "game/session/MainGameSession.h"
 
 namespace sortie {
 class ChatQuor;
@@ -80,6 +82,8 @@ private:
     std::string playerObject_;
     std::optional<int> t1Tickets_, t2Tickets_, t1Score_, t2Score_;
     std::optional<float> timer_;
+    // The local player's credits as the referee last wrote them.
+    std::array<int, MainGameSession::kCreditTypeCount> credits_{};
     std::vector<Line> notices_;
     std::vector<Line> chat_;
 };

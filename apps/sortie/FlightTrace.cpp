@@ -10,19 +10,31 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/text/Format.h"
+#include "game/aircraft/animation/AnimationMixer.h"
+#include "game/aircraft/canopy/SimAutoCanopy.h"
+#include "game/aircraft/electrical/SimPowerBus.h"
 #include "game/aircraft/engines/SimFuelConsumption.h"
 #include "game/aircraft/engines/SimJetThrust.h"
 #include "game/aircraft/engines/SimJetThrust2.h"
 #include "game/aircraft/engines/SimPropThrust.h"
 #include "game/aircraft/engines/SimTurbineEngine.h"
+#include "game/aircraft/flaps/SimAutoAirBrake.h"
+#include "game/aircraft/flaps/SimFlaps.h"
 #include "game/aircraft/flightmodel/SimAircraft.h"
 #include "game/aircraft/flightmodel/SimAircraftControl.h"
+#include "game/aircraft/gear/SimLandingGear.h"
+#include "game/aircraft/hydraulics/SimHydraulicLine.h"
 #include "game/flightkit/FixedComputer.h"
 #include "game/flightkit/FixedController.h"
+#include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/Transformation.h"
 #include "game/foundation/UtilityFunctions.h"
+#include "game/weapons/damage/SimDamagablePart.h"
+#include "game/weapons/guns/MultipleGunShootManager.h"
+#include "game/weapons/stores/WeaponDrop.h"
+#include "game/weapons/stores/WeaponsManager.h"
 
 namespace sortie {
 
@@ -49,6 +61,15 @@ const SimTurbineEngine* MainEngine(const engine::GameObject& root) {
         if (engine->useThrottle) return engine;
     return nullptr;
 }
+
+// How far a toggled clip of the own model's mixer has run, 0..1; `backward` for the clips that play backward to
+// deploy or open. A clip the aircraft does not have reads -1.
+double ClipLevel(engine::Animation* player, std::string_view clip, bool backward) {
+    engine::AnimationState* state = player != nullptr ? player->GetState(clip) : nullptr;
+    if (state == nullptr) return -1.0;
+    const double t = std::clamp(static_cast<double>(state->normalizedTime()), 0.0, 1.0);
+    return backward ? 1.0 - t : t;
+}
 }  // namespace
 
 void FlightTrace::AppendCell(std::string& row, double value, std::string_view pattern) {
@@ -67,7 +88,11 @@ const char* FlightTrace::Header() {
     return "time_s,x_m,y_m,z_m,altitude_m,speed_ms,speed_kts,ias_kts,cas_kts,mach,aoa_deg,sideslip_deg,load_g,"
            "bank_deg,pitch_deg,heading_deg,throttle,thrust_N,fuel_kg"
            // The engines: the (first) main engine's RPM and the fuel flow of all of them.
-           ",rpm,fuel_flow_kg_h";
+           ",rpm,fuel_flow_kg_h"
+           // The airframe's systems.
+           ",gear,flaps,airbrake,canopy,volt_V,pressure_psi"
+           // The weapons: the selected station, the rounds or stores it holds, the health in percent.
+           ",station,count,health_pct";
 }
 
 FlightTrace& FlightTrace::Install(engine::World& world, const std::filesystem::path& file) {
@@ -99,11 +124,13 @@ FlightTrace::Player FlightTrace::Aircraft() {
     for (engine::GameObject* go : world_.FindGameObjectsWithTag("Player")) {
         if (auto* kit = go->GetComponentInChildren<FixedController>()) {
             aircraft_ = kit;
+            FindWeapons(*go);
             return {kit, nullptr};
         }
         if (auto* own = go->GetComponentInChildren<SimAircraft>()) {
             ownAircraft_ = own;
             ownTime_ = -1.0;
+            FindWeapons(*go);
             return {nullptr, own};
         }
     }
@@ -159,6 +186,13 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     }
     AppendCell(row, rpm, "0.0");
     AppendCell(row, flow, "0.0");
+    const auto level = [](const engine::Ref<SkyralisActuator>& a) {
+        return a ? static_cast<double>(a->currentActuationLevel) : 0.0;
+    };
+    const double flaps = aircraft.m_flapLimit > 0.0f ? aircraft.m_flapDeflection / aircraft.m_flapLimit : 0.0;
+    AppendSystems(row, *aircraft.gameObject(), level(aircraft.gearActuator), flaps, level(aircraft.speedBrakeActuator),
+                  level(aircraft.canopyActuator));
+    AppendWeaponCells(row);
     // Flushed per row: a run that is killed keeps everything written so far.
     out_ << row << '\n';
     out_.flush();
@@ -237,9 +271,71 @@ void FlightTrace::WriteRow(SimAircraft& aircraft) {
     AppendCell(row, fuel, "0.00");
     AppendCell(row, engine != nullptr ? engine->engineRPM : 0.0, "0.0");
     AppendCell(row, flow, "0.0");
+    AppendOwnSystems(row, root);
+    AppendWeaponCells(row);
     out_ << row << '\n';
     out_.flush();
     ++rows_;
 }
+
+// The own model's systems as its mixer shows them (the gear runs forward to raise, the airbrakes backward to
+// deploy, the canopy backward to open); without a clip, the system's settled state.
+void FlightTrace::AppendOwnSystems(std::string& row, engine::GameObject& root) {
+    const AnimationMixer* mixer = root.GetComponentInChildren<AnimationMixer>();
+    engine::Animation* player = mixer != nullptr ? mixer->target.get() : nullptr;
+    double gear = ClipLevel(player, "gear", false);
+    double airbrake = ClipLevel(player, "airbrakes", true);
+    double canopy = ClipLevel(player, "canopy", true);
+    if (gear < 0.0) {
+        const SimLandingGear* g = root.GetComponentInChildren<SimLandingGear>();
+        gear = g != nullptr && !g->isGearDown ? 1.0 : 0.0;
+    }
+    if (airbrake < 0.0) {
+        const SimAutoAirBrake* b = root.GetComponentInChildren<SimAutoAirBrake>();
+        airbrake = b != nullptr && b->airbrakeControl > 0.0f ? 1.0 : 0.0;
+    }
+    if (canopy < 0.0) {
+        const SimAutoCanopy* c = root.GetComponentInChildren<SimAutoCanopy>();
+        canopy = c != nullptr && !c->isCanopyOpen ? 1.0 : 0.0;
+    }
+    const SimFlaps* flaps = root.GetComponentInChildren<SimFlaps>();
+    AppendSystems(row, root, gear, flaps != nullptr ? flaps->flapsPercentage : 0.0, airbrake, canopy);
+}
+
+// Levels 0..1 (gear 0 down, flaps of their full travel, canopy 0 open), then the highest bus voltage and line
+// pressure of the aircraft's tree; a network it does not have reads 0.
+void FlightTrace::AppendSystems(std::string& row, engine::GameObject& root, double gear, double flaps, double airbrake,
+                                double canopy) {
+    double volts = 0.0, pressure = 0.0;
+    for (const SimPowerBus* bus : root.GetComponentsInChildren<SimPowerBus>())
+        volts = std::max(volts, static_cast<double>(bus->bus_ouput_voltage));
+    for (const SimHydraulicLine* line : root.GetComponentsInChildren<SimHydraulicLine>())
+        pressure = std::max(pressure, static_cast<double>(line->hydraulicPressure));
+    AppendCell(row, gear, "0.000");
+    AppendCell(row, flaps, "0.000");
+    AppendCell(row, airbrake, "0.000");
+    AppendCell(row, canopy, "0.000");
+    AppendCell(row, volts, "0");
+    AppendCell(row, pressure, "0");
+    void FlightTrace::FindWeapons(const engine::GameObject& root) {
+        weapons_ = root.GetComponentInChildren<WeaponsManager>();
+        damage_ = root.GetComponentInChildren<SimDamagablePart>();
+    }
+
+    void FlightTrace::AppendWeaponCells(std::string & row) const {
+        // Without a weapons manager there is no station (-1) and nothing held; without a damage model, full health.
+        const WeaponsManager* weapons = weapons_.get();
+        int count = 0;
+        if (const engine::GameObject* station = weapons ? weapons->Station(weapons->currentWeaponIndex) : nullptr) {
+            if (const auto* gun = station->GetComponent<MultipleGunShootManager>())
+                count = gun->count;
+            else if (const auto* drop = station->GetComponent<WeaponDrop>())
+                count = drop->count;
+        }
+        const SimDamagablePart* damage = damage_.get();
+        AppendCell(row, weapons ? weapons->currentWeaponIndex : -1, "0");
+        AppendCell(row, count, "0");
+        AppendCell(row, damage ? damage->health_percent : 100.0, "0");
+    }
 
 }  // namespace sortie

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
@@ -13,6 +14,8 @@ namespace sortie {
 
 class FixedController;
 class SimAircraft;
+class SimDamagablePart;
+class WeaponsManager;
 
 // Writes the state of the player's aircraft every 0.1 s of game time as CSV: the first object tagged "Player" that
 // has a kit FixedController or an own-model SimAircraft in its tree or on itself (none yet -> no row).
@@ -52,12 +55,21 @@ private:
     void WriteRow(SimAircraft& aircraft);
     // The load factor since the last reference: the body's mean acceleration less gravity, along its up axis.
     double OwnLoadFactor(const SimAircraft& aircraft, double now);
+    // The systems columns: gear, flaps, airbrake and canopy levels, then the aircraft's volts and pressure.
+    static void AppendOwnSystems(std::string& row, engine::GameObject& root);
+    static void AppendSystems(std::string& row, engine::GameObject& root, double gear, double flaps, double airbrake,
+                              double canopy);
+    // The weapons block of a row: the selected station, what it holds, the aircraft's health.
+    void FindWeapons(const engine::GameObject& root);
+    void AppendWeaponCells(std::string& row) const;
 
     engine::World& world_;
     std::filesystem::path file_;
     std::ofstream out_;
     engine::Ref<FixedController> aircraft_;
     engine::Ref<SimAircraft> ownAircraft_;
+    engine::Ref<WeaponsManager> weapons_;
+    engine::Ref<SimDamagablePart> damage_;
     // The own model's velocity at the last row (or when it was first seen), for its load factor.
     engine::Vector3 ownVelocity_;
     double ownTime_ = -1.0;

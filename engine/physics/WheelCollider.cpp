@@ -31,6 +31,37 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelo
     stepsAbove_ = std::max(1, stepsAboveThreshold);
 }
 
+float WheelCollider::BrakeForce(float vLong, const Vector3& fwd, float stopPerSpeed, float dt) {
+    const float limit = std::max(brakeTorque, 0.0f) / std::max(radius, 0.01f);
+    const Collider* ground = hit_.collider;
+    if (!(limit > 0.0f) || ground == nullptr) {
+        holding_ = false;
+        return 0.0f;
+    }
+    // A braked tyre grips its spot on the ground like static friction: the force that stops the contact point in
+    // this step, plus a pull back over the distance it has crept from its grip point, up to what the brake can hold.
+    // Beyond that it slides, and its grip point trails it by the stretch the brake can hold. The spot is kept on the
+    // body the ground belongs to (a deck moves), or in the world: static ground may be several colliders that meet.
+    Rigidbody* groundBody = ground->attachedRigidbody();
+    const Transform* frame = groundBody != nullptr ? groundBody->transform() : nullptr;
+    const auto toFrame = [frame](const Vector3& p) { return frame != nullptr ? frame->InverseTransformPoint(p) : p; };
+    const auto toWorld = [frame](const Vector3& p) { return frame != nullptr ? frame->TransformPoint(p) : p; };
+    if (!holding_ || anchorGround_.get() != groundBody) {
+        holding_ = true;
+        anchorGround_ = groundBody;
+        anchor_ = toFrame(hit_.point);
+    }
+    const float crept = Vector3::Dot(hit_.point - toWorld(anchor_), fwd);
+    const float pullPerMetre = stopPerSpeed * kHoldPull / dt;
+    float force = -stopPerSpeed * vLong - pullPerMetre * crept;
+    if (std::fabs(force) > limit) {
+        force = force > 0.0f ? limit : -limit;
+        const float stretch = pullPerMetre > 0.0f ? limit / pullPerMetre : 0.0f;
+        anchor_ = toFrame(hit_.point - fwd * std::clamp(crept, -stretch, stretch));
+    }
+    return force;
+}
+
 bool WheelCollider::Probe(Rigidbody& body) {
     const Transform* t = transform();
     const Vector3 top = t->TransformPoint(center);
@@ -44,6 +75,7 @@ bool WheelCollider::Probe(Rigidbody& body) {
         compression_ = 0.0f;
         lastCompression_ = -1.0f;
         hit_ = {};
+        holding_ = false;
         return false;
     }
     hitDistance_ = hit.distance;
@@ -102,11 +134,9 @@ void WheelCollider::Simulate(Rigidbody& body, float dt, int groundedWheels) {
         return share / (1.0f / std::max(body.mass, 1e-6f) + angular);
     };
 
-    // Along the tyre: motor, brake (never reversing the roll) and bearing drag, up to the grip.
+    // Along the tyre: motor, brake and bearing drag, up to the grip.
     const float rolling = vLong / r;
-    float longForce = motorTorque / r - wheelDampingRate * rolling / r;
-    const float brakeForce = std::min(brakeTorque / r, stopForce(fwd) * std::fabs(vLong));
-    longForce -= vLong > 0.0f ? brakeForce : (vLong < 0.0f ? -brakeForce : 0.0f);
+    float longForce = motorTorque / r - wheelDampingRate * rolling / r + BrakeForce(vLong, fwd, stopForce(fwd), dt);
     const float longGrip = forwardFriction.extremumValue * forwardFriction.stiffness * load;
     float forwardSlip = 0.0f;
     if (longGrip > 0.0f) {

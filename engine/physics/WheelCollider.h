@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace sortie::engine {
 
@@ -46,6 +48,12 @@ protected:
     bool isWheel() const override { return true; }
 
 private:
+    // Of the static hold: the share of the creep from the grip point that the brake pulls back each step.
+    static constexpr float kHoldPull = 0.2f;
+
+    // The brake's force along the tyre, N: static up to brakeTorque / radius while the tyre holds its grip point,
+    // sliding against the motion beyond it.
+    float BrakeForce(float vLong, const Vector3& fwd, float stopPerSpeed, float dt);
     float SpinInertia() const { return Mathf::Max(0.5f * mass * radius * radius, 1e-3f); }
 
     bool grounded_ = false;
@@ -59,6 +67,9 @@ private:
     float substepThreshold_ = 5.0f;
     int stepsBelow_ = 1;
     int stepsAbove_ = 1;
+    bool holding_ = false;  // a braked tyre grips anchor_: in the ground body's frame, or the world's
+    Ref<Rigidbody> anchorGround_;
+    Vector3 anchor_;
 };
 
 }  // namespace sortie::engine

@@ -89,7 +89,8 @@ void VantoSkyra_GearControl::RunGearUP() {
         Invoke("LeverBackDown", kLeverReturn);
         return;
     }
-    if (gear->actuatorState != State::Engaged || c->m_grounded || in_transition) {
+    // An actuator without hydraulic authority takes no command: waiting for it would lock the gear for good.
+    if (gear->actuatorState != State::Engaged || c->m_grounded || in_transition || !gear->activate) {
         Invoke("LeverBackDown", kLeverReturn);
         return;
     }
@@ -114,7 +115,7 @@ void VantoSkyra_GearControl::RunGearDown() {
         return;
     }
     const bool tooFast = IndicatedAirspeed() > max_gear_speed_kts;
-    if (gear->actuatorState != State::Disengaged || tooFast || in_transition) {
+    if (gear->actuatorState != State::Disengaged || tooFast || in_transition || !gear->activate) {
         if (tooFast) StatusText("Above landing gear speed.");
         Invoke("LeverBackUp", kLeverReturn);
         return;

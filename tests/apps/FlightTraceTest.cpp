@@ -31,6 +31,7 @@
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 #include "game/flightkit/VantoSkyra_SnapOnTerrain.h"
+#include "game/weapons/stores/WeaponsManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -188,10 +189,12 @@ TEST_F(FlightTraceTest, HeaderNamesEveryColumnWithItsUnit) {
     FlightTrace::Install(world, file);
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 1u);  // written at once, before any row
-    const std::vector<std::string> want = {
-        "time_s",    "x_m",         "y_m",      "z_m",      "altitude_m",   "speed_ms", "speed_kts",
-        "ias_kts",   "cas_kts",     "mach",     "aoa_deg",  "sideslip_deg", "load_g",   "bank_deg",
-        "pitch_deg", "heading_deg", "throttle", "thrust_N", "fuel_kg",      "rpm",      "fuel_flow_kg_h"};
+    const std::vector<std::string> want = {"time_s",         "x_m",          "y_m",      "z_m",      "altitude_m",
+                                           "speed_ms",       "speed_kts",    "ias_kts",  "cas_kts",  "mach",
+                                           "aoa_deg",        "sideslip_deg", "load_g",   "bank_deg", "pitch_deg",
+                                           "heading_deg",    "throttle",     "thrust_N", "fuel_kg",  "rpm",
+                                           "fuel_flow_kg_h", "gear",         "flaps",    "airbrake", "canopy",
+                                           "volt_V",         "pressure_psi", "station",  "count",    "health_pct"};
     EXPECT_EQ(Cells(lines[0]), want);
 }
 
@@ -239,7 +242,7 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
                                 0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < kit.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 21u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 30u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < kit.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), kit.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -289,7 +292,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     for (std::size_t r = 5; r < lines.size(); ++r) {  // past the core's first smoothing
         SCOPED_TRACE(lines[r]);
         const std::vector<std::string> cells = Cells(lines[r]);
-        ASSERT_EQ(cells.size(), 21u);
+        ASSERT_EQ(cells.size(), 30u);
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         EXPECT_NEAR(cell(4), 5000.0, 10.0);         // sea level at 0
         EXPECT_NEAR(cell(5), 200.0, 1.0);           // held at cruise speed
@@ -301,7 +304,23 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
         EXPECT_GE(cell(16), 0.0);
         EXPECT_LE(cell(16), 1.0);
         EXPECT_EQ(lines[r].find("-0.00,"), std::string::npos);  // a zero carries no sign
+        EXPECT_EQ(cells[27], "0");    // the "OFF" station, selected at the weapons' late start
+        EXPECT_EQ(cells[29], "100");  // unhurt
     }
+    // The gun selected: its station and its rounds; then the bombs.
+    auto* weapons = f16->GetComponentInChildren<WeaponsManager>();
+    ASSERT_NE(weapons, nullptr);
+    weapons->SetWeapon(1);
+    RunTo(world.time() + 0.25);
+    std::vector<std::string> last = Cells(Lines(file).back());
+    ASSERT_EQ(last.size(), 30u);
+    EXPECT_EQ(last[27], "1");
+    EXPECT_EQ(last[28], "511");
+    weapons->SetWeapon(4);
+    RunTo(world.time() + 0.25);
+    last = Cells(Lines(file).back());
+    EXPECT_EQ(last[27], "4");
+    EXPECT_EQ(last[28], "4");
 }
 
 // F16C_V1 on the own flight model, air-started by its spawn placement at 2000 m above the flight-test field (200 m/s,
@@ -329,7 +348,7 @@ TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
     const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005, 5e-4, 0.05, 0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < own.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 21u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 30u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < own.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), own.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -355,6 +374,64 @@ TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
     EXPECT_NEAR(std::stod(last[18]), 3200.0, 20.0);  // full internal tank from the 5 s refill
 }
 
+// The F-16C's systems in the last columns once its air start has settled: gear and canopy travelled to up and
+// closed (the canopy closes itself at speed), flaps and speed brake in, the generator's 115 V and full pressure.
+TEST_F(FlightTraceTest, TheSystemsColumnsShowTheF16CsActuatorsAndNetworks) {
+    const char* content = std::getenv("SORTIE_CONTENT");
+    ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
+    engine::ContentLibrary::Install(world, content);
+    ASSERT_TRUE(world.LoadScene("FlightTest")) << log.Dump();  // ground below: the hold takes it for an air start
+    GameObject* prefab = engine::Resources::Load("F16C");
+    ASSERT_NE(prefab, nullptr) << log.Dump();
+    GameObject* f16 = world.Instantiate(prefab, {0, 5000, 0}, engine::Quaternion::identity());
+    f16->tag = "Player";
+    if (f16->GetComponent<VantoSkyra_SnapOnTerrain>() == nullptr) f16->AddComponent<VantoSkyra_SnapOnTerrain>();
+    FlightTrace::Install(world, file);
+    RunTo(world.time() + 30.0);  // past the spawn hold's 18 s and the gear's travel
+    const std::vector<std::string> first = Cells(Lines(file)[1]);
+    const std::vector<std::string> last = Cells(Lines(file).back());
+    ASSERT_EQ(last.size(), 30u);
+    EXPECT_EQ(first[25], "0");     // a cold network at spawn
+    EXPECT_EQ(last[21], "1.000");  // gear up
+    EXPECT_EQ(last[22], "0.000");  // flaps in
+    EXPECT_EQ(last[23], "0.000");  // speed brake in
+    EXPECT_EQ(last[24], "1.000");  // canopy closed
+    EXPECT_EQ(last[25], "115");
+    EXPECT_EQ(last[26], "1000");
+}
+
+// F16C_V1 from its own systems: air-started with the gear up, it shows the gear travelling down when it is toggled,
+// and its generator's bus and its pumps' lines.
+TEST_F(FlightTraceTest, TheSystemsColumnsFollowAnOwnModelAircraftsMixerAndNetworks) {
+    const char* content = std::getenv("SORTIE_CONTENT");
+    ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
+    engine::ContentLibrary::Install(world, content);
+    ASSERT_TRUE(world.LoadScene("FlightTest")) << log.Dump();
+    Step();
+    GameObject* prefab = engine::Resources::Load("F16C_V1");
+    ASSERT_NE(prefab, nullptr) << log.Dump();
+    GameObject* jet = world.Instantiate(prefab, {0, 2000, 0}, engine::Quaternion::identity());
+    jet->tag = "Player";
+    VantoSkyra_Input::throttleControl = 0.8f;
+    FlightTrace::Install(world, file);
+    RunTo(world.time() + 2.0);
+    const std::vector<std::string> before = Cells(Lines(file).back());
+    ASSERT_EQ(before.size(), 30u);
+    jet->BroadcastMessage("ToggleGear", false);
+    RunTo(world.time() + 1.0);
+    const double moving = std::stod(Cells(Lines(file).back())[21]);
+    RunTo(world.time() + 4.0);
+    const std::vector<std::string> last = Cells(Lines(file).back());
+    EXPECT_EQ(before[21], "1.000");  // raised by the air start
+    EXPECT_GT(moving, 0.1);          // on its way
+    EXPECT_LT(moving, 0.9);
+    EXPECT_EQ(last[21], "0.000");  // down
+    EXPECT_EQ(last[22], "0.000");  // flaps in at speed
+    EXPECT_EQ(last[23], "0.000");  // airbrakes in at 0.8 throttle
+    EXPECT_EQ(last[25], "115");
+    EXPECT_EQ(last[26], "1000");
+}
+
 // A turbofan whose rating is not a number: its thrust reads "nan", where a zero would pass for an idle engine.
 TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     Jet();
@@ -367,8 +444,12 @@ TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     RunTo(2.0);
     ASSERT_GT(trace.rows(), 10);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 21u);
+    ASSERT_EQ(last.size(), 30u);
     EXPECT_EQ(last[17], "nan");
+    // No weapons manager and no damage model: no station, nothing held, whole.
+    EXPECT_EQ(last[27], "-1");
+    EXPECT_EQ(last[28], "0");
+    EXPECT_EQ(last[29], "100");
     EXPECT_NEAR(std::stod(last[5]), kSpeed, 15.0);  // the rest of the row as before
 }
 

@@ -5,6 +5,8 @@
 #       first row at or after time REF (REF <= FROM)
 #   trace_check.sh least FILE COLUMN VALUE FROM
 #       every row from time FROM on has COLUMN (by its header name) at VALUE or more
+#   trace_check.sh within FILE COLUMN LOW HIGH FROM [TO]
+#       every row from time FROM on (to time TO, if given) has COLUMN between LOW and HIGH
 set -euo pipefail
 mode=$1
 file=$2
@@ -30,6 +32,15 @@ case "$mode" in
       $1 + 0 < from + 0 { next }
       { n++; if (lowest == "" || $c + 0 < lowest) lowest = $c + 0 }
       END { printf "rows %d from %s s: lowest %s %s\n", n, from, name, lowest; exit !(n > 0 && lowest >= least) }' "$file"
+    ;;
+  within)
+    awk -F, -v name="$3" -v low="$4" -v high="$5" -v from="$6" -v to="${7:-}" '
+      NR == 1 { for (i = 1; i <= NF; i++) if ($i == name) c = i; if (!c) { print "no column " name; exit 2 } next }
+      $1 + 0 < from + 0 { next }
+      to != "" && $1 + 0 > to + 0 { next }
+      { n++; v = $c + 0; if (lowest == "" || v < lowest) lowest = v; if (highest == "" || v > highest) highest = v }
+      END { printf "rows %d from %s s: %s from %s to %s\n", n, from, name, lowest, highest
+            exit !(n > 0 && lowest >= low && highest <= high) }' "$file"
     ;;
   *)
     echo "unknown check $mode"; exit 2 ;;

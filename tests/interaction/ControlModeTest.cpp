@@ -14,6 +14,7 @@
 #include "game/interaction/JoystickController.h"
 #include "game/interaction/StatTextManager.h"
 #include "game/interaction/TextStallController.h"
+#include "game/network/StateSyncRemoteNET.h"
 #include "game/weapons/RepairDelayScript.h"
 #include "tests/support/EngineTest.h"
 
@@ -172,6 +173,16 @@ TEST_F(ControlModes, InitControlModeSetsItsModeWhenCreated) {
     EXPECT_EQ(init->controlMode, Mode::VEHICLE);  // the default
     init->controlMode = Mode::SPECTATOR;
     init->gameObject()->SetActive(true);
+    EXPECT_EQ(BasicTouchControlManager::currentControlMode, Mode::SPECTATOR);
+    EXPECT_TRUE(On(manager->buttonNextAircraft));
+}
+
+TEST_F(ControlModes, ARemoteCopysInitControlModeLeavesThePanelAlone) {
+    manager->SetControlMode(Mode::SPECTATOR);
+    GameObject* copy = Make("F16C(copy)", nullptr, false);
+    copy->AddComponent<StateSyncRemoteNET>();
+    Make("Weapons", copy)->AddComponent<InitControlMode>()->controlMode = Mode::AIRCRAFT;
+    copy->SetActive(true);
     EXPECT_EQ(BasicTouchControlManager::currentControlMode, Mode::SPECTATOR);
     EXPECT_TRUE(On(manager->buttonNextAircraft));
 }

@@ -4,8 +4,10 @@
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
 #include "engine/net/NetClient.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/foundation/ObserverSideSwitcher.h"
 #include "game/foundation/UtilityFunctions.h"
@@ -85,6 +87,7 @@ void WeaponHanger::CreateStore() {
         if (body != nullptr) body->SetVelocity(carrier->velocity());
         store->transform()->SetLocalPosition(engine::Vector3::zero());
         if (auto* joint = store->GetComponent<engine::FixedJoint>()) joint->connectedBody = carrier;
+        if (body != nullptr) IgnoreCarrier(store, carrier);
     }
     store->SetActive(true);
     if (isRemote_)
@@ -93,6 +96,26 @@ void WeaponHanger::CreateStore() {
         store->BroadcastMessage("SetAIAircraft");
     store->BroadcastMessage("SetSide", mySide);
     if (!isAI && ownerPlayer) store->BroadcastMessage("SetOwnerPlayer", WeaponNetwork::PlayerArg(ownerPlayer.get()));
+}
+
+void WeaponHanger::IgnoreCarrier(engine::GameObject* store, engine::Rigidbody* carrier) {
+    RestoreCarrier();
+    const std::vector<engine::Collider*> own = store->GetComponentsInChildren<engine::Collider>(true);
+    for (engine::Collider* theirs : carrier->GetComponentsInChildren<engine::Collider>(true)) {
+        // The carrier's colliders are those its body carries: not this store's, nor another store's on its body.
+        if (theirs->transform()->IsChildOf(store->transform())) continue;
+        if (theirs->GetComponentInParent<engine::Rigidbody>(true) != carrier) continue;
+        for (engine::Collider* mine : own) {
+            engine::Physics::IgnoreCollision(mine, theirs, true);
+            ignored_.emplace_back(mine, theirs);
+        }
+    }
+}
+
+void WeaponHanger::RestoreCarrier() {
+    for (auto& [mine, theirs] : ignored_)
+        if (mine && theirs) engine::Physics::IgnoreCollision(mine.get(), theirs.get(), false);
+    ignored_.clear();
 }
 
 void WeaponHanger::Update() {
@@ -109,6 +132,7 @@ void WeaponHanger::Fire() {
 }
 
 void WeaponHanger::Detach(engine::GameObject* store) {
+    RestoreCarrier();
     store->BroadcastMessage("Disconnect");
     for (auto* joint : store->GetComponents<engine::FixedJoint>())
         world().DestroyImmediate(joint);
@@ -173,6 +197,7 @@ void WeaponHanger::EmptyWeaponHanger() {
         engine::Object::Destroy(child->gameObject());
     }
     ordnance_.reset();
+    RestoreCarrier();
     loaded = false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +13,7 @@
 #include "game/weapons/stores/WeaponNetwork.h"
 
 namespace sortie::engine {
+class Collider;
 class NetPlayer;
 class Rigidbody;
 }  // namespace sortie::engine
@@ -61,6 +64,10 @@ public:
 private:
     void CreateStore();
     void Detach(engine::GameObject* store);
+    // A hanging store and its carrier pass through each other: the hard point may sit inside the carrier's own
+    // boxes (damage parts, the airframe's bulk), whose contacts would push the store off its joint.
+    void IgnoreCarrier(engine::GameObject* store, engine::Rigidbody* carrier);
+    void RestoreCarrier();
 
     engine::Ref<engine::GameObject> ordnance_;
     float save_mass_ = -1.0f;
@@ -69,6 +76,7 @@ private:
     bool save_use_gravity_ = false;
     bool save_is_kinematic_ = false;
     bool isRemote_ = false;
+    std::vector<std::pair<engine::Ref<engine::Collider>, engine::Ref<engine::Collider>>> ignored_;
 };
 
 }  // namespace sortie

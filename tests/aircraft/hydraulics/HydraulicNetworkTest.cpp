@@ -22,12 +22,11 @@
 namespace sortie {
 namespace test {
 
-// Plays the gear's part of a "ToggleGear": notes it and flips the commanded state.
+// Notes every "ToggleGear" the gear hears; the gear itself runs the sequence.
 class GearSequenceProbe : public engine::Component {
 public:
     void ToggleGear(bool fast) {
         engine::test::Journal::Note(this, std::string("ToggleGear(") + (fast ? "fast" : "normal") + ")");
-        if (SimLandingGear* gear = GetComponent<SimLandingGear>()) gear->gearDown = !gear->gearDown;
     }
 };
 
@@ -270,7 +269,7 @@ TEST_F(Hydraulics, AChargedAccumulatorLowersTheGearOnceWithoutPressure) {
     lever->ActionClick();
     ASSERT_FALSE(gear->gearDown);
     line->hydraulicPressure = 0.0f;
-    Run(2.0);
+    Run(4.0);                                       // the raise (3.33 s) has ended
     EXPECT_EQ(accum->hydraulic_pressure, 1000.0f);  // the charge never falls by itself
     EXPECT_FALSE(gear->act);
     journal.Clear();

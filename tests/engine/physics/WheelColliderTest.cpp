@@ -86,6 +86,36 @@ TEST_F(WheelColliderTest, RollsAndBrakesToAStop) {
     EXPECT_LT(body_->velocity().magnitude(), 0.05f);  // and stays stopped
 }
 
+TEST_F(WheelColliderTest, ABrakedWheelHoldsAPushUpToItsTorqueAndSlidesBeyond) {
+    // 2000 N m on a 0.4 m wheel holds 5 kN a wheel, 15 kN on the three; the grip (about 10 kN a wheel) is more.
+    struct Case {
+        float push;       // N, forward on the body
+        float maxCreep;   // m in 10 s
+        float minTravel;  // m in 10 s
+    };
+    for (Case c : {Case{0.0f, 0.01f, 0.0f}, Case{10000.0f, 0.02f, 0.0f}, Case{14000.0f, 0.05f, 0.0f},
+                   Case{20000.0f, 1e9f, 5.0f}}) {
+        jet_->transform()->SetPositionAndRotation({0, 1.1f, 0}, Quaternion::identity());
+        body_->SetVelocity(Vector3::zero());
+        body_->SetAngularVelocity(Vector3::zero());
+        for (WheelCollider* w : wheels())
+            w->brakeTorque = 2000.0f;
+        Steps(100);
+        const float start = jet_->transform()->position().z;
+        for (int i = 0; i < 500; ++i) {
+            // Pushed at the ground's height, so that the brakes hold it without tipping it onto its nose wheel.
+            Vector3 at = body_->worldCenterOfMass();
+            at.y = 0.0f;
+            body_->AddForceAtPosition({0, 0, c.push}, at);
+            Steps(1);
+        }
+        const float travel = jet_->transform()->position().z - start;
+        EXPECT_LT(travel, c.maxCreep) << c.push;
+        EXPECT_GE(travel, c.minTravel) << c.push;
+        EXPECT_GT(travel, -0.01f) << c.push;  // the hold pulls back no further than where it gripped
+    }
+}
+
 TEST_F(WheelColliderTest, SteersTowardItsSteerAngle) {
     struct Case {
         float steer;

@@ -1,6 +1,6 @@
-// The F-16C content with its damage parts and blow-up fuse, loaded with two AIM-9M on the wing tips and four Mk-82
-// under the wings and flown on the flight-dynamics kit: hard manoeuvring leaves the fuse whole, a crash-like 80 g
-// breaks it, and the test mass on its joint does not disturb the flight.
+// The F-16C content with its damage parts and blow-up fuse, carrying the loadout of its content (AIM-9M on the wing
+// tips, AIM-7M on 2 and 8, four Mk-82) and flown on the flight-dynamics kit: hard manoeuvring leaves the fuse whole,
+// a crash-like 80 g breaks it, and the test mass on its joint does not disturb the flight.
 
 #include <gtest/gtest.h>
 
@@ -32,27 +32,15 @@ protected:
     }
     SimDamageExplode* Fuse() const { return root->GetComponent<SimDamageExplode>(); }
     std::vector<WeaponHanger*> stores;
-    // An air start at 5 000 m and 250 m/s with the stores on their hard points.
+    // An air start at 5 000 m and 250 m/s with the content's stores on their hard points.
     void LoadedAirStart() {
         MainGamePlay::gameMode = MainGamePlay::GameMode::InstantCombat;
         AirStart(5000, 250);
-        const std::pair<const char*, Vector3> fit[] = {
-            {"AIM9M", {-4.9f, -1.05f, -1.5f}}, {"MK82", {-3.0f, -1.6f, -0.5f}}, {"MK82", {-2.0f, -1.6f, -0.5f}},
-            {"MK82", {2.0f, -1.6f, -0.5f}},    {"MK82", {3.0f, -1.6f, -0.5f}},  {"AIM9M", {4.9f, -1.05f, -1.5f}}};
+        Frame();  // the hard points load one frame after they start
         stores.clear();
-        int i = 0;
-        for (const auto& [prefab, at] : fit) {
-            engine::GameObject* go = w->CreateGameObject("HP" + std::to_string(++i), root->transform(), false);
-            go->transform()->SetLocalPosition(at);
-            auto* hp = go->AddComponent<WeaponHanger>();
-            hp->ordnance_prefab = engine::Resources::Load(prefab);
-            go->SetActive(true);
-            stores.push_back(hp);
-        }
-        Frame();
-        Frame();
-        for (WeaponHanger* hp : stores)
-            ASSERT_NE(hp->ordnance(), nullptr);
+        for (WeaponHanger* hp : root->GetComponentsInChildren<WeaponHanger>())
+            if (hp->ordnance() != nullptr) stores.push_back(hp);
+        ASSERT_EQ(stores.size(), 8u) << "AIM-9M on 1 and 9, AIM-7M on 2 and 8, Mk-82 on 3, 4, 6 and 7";
     }
     // 25 s trimmed: the fuse is armed meanwhile.
     void ArmedInLevelFlight() {

@@ -11,8 +11,9 @@
 namespace sortie::test {
 namespace {
 
-// The F-16C on the flight-dynamics kit, trimmed level at 5 000 m and 250 m/s, clean and then with two AIM-9M on the
-// wing tips and four Mk-82 under the wings on jointed bodies: the stores must not set the kit's body moving.
+// The F-16C on the flight-dynamics kit, trimmed level at 5 000 m and 250 m/s, clean and then with the stores of its
+// content (AIM-9M on the wing tips, AIM-7M on 2 and 8, four Mk-82) on jointed bodies: the stores must not set the
+// kit's body moving.
 class KitCarriageTest : public F16CFlightTest {
 protected:
     struct Flight {
@@ -23,25 +24,13 @@ protected:
     Flight FlyLevel(bool loaded) {
         MainGamePlay::gameMode = MainGamePlay::GameMode::InstantCombat;
         AirStart(5000.0f, 250.0f);
+        // The hard points have started and load in the next frame: a clean aircraft leaves its weapons behind now.
+        if (!loaded) w->DestroyImmediate(root->transform()->Find("Weapons")->gameObject());
+        Frame();
         std::vector<WeaponHanger*> hps;
-        if (loaded) {
-            const std::pair<const char*, Vector3> fit[] = {
-                {"AIM9M", {-4.9f, -1.05f, -1.5f}}, {"MK82", {-3.0f, -1.6f, -0.5f}}, {"MK82", {-2.0f, -1.6f, -0.5f}},
-                {"MK82", {2.0f, -1.6f, -0.5f}},    {"MK82", {3.0f, -1.6f, -0.5f}},  {"AIM9M", {4.9f, -1.05f, -1.5f}}};
-            int i = 0;
-            for (const auto& [prefab, at] : fit) {
-                GameObject* go = w->CreateGameObject("HP" + std::to_string(++i), root->transform(), false);
-                go->transform()->SetLocalPosition(at);
-                auto* hp = go->AddComponent<WeaponHanger>();
-                hp->ordnance_prefab = engine::Resources::Load(prefab);
-                go->SetActive(true);
-                hps.push_back(hp);
-            }
-            Frame();
-            Frame();
-            for (WeaponHanger* hp : hps)
-                EXPECT_NE(hp->ordnance(), nullptr);
-        }
+        for (WeaponHanger* hp : root->GetComponentsInChildren<WeaponHanger>())
+            if (hp->ordnance() != nullptr) hps.push_back(hp);
+        EXPECT_EQ(hps.size(), loaded ? 8u : 0u);
         Frame();
         Flight f;
         const double start = Height();

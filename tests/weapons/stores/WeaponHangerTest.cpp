@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/SkyralisTank.h"
 #include "game/session/MainGamePlay.h"
@@ -68,6 +70,46 @@ TEST_F(WeaponHangerTest, AStoreHangsOnItsJointAtTheCarriersVelocity) {
     EXPECT_TRUE(
         engine::test::VectorNear(store->GetComponent<engine::Rigidbody>()->velocity(), Body()->velocity(), 0.01f));
     EXPECT_TRUE(engine::test::VectorNear(store->transform()->position(), hp->transform()->position(), 0.01f));
+}
+
+// A hard point inside the carrier's own boxes (the airframe's bulk and a damage part on its body): the store hangs
+// there without a push while the pair is ignored, and meets the carrier again once it is let go.
+TEST_F(WeaponHangerTest, AStoreInsideItsCarriersCollidersHangsStillUntilItIsLetGo) {
+    GameObject* part = Make("DamageWing", carrier);
+    part->transform()->SetLocalPosition({-1.5f, -1.0f, 0.0f});
+    part->AddComponent<engine::BoxCollider>()->size = {3.0f, 0.5f, 3.0f};
+    pylon->transform()->SetLocalPosition({-0.6f, -0.7f, 0.0f});  // in the airframe's box and the part's
+    WeaponHanger* hp = Load();
+    GameObject* store = hp->ordnance();
+    ASSERT_NE(store, nullptr);
+    const std::vector<engine::Collider*> storeColliders = store->GetComponentsInChildren<engine::Collider>(true);
+    const std::vector<engine::Collider*> carrierColliders = {carrier->GetComponent<engine::Collider>(),
+                                                             part->GetComponent<engine::Collider>()};
+    for (engine::Collider* mine : storeColliders)
+        for (engine::Collider* theirs : carrierColliders)
+            EXPECT_TRUE(engine::Physics::GetIgnoreCollision(mine, theirs)) << mine->gameObject()->name;
+    Seconds(2.0f);
+    EXPECT_TRUE(engine::test::VectorNear(store->transform()->position(), hp->transform()->position(), 0.01f));
+    EXPECT_TRUE(engine::test::VectorNear(Body()->velocity(), {0, 0, 200}, 0.01f));
+    EXPECT_LT(Body()->angularVelocity().magnitude(), 1e-4f);
+
+    hp->gameObject()->BroadcastMessage("Fire");
+    Step();
+    for (engine::Collider* mine : storeColliders)
+        for (engine::Collider* theirs : carrierColliders)
+            EXPECT_FALSE(engine::Physics::GetIgnoreCollision(mine, theirs)) << mine->gameObject()->name;
+}
+
+TEST_F(WeaponHangerTest, AJettisonedOrEmptiedStoreMeetsItsCarrierAgain) {
+    for (const char* how : {"JettisonDrop", "EmptyWeaponHanger"}) {
+        WeaponHanger* hp = Load();
+        engine::Collider* mine = hp->ordnance()->GetComponent<engine::Collider>();
+        engine::Collider* theirs = carrier->GetComponent<engine::Collider>();
+        ASSERT_TRUE(engine::Physics::GetIgnoreCollision(mine, theirs)) << how;
+        hp->gameObject()->SendMessage(how);
+        EXPECT_FALSE(engine::Physics::GetIgnoreCollision(mine, theirs)) << how;
+        world.DestroyImmediate(hp->gameObject());
+    }
 }
 
 TEST_F(WeaponHangerTest, FireReportsAtOnceAndLetsTheStoreGoOnTheNextFrame) {
