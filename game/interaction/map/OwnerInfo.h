@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace sortie {
+
+// Who owns a unit and how it may be shown: on the map, in labels, to the spectator and to radars.
+class OwnerInfo : public engine::Component {
+public:
+    int myTeamId = 0;
+    std::string ownerName;
+    bool appearOnMap = false;
+    bool allowSpectate = true;  // cleared when the unit explodes
+    bool showHealthPercent = true;
+    float spectateDistance_scale = 1.0f;
+    bool showName = true;
+    bool isTargetable = true;
+    bool isRemote = false;  // another player's copy
+    bool isAI = false;
+
+    void Awake() override;
+
+    void SetSide(int side) { myTeamId = side; }
+    void SetOwnerName(const std::string& name) { ownerName = name; }
+    void Explode() { allowSpectate = false; }
+};
+
+}  // namespace sortie
