@@ -72,8 +72,10 @@ void CameraMountZoomPan::UpdateLimits() {
             }
             return;
         }
+        // The ray starts a metre up so that a unit on the ground still finds it; the limits go by the unit's own
+        // height above the ground.
         hit = down;
-        gndDist = down.distance;
+        gndDist = down.distance - 1.0f;
     }
     if (gndDist != kNoGroundDistance && gndDist < kGroundNear) {
         if (ref_for_spect_mode) {
