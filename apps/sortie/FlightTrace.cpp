@@ -11,6 +11,8 @@
 #include "game/flightkit/FixedController.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/SkyralisTurbofan.h"
+#include "game/interaction/CameraManager.h"
+#include "game/interaction/cameras/CameraZoomController.h"
 
 namespace sortie {
 
@@ -43,7 +45,10 @@ void FlightTrace::AppendCell(std::string& row, double value, std::string_view pa
 
 const char* FlightTrace::Header() {
     return "time_s,x_m,y_m,z_m,altitude_m,speed_ms,speed_kts,ias_kts,cas_kts,mach,aoa_deg,sideslip_deg,load_g,"
-           "bank_deg,pitch_deg,heading_deg,throttle,thrust_N,fuel_kg";
+           "bank_deg,pitch_deg,heading_deg,throttle,thrust_N,fuel_kg"
+           // The point of view: the camera view shown, its field of view, and where the floating origin has put
+           // the sea-level reference (the world's shift so far).
+           ",view,fov_deg,origin_x_m,origin_y_m,origin_z_m";
 }
 
 FlightTrace& FlightTrace::Install(engine::World& world, const std::filesystem::path& file) {
@@ -78,6 +83,12 @@ FixedController* FlightTrace::Aircraft() {
     return nullptr;
 }
 
+engine::Vector3 FlightTrace::SeaLevel() {
+    if (!seaLevel_)
+        if (engine::GameObject* sea = world_.FindWithTag("SeaLevel")) seaLevel_ = sea->transform();
+    return seaLevel_ ? seaLevel_->position() : engine::Vector3::zero();
+}
+
 void FlightTrace::FixedStep(float) {
     const double now = world_.fixedTime();
     if (now + kTimeSlack < static_cast<double>(nextRow_) * kPeriod) return;
@@ -92,7 +103,9 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     double thrust = 0.0;
     for (const auto& fan : aircraft.m_fans)
         if (fan) thrust += AppliedThrust(*fan);
-    const engine::Vector3 p = aircraft.transform()->position();
+    // Positions from the sea-level reference: they run on unchanged when a floating origin moves the world.
+    const engine::Vector3 origin = SeaLevel();
+    const engine::Vector3 p = aircraft.transform()->position() - origin;
 
     std::string row;
     AppendCell(row, world_.fixedTime(), "0.00");
@@ -114,6 +127,11 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     AppendCell(row, aircraft.throttleInput(), "0.000");
     AppendCell(row, thrust, "0.0");
     AppendCell(row, aircraft.fuelLevel, "0.00");
+    AppendCell(row, CameraManager::index, "0");
+    AppendCell(row, CameraZoomController::currentFOV, "0.00");
+    AppendCell(row, origin.x, "0.00");
+    AppendCell(row, origin.y, "0.00");
+    AppendCell(row, origin.z, "0.00");
     // Flushed per row: a run that is killed keeps everything written so far.
     out_ << row << '\n';
     out_.flush();

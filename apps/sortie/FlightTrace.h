@@ -6,14 +6,17 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Vector3.h"
 
 namespace sortie {
 
 class FixedController;
 
 // Writes the state of the player's kit aircraft (the first object tagged "Player" that has a FixedController in
-// its tree or on itself; none yet -> no row) every 0.1 s of game time as CSV.
+// its tree or on itself; none yet -> no row) every 0.1 s of game time as CSV, positions from the "SeaLevel"
+// object.
 class FlightTrace : public engine::WorldSystem {
 public:
     static constexpr double kPeriod = 0.1;  // s of game time between rows
@@ -42,11 +45,14 @@ public:
 private:
     FixedController* Aircraft();
     void WriteRow(FixedController& aircraft);
+    // Where the "SeaLevel" object stands now (the origin when there is none).
+    engine::Vector3 SeaLevel();
 
     engine::World& world_;
     std::filesystem::path file_;
     std::ofstream out_;
     engine::Ref<FixedController> aircraft_;
+    engine::Ref<engine::Transform> seaLevel_;
     long nextRow_ = 0;  // index of the next row time, in periods from the start of the game clock
     long rows_ = 0;
 };

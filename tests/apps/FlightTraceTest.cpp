@@ -26,6 +26,8 @@
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 #include "game/flightkit/VantoSkyra_SnapOnTerrain.h"
+#include "game/interaction/CameraManager.h"
+#include "game/interaction/cameras/CameraZoomController.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -67,7 +69,8 @@ public:
         seen_ = trace_.rows();
         const SkyralisCore& core = *jet_.m_core;
         const SkyralisTurbofan& fan = *jet_.m_fans.front();
-        const Vector3 p = jet_.transform()->position();
+        // Positions are written from the sea-level reference.
+        const Vector3 p = jet_.transform()->position() - Vector3(0, kSeaLevel, 0);
         const double thrust = fan.engineThrust > 0.0f ? fan.engineThrust * fan.thrustFactor : 0.0;
         rows.push_back({p.x, p.y, p.z, core.z, core.V, core.Vkts, jet_.m_computer->m_KIAS, core.m_atmosphere.M, core.α,
                         core.β, core.n, core.ф, core.θ, core.ψ, jet_.throttleInput(), thrust, jet_.fuelLevel});
@@ -154,10 +157,10 @@ TEST_F(FlightTraceTest, HeaderNamesEveryColumnWithItsUnit) {
     FlightTrace::Install(world, file);
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 1u);  // written at once, before any row
-    const std::vector<std::string> want = {"time_s",      "x_m",          "y_m",      "z_m",      "altitude_m",
-                                           "speed_ms",    "speed_kts",    "ias_kts",  "cas_kts",  "mach",
-                                           "aoa_deg",     "sideslip_deg", "load_g",   "bank_deg", "pitch_deg",
-                                           "heading_deg", "throttle",     "thrust_N", "fuel_kg"};
+    const std::vector<std::string> want = {
+        "time_s",   "x_m",      "y_m",     "z_m",          "altitude_m", "speed_ms",   "speed_kts",  "ias_kts",
+        "cas_kts",  "mach",     "aoa_deg", "sideslip_deg", "load_g",     "bank_deg",   "pitch_deg",  "heading_deg",
+        "throttle", "thrust_N", "fuel_kg", "view",         "fov_deg",    "origin_x_m", "origin_y_m", "origin_z_m"};
     EXPECT_EQ(Cells(lines[0]), want);
 }
 
@@ -205,7 +208,7 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
                                 0.005, 0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005};
     for (std::size_t r = 0; r < kit.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 19u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 24u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < kit.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), kit.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -253,7 +256,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     for (std::size_t r = 5; r < lines.size(); ++r) {  // past the core's first smoothing
         SCOPED_TRACE(lines[r]);
         const std::vector<std::string> cells = Cells(lines[r]);
-        ASSERT_EQ(cells.size(), 19u);
+        ASSERT_EQ(cells.size(), 24u);
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         EXPECT_NEAR(cell(4), 5000.0, 10.0);         // sea level at 0
         EXPECT_NEAR(cell(5), 200.0, 1.0);           // held at cruise speed
@@ -265,6 +268,10 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
         EXPECT_GE(cell(16), 0.0);
         EXPECT_LE(cell(16), 1.0);
         EXPECT_EQ(lines[r].find("-0.00,"), std::string::npos);  // a zero carries no sign
+        // No camera rig is on (the prefab's come on only for the aircraft being flown): the world never moved.
+        EXPECT_EQ(cells[19], std::to_string(CameraManager::index));
+        EXPECT_NEAR(cell(20), CameraZoomController::currentFOV, 0.005);
+        EXPECT_EQ(cells[21] + cells[22] + cells[23], "0.000.000.00");
     }
 }
 
@@ -280,7 +287,7 @@ TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     RunTo(2.0);
     ASSERT_GT(trace.rows(), 10);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 19u);
+    ASSERT_EQ(last.size(), 24u);
     EXPECT_EQ(last[17], "nan");
     EXPECT_NEAR(std::stod(last[5]), kSpeed, 15.0);  // the rest of the row as before
 }
