@@ -41,6 +41,20 @@ void SpectatorController::Update() {
     BlackOutRedOutController::gLoad = 1.0f;
 }
 
+void SpectatorController::LateUpdate() {
+    // The rig rides on the unit it shows. A unit that may no longer be spectated has exploded and its wreck will
+    // go, taking the camera with it: the rig stays where the unit was instead, until the next step.
+    engine::Transform* parent = transform()->parent();
+    if (parent == nullptr) return;
+    const auto* owner = parent->gameObject()->GetComponent<OwnerInfo>();
+    if (owner == nullptr || owner->allowSpectate) return;
+    transform()->SetParent(nullptr);
+    if (smoothFollow) {
+        smoothFollow->target = nullptr;
+        smoothFollow->targetTag.clear();  // or it would take the next unit of that tag
+    }
+}
+
 void SpectatorController::SlowUpdate() {
     playerList.clear();
     for (OwnerInfo* unit : world().FindObjectsOfType<OwnerInfo>()) {
