@@ -13,10 +13,11 @@
 namespace sortie {
 
 class FixedController;
+class SimAircraft;
 
-// Writes the state of the player's kit aircraft (the first object tagged "Player" that has a FixedController in
-// its tree or on itself; none yet -> no row) every 0.1 s of game time as CSV, positions from the "SeaLevel"
-// object.
+// Writes the state of the player's aircraft every 0.1 s of game time as CSV: the first object tagged "Player" that
+// has a kit FixedController or an own-model SimAircraft in its tree or on itself (none yet -> no row).
+// Positions are from the "SeaLevel" object.
 class FlightTrace : public engine::WorldSystem {
 public:
     static constexpr double kPeriod = 0.1;  // s of game time between rows
@@ -43,15 +44,30 @@ public:
     static void AppendCell(std::string& row, double value, std::string_view pattern);
 
 private:
-    FixedController* Aircraft();
+    // The player's aircraft on either flight model; at most one of the two is set.
+    struct Player {
+        FixedController* kit = nullptr;
+        SimAircraft* own = nullptr;
+    };
+    Player Aircraft();
     void WriteRow(FixedController& aircraft);
+    void WriteRow(SimAircraft& aircraft);
+    // The load factor since the last reference: the body's mean acceleration less gravity, along its up axis.
+    double OwnLoadFactor(const SimAircraft& aircraft, double now);
+
     // Where the "SeaLevel" object stands now (the origin when there is none).
     engine::Vector3 SeaLevel();
+    // The point-of-view cells ending a row: the view shown, its field of view and the world's shift so far.
+    static void AppendPointOfView(std::string& row, const engine::Vector3& origin);
 
     engine::World& world_;
     std::filesystem::path file_;
     std::ofstream out_;
     engine::Ref<FixedController> aircraft_;
+    engine::Ref<SimAircraft> ownAircraft_;
+    // The own model's velocity at the last row (or when it was first seen), for its load factor.
+    engine::Vector3 ownVelocity_;
+    double ownTime_ = -1.0;
     engine::Ref<engine::Transform> seaLevel_;
     long nextRow_ = 0;  // index of the next row time, in periods from the start of the game clock
     long rows_ = 0;

@@ -69,6 +69,11 @@ public:
     // Colliders touching the sphere, in the order they were registered.
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Colliders touching the capsule of radius around the segment point0..point1 (what a sphere moving along the
+    // segment sweeps through), in the order they were registered.
+    std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                          int layerMask = kAllLayers,
+                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Brings the simulation up to date with transforms moved since the last step (queries do it once a frame).
     void SyncTransforms();
 

@@ -9,6 +9,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/interaction/CameraManager.h"
+#include "game/network/StateSyncRemoteNET.h"
 #include "game/session/MainGamePlay.h"
 
 namespace sortie {
@@ -82,22 +83,45 @@ void PlayerManagerNET::CreateRemoteCopy() {
     }
 }
 
+engine::NetworkView* PlayerManagerNET::RemoteCallView() const {
+    if (engine::NetworkView* view = networkView2.get()) return view;
+    return GetComponent<engine::NetworkView>();
+}
+
+namespace {
+// "SetOwnerPlayer" carries the player itself, as the weapons keep it.
+engine::Value OwnerArg(const engine::NetworkView* view) {
+    return engine::Value::Record(view != nullptr ? view->owner() : static_cast<engine::NetPlayer*>(nullptr));
+}
+}  // namespace
+
 void PlayerManagerNET::SetUpOwnAircraft() {
     // The cameras and the cockpit of the aircraft being flown come on.
     CameraManager::ActivateCameraRigs(aircraft.get());
     // Nobody has to answer: an aircraft without colliders or sides to set has nothing to do.
     aircraft->BroadcastMessage("ActivateColliders");
     aircraft->BroadcastMessage("SetSide", MainGamePlay::playerTeamId);
+    // Weapons fired from it carry this owner.
+    aircraft->BroadcastMessage("SetOwnerPlayer", OwnerArg(GetComponent<engine::NetworkView>()));
 }
 
 void PlayerManagerNET::SetUpCopy() {
+    if (auto* relay = aircraft->GetComponent<StateSyncRemoteNET>()) relay->parentNETManager = this;
     const auto* view = GetComponent<engine::NetworkView>();
     if (const engine::NetPlayer* owner = view ? view->owner() : nullptr)
         aircraft->BroadcastMessage("SetOwnerName", owner->nickName());
+    Invoke("SetOwnerForRemote", kOwnerForRemoteDelay);
     aircraft->BroadcastMessage("SetObserverMode");
     aircraft->BroadcastMessage("SetRemoteMode");
     // The owner's side from the creation data: the copy's layer and everything it shows follow it.
     aircraft->BroadcastMessage("SetSide", data_->team);
+}
+
+void PlayerManagerNET::SetOwnerForRemote() {
+    if (!aircraft) return;
+    aircraft->BroadcastMessage("SetOwnerPlayer", OwnerArg(GetComponent<engine::NetworkView>()));
+    aircraft->BroadcastMessage("SetObserverMode");
+    aircraft->BroadcastMessage("SetRemoteMode");
 }
 
 void PlayerManagerNET::SlowUpdate() {
@@ -140,6 +164,56 @@ engine::GameObject* PlayerManagerNET::CreateAircraft(const std::string& prefab, 
     return made;
 }
 
+// ---------------------------------------------------------------- pose stream
+
+void PlayerManagerNET::OnSerializeNetworkView(engine::NetStream& stream, const engine::NetMessageInfo& info) {
+    engine::GameObject* sea = world().FindWithTag("SeaLevel");
+    const engine::Transform* seaLevel = sea ? sea->transform() : nullptr;
+    if (stream.isWriting()) {
+        // The owner's object stays where the session spawned it (the spawn is read there); only readers move
+        // theirs to the sector corner.
+        engine::GameObject* own = aircraft.get();
+        if (!own) return;  // destroyed: nothing to show, and the copies keep their last record
+        const engine::Rigidbody* body = own->GetComponent<engine::Rigidbody>();
+        const engine::Transform* t = own->transform();
+        PoseRecord::Write(stream, body ? body->position() : t->position(), body ? body->rotation() : t->rotation(),
+                          body ? body->velocity() : engine::Vector3::zero(), nullptr, seaLevel, currentSector);
+        return;
+    }
+    if (!remote_) return;
+    std::string why;
+    auto record = PoseRecord::Read(stream, info.timestamp, *transform(), seaLevel, currentSector, why);
+    if (!record) {
+        // An owner without an aircraft writes nothing; anything else is a fault of the sender's.
+        if (stream.count() > 0 && !loggedBadRecord_)
+            engine::Debug::LogWarning("PlayerManagerNET on '" + gameObject()->name + "': dropped a pose record with " +
+                                      why + "; repeats are not logged");
+        loggedBadRecord_ = loggedBadRecord_ || stream.count() > 0;
+        return;
+    }
+    smoothing.Receive(*record);
+}
+
+void PlayerManagerNET::FixedUpdate() {
+    if (!remote_) return;
+    const auto* view = GetComponent<engine::NetworkView>();
+    const engine::NetClient* net = view ? view->client() : nullptr;
+    if (!net) return;
+    smoothing.law = vehicleType == 1 ? RemoteSmoothing::Ground() : RemoteSmoothing::Aircraft();
+    smoothing.UpdateDestination(net->serverTime());
+    engine::GameObject* copy = aircraft.get();
+    if (!copy || vehicleType < 0 || vehicleType > 1) return;
+    if (!smoothing.hasRecord()) {
+        if (copy->activeSelf()) copy->SetActive(false);
+        return;
+    }
+    if (!copy->activeSelf()) copy->SetActive(true);
+    if (engine::Rigidbody* body = copy->GetComponent<engine::Rigidbody>())
+        smoothing.Step(*body, world().fixedDeltaTime());
+    else
+        copy->transform()->SetPositionAndRotation(smoothing.dest, smoothing.state.rot);
+}
+
 void PlayerManagerNET::OnDestroy() {
     if (engine::GameObject* go = aircraft.get()) world().Destroy(go);
     aircraft.reset();
@@ -171,7 +245,10 @@ SORTIE_REGISTER(PlayerManagerNET) {
     c.Field("aircraftPrefab", &PlayerManagerNET::aircraftPrefab);
     c.Field("obsrvrPrefabName", &PlayerManagerNET::obsrvrPrefabName);
     c.Field("team", &PlayerManagerNET::team);
+    c.Field("networkView2", &PlayerManagerNET::networkView2);
+    c.Field("vehicleType", &PlayerManagerNET::vehicleType);
     c.Method("SlowUpdate", &PlayerManagerNET::SlowUpdate);
+    c.Method("SetOwnerForRemote", &PlayerManagerNET::SetOwnerForRemote);
     c.Method("GamePause", &PlayerManagerNET::GamePause);
     c.Method("GameResume", &PlayerManagerNET::GameResume);
     c.Method("GameRestart", &PlayerManagerNET::GameRestart);

@@ -183,16 +183,12 @@ TEST_F(DogfightSession, TapsCycleTheViewsAPinchZoomsAndATapOnASwitchLabelWorksTh
         for (std::size_t k = 0; k < display->items.size(); ++k) {
             GameObject* item = display->items[k].get();
             if (item && item->activeSelf() &&
-                display->item_Interactable_UI_Objects[k]->target_Interactable->name == "EngineMaster")
+                display->item_Interactable_UI_Objects[k]->target_Interactable->name == "ENG START")
                 label = item;
         }
     }
     ASSERT_NE(label, nullptr) << "no label over the engine master switch";
-    auto* master = Player()
-                       ->transform()
-                       ->Find("CamManager/Cockpit/EngineMaster")
-                       ->gameObject()
-                       ->GetComponent<Interactable_Object>();
+    auto* master = Player()->transform()->Find("Engine/ENG START")->gameObject()->GetComponent<Interactable_Object>();
     ASSERT_EQ(master->selected_mode, 1) << "the hot start put it on";
     const Vector2 at = Centre(label->GetComponent<engine::RectTransform>());
     RecordProperty("label_x", std::to_string(at.x));

@@ -115,6 +115,42 @@ TEST_F(QueryTest, OverlapSphereFindsCollidersInRegistrationOrder) {
     EXPECT_EQ(Physics::OverlapSphere({1.2f, 0, 5}, 0.75f).size(), 1u);
 }
 
+// What a sphere of radius r passes through while it moves along a segment beside the row (the boxes' faces are
+// 1.5 m from the line x = 2), including what lies between two sampled ends.
+TEST_F(QueryTest, OverlapCapsuleFindsWhatASphereSweptAlongASegmentTouches) {
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        float radius;
+        int mask;
+        QueryTriggerInteraction triggers;
+        std::vector<GameObject*> expected;
+    };
+    const auto collide = QueryTriggerInteraction::UseGlobal;
+    for (const Case& c :
+         {Case{"whole row", {2, 0, 0}, {2, 0, 20}, 1.6f, kAllLayers, collide, {near_, trigger_, far_}},
+          Case{"just out of reach", {2, 0, 0}, {2, 0, 20}, 1.4f, kAllLayers, collide, {}},
+          Case{"ends before the last", {2, 0, 0}, {2, 0, 12}, 1.6f, kAllLayers, collide, {near_, trigger_}},
+          Case{"ends far apart, none inside",
+               {2, 0, -30},
+               {2, 0, 40},
+               1.6f,
+               kAllLayers,
+               collide,
+               {near_, trigger_, far_}},
+          Case{"no triggers", {2, 0, 0}, {2, 0, 20}, 1.6f, kAllLayers, QueryTriggerInteraction::Ignore, {near_, far_}},
+          Case{"layer 9 only", {2, 0, 0}, {2, 0, 20}, 1.6f, 1 << 9, collide, {far_}},
+          Case{"across the row", {-5, 0, 10}, {5, 0, 10}, 0.1f, kAllLayers, collide, {trigger_}},
+          Case{"a point is a sphere", {0, 0, 10}, {0, 0, 10}, 4.4f, kAllLayers, collide, {trigger_}}}) {
+        std::vector<GameObject*> got;
+        for (Collider* col : Physics::OverlapCapsule(c.from, c.to, c.radius, c.mask, c.triggers))
+            got.push_back(col->gameObject());
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+    EXPECT_TRUE(Physics::OverlapCapsule({0, 0, 0}, {0, 0, Mathf::Infinity}, 1.0f).empty());
+    EXPECT_TRUE(Physics::OverlapCapsule({0, 0, 0}, {0, 0, 1}, -1.0f).empty());
+}
+
 TEST_F(QueryTest, QueriesSeeObjectsMovedSinceTheLastStep) {
     Steps(1);
     near_->transform()->SetPosition({0, 0, 2});
@@ -125,6 +161,20 @@ TEST_F(QueryTest, QueriesSeeObjectsMovedSinceTheLastStep) {
     GameObject* late = BoxAt("Late", {0, 0, 0.9f}, {1, 1, 0.2f}, false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));  // new colliders are seen at once
     EXPECT_EQ(hit.collider->gameObject(), late);
+}
+
+// Within the frame of a step, queries find bodies where the step left them, not where it found them.
+TEST_F(QueryTest, QueriesAfterAStepSeeWhereTheBodiesEnded) {
+    physics().SetGravity(Vector3::zero());
+    GameObject* dart = SphereAt("Dart", {0, 50, 0}, 0.5f, true);
+    dart->GetComponent<Rigidbody>()->SetVelocity({0, 0, 500});
+    Steps(1);
+    const float z = dart->transform()->position().z;
+    ASSERT_NEAR(z, 10.0f, 0.1f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 60, z}, Vector3::down(), hit, 20.0f));
+    EXPECT_EQ(hit.collider->gameObject(), dart);
+    EXPECT_FALSE(Physics::Raycast({0, 60, 0}, Vector3::down(), hit, 20.0f, 1 << dart->layer()));
 }
 
 TEST_F(QueryTest, LongRaysFindTheTerrain) {

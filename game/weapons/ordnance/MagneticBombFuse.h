@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+
+namespace sortie::engine {
+class Collider;
+class SphereCollider;
+}  // namespace sortie::engine
+
+namespace sortie {
+
+class SimBomb;
+
+// An influence fuse (a bomb's or mine's magnetic fuse, a missile's proximity fuse): once the bomb is armed it
+// sets it off on every metal object that comes within the radius of its sphere collider, without a direct hit. It
+// looks along the whole path of each physics step, not only at the step's end, so a store at 800 m/s (16 m a
+// step) cannot jump over an 8 m sphere. It passes direct contacts to the bomb and sets it off below the surface.
+class MagneticBombFuse : public engine::Component {
+public:
+    engine::Ref<engine::SphereCollider> bombCollider;  // its radius is the detection radius; keep it disabled
+    engine::Ref<SimBomb> simBomb;
+    engine::Ref<engine::Transform> t;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+
+    float DetectionRadius() const;
+    // A non-trigger collider whose physics material's name contains "metal".
+    static bool IsMetal(const engine::Collider* collider);
+
+private:
+    engine::Vector3 last_;
+    bool hasLast_ = false;
+};
+
+}  // namespace sortie

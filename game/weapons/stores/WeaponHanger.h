@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/flightkit/SkyralisTank.h"
+#include "game/foundation/WeaponUnitLib.h"
+#include "game/weapons/stores/WeaponNetwork.h"
+
+namespace sortie::engine {
+class NetPlayer;
+class Rigidbody;
+}  // namespace sortie::engine
+
+namespace sortie {
+
+// One hard point: creates its store from a content template when loaded, holds it to the airframe with the store's
+// fixed joint (or by following an attach point), releases it with the carrier's velocity on "Fire", drops it on
+// "JettisonDrop", and empties itself for a loadout change. Its identity is the path of object names up to the
+// aircraft root's child, the same on every client; releases are reported upward by it and replayed on copies.
+class WeaponHanger : public engine::Component {
+public:
+    WeaponUnitLib::WeaponUnit unitID = WeaponUnitLib::UNKNOWN;
+    SkyralisTank::TankPosition dropTankPosition = SkyralisTank::TankPosition::Center;
+    WeaponNetwork::Player ownerPlayer;
+    engine::Ref<engine::Rigidbody> playerRigid;  // the carrier; the nearest body above when not set
+    engine::Ref<engine::GameObject> ordnance_prefab;
+    engine::Ref<engine::Transform> attachGO;  // a moving attach point: the store then has no body while attached
+    bool isLobbyMode = false;
+    bool isExternalFuelTank = false;
+    bool isAI = false;
+    std::string myID;
+    int mySide = 1;
+    std::string ownerPlayerName;
+    bool loaded = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Messages.
+    void SetAIAircraft() { isAI = true; }
+    void SetSide(int side) { mySide = side; }
+    void SetOwnerPlayer(engine::NetPlayer* player);
+    void SetRemoteMode() { isRemote_ = true; }
+    void Fire();
+    void ReleaseWeapon(const std::string& id);
+    void JettisonDrop();
+    void ReLoad();
+    void EmptyWeaponHanger();
+
+    // Named calls.
+    void SlowFire();
+
+    engine::GameObject* ordnance() const { return ordnance_.get(); }
+    bool remote() const { return isRemote_; }
+
+private:
+    void CreateStore();
+    void Detach(engine::GameObject* store);
+
+    engine::Ref<engine::GameObject> ordnance_;
+    float save_mass_ = -1.0f;
+    float save_drag_ = 0.0f;
+    float save_angular_drag_ = 0.0f;
+    bool save_use_gravity_ = false;
+    bool save_is_kinematic_ = false;
+    bool isRemote_ = false;
+};
+
+}  // namespace sortie
