@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -120,18 +121,29 @@ TEST_F(FloatingOriginFlight, ThirtyKilometresInTheCockpitShiftEveryFiveHundredMe
 
     // The trace runs on from the sea-level reference: every row a tenth of a second of flight on.
     ASSERT_GT(moving.rows.size(), 1100u);
+    // Columns by their header names.
+    std::vector<std::string> names;
+    std::stringstream header(FlightTrace::Header());
+    for (std::string name; std::getline(header, name, ',');)
+        names.push_back(name);
+    auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    const std::size_t view = column("view"), ox = column("origin_x_m"), oy = column("origin_y_m"),
+                      oz = column("origin_z_m");
+    ASSERT_LT(oz, names.size());
     double worstStep = 0.0;
     bool originMoved = false;
     for (std::size_t r = 1; r < moving.rows.size(); ++r) {
         const std::vector<double>& a = moving.rows[r - 1];
         const std::vector<double>& b = moving.rows[r];
-        ASSERT_EQ(b.size(), 24u);
+        ASSERT_EQ(b.size(), names.size());
         const double step =
             std::sqrt((b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]) + (b[3] - a[3]) * (b[3] - a[3]));
         const double expected = (a[5] + b[5]) / 2.0 * (b[0] - a[0]);
         worstStep = std::max(worstStep, std::abs(step - expected));
-        EXPECT_EQ(b[19], 0.0) << "view";
-        originMoved = originMoved || b[21] != a[21] || b[22] != a[22] || b[23] != a[23];
+        EXPECT_EQ(b[view], 0.0) << "view";
+        originMoved = originMoved || b[ox] != a[ox] || b[oy] != a[oy] || b[oz] != a[oz];
     }
     EXPECT_LT(worstStep, 0.5);
     EXPECT_TRUE(originMoved) << "the trace shows the world's shift in its origin columns";

@@ -20,14 +20,20 @@ if ! "$sortie" run --training Dogfight "${extra[@]}" --input "$timeline" --trace
   echo "FAIL: the run did not end well"
   exit 1
 fi
-# Columns (from 1): time 1, bank 14, thrust 18, view 20, fov 21.
+# Columns by their header names, so columns added elsewhere in the row do not move the checks.
+column() { head -1 "$trace" | tr ',' '\n' | grep -nx "$1" | cut -d: -f1; }
+t=$(column time_s) bank=$(column bank_deg) thrust=$(column thrust_N) view=$(column view) fov=$(column fov_deg)
+if [ -z "$t" ] || [ -z "$bank" ] || [ -z "$thrust" ] || [ -z "$view" ] || [ -z "$fov" ]; then
+  echo "FAIL: the trace lacks a column: $(head -1 "$trace")"
+  exit 1
+fi
 case "$story" in
   views)
-    awk -F, 'NR > 1 {
-        if ($20 != last) { views = views " " $20; last = $20 }
-        if (min == "" || $21 < min) min = $21
-        if ($1 >= 31.85 && $1 <= 31.95) before = $18
-        end = $18
+    awk -F, -v t="$t" -v thrust="$thrust" -v view="$view" -v fov="$fov" 'NR > 1 {
+        if ($view != last) { views = views " " $view; last = $view }
+        if (min == "" || $fov < min) min = $fov
+        if ($t >= 31.85 && $t <= 31.95) before = $thrust
+        end = $thrust
       }
       END {
         printf "views:%s; smallest field of view %s; thrust %s N before the tap, %s N at the end\n", views, min, before, end
@@ -36,9 +42,9 @@ case "$story" in
       }' "$trace" || { echo "FAIL"; exit 1; }
     ;;
   vr)
-    awk -F, 'NR > 1 {
-        if ($20 != 0) other = 1
-        if ($14 > most) most = $14
+    awk -F, -v bank="$bank" -v view="$view" 'NR > 1 {
+        if ($view != 0) other = 1
+        if ($bank > most) most = $bank
       }
       END {
         printf "largest bank %s degrees; a view other than the cockpit: %s\n", most, other ? "yes" : "no"
