@@ -26,6 +26,7 @@
 #include "game/foundation/PlayerUnitLib.h"
 #include "game/interaction/CameraFreeMode.h"
 #include "game/interaction/CameraManager.h"
+#include "game/interaction/OwnerInfo.h"
 #include "game/interaction/cameras/CameraMountBodyMove.h"
 #include "game/interaction/cameras/CameraMountScript.h"
 #include "game/interaction/cameras/CameraMountZoomPan.h"
@@ -37,7 +38,6 @@
 #include "game/interaction/labels/HUDItem_controller.h"
 #include "game/interaction/labels/HUDTargetSearching.h"
 #include "game/interaction/map/MapUIController.h"
-#include "game/interaction/map/OwnerInfo.h"
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayInstantCombat.h"
 

@@ -10,7 +10,7 @@
 #include "game/environment/BlackOutRedOutController.h"
 #include "game/foundation/SmoothFollowCS.h"
 #include "game/interaction/BasicTouchControlManager.h"
-#include "game/interaction/map/OwnerInfo.h"
+#include "game/interaction/OwnerInfo.h"
 #include "game/interaction/spectator/SpectatorController.h"
 #include "game/session/MainGamePlay.h"
 #include "tests/interaction/CameraRig.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
-#include "game/avionics/SimRadar.h"
+#include "game/avionics/sensors/SimRadar.h"
 #include "game/environment/DisableFogCamera.h"
 #include "game/interaction/BasicTouchControlManager.h"
 #include "game/session/MainGamePlay.h"

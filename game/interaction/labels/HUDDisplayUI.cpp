@@ -8,9 +8,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/Format.h"
+#include "game/interaction/OwnerInfo.h"
 #include "game/interaction/labels/HUDItem_controller.h"
 #include "game/interaction/labels/HUDTargetSearching.h"
-#include "game/interaction/map/OwnerInfo.h"
 
 namespace sortie {
 

@@ -8,8 +8,8 @@
 #include "game/environment/BlackOutRedOutController.h"
 #include "game/foundation/SmoothFollowCS.h"
 #include "game/interaction/BasicTouchControlManager.h"
+#include "game/interaction/OwnerInfo.h"
 #include "game/interaction/cameras/CameraMountZoomPan.h"
-#include "game/interaction/map/OwnerInfo.h"
 #include "game/session/MainGamePlay.h"
 
 namespace sortie {

@@ -1,12 +1,14 @@
 #pragma once
 
+// The marker on every unit of who owns it and how it may be shown: the tactical map, the HUD labels, the spectator
+// and the radars read it.
+
 #include <string>
 
 #include "engine/core/Component.h"
 
 namespace sortie {
 
-// Who owns a unit and how it may be shown: on the map, in labels, to the spectator and to radars.
 class OwnerInfo : public engine::Component {
 public:
     int myTeamId = 0;
@@ -16,8 +18,8 @@ public:
     bool showHealthPercent = true;
     float spectateDistance_scale = 1.0f;
     bool showName = true;
-    bool isTargetable = true;
-    bool isRemote = false;  // another player's copy
+    bool isTargetable = true;  // radars may list it
+    bool isRemote = false;     // another player's copy
     bool isAI = false;
 
     void Awake() override;

@@ -1,4 +1,4 @@
-#include "game/interaction/map/OwnerInfo.h"
+#include "game/interaction/OwnerInfo.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
