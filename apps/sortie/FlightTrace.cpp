@@ -31,6 +31,8 @@
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/Transformation.h"
 #include "game/foundation/UtilityFunctions.h"
+#include "game/interaction/CameraManager.h"
+#include "game/interaction/cameras/CameraZoomController.h"
 #include "game/weapons/damage/SimDamagablePart.h"
 #include "game/weapons/guns/MultipleGunShootManager.h"
 #include "game/weapons/stores/WeaponDrop.h"
@@ -92,7 +94,10 @@ const char* FlightTrace::Header() {
            // The airframe's systems.
            ",gear,flaps,airbrake,canopy,volt_V,pressure_psi"
            // The weapons: the selected station, the rounds or stores it holds, the health in percent.
-           ",station,count,health_pct";
+           ",station,count,health_pct"
+           // The point of view: the camera view shown, its field of view, and where the floating origin has put
+           // the sea-level reference (the world's shift so far).
+           ",view,fov_deg,origin_x_m,origin_y_m,origin_z_m";
 }
 
 FlightTrace& FlightTrace::Install(engine::World& world, const std::filesystem::path& file) {
@@ -137,6 +142,20 @@ FlightTrace::Player FlightTrace::Aircraft() {
     return {};
 }
 
+engine::Vector3 FlightTrace::SeaLevel() {
+    if (!seaLevel_)
+        if (engine::GameObject* sea = world_.FindWithTag("SeaLevel")) seaLevel_ = sea->transform();
+    return seaLevel_ ? seaLevel_->position() : engine::Vector3::zero();
+}
+
+void FlightTrace::AppendPointOfView(std::string& row, const engine::Vector3& origin) {
+    AppendCell(row, CameraManager::index, "0");
+    AppendCell(row, CameraZoomController::currentFOV, "0.00");
+    AppendCell(row, origin.x, "0.00");
+    AppendCell(row, origin.y, "0.00");
+    AppendCell(row, origin.z, "0.00");
+}
+
 void FlightTrace::FixedStep(float) {
     const double now = world_.fixedTime();
     if (now + kTimeSlack < static_cast<double>(nextRow_) * kPeriod) return;
@@ -153,7 +172,9 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     double thrust = 0.0;
     for (const auto& fan : aircraft.m_fans)
         if (fan) thrust += AppliedThrust(*fan);
-    const engine::Vector3 p = aircraft.transform()->position();
+    // Positions from the sea-level reference: they run on unchanged when a floating origin moves the world.
+    const engine::Vector3 origin = SeaLevel();
+    const engine::Vector3 p = aircraft.transform()->position() - origin;
 
     std::string row;
     AppendCell(row, world_.fixedTime(), "0.00");
@@ -193,6 +214,7 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
     AppendSystems(row, *aircraft.gameObject(), level(aircraft.gearActuator), flaps, level(aircraft.speedBrakeActuator),
                   level(aircraft.canopyActuator));
     AppendWeaponCells(row);
+    AppendPointOfView(row, origin);
     // Flushed per row: a run that is killed keeps everything written so far.
     out_ << row << '\n';
     out_.flush();
@@ -225,7 +247,8 @@ void FlightTrace::WriteRow(SimAircraft& aircraft) {
     const double load = OwnLoadFactor(aircraft, now);
     engine::GameObject& root = *aircraft.gameObject();
     const engine::Transform* t = aircraft.transform();
-    const engine::Vector3 p = t->position();
+    const engine::Vector3 origin = SeaLevel();
+    const engine::Vector3 p = t->position() - origin;
     const double tas = aircraft.vFuseAirSpeed.magnitude();
     const double side = aircraft.vFuseAirspeedLocal.x;
     const double sideslip = tas > 0.0 ? std::asin(std::clamp(side / tas, -1.0, 1.0)) * engine::Mathf::Rad2Deg : 0.0;
@@ -273,6 +296,7 @@ void FlightTrace::WriteRow(SimAircraft& aircraft) {
     AppendCell(row, flow, "0.0");
     AppendOwnSystems(row, root);
     AppendWeaponCells(row);
+    AppendPointOfView(row, origin);
     out_ << row << '\n';
     out_.flush();
     ++rows_;

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 
@@ -19,6 +20,7 @@ class WeaponsManager;
 
 // Writes the state of the player's aircraft every 0.1 s of game time as CSV: the first object tagged "Player" that
 // has a kit FixedController or an own-model SimAircraft in its tree or on itself (none yet -> no row).
+// Positions are from the "SeaLevel" object.
 class FlightTrace : public engine::WorldSystem {
 public:
     static constexpr double kPeriod = 0.1;  // s of game time between rows
@@ -63,6 +65,11 @@ private:
     void FindWeapons(const engine::GameObject& root);
     void AppendWeaponCells(std::string& row) const;
 
+    // Where the "SeaLevel" object stands now (the origin when there is none).
+    engine::Vector3 SeaLevel();
+    // The point-of-view cells ending a row: the view shown, its field of view and the world's shift so far.
+    static void AppendPointOfView(std::string& row, const engine::Vector3& origin);
+
     engine::World& world_;
     std::filesystem::path file_;
     std::ofstream out_;
@@ -73,6 +80,7 @@ private:
     // The own model's velocity at the last row (or when it was first seen), for its load factor.
     engine::Vector3 ownVelocity_;
     double ownTime_ = -1.0;
+    engine::Ref<engine::Transform> seaLevel_;
     long nextRow_ = 0;  // index of the next row time, in periods from the start of the game clock
     long rows_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/foundation/PlayerUnitLib.h"
+#include "game/frontend/MainUICanvasController.h"
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayInstantCombat.h"
 
@@ -219,8 +220,11 @@ const std::vector<std::string>& TrainingScenarios() {
 bool ApplySession(const SessionOptions& options, SessionPlan& plan, std::string& error) {
     MainGamePlay::ResetSession();
     plan = SessionPlan{};
+    // The menu scene publishes the headset flag; without the menu the option does.
+    MainUICanvasController::_isVR = options.vr;
     if (Apply(options, plan, error)) return true;
     MainGamePlay::ResetSession();
+    MainUICanvasController::_isVR = false;
     return false;
 }
 

@@ -18,6 +18,7 @@ struct SessionOptions {
     std::string mission;             // empty: the mode's mission or campaign
     std::vector<std::string> rules;  // "KEY=0|1"
     std::string startTime;           // "HH:MM[:SS]"; empty: the mode's
+    bool vr = false;                 // the player wears a VR headset (the build flag the front end publishes)
 };
 
 // What the program needs to know about the session it has written.

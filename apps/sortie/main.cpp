@@ -538,6 +538,9 @@ int main(int argc, char** argv) {
         runCmd->add_option("--start-time", s.startTime,
                            "Time of day at the start, HH:MM[:SS] (default 07:00; training by difficulty 1-4: "
                            "12:00, 06:15, 18:15, 22:30)"),
+        runCmd->add_flag("--vr", s.vr,
+                         "The player wears a VR headset: the hand controllers fly (an input timeline's "
+                         "\"xr\" frames)"),
     };
 
     ServeOptions serve;

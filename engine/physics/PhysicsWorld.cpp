@@ -2110,14 +2110,18 @@ bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastH
 
 // ---------------------------------------------------------------- floating origin
 
-void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
+void PhysicsWorld::ShiftOrigin(const Vector3& offset, int keepRootLayers) {
     if (!IsFinite(offset)) return;
     Impl& im = *impl_;
     SyncTransforms();
+    const auto kept = static_cast<std::uint32_t>(keepRootLayers);
+    auto moves = [kept](const Transform* t) {
+        return kept == 0 || (kept & (1u << t->root()->gameObject()->layer())) == 0;
+    };
     for (GameObject* go : world_.objects()) {
         if (go == nullptr || go->isAsset() || go->transform()->parent() != nullptr) continue;
         Transform* t = go->transform();
-        t->SetPosition(t->position() + offset);
+        if (moves(t)) t->SetPosition(t->position() + offset);
     }
     const btVector3 d = ToBt(offset);
     auto shift = [&](btCollisionObject* o) {
@@ -2129,13 +2133,13 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
         o->setInterpolationWorldTransform(iw);
     };
     for (auto& b : im.bodies) {
-        if (!b->inWorld) continue;
+        if (!b->inWorld || !moves(b->rb->transform())) continue;
         shift(b->body.get());
         b->lastPosition = b->rb->transform()->position();
         b->lastRotation = b->rb->transform()->rotation();
     }
     for (auto& c : im.colliders) {
-        if (!c->object) continue;
+        if (!c->object || !moves(c->collider->transform())) continue;
         shift(c->object.get());
         if (c->body == nullptr) {
             c->lastPosition = c->collider->transform()->position();
@@ -2144,7 +2148,7 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
     }
     // Joints to the world keep their world frames in the constraint: move those frames too.
     for (auto& j : im.joints) {
-        if (!j->constraint || j->b != nullptr) continue;
+        if (!j->constraint || j->b != nullptr || !moves(j->joint->transform())) continue;
         if (auto* fixed = dynamic_cast<btFixedConstraint*>(j->constraint.get())) {
             btTransform fb = fixed->getFrameOffsetB();
             fb.setOrigin(fb.getOrigin() + d);
@@ -2157,13 +2161,16 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
         j->joint->connectedAnchor += offset;
     }
     for (auto& j : im.joints) {
-        if (j->referenced && j->joint->connectedBody.get() == nullptr)
+        if (j->referenced && j->joint->connectedBody.get() == nullptr && moves(j->joint->transform()))
             j->relBody0.setOrigin(j->relBody0.getOrigin() + d);
     }
     // Contact points are stored relative to the bodies and refresh from the moved poses.
-    for (auto& pair : im.touching)
+    for (auto& pair : im.touching) {
+        auto first = im.bySeq.find(pair.a);
+        if (first != im.bySeq.end() && !moves(first->second->collider->transform())) continue;
         for (int k = 0; k < pair.count; ++k)
             pair.contacts[k].point += offset;
+    }
     im.world.updateAabbs();
     for (auto& listener : originShifted)
         listener(offset);

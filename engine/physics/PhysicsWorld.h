@@ -78,8 +78,9 @@ public:
     void SyncTransforms();
 
     // Floating origin: moves every root object, body, joint frame and contact by offset, keeping velocities and
-    // adding no impulse. Listeners (navigation) follow.
-    void ShiftOrigin(const Vector3& offset);
+    // adding no impulse. Listeners (navigation) follow. Root objects on a layer of keepRootLayers (a mask; screen
+    // overlays) stay where they are, with everything in their trees.
+    void ShiftOrigin(const Vector3& offset, int keepRootLayers = 0);
     std::vector<std::function<void(const Vector3&)>> originShifted;
 
     // Triangles of the static solid colliders on the layers of mask, world space, in no particular winding

@@ -132,6 +132,11 @@ void TrailRenderer::AddPosition(const Vector3& p) {
     points_.push_back({p, world().frameTime()});
 }
 
+void TrailRenderer::ShiftPoints(const Vector3& offset) {
+    for (Point& p : points_)
+        p.position += offset;
+}
+
 Bounds TrailRenderer::bounds() const {
     if (points_.empty()) return Bounds(transform()->position(), Vector3::zero());
     Bounds b(points_[0].position, Vector3::zero());

@@ -99,6 +99,8 @@ public:
     Vector3 GetPosition(int index) const;
     void AddPosition(const Vector3& p);
     void Clear() { points_.clear(); }
+    // Moves every kept point by offset, ages kept (a floating-origin shift).
+    void ShiftPoints(const Vector3& offset);
     Bounds bounds() const override;
 
     // Called at the end of each frame.

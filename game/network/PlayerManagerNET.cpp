@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/interaction/CameraManager.h"
 #include "game/network/StateSyncRemoteNET.h"
 #include "game/session/MainGamePlay.h"
 
@@ -95,6 +96,8 @@ engine::Value OwnerArg(const engine::NetworkView* view) {
 }  // namespace
 
 void PlayerManagerNET::SetUpOwnAircraft() {
+    // The cameras and the cockpit of the aircraft being flown come on.
+    CameraManager::ActivateCameraRigs(aircraft.get());
     // Nobody has to answer: an aircraft without colliders or sides to set has nothing to do.
     aircraft->BroadcastMessage("ActivateColliders");
     aircraft->BroadcastMessage("SetSide", MainGamePlay::playerTeamId);
@@ -151,6 +154,9 @@ engine::GameObject* PlayerManagerNET::CreateAircraft(const std::string& prefab, 
         // owner's state, and a visual copy applies no forces. Kinematic bodies still collide and trigger.
         for (engine::Rigidbody* body : made->GetComponentsInChildren<engine::Rigidbody>(true))
             body->isKinematic = true;
+        // A copy has no point of view: with its camera rigs a search by tag could find the copy's instead of the
+        // player's.
+        CameraManager::StripCameraRigs(made);
     }
     // Not parented under this object: the aircraft moves on its own, while this object stays the network
     // identity; the aircraft goes with it in OnDestroy.

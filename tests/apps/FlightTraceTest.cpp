@@ -31,6 +31,8 @@
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 #include "game/flightkit/VantoSkyra_SnapOnTerrain.h"
+#include "game/interaction/CameraManager.h"
+#include "game/interaction/cameras/CameraZoomController.h"
 #include "game/weapons/stores/WeaponsManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -73,7 +75,8 @@ public:
         seen_ = trace_.rows();
         const SkyralisCore& core = *jet_.m_core;
         const SkyralisTurbofan& fan = *jet_.m_fans.front();
-        const Vector3 p = jet_.transform()->position();
+        // Positions are written from the sea-level reference.
+        const Vector3 p = jet_.transform()->position() - Vector3(0, kSeaLevel, 0);
         const double thrust = fan.engineThrust > 0.0f ? fan.engineThrust * fan.thrustFactor : 0.0;
         rows.push_back({p.x, p.y, p.z, core.z, core.V, core.Vkts, jet_.m_computer->m_KIAS, core.m_atmosphere.M, core.α,
                         core.β, core.n, core.ф, core.θ, core.ψ, jet_.throttleInput(), thrust, jet_.fuelLevel,
@@ -189,12 +192,12 @@ TEST_F(FlightTraceTest, HeaderNamesEveryColumnWithItsUnit) {
     FlightTrace::Install(world, file);
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 1u);  // written at once, before any row
-    const std::vector<std::string> want = {"time_s",         "x_m",          "y_m",      "z_m",      "altitude_m",
-                                           "speed_ms",       "speed_kts",    "ias_kts",  "cas_kts",  "mach",
-                                           "aoa_deg",        "sideslip_deg", "load_g",   "bank_deg", "pitch_deg",
-                                           "heading_deg",    "throttle",     "thrust_N", "fuel_kg",  "rpm",
-                                           "fuel_flow_kg_h", "gear",         "flaps",    "airbrake", "canopy",
-                                           "volt_V",         "pressure_psi", "station",  "count",    "health_pct"};
+    const std::vector<std::string> want = {
+        "time_s",    "x_m",         "y_m",      "z_m",      "altitude_m",   "speed_ms",     "speed_kts",
+        "ias_kts",   "cas_kts",     "mach",     "aoa_deg",  "sideslip_deg", "load_g",       "bank_deg",
+        "pitch_deg", "heading_deg", "throttle", "thrust_N", "fuel_kg",      "rpm",          "fuel_flow_kg_h",
+        "gear",      "flaps",       "airbrake", "canopy",   "volt_V",       "pressure_psi", "station",
+        "count",     "health_pct",  "view",     "fov_deg",  "origin_x_m",   "origin_y_m",   "origin_z_m"};
     EXPECT_EQ(Cells(lines[0]), want);
 }
 
@@ -242,7 +245,7 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
                                 0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < kit.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 30u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 35u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < kit.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), kit.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -292,7 +295,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     for (std::size_t r = 5; r < lines.size(); ++r) {  // past the core's first smoothing
         SCOPED_TRACE(lines[r]);
         const std::vector<std::string> cells = Cells(lines[r]);
-        ASSERT_EQ(cells.size(), 30u);
+        ASSERT_EQ(cells.size(), 35u);
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         EXPECT_NEAR(cell(4), 5000.0, 10.0);         // sea level at 0
         EXPECT_NEAR(cell(5), 200.0, 1.0);           // held at cruise speed
@@ -306,6 +309,10 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
         EXPECT_EQ(lines[r].find("-0.00,"), std::string::npos);  // a zero carries no sign
         EXPECT_EQ(cells[27], "0");    // the "OFF" station, selected at the weapons' late start
         EXPECT_EQ(cells[29], "100");  // unhurt
+        // No camera rig is on (the prefab's come on only for the aircraft being flown): the world never moved.
+        EXPECT_EQ(cells[30], std::to_string(CameraManager::index));
+        EXPECT_NEAR(cell(31), CameraZoomController::currentFOV, 0.005);
+        EXPECT_EQ(cells[32] + cells[33] + cells[34], "0.000.000.00");
     }
     // The gun selected: its station and its rounds; then the bombs.
     auto* weapons = f16->GetComponentInChildren<WeaponsManager>();
@@ -313,7 +320,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     weapons->SetWeapon(1);
     RunTo(world.time() + 0.25);
     std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 30u);
+    ASSERT_EQ(last.size(), 35u);
     EXPECT_EQ(last[27], "1");
     EXPECT_EQ(last[28], "511");
     weapons->SetWeapon(4);
@@ -348,7 +355,7 @@ TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
     const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005, 5e-4, 0.05, 0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < own.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 30u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 35u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < own.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), own.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -390,7 +397,7 @@ TEST_F(FlightTraceTest, TheSystemsColumnsShowTheF16CsActuatorsAndNetworks) {
     RunTo(world.time() + 30.0);  // past the spawn hold's 18 s and the gear's travel
     const std::vector<std::string> first = Cells(Lines(file)[1]);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 30u);
+    ASSERT_EQ(last.size(), 35u);
     EXPECT_EQ(first[25], "0");     // a cold network at spawn
     EXPECT_EQ(last[21], "1.000");  // gear up
     EXPECT_EQ(last[22], "0.000");  // flaps in
@@ -416,7 +423,7 @@ TEST_F(FlightTraceTest, TheSystemsColumnsFollowAnOwnModelAircraftsMixerAndNetwor
     FlightTrace::Install(world, file);
     RunTo(world.time() + 2.0);
     const std::vector<std::string> before = Cells(Lines(file).back());
-    ASSERT_EQ(before.size(), 30u);
+    ASSERT_EQ(before.size(), 35u);
     jet->BroadcastMessage("ToggleGear", false);
     RunTo(world.time() + 1.0);
     const double moving = std::stod(Cells(Lines(file).back())[21]);
@@ -444,7 +451,7 @@ TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     RunTo(2.0);
     ASSERT_GT(trace.rows(), 10);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 30u);
+    ASSERT_EQ(last.size(), 35u);
     EXPECT_EQ(last[17], "nan");
     // No weapons manager and no damage model: no station, nothing held, whole.
     EXPECT_EQ(last[27], "-1");

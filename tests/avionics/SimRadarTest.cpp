@@ -65,9 +65,11 @@ TEST_F(SimRadarTest, AnAllRoundRadarListsTheTaggedTargetsAndTheClosest) {
     At("Inside", 5, 90);
     At("Wreck_downed", 1000, 0);
     At("Hidden", 4000, 45)->AddComponent<OwnerInfo>()->isTargetable = false;
-    At("Marked", 8000, 200)->AddComponent<OwnerInfo>();
+    // OwnerInfo gives its unit a name of its own when it wakes.
+    GameObject* marked = At("Marked", 8000, 200);
+    marked->AddComponent<OwnerInfo>();
     radar->ScanTargets();
-    EXPECT_THAT(Listed(), UnorderedElementsAre("Far", "Near", "Marked"));
+    EXPECT_THAT(Listed(), UnorderedElementsAre("Far", "Near", marked->name));
     EXPECT_EQ(radar->targetListCount, 3);
     ASSERT_TRUE(radar->closestTarget);
     EXPECT_EQ(radar->closestTarget->gameObject()->name, "Near");
@@ -113,9 +115,10 @@ TEST_F(SimRadarTest, ASectorRadarTakesOnlyItsWindow) {
     // Nearest of all, but outside the window: neither listed nor the closest.
     At("CloseButLow", 1000, 0, -20);
     // The sector does not ask OwnerInfo.
-    At("Unmarked", 6000, 0, 10)->AddComponent<OwnerInfo>()->isTargetable = false;
+    GameObject* unmarked = At("Unmarked", 6000, 0, 10);
+    unmarked->AddComponent<OwnerInfo>()->isTargetable = false;
     radar->ScanTargets();
-    std::vector<std::string> expected = {"Unmarked"};
+    std::vector<std::string> expected = {unmarked->name};
     for (const Case& c : cases)
         if (c.listed) expected.push_back(c.name);
     EXPECT_THAT(Listed(), ::testing::UnorderedElementsAreArray(expected));
@@ -124,7 +127,7 @@ TEST_F(SimRadarTest, ASectorRadarTakesOnlyItsWindow) {
     // Without an offset the window is centred: 12.5 each way.
     radar->pitchOffset = 0.0f;
     radar->ScanTargets();
-    EXPECT_THAT(Listed(), UnorderedElementsAre("LowEdge", "TooLow", "Right", "Unmarked"));
+    EXPECT_THAT(Listed(), UnorderedElementsAre("LowEdge", "TooLow", "Right", unmarked->name));
 }
 
 // The timer started when the radar is enabled and the one started when it starts both run: over 60 s at 0.5 Hz

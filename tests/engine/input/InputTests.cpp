@@ -11,6 +11,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTimeline.h"
+#include "engine/input/TrackedPoseDriver.h"
 #include "engine/input/XRGrabInteractable.h"
 #include "tests/support/EngineTest.h"
 
@@ -337,6 +338,26 @@ TEST_F(InputTest, GripNearAnInteractableSelectsItUntilReleased) {
     Step();
     EXPECT_FALSE(grab->isSelected());
     EXPECT_EQ(seen, (std::vector<std::string>{"enter 1", "exit 1"}));
+}
+
+TEST_F(InputTest, ATrackedPoseDriverFollowsItsDeviceInsideTheRigAndHoldsWhenTrackingIsLost) {
+    GameObject* rig = Make("Rig");
+    rig->transform()->SetPosition({100.0f, 0.0f, 0.0f});
+    GameObject* hand = Make("LeftHand", rig);
+    auto* driver = hand->AddComponent<TrackedPoseDriver>();
+    driver->device = XRNode::LeftHand;
+    XRControllerState& left = input.pending().xr[static_cast<int>(XRNode::LeftHand)];
+    left.tracked = true;
+    left.position = {-0.2f, 1.1f, 0.4f};
+    left.rotation = Quaternion::Euler(0.0f, 30.0f, 0.0f);
+    Step();
+    EXPECT_TRUE(VectorNear(hand->transform()->localPosition(), {-0.2f, 1.1f, 0.4f}, 1e-6f));
+    EXPECT_TRUE(VectorNear(hand->transform()->position(), {99.8f, 1.1f, 0.4f}, 1e-4f));
+    EXPECT_TRUE(SameRotation(hand->transform()->localRotation(), Quaternion::Euler(0.0f, 30.0f, 0.0f)));
+    left.tracked = false;
+    left.position = {5.0f, 5.0f, 5.0f};
+    Step();
+    EXPECT_TRUE(VectorNear(hand->transform()->localPosition(), {-0.2f, 1.1f, 0.4f}, 1e-6f));
 }
 
 TEST_F(InputTest, HeadsetPoseAndDeviceIdComeFromTheSystem) {

@@ -39,5 +39,29 @@ TEST_F(FloatingOriginTest, ShiftMovesEverythingAndKeepsVelocitiesAndContacts) {
         << Show(lamp->transform()->position());
 }
 
+TEST_F(FloatingOriginTest, RootsOnAKeptLayerStayWithTheirBodiesAndColliders) {
+    GameObject* overlay = BoxAt("Overlay", {3, 2, 1}, {1, 1, 1}, false);
+    overlay->SetLayer(5);
+    GameObject* marker = BoxAt("Marker", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);  // a body inside the kept tree
+    marker->transform()->SetParent(overlay->transform(), false);
+    marker->GetComponent<Rigidbody>()->useGravity = false;
+    marker->GetComponent<Rigidbody>()->isKinematic = true;
+    Rigidbody* flyer = Body("Flyer", {0, 50, 0});
+    flyer->useGravity = false;
+    Steps(2);
+    const Vector3 offset(-700, -50, 300);
+    physics().ShiftOrigin(offset, 1 << 5);
+    EXPECT_TRUE(VectorNear(overlay->transform()->position(), {3, 2, 1}, 1e-4f));
+    EXPECT_TRUE(VectorNear(marker->transform()->position(), {3, 2, 1}, 1e-4f));
+    EXPECT_TRUE(VectorNear(flyer->position(), Vector3(0, 50, 0) + offset, 1e-3f));
+    Steps(5);
+    // The simulation agrees: the kept collider is still hit where it stands, and the kept body did not jump.
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({3, 10, 1}, Vector3::down(), hit, 20.0f));
+    EXPECT_EQ(hit.collider->gameObject(), overlay);
+    EXPECT_TRUE(VectorNear(marker->transform()->position(), {3, 2, 1}, 1e-4f));
+    EXPECT_TRUE(VectorNear(flyer->position(), Vector3(0, 50, 0) + offset, 1e-3f));
+}
+
 }  // namespace
 }  // namespace sortie::engine::test

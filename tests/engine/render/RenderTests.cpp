@@ -436,6 +436,12 @@ TEST_F(RenderTest, LinesAndTrailsKeepTheirPoints) {
     }
     // 0.6 m a frame, one point every other frame, half a second kept: about 15 points.
     EXPECT_NEAR(trail->positionCount(), 15, 1);
+    // A shift moves the kept points and keeps their ages: the same points expire as before.
+    const int kept = trail->positionCount();
+    const Vector3 last = trail->GetPosition(kept - 1);
+    trail->ShiftPoints({0.0f, -100.0f, 0.0f});
+    EXPECT_EQ(trail->positionCount(), kept);
+    EXPECT_TRUE(VectorNear(trail->GetPosition(kept - 1), last + Vector3(0.0f, -100.0f, 0.0f), 1e-4f));
     trail->emitting = false;
     Step(40);
     EXPECT_EQ(trail->positionCount(), 0);

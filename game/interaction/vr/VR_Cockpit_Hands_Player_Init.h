@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace sortie {
+
+class VR_Cockpit_Hands;
+
+// The pilot's hand models in a VR cockpit: they follow the tracked controllers, or a pose they were attached to.
+class VR_Cockpit_Hands_Player_Init : public engine::Component {
+public:
+    static constexpr float kLateStart = 5.0f;  // s
+
+    engine::Ref<engine::Transform> leftPlayerHand, rightPlayerHand;
+    engine::Ref<engine::Transform> leftHandAttachTransform, rightHandAttachTransform;
+    engine::Ref<VR_Cockpit_Hands> handsXRController;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void LateStart();
+    void HandReleaseAction(engine::Transform* grabPointTransform, bool isLeftHandGrabbed);
+    void HandGrabAction(engine::Transform* grabPointTransform, engine::GameObject* lever);
+
+private:
+    static void Follow(engine::Transform* hand, const engine::Transform* pose);
+};
+
+}  // namespace sortie
