@@ -4,6 +4,7 @@
 // battle is on, the winner, the kill notices and room lines that reach the chat, the player's spawns and the
 // return to the menu.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,20 @@ private:
     std::optional<float> timer_;
     std::vector<Line> notices_;
     std::vector<Line> chat_;
+
+public:
+    // AI units of the battle, by the instance id of their network identity: spawned and lost per team.
+    struct AIUnitSeen {
+        int team = 0;
+        bool lost = false;
+    };
+    int AISpawned(int team) const;
+    int AILost(int team) const;
+
+private:
+    // Looks for AI units that appeared, and for those that went down (crash reported) or were removed.
+    void ReadAIUnits();
+    std::map<int, AIUnitSeen> aiUnits_;
 };
 
 }  // namespace sortie::app
