@@ -407,6 +407,36 @@ def ground_stand_ins(x, z, rows, comment):
     return out
 
 
+ITEMS = {"F15C": 1, "F18C": 2, "MIG29A": 4, "F16C": 6, "MIG25PD": 7, "MIG23MLD": 8}  # PlayerUnitLib::Item
+WINDOW = {"ALL": 0, "DAY": 1, "NIGHT": 2}
+
+
+def ai_group(name, side, items, quantity, window, obeys_rule, centre, heading, rows, comment):
+    """An AI group: its spawner and formation manager of the same name, two air spots at 5000 m ahead of a
+    racetrack of four markers (4500 to 6500 m, 230 m/s) 16 km long and 6 km wide, flown anticlockwise from the
+    spots along `heading`."""
+    cx, cz = centre
+    t = math.radians(heading)
+    fx, fz = math.sin(t), math.cos(t)  # along the heading
+    rx, rz = math.cos(t), -math.sin(t)  # to its right
+    spots = air_spots(cx - fx * 8000.0, cz - fz * 8000.0, 5000.0, heading, 2, rows)
+    legs = [(-8000.0, 0.0, 4500.0), (8000.0, 0.0, 5500.0), (8000.0, -6000.0, 6500.0), (-8000.0, -6000.0, 5500.0)]
+    markers = []
+    for i, (along, right, height_m) in enumerate(legs):
+        x, z = cx + fx * along + rx * right, cz + fz * along + rz * right
+        assert height_m - surface_height(x, z, rows) >= 1500.0, (x, z)
+        markers.append({"name": "WP%d" % (i + 1), "position": [round(x, 1), height_m, round(z, 1)],
+                        "components": [{"type": "AIWayPoint", "waypointAction": 2, "targetSpeed": 230,
+                                        "index": i, "NextWP": {"ref": name + "/WP%d" % ((i + 1) % 4 + 1)}}]})
+    marker_refs = [{"ref": name + "/" + m["name"]} for m in markers]
+    return {"name": name, "//": comment, "components": [
+        {"type": "AIGroupSpawnNET", "operatingTime": WINDOW[window], "mySide": side,
+         "couldDisableByRoomOption": obeys_rule, "aiUnits": [ITEMS[i] for i in items], "quantity": quantity,
+         "tSpawnSpots": [{"ref": name + "/" + sp["name"]} for sp in spots], "wayPoints": marker_refs},
+        {"type": "AIFormationManager", "teamID": name, "AIWayPoints": marker_refs}],
+        "children": spots + markers}
+
+
 def missions(rows):
     m, n = MAIN, NORTH
     mx, mz = m["center"]
@@ -427,7 +457,10 @@ def missions(rows):
 
     docs["Instant_Iraq_1990"] = mission_document("Instant_Iraq_1990", [
         "Instant combat over the Gulf coast: the coalition (team 1) starts on the coastal airfield's runway 27, "
-        "Iraq (team 2) on the northern airfield's runway 18; each side also has an air start facing the other.",
+        "Iraq (team 2) on the northern airfield's runway 18; each side also has an air start facing the other. "
+        "Four AI groups patrol racetracks between the airfields; each group's spawner and formation manager share "
+        "its name, which is the team id of its units (aiUnits are PlayerUnitLib items; operatingTime 0 ALL, 1 DAY, "
+        "2 NIGHT).",
         common], [
         rw27(1),
         location("Team1_AirStart", 1, air_spots(mx, mz - 3000.0, 3000.0, 0.0, 4, rows), "Air Start South"),
@@ -435,6 +468,16 @@ def missions(rows):
         location("Team2_AirStart", 2, air_spots(nx, nz + 3000.0, 3000.0, 180.0, 4, rows), "Air Start North"),
         {"name": "BattleCenter", "tag": "BattleCenter", "//": "Halfway between the airfields: the map's view "
          "centre before the player has an aircraft.", "position": [(mx + nx) / 2, 0, (mz + nz) / 2]},
+        ai_group("USAF_CAP", 1, ["F16C", "F15C"], 2, "ALL", True, (mx - 3000.0, mz + 5000.0), 0.0, rows,
+                 "Coalition combat air patrol: two F-16C or two F-15C, all day; the room rule SPAWN_AI_AIRCRAFT "
+                 "keeps it out."),
+        ai_group("USN_CAP", 1, ["F18C"], 2, "DAY", False, (mx + 5000.0, mz + 5000.0), 0.0, rows,
+                 "Navy combat air patrol: two F/A-18C, by day only."),
+        ai_group("IQAF_CAP", 2, ["MIG29A", "MIG23MLD"], 2, "ALL", True, (nx - 3000.0, nz - 5000.0), 180.0, rows,
+                 "Iraqi combat air patrol: two MiG-29A or two MiG-23MLD, all day; the room rule SPAWN_AI_AIRCRAFT "
+                 "keeps it out."),
+        ai_group("IQAF_INT", 2, ["MIG25PD"], 1, "NIGHT", False, (nx + 5000.0, nz - 5000.0), 180.0, rows,
+                 "Iraqi interceptor: one MiG-25PD, by night only."),
     ])
 
     docs["Unlimited_Iraq_1990"] = mission_document("Unlimited_Iraq_1990", [

@@ -8,12 +8,14 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetClient.h"
 #include "engine/text/Format.h"
+#include "game/ai/units/AIManagerNET.h"
 #include "game/frontend/BattleRewardPanelController.h"
 #include "game/network/ChatQuor.h"
 #include "game/session/MainGameBattleTicketManager.h"
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayInstantCombat.h"
 #include "game/session/RoomManagerNET.h"
+#include "game/weapons/damage/SimDamagablePart.h"
 
 namespace sortie::app {
 
@@ -75,9 +77,40 @@ void BattleReport::ReadRoom() {
     }
 }
 
+void BattleReport::ReadAIUnits() {
+    std::map<int, bool> present;
+    for (const AIManagerNET* m : world_.FindObjectsOfType<AIManagerNET>()) {
+        const int id = m->GetInstanceID();
+        present[id] = true;
+        AIUnitSeen& seen = aiUnits_[id];
+        if (m->mySide != 0) seen.team = m->mySide;
+        const engine::GameObject* actor = m->actor.get();
+        const auto* model = actor ? actor->GetComponent<SimDamagablePart>() : nullptr;
+        if (model && (model->isCrashReported || model->isDestroyed)) seen.lost = true;
+    }
+    // A unit the room removed without a crash report went with its actors all the same.
+    for (auto& [id, seen] : aiUnits_)
+        if (!present.count(id)) seen.lost = true;
+}
+
+int BattleReport::AISpawned(int team) const {
+    int n = 0;
+    for (const auto& [id, seen] : aiUnits_)
+        n += seen.team == team;
+    return n;
+}
+
+int BattleReport::AILost(int team) const {
+    int n = 0;
+    for (const auto& [id, seen] : aiUnits_)
+        n += seen.team == team && seen.lost;
+    return n;
+}
+
 void BattleReport::Update() {
     ReadRoom();
     ReadChat();
+    ReadAIUnits();
     if (T* t = tickets_.get()) {
         battleStarted_ = battleStarted_ || t->act;
         if (winner_ < 0 && t->announcedWinner >= 0) {
@@ -101,8 +134,12 @@ void BattleReport::Update() {
 std::string BattleReport::Status() const {
     if (!battleStarted_ || winner_ >= 0 || !t1Tickets_ || !t2Tickets_) return {};
     const float left = timer_.value_or(0.0f);
-    return Format::String("battle {0} left, tickets {1}:{2}, score {3}:{4}", T::FormatTime(left), *t1Tickets_,
-                          *t2Tickets_, t1Score_.value_or(0), t2Score_.value_or(0));
+    std::string line = Format::String("battle {0} left, tickets {1}:{2}, score {3}:{4}", T::FormatTime(left),
+                                      *t1Tickets_, *t2Tickets_, t1Score_.value_or(0), t2Score_.value_or(0));
+    if (!aiUnits_.empty())
+        line += Format::String(", AI up {0}:{1}, kills {2}", AISpawned(1) - AILost(1), AISpawned(2) - AILost(2),
+                               notices_.size());
+    return line;
 }
 
 std::vector<std::string> BattleReport::Summary() const {
@@ -137,6 +174,9 @@ std::vector<std::string> BattleReport::Summary() const {
         }
         lines.push_back(rules);
     }
+    if (!aiUnits_.empty())
+        lines.push_back(Format::String("AI aircraft: team 1 spawned {0}, lost {1}; team 2 spawned {2}, lost {3}",
+                                       AISpawned(1), AILost(1), AISpawned(2), AILost(2)));
     lines.push_back(Format::String("kill notices: {0}", notices_.size()));
     for (const Line& n : notices_)
         lines.push_back(Format::String("  [{0:0.00}] {1}", n.time, n.text));

@@ -5,6 +5,7 @@
 // return to the menu.
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,20 @@ private:
     std::array<int, MainGameSession::kCreditTypeCount> credits_{};
     std::vector<Line> notices_;
     std::vector<Line> chat_;
+
+public:
+    // AI units of the battle, by the instance id of their network identity: spawned and lost per team.
+    struct AIUnitSeen {
+        int team = 0;
+        bool lost = false;
+    };
+    int AISpawned(int team) const;
+    int AILost(int team) const;
+
+private:
+    // Looks for AI units that appeared, and for those that went down (crash reported) or were removed.
+    void ReadAIUnits();
+    std::map<int, AIUnitSeen> aiUnits_;
 };
 
 }  // namespace sortie::app

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "game/environment/SunMoonController.h"
 #include "game/foundation/PlayerUnitLib.h"
 #include "game/frontend/MainUICanvasController.h"
 #include "game/session/MainGamePlay.h"
@@ -79,15 +80,18 @@ bool ApplyRule(const std::string& text, bool campaign, std::string& error) {
         *M::RuleField(rule) = v;
         return true;
     }
-    // An instant-combat room fixes every rule but fuel and ammunition, which come from the mode's settings.
-    if (rule == R::UNLIMITED_FUEL) {
+    // An instant-combat room fixes every rule but fuel, ammunition and AI aircraft, which come from the mode's
+    // settings as its creator chose them.
+    if (rule == R::SPAWN_AI_AIRCRAFT) {
+        MainGamePlayInstantCombat::spawnAIAircraft = v;
+    } else if (rule == R::UNLIMITED_FUEL) {
         MainGamePlayInstantCombat::unlimitedFuel = v;
     } else if (rule == R::UNLIMITED_AMMO) {
         MainGamePlayInstantCombat::unlimitedAmmo = v;
     } else {
         error = "room rule " + key +
-                " is fixed by the instant-combat room; only UNLIMITED_FUEL and UNLIMITED_AMMO can be chosen "
-                "(or use --mode campaign)";
+                " is fixed by the instant-combat room; only SPAWN_AI_AIRCRAFT, UNLIMITED_FUEL and UNLIMITED_AMMO "
+                "can be chosen (or use --mode campaign)";
         return false;
     }
     return true;
@@ -194,6 +198,10 @@ bool Apply(const SessionOptions& o, SessionPlan& plan, std::string& error) {
         IC::start_minute = m;
         IC::start_second = s;
     }
+
+    // The game clock starts at the session's start time; until the sky runs it, the hour stays there.
+    SunMoonController::timeOfDay = static_cast<float>(IC::start_hour) + static_cast<float>(IC::start_minute) / 60.0f +
+                                   static_cast<float>(IC::start_second) / 3600.0f;
 
     const std::string what = training ? "training " + o.training : (campaign ? "campaign" : "instant combat");
     char time[16];

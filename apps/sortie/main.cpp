@@ -532,9 +532,10 @@ int main(int argc, char** argv) {
         runCmd->add_option("--mission", s.mission,
                            "Mission content (default: Instant_Iraq_1990, Unlimited_Iraq_1990 for the campaign, "
                            "Training_<scenario> for training)"),
-        runCmd->add_option("--rule", s.rules,
-                           "Room rule KEY=0|1, repeatable (instant combat and training: UNLIMITED_FUEL, "
-                           "UNLIMITED_AMMO; the campaign: every rule)"),
+        runCmd->add_option(
+            "--rule", s.rules,
+            "Room rule KEY=0|1, repeatable (instant combat and training: SPAWN_AI_AIRCRAFT, UNLIMITED_FUEL, "
+            "UNLIMITED_AMMO; the campaign: every rule)"),
         runCmd->add_option("--start-time", s.startTime,
                            "Time of day at the start, HH:MM[:SS] (default 07:00; training by difficulty 1-4: "
                            "12:00, 06:15, 18:15, 22:30)"),

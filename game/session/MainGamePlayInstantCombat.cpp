@@ -24,6 +24,7 @@ void MainGamePlayInstantCombat::ResetSettings() {
     addBattleTicket = false;
     autoAssignTeam = false;
     unlimitedFuel = unlimitedAmmo = 1;
+    spawnAIAircraft = 1;
     start_hour = 12;
     start_minute = start_second = 0;
     timeScale = 0;
@@ -69,6 +70,7 @@ void MainGamePlayInstantCombat::CreateGameInstantCombatRoom() {
     const int rules[] = {1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1};
     for (int k = MainGamePlay::kFirstRule; k < MainGamePlay::kFirstRule + 19; ++k)
         set(static_cast<R>(k), rules[k - MainGamePlay::kFirstRule]);
+    set(R::SPAWN_AI_AIRCRAFT, spawnAIAircraft);
     set(R::UNLIMITED_AMMO, unlimitedAmmo);
     set(R::UNLIMITED_FUEL, unlimitedFuel);
     char time[32];

@@ -26,6 +26,7 @@ public:
     static inline bool autoAssignTeam = false;
     static inline int unlimitedFuel = 1;
     static inline int unlimitedAmmo = 1;
+    static inline int spawnAIAircraft = 1;  // the creator's SPAWN_AI_AIRCRAFT
     static inline int start_hour = 12, start_minute = 0, start_second = 0;
     static inline int timeScale = 0;
     static void ResetSettings();

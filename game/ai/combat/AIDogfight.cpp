@@ -156,9 +156,15 @@ void AIDogfight::Update() {
         const float horizon = targetAvoidanceDistance / (skillFactor * skillFactor);
         if (Utilities::IsOnCollisionCourse(own->position(), own->velocity(), target->position(), other->velocity(),
                                            horizon)) {
-            // Commands stay as they are; the tactics get a dodge for the next selection to overwrite.
+            // Holding the commands would keep two fighters meeting head-on on their collision course: each
+            // breaks for a point beside the target on its own right, so both turn apart. The tactics get a dodge
+            // for the next selection to overwrite.
             dodging = true;
             if (AIDogfightTactics* tactics = dogfightTactics.get()) tactics->tactic = GetSelectedDodgeTactic();
+            const float apart = std::max(kBreakAside, Vector3::Distance(own->position(), target->position()));
+            steering = CalculateSteering(dt, target->position() + own->rotation() * Vector3::right() * apart,
+                                         tPlane.get(), false);
+            Output();
             return;
         }
     }

@@ -42,6 +42,7 @@ public:
     static constexpr float kAvoidRollGain = 0.01f;     // roll command per degree of bank error
     static constexpr float kDodgeReplan = 0.25f;       // s between dodge plans
     static constexpr float kLowestSkill = 0.25f;       // a skill that cannot be used becomes at least this
+    static constexpr float kBreakAside = 500.0f;       // m beside the target a collision-course break aims
 
     engine::Ref<AIDogfightTactics> dogfightTactics;
     engine::Ref<engine::Transform> target;

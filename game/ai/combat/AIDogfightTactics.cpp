@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/combat/AIDogfight.h"
+#include "game/ai/combat/AIDogfightGun.h"
 #include "game/ai/flight/AIFollowWaypoint.h"
 #include "game/ai/flight/Plane.h"
 #include "game/foundation/Utilities.h"
@@ -97,8 +98,8 @@ void AIDogfightTactics::DogFightUpdate(const engine::Transform& target, const en
             d->SteerToTarget(dt, targetPosition, false);
             break;
         case Tactic::LeadPursuit:
-            // Boosting belongs to a gun solution; without gun employment there is none.
-            d->SteerToTarget(dt, targetLeadPosition, false);
+            // A gun solution is flown with the fine gain.
+            d->SteerToTarget(dt, targetLeadPosition, dogfightGun && dogfightGun->inFiringPosition);
             break;
         case Tactic::LagPursuit:
             d->SteerToTarget(dt, targetPosition - target.forward() * (lagPursuit_factor * s), false);
@@ -132,6 +133,7 @@ void AIDogfightTactics::DogFightUpdate(const engine::Transform& target, const en
     }
     prevTactic = tactic;
     ManageThrottle(targetBody);
+    if (AIDogfightGun* gun = dogfightGun.get()) gun->Update_GunFiring(own, targetLeadPosition, targetDistance, dt);
 }
 
 void AIDogfightTactics::BarrelRoll(float dt) {
@@ -185,6 +187,7 @@ SORTIE_REGISTER(AIDogfightTactics) {
     c.Field("Testing", &T::Testing);
     c.Field("followWaypoint", &T::followWaypoint);
     c.Field("dogfight", &T::dogfight);
+    c.Field("dogfightGun", &T::dogfightGun);
     c.Field("skillFactor", &T::skillFactor);
     c.Field("lagPursuit_factor", &T::lagPursuit_factor);
     c.Field("highYoYo_factor", &T::highYoYo_factor);

@@ -12,6 +12,7 @@ class Transform;
 namespace sortie {
 
 class AIDogfight;
+class AIDogfightGun;
 class AIFollowWaypoint;
 
 // Chooses, every frame of a fight, one of twelve named manoeuvres from the geometry and energy of the two aircraft,
@@ -48,6 +49,7 @@ public:
     bool Testing = false;  // keep `tactic` as set
     engine::Ref<AIFollowWaypoint> followWaypoint;
     engine::Ref<AIDogfight> dogfight;
+    engine::Ref<AIDogfightGun> dogfightGun;  // optional
     float skillFactor = 1.0f;
     float lagPursuit_factor = 500.0f;   // m
     float highYoYo_factor = 200.0f;     // m

@@ -1,5 +1,5 @@
 // The dogfight controller: its steering law, the load limits it sets, the emergencies in their order, the dodge
-// point, and the collision course that freezes its commands.
+// point, and the collision course that breaks away to the right.
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ TEST_F(DogfightControllerTest, ThrottleKeepsTheSpeedBand) {
     }
 }
 
-TEST_F(DogfightControllerTest, ACollisionCourseFreezesTheCommandsAndSetsADodge) {
+TEST_F(DogfightControllerTest, ACollisionCourseBreaksRightAndSetsADodge) {
     // Closing at 400 m/s: within 3 s at full skill is 1200 m; at skill 0.5 the horizon is 12 s, 4800 m.
     struct Case {
         float skill, distance;
@@ -173,7 +173,9 @@ TEST_F(DogfightControllerTest, ACollisionCourseFreezesTheCommandsAndSetsADodge) 
         dogfight->Update();
         EXPECT_EQ(dogfight->dodging, c.dodge);
         if (c.dodge) {
-            EXPECT_EQ(plane->controlInput, held);
+            // Head-on, both break to their own right and so apart: roll right (negative) and yaw right.
+            EXPECT_LT(plane->controlInput.z, 0.0f);
+            EXPECT_GT(plane->controlInput.y, 0.0f);
             EXPECT_EQ(tactics->tactic, Tactic::BreakTurnRight);
         } else {
             EXPECT_NE(plane->controlInput, held);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "game/ai/combat/AICombatAirPatrol.h"
 #include "game/ai/combat/AIDogfight.h"
 #include "game/ai/combat/AIDogfightTactics.h"
 #include "tests/ai/flight/AIFlightFixture.h"
@@ -31,7 +32,9 @@ protected:
     }
 
     // Switches an aircraft from navigation to the fight against `target`.
+    // The patrol is stopped: it would take the aircraft back to its route once the gun is empty.
     AIDogfight* Engage(const AIAircraft& a, const AIAircraft& target) {
+        if (auto* patrol = a.root->GetComponent<AICombatAirPatrol>()) patrol->SetEnabled(false);
         a.nav->gameObject()->SetActive(false);
         auto* dogfight = a.root->GetComponentInChildren<AIDogfight>(true);
         EXPECT_NE(dogfight, nullptr);

@@ -1,0 +1,93 @@
+#pragma once
+
+// The network identity of an AI unit (the room-owned object the group spawner creates). It simulates nothing
+// itself: it builds the local copy of the unit (the actor) from the unit template, places it where the creation
+// data says, hands it its set-up (side, route, spawn place, team, skill, loadout, then fuel and skin), keeps it
+// alive, and removes the unit from the room when its actors are gone.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/net/NetValue.h"
+
+namespace sortie {
+
+class AIWayPoint;
+
+class AIManagerNET : public engine::Component {
+public:
+    // The creation data, once checked (the layout the group spawner writes).
+    struct CreationData {
+        std::string teamID;
+        float skillLevel = 0.0f;
+        std::string loadoutJSON;
+        engine::Vector3 fromSeaLevel;
+        engine::Quaternion rotation;
+        float fuelLoadPercent = 100.0f;
+        int skinSelect = 0;
+        int side = 0;
+    };
+
+    static constexpr float kFirstActorCheck = 5.0f;  // s
+    static constexpr float kArmRelays = 10.0f;       // s
+    static constexpr float kLateSetUp = 5.0f;        // s from the actor to its fuel and skin
+    static constexpr float kWatchPeriod = 2.0f;      // s
+    static constexpr float kFlyingHeight = 20.0f;    // m above the ground: higher, the actor starts flying
+    static constexpr float kLaunchSpeed = 200.0f;    // m/s
+    static constexpr float kGroundRay = 50000.0f;    // m
+    static constexpr int kGroundMask = 272;          // layers 4 and 8
+
+    engine::Ref<engine::GameObject> actorPrefab;  // the unit template
+    engine::Ref<engine::GameObject> actor;
+    bool isRemote = false;
+    bool isAct = false;
+    int mySide = 0;
+    std::vector<engine::Ref<AIWayPoint>> waypoints;
+    engine::Ref<engine::Transform> objective;
+    float skillLevel = 0.0f;
+    std::string loadoutJSON;
+    float fuelLoadPercent = 0.0f;
+    std::string teamID;
+    int skinSelect = 0;
+    int actorCount = 1;
+    float actor_spawn_delay = 5.0f;  // s
+    std::vector<engine::Ref<engine::GameObject>> actorList;
+    int actorListCount = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Named calls.
+    void spawnUnit();
+    void SlowStart() { isAct = true; }
+    void SlowUpdate();
+    // Messages.
+    engine::Routine Instantiate();
+    void SetWaypoints(std::vector<engine::Ref<AIWayPoint>> list) { waypoints = std::move(list); }
+    void SetSkillLevel(float skill) { skillLevel = skill; }
+    void SetAIWeapon(std::string json) { loadoutJSON = std::move(json); }
+    void SetTeamID(std::string id) { teamID = std::move(id); }
+    void SetHome(engine::Transform* home);
+    // Also a local message: a sub-mission that ends removes the AI units below it.
+    void RPC_Destroyed();
+
+    float initialSpeed() const { return initialSpeed_; }
+
+    // The creation data, or nullopt with the reason in `why`.
+    static std::optional<CreationData> ReadCreationData(const engine::NetValue::Array& data, std::string& why);
+
+private:
+    float initialSpeed_ = 0.0f;
+    std::optional<CreationData> data_;
+};
+
+}  // namespace sortie
