@@ -341,25 +341,27 @@ void FlightTrace::AppendSystems(std::string& row, engine::GameObject& root, doub
     AppendCell(row, canopy, "0.000");
     AppendCell(row, volts, "0");
     AppendCell(row, pressure, "0");
-    void FlightTrace::FindWeapons(const engine::GameObject& root) {
-        weapons_ = root.GetComponentInChildren<WeaponsManager>();
-        damage_ = root.GetComponentInChildren<SimDamagablePart>();
-    }
+}
 
-    void FlightTrace::AppendWeaponCells(std::string & row) const {
-        // Without a weapons manager there is no station (-1) and nothing held; without a damage model, full health.
-        const WeaponsManager* weapons = weapons_.get();
-        int count = 0;
-        if (const engine::GameObject* station = weapons ? weapons->Station(weapons->currentWeaponIndex) : nullptr) {
-            if (const auto* gun = station->GetComponent<MultipleGunShootManager>())
-                count = gun->count;
-            else if (const auto* drop = station->GetComponent<WeaponDrop>())
-                count = drop->count;
-        }
-        const SimDamagablePart* damage = damage_.get();
-        AppendCell(row, weapons ? weapons->currentWeaponIndex : -1, "0");
-        AppendCell(row, count, "0");
-        AppendCell(row, damage ? damage->health_percent : 100.0, "0");
+void FlightTrace::FindWeapons(const engine::GameObject& root) {
+    weapons_ = root.GetComponentInChildren<WeaponsManager>();
+    damage_ = root.GetComponentInChildren<SimDamagablePart>();
+}
+
+void FlightTrace::AppendWeaponCells(std::string& row) const {
+    // Without a weapons manager there is no station (-1) and nothing held; without a damage model, full health.
+    const WeaponsManager* weapons = weapons_.get();
+    int count = 0;
+    if (const engine::GameObject* station = weapons ? weapons->Station(weapons->currentWeaponIndex) : nullptr) {
+        if (const auto* gun = station->GetComponent<MultipleGunShootManager>())
+            count = gun->count;
+        else if (const auto* drop = station->GetComponent<WeaponDrop>())
+            count = drop->count;
     }
+    const SimDamagablePart* damage = damage_.get();
+    AppendCell(row, weapons ? weapons->currentWeaponIndex : -1, "0");
+    AppendCell(row, count, "0");
+    AppendCell(row, damage ? damage->health_percent : 100.0, "0");
+}
 
 }  // namespace sortie
