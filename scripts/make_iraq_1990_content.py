@@ -385,6 +385,28 @@ def mission_document(name, description, children):
     return dumps(doc) + "\n"
 
 
+def stand_in_ahead(name, prefab, start, distance, comment):
+    """A stand-in target `distance` metres ahead of a spawn spot, on its heading and at its height."""
+    x, y, z = start["position"]
+    heading = start["rotation"][1]
+    t = math.radians(heading)
+    return {"name": name, "prefab": prefab, "//": comment,
+            "position": [round(x + math.sin(t) * distance, 1), y, round(z + math.cos(t) * distance, 1)],
+            "rotation": [0, heading, 0]}
+
+
+def ground_stand_ins(x, z, rows, comment):
+    """Stand-in ground targets parked on the surface around (x, z), facing south."""
+    out = {"name": "StandIn_Targets", "//": comment, "children": []}
+    for name, prefab, dx, dz in (("T72", "Target_T72", 0.0, 0.0), ("Truck1", "Target_Truck", -40.0, 25.0),
+                                 ("Truck2", "Target_Truck", 40.0, -25.0)):
+        px, pz = x + dx, z + dz
+        out["children"].append({"name": name, "prefab": prefab,
+                                "position": [px, round(surface_height(px, pz, rows), 2), pz],
+                                "rotation": [0, 180, 0]})
+    return out
+
+
 def missions(rows):
     m, n = MAIN, NORTH
     mx, mz = m["center"]
@@ -452,12 +474,17 @@ def missions(rows):
         location("Team2_CarrierApproach", 2, air_spots(sea_x - 8000.0, sea_z - 1000.0, 450.0, 90.0, 1, rows),
                  "Carrier Approach", comment=carrier_note),
     ])
+    south = air_spots(0.0, -8000.0, 4500.0, 0.0, 2, rows)
     docs["Training_Dogfight"] = mission_document("Training_Dogfight", [
         "Dogfight training: the two sides start 16 km apart at 4500 m, facing each other. The training controller "
-        "that moves the battle and spawns the chosen AI units is not built yet, so this template carries none.",
+        "that moves the battle and spawns the chosen AI units is not built yet, so this template carries none; a "
+        "stand-in target drone takes their place.",
         common], [
-        location("Team1_BattleSouth", 1, air_spots(0.0, -8000.0, 4500.0, 0.0, 2, rows), "Battle Area South"),
+        location("Team1_BattleSouth", 1, south, "Battle Area South"),
         location("Team2_BattleNorth", 2, air_spots(0.0, 8000.0, 4500.0, 180.0, 2, rows), "Battle Area North"),
+        stand_in_ahead("StandIn_Drone", "Target_QF16Drone", south[0], 1500.0,
+                       "Stand-in until the AI units are built: a side 2 target drone 1 500 m ahead of team 1's first "
+                       "spot, flying its heading at 200 m/s like the spawn carry, so it stays ahead."),
     ])
     docs["Training_RunwayLanding"] = mission_document("Training_RunwayLanding", [
         "Runway landing training: a straight-in approach to runway 27 of the coastal airfield, heading 270; the "
@@ -481,12 +508,16 @@ def missions(rows):
         location("Team1_TankerTrack", 1, air_spots(-8000.0, 0.0, 5500.0, 90.0, 1, rows), "Tanker Track"),
         location("Team2_TankerTrack", 2, air_spots(-8000.0, 2000.0, 5500.0, 90.0, 1, rows), "Tanker Track"),
     ])
+    ingress = air_spots(nx, nz - 16000.0, 3000.0, 0.0, 2, rows)
     docs["Training_SAMAttack"] = mission_document("Training_SAMAttack", [
         "SAM attack training for the coalition: an air start at 3000 m south of the northern airfield, heading "
-        "north towards its defences. The SAM site itself is not built yet.",
+        "north towards its defences. The SAM site itself is not built yet; stand-in ground targets take its place.",
         common], [
-        location("Team1_Ingress", 1, air_spots(nx, nz - 16000.0, 3000.0, 0.0, 2, rows), "Ingress South"),
+        location("Team1_Ingress", 1, ingress, "Ingress South"),
         location("Team2_Ingress", 2, air_spots(nx + 2000.0, nz - 16000.0, 3000.0, 0.0, 2, rows), "Ingress South"),
+        ground_stand_ins(nx, nz - 9000.0, rows,
+                         "Stand-ins until the SAM site is built: a T-72 and two trucks of side 2 on the ground 7 km "
+                         "north of team 1's spots, 3 400 m past the end of the spawn carry."),
     ])
     docs["Training_SAMAttack_Soviet"] = mission_document("Training_SAMAttack_Soviet", [
         "SAM attack training for the Soviet side: an air start at 3000 m north of the coastal airfield, heading "

@@ -14,6 +14,10 @@ void UnitMasterSettings::Awake() {
         collidersToIgnore.emplace_back(c);
 }
 
+UnitMasterSettings* UnitMasterSettings::Find(const engine::GameObject* go) {
+    return go != nullptr ? go->GetComponentInParent<UnitMasterSettings>(true) : nullptr;
+}
+
 void UnitMasterSettings::LateStart() {
     // Nobody has to answer: a tree without handlers of these is a plain unit.
     if (isAI) {

@@ -3,7 +3,7 @@
 // The marker on the root of every unit (player aircraft, AI aircraft and vehicles, ships, remote copies): whether
 // the AI drives it, whether it is a visual copy of a unit simulated elsewhere, and its team. It tells its tree by a
 // set-up broadcast at creation and again 2.5, 5, 10 and 15 s later, so that parts that appear late hear it too;
-// other components read the fields directly. The AI code completes this class in this file and its .cpp.
+// other components find it upward from themselves (Find) and read the fields directly.
 
 #include <string>
 #include <vector>
@@ -25,6 +25,9 @@ public:
     std::vector<engine::Ref<engine::Collider>> collidersToIgnore;  // the unit's colliders active at creation
 
     void Awake() override;
+
+    // The marker of the unit an object belongs to: the nearest one on the object or above it, active or not.
+    static UnitMasterSettings* Find(const engine::GameObject* go);
 
     void SetSide(int side) { myTeamID = side; }
     // The set-up broadcast; also the one-shot timer of the late starts and a message a spawn point may send.

@@ -57,11 +57,33 @@ void AdvancedTouchControlController::Start() {
     UpdateThrottleText();
 }
 
+namespace {
+// The gamepad's buttons and hat of the panel mapping.
+constexpr const char* kPadButtons[] = {"Fire", "Fire Cannon", "Change Weapon", "Button 0", "Button 1", "Button 2"};
+constexpr const char* kPadAxes[] = {"Hats LR", "Hats UD"};
+}  // namespace
+
 void AdvancedTouchControlController::Update() {
-    if (IsVR() || RepairDelayScript::repairing) return;
+    if (IsVR()) return;
+    // A pad (or a recorded timeline standing in for one) presses the panel's buttons in place of the fingers.
+    if (GamepadFeeds()) {
+        GamepadInput();
+        return;
+    }
+    if (RepairDelayScript::repairing) return;
     vehicle_joyStick = OutputOf(vehicle_joystickController);
     airplane_joystick_R = OutputOf(airplane_joystick_R_Controller);
     airplane_joystick_trim = OutputOf(airplane_Trim_Controller);
+}
+
+bool AdvancedTouchControlController::GamepadFeeds() const {
+    // Only what a source wrote this frame counts: every one of these names is declared by the input settings.
+    const engine::InputFrame& frame = engine::InputSystem::Of(world()).current();
+    for (const char* name : kPadButtons)
+        if (frame.buttons.find(name) != frame.buttons.end()) return true;
+    for (const char* name : kPadAxes)
+        if (frame.axes.find(name) != frame.axes.end()) return true;
+    return false;
 }
 
 void AdvancedTouchControlController::LateUpdate() {
@@ -293,7 +315,6 @@ void AdvancedTouchControlController::InitVehicleMode() {
 }
 
 void AdvancedTouchControlController::GamepadInput() {
-    vehicle_joyStick = OutputOf(vehicle_joystickController);
     const auto axis = [](std::string_view name) {
         engine::World* w = engine::World::Current();
         if (w == nullptr) return 0.0f;
@@ -312,8 +333,12 @@ void AdvancedTouchControlController::GamepadInput() {
         auto& input = engine::InputSystem::Of(*w);
         return input.IsDeclared(name) && input.GetButtonUp(name);
     };
-    airplane_joystick_R = OutputOf(airplane_joystick_R_Controller) + Vector2(axis("Hats LR"), -axis("Hats UD"));
-    airplane_joystick_trim = OutputOf(airplane_Trim_Controller);
+    // The sticks keep their last values while a repair runs, as with the fingers; the buttons still work.
+    if (!RepairDelayScript::repairing) {
+        vehicle_joyStick = OutputOf(vehicle_joystickController);
+        airplane_joystick_R = OutputOf(airplane_joystick_R_Controller) + Vector2(axis("Hats LR"), -axis("Hats UD"));
+        airplane_joystick_trim = OutputOf(airplane_Trim_Controller);
+    }
     if (down("Fire Cannon")) TapFireCannon();
     if (up("Fire Cannon")) TapFireCannonRelease();
     if (down("Fire")) TapFire();

@@ -120,8 +120,10 @@ public:
     void InitGunnerControlMode();
     void InitVehicleMode();
 
-    // The gamepad mapping of the panel; run by nothing yet.
+    // The gamepad mapping of the panel, run each frame in place of the touch stick copy while a pad feeds the input.
     void GamepadInput();
+    // The input of this frame carries a button or the hat of the mapping.
+    bool GamepadFeeds() const;
 
 private:
     void UpdateThrottleText();

@@ -41,4 +41,19 @@ inline constexpr const char* RPC_ReportText = "RPC_ReportText";
 // none; others; the master; time scale 1 and sound back (+checked: the master).
 inline constexpr const char* RPC_UnPauseGame = "RPC_UnPauseGame";
 
+// A remote copy to its owner (StateSyncRemoteNET on the copy, through the player network object's remote-call view,
+// to the view's owner; PlayerMessageManagerNET there, which sends the local message down the owner's aircraft).
+// none; the copy, 2 s after it starts; "InitialStateSync" (+checked: only the owner takes it).
+inline constexpr const char* RPC_InitialStateSync = "RPC_InitialStateSync";
+// Vector2 vDamage (damage, attacker side); a hit on the copy of an aircraft without part damage; "Damage" (R)
+// (+checked: finite damage of at least 0, a side from -1 to 2 that is 0 or the sender's team unless the sender is
+// the master, which relays its AI units' hits).
+inline constexpr const char* RPC_Damage = "RPC_Damage";
+// string partName, Vector2 vDamage; a hit on a part of the copy; "PartialDamage_SetName"(partName) (R), then
+// "REMOTE_PartialDamage"(vDamage) (R) (+checked: as "RPC_Damage", and a part name of 1 to 64 characters).
+inline constexpr const char* RPC_PartialDamage = "RPC_PartialDamage";
+// player lastDamageByPlayer; the weapon about to hit the copy is that player's; "SetLastDamageByPlayer" (R)
+// (+checked: the player is the sender).
+inline constexpr const char* RPC_SetLastDamageByPlayer = "RPC_SetLastDamageByPlayer";
+
 }  // namespace sortie::NetworkCatalogue

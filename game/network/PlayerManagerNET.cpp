@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/network/StateSyncRemoteNET.h"
 #include "game/session/MainGamePlay.h"
 
 namespace sortie {
@@ -81,20 +82,43 @@ void PlayerManagerNET::CreateRemoteCopy() {
     }
 }
 
+engine::NetworkView* PlayerManagerNET::RemoteCallView() const {
+    if (engine::NetworkView* view = networkView2.get()) return view;
+    return GetComponent<engine::NetworkView>();
+}
+
+namespace {
+// "SetOwnerPlayer" carries the player itself, as the weapons keep it.
+engine::Value OwnerArg(const engine::NetworkView* view) {
+    return engine::Value::Record(view != nullptr ? view->owner() : static_cast<engine::NetPlayer*>(nullptr));
+}
+}  // namespace
+
 void PlayerManagerNET::SetUpOwnAircraft() {
     // Nobody has to answer: an aircraft without colliders or sides to set has nothing to do.
     aircraft->BroadcastMessage("ActivateColliders");
     aircraft->BroadcastMessage("SetSide", MainGamePlay::playerTeamId);
+    // Weapons fired from it carry this owner.
+    aircraft->BroadcastMessage("SetOwnerPlayer", OwnerArg(GetComponent<engine::NetworkView>()));
 }
 
 void PlayerManagerNET::SetUpCopy() {
+    if (auto* relay = aircraft->GetComponent<StateSyncRemoteNET>()) relay->parentNETManager = this;
     const auto* view = GetComponent<engine::NetworkView>();
     if (const engine::NetPlayer* owner = view ? view->owner() : nullptr)
         aircraft->BroadcastMessage("SetOwnerName", owner->nickName());
+    Invoke("SetOwnerForRemote", kOwnerForRemoteDelay);
     aircraft->BroadcastMessage("SetObserverMode");
     aircraft->BroadcastMessage("SetRemoteMode");
     // The owner's side from the creation data: the copy's layer and everything it shows follow it.
     aircraft->BroadcastMessage("SetSide", data_->team);
+}
+
+void PlayerManagerNET::SetOwnerForRemote() {
+    if (!aircraft) return;
+    aircraft->BroadcastMessage("SetOwnerPlayer", OwnerArg(GetComponent<engine::NetworkView>()));
+    aircraft->BroadcastMessage("SetObserverMode");
+    aircraft->BroadcastMessage("SetRemoteMode");
 }
 
 void PlayerManagerNET::SlowUpdate() {
@@ -165,7 +189,9 @@ SORTIE_REGISTER(PlayerManagerNET) {
     c.Field("aircraftPrefab", &PlayerManagerNET::aircraftPrefab);
     c.Field("obsrvrPrefabName", &PlayerManagerNET::obsrvrPrefabName);
     c.Field("team", &PlayerManagerNET::team);
+    c.Field("networkView2", &PlayerManagerNET::networkView2);
     c.Method("SlowUpdate", &PlayerManagerNET::SlowUpdate);
+    c.Method("SetOwnerForRemote", &PlayerManagerNET::SetOwnerForRemote);
     c.Method("GamePause", &PlayerManagerNET::GamePause);
     c.Method("GameResume", &PlayerManagerNET::GameResume);
     c.Method("GameRestart", &PlayerManagerNET::GameRestart);

@@ -1,7 +1,9 @@
 #pragma once
 
 // The player's network object: the owner's client builds the player's aircraft from it, every other client builds a
-// copy of that aircraft placed from the creation data.
+// copy of that aircraft placed from the creation data. Both learn by set-up messages whose aircraft it is and which
+// side it flies for; a copy learns its owning player 5 s later, once the owner is surely known, and its relay is
+// tied to this object so that what happens to the copy reaches the owner.
 
 #include <optional>
 #include <string>
@@ -13,6 +15,10 @@
 #include "engine/math/Vector3.h"
 #include "engine/net/NetValue.h"
 
+namespace sortie::engine {
+class NetworkView;
+}
+
 namespace sortie {
 
 class PlayerManagerNET : public engine::Component {
@@ -23,15 +29,20 @@ public:
         int team = 0;
     };
 
+    static constexpr float kOwnerForRemoteDelay = 5.0f;  // s after a copy is set up
+
     std::string aircraftPrefab;                // content name of the aircraft this object flies ("F16C")
     std::string obsrvrPrefabName;              // content name of the copy the other clients show; none: the aircraft
     int team = 0;                              // the owner's side, from the creation data; 0 until known
     engine::Ref<engine::GameObject> aircraft;  // the player's aircraft on the owner, the copy elsewhere
+    engine::Ref<engine::NetworkView> networkView2;  // the view the relays call through; unset: this object's view
 
     void Awake() override;
     void OnDestroy() override;
     // Other clients, every 10 s from 20 s on: gone when the owner has left, a lost copy made again.
     void SlowUpdate();
+    // 5 s after a copy is set up: its owning player, and its copy modes once more for what has appeared since.
+    void SetOwnerForRemote();
 
     // Handed down the aircraft.
     void GamePause();
@@ -40,6 +51,7 @@ public:
     void AccelerometerCalibrate();
 
     bool isRemote() const { return remote_; }
+    engine::NetworkView* RemoteCallView() const;
     // The creation data, or nullopt with the reason in `why` (missing entries, wrong types, a non-finite
     // position, a team other than 1 or 2).
     static std::optional<CreationData> ReadCreationData(const engine::NetValue::Array& data, std::string& why);

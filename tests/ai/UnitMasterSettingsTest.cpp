@@ -111,6 +111,19 @@ TEST_F(UnitMasterSettingsTest, OnlyCollidersActiveAtCreationAreIgnoredByTheSeat)
     EXPECT_EQ(marker->collidersToIgnore[0].get(), root->GetComponent<engine::BoxCollider>());
 }
 
+TEST_F(UnitMasterSettingsTest, APartFindsItsUnitsMarkerUpwardEvenWhileHidden) {
+    MakeUnit(false, false, 1);
+    Spawn();
+    engine::GameObject* wing = part->gameObject();
+    engine::GameObject* flap = world.CreateGameObject("Flap", wing->transform());
+    EXPECT_EQ(UnitMasterSettings::Find(flap), marker);
+    EXPECT_EQ(UnitMasterSettings::Find(root), marker);
+    wing->SetActive(false);
+    EXPECT_EQ(UnitMasterSettings::Find(flap), marker);
+    EXPECT_EQ(UnitMasterSettings::Find(world.CreateGameObject("Loose")), nullptr);
+    EXPECT_EQ(UnitMasterSettings::Find(nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace sortie
 

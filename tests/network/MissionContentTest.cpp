@@ -11,10 +11,12 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ai/UnitMasterSettings.h"
 #include "game/foundation/PlayerUnitLib.h"
 #include "game/network/PlayerManagerNET.h"
 #include "game/session/MainGamePlayInstantCombat.h"
 #include "game/session/SpawnLocation.h"
+#include "game/weapons/damage/SimDamagablePart.h"
 #include "tests/network/NetworkContent.h"
 #include "tests/support/EngineTest.h"
 
@@ -228,6 +230,53 @@ TEST_F(MissionContentTest, EveryFlyableItemHasANetworkObjectThatNamesItsAircraft
         EXPECT_NE(aircraft->GetComponent<engine::Rigidbody>(), nullptr);
         EXPECT_NE(aircraft->GetComponent<engine::BoxCollider>(), nullptr);
         EXPECT_EQ(aircraft->layer(), PU::GetPlayerTeamID(item) == 1 ? 13 : 15);
+    }
+}
+
+// The stand-in targets the trainings carry until their AI units and SAM site exist.
+TEST_F(MissionContentTest, TheTrainingsStandInTargetsAreWhereThePlayerFindsThem) {
+    ASSERT_NE(terrain, nullptr) << log.Dump();
+    {
+        engine::GameObject* mission = LoadUnder("Training_Dogfight");
+        ASSERT_NE(mission, nullptr) << log.Dump();
+        engine::Transform* spot = mission->transform()->Find("Team1_BattleSouth/Spot1");
+        engine::Transform* drone = mission->transform()->Find("StandIn_Drone");
+        ASSERT_TRUE(spot && drone);
+        // 1 500 m ahead of the first spot, on its heading and height.
+        const Vector3 ahead = spot->position() + spot->forward() * 1500.0f;
+        EXPECT_TRUE(engine::test::VectorNear(drone->position(), ahead, 0.1f));
+        EXPECT_TRUE(engine::test::SameRotation(drone->rotation(), spot->rotation()));
+        const auto* marker = drone->GetComponent<UnitMasterSettings>();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->unitName, "QF-16 DRONE");
+        EXPECT_TRUE(marker->isAI);
+        EXPECT_EQ(marker->myTeamID, 2);
+        const auto* model = drone->GetComponent<SimDamagablePart>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->_unitType, PU::AIR);
+        Step(30);  // half a second: it holds its 200 m/s ahead
+        EXPECT_NEAR(drone->GetComponent<engine::Rigidbody>()->velocity().magnitude(), 200.0f, 1e-3f);
+        EXPECT_TRUE(engine::test::VectorNear(drone->position(), ahead + spot->forward() * 100.0f, 5.0f));
+        world.DestroyImmediate(mission);
+    }
+    engine::GameObject* mission = LoadUnder("Training_SAMAttack");
+    ASSERT_NE(mission, nullptr) << log.Dump();
+    const std::pair<const char*, int> targets[] = {
+        {"StandIn_Targets/T72", PU::AMOR2}, {"StandIn_Targets/Truck1", PU::GND}, {"StandIn_Targets/Truck2", PU::GND}};
+    for (const auto& [path, type] : targets) {
+        SCOPED_TRACE(path);
+        engine::Transform* target = mission->transform()->Find(path);
+        ASSERT_NE(target, nullptr);
+        const auto* model = target->GetComponent<SimDamagablePart>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->_unitType, type);
+        EXPECT_EQ(target->GetComponent<UnitMasterSettings>()->myTeamID, 2);
+        // Parked on the ground, not in it or above it.
+        engine::RaycastHit ground;
+        const Vector3 at = target->position();
+        ASSERT_TRUE(Below(at + Vector3(0, 20, 0), ground));
+        EXPECT_EQ(ground.collider->gameObject()->layer(), 8);
+        EXPECT_NEAR(ground.point.y, at.y, 0.5f);
     }
 }
 

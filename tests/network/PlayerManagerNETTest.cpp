@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -40,6 +41,9 @@ public:
     void SetOwnerName(std::string name) { seen.push_back("SetOwnerName " + name); }
     void SetObserverMode() { seen.push_back("SetObserverMode"); }
     void SetRemoteMode() { seen.push_back("SetRemoteMode"); }
+    void SetOwnerPlayer(engine::NetPlayer* owner) {
+        seen.push_back("SetOwnerPlayer " + (owner != nullptr ? owner->nickName() : std::string("none")));
+    }
 };
 
 // Two peers of one room. Their sea-level references differ, as after a floating-origin shift on one of them.
@@ -145,13 +149,22 @@ TEST_F(PlayerManagerNETTest, TheOwnersAircraftAndTheCopyLearnTheirSide) {
     PlayerManagerNET* mine = SpawnOnAlpha(2);
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->aircraft->GetComponent<AircraftListener>()->seen,
-              (std::vector<std::string>{"ActivateColliders", "SetSide 2"}));
+              (std::vector<std::string>{"ActivateColliders", "SetSide 2", "SetOwnerPlayer Alpha"}));
     PlayerManagerNET* copy = Remote();
     ASSERT_NE(copy->aircraft.get(), nullptr);
     // The copy's marker announces it as a remote copy of no side yet as it wakes; the owner's side follows.
-    EXPECT_EQ(copy->aircraft->GetComponent<AircraftListener>()->seen,
-              (std::vector<std::string>{"SetObserverMode", "SetSide 0", "SetOwnerName Alpha", "SetObserverMode",
-                                        "SetRemoteMode", "SetSide 2"}));
+    AircraftListener* shown = copy->aircraft->GetComponent<AircraftListener>();
+    EXPECT_EQ(shown->seen, (std::vector<std::string>{"SetObserverMode", "SetSide 0", "SetOwnerName Alpha",
+                                                     "SetObserverMode", "SetRemoteMode", "SetSide 2"}));
+    // The owning player 5 s later, and the copy modes again for whatever appeared since; the marker's late
+    // broadcasts come in between.
+    shown->seen.clear();
+    net.RunFor(4.8);
+    EXPECT_EQ(std::count(shown->seen.begin(), shown->seen.end(), "SetOwnerPlayer Alpha"), 0);
+    net.RunFor(0.4);
+    const std::vector<std::string> last(shown->seen.end() - 3, shown->seen.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"SetOwnerPlayer Alpha", "SetObserverMode", "SetRemoteMode"}));
+    EXPECT_EQ(std::count(shown->seen.begin(), shown->seen.end(), "SetOwnerPlayer Alpha"), 1);
 }
 
 TEST_F(PlayerManagerNETTest, TheCopySitsOnItsOwnersSideLayer) {
@@ -296,6 +309,7 @@ SORTIE_REGISTER(AircraftListener) {
     c.Method("SetOwnerName", &AircraftListener::SetOwnerName);
     c.Method("SetObserverMode", &AircraftListener::SetObserverMode);
     c.Method("SetRemoteMode", &AircraftListener::SetRemoteMode);
+    c.Method("SetOwnerPlayer", &AircraftListener::SetOwnerPlayer);
     c.Method("GamePause", &AircraftListener::GamePause);
     c.Method("GameResume", &AircraftListener::GameResume);
     c.Method("GameRestart", &AircraftListener::GameRestart);

@@ -1,0 +1,87 @@
+#include "game/network/StateSyncRemoteNET.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
+#include "engine/net/NetworkView.h"
+#include "game/network/NetworkCatalogue.h"
+#include "game/network/PlayerManagerNET.h"
+#include "game/network/PlayerMessageManagerNET.h"
+
+namespace sortie {
+
+namespace N = NetworkCatalogue;
+
+StateSyncRemoteNET* StateSyncRemoteNET::Above(const engine::GameObject* go) {
+    return go != nullptr ? go->GetComponentInParent<StateSyncRemoteNET>(true) : nullptr;
+}
+
+void StateSyncRemoteNET::Start() {
+    Invoke("SlowStart", kInitialSyncDelay);
+    // The copy's parts call PartialDamage directly.
+    BroadcastMessage("SetStateSyncRemoteRef", this);
+}
+
+engine::NetworkView* StateSyncRemoteNET::OwnerView() {
+    PlayerManagerNET* manager = parentNETManager.get();
+    engine::NetworkView* view = manager != nullptr ? manager->RemoteCallView() : nullptr;
+    if (view == nullptr || view->owner() == nullptr) {
+        if (!warned_)
+            engine::Debug::LogWarning("StateSyncRemoteNET on '" + gameObject()->name +
+                                      "': no owner to tell yet; what happens to this copy stays here");
+        warned_ = true;
+        return nullptr;
+    }
+    return view;
+}
+
+void StateSyncRemoteNET::SlowStart() {
+    if (!parentNETManager) return;
+    if (engine::NetworkView* view = OwnerView()) view->RPC(N::RPC_InitialStateSync, view->owner());
+}
+
+void StateSyncRemoteNET::Damage(engine::Vector2 damage) {
+    if (usePartialDamage || !parentNETManager) return;
+    engine::NetClient& net = engine::NetClient::Current();
+    // What the owner would refuse is not sent.
+    if (std::string why = PlayerMessageManagerNET::RefuseDamage(damage, net.localPlayer(), net.isMasterClient());
+        !why.empty()) {
+        if (damage.y != -1.0f) engine::Debug::LogWarning(std::string(N::RPC_Damage) + " not sent: " + why);
+        return;
+    }
+    if (engine::NetworkView* view = OwnerView()) view->RPC(N::RPC_Damage, view->owner(), damage);
+}
+
+void StateSyncRemoteNET::SetLastDamageByPlayer(engine::NetPlayer* player) {
+    if (!parentNETManager || player == nullptr) return;
+    // Only this client's own weapons hit what it shows; the owner takes no other name from it.
+    if (!player->isLocal()) {
+        engine::Debug::LogWarning(std::string(N::RPC_SetLastDamageByPlayer) + " not sent: " + player->nickName() +
+                                  " is not this client's player");
+        return;
+    }
+    if (engine::NetworkView* view = OwnerView()) view->RPC(N::RPC_SetLastDamageByPlayer, view->owner(), player);
+}
+
+void StateSyncRemoteNET::PartialDamage(const std::string& partName, engine::Vector2 damage) {
+    if (!parentNETManager) return;
+    engine::NetClient& net = engine::NetClient::Current();
+    std::string why = PlayerMessageManagerNET::RefuseDamage(damage, net.localPlayer(), net.isMasterClient());
+    if (why.empty()) why = PlayerMessageManagerNET::RefusePartName(partName);
+    if (!why.empty()) {
+        if (damage.y != -1.0f) engine::Debug::LogWarning(std::string(N::RPC_PartialDamage) + " not sent: " + why);
+        return;
+    }
+    if (engine::NetworkView* view = OwnerView()) view->RPC(N::RPC_PartialDamage, view->owner(), partName, damage);
+}
+
+}  // namespace sortie
+
+using sortie::StateSyncRemoteNET;
+SORTIE_REGISTER(StateSyncRemoteNET) {
+    c.Field("parentNETManager", &StateSyncRemoteNET::parentNETManager);
+    c.Field("usePartialDamage", &StateSyncRemoteNET::usePartialDamage);
+    c.Method("Damage", &StateSyncRemoteNET::Damage);
+    c.Method("SetLastDamageByPlayer", &StateSyncRemoteNET::SetLastDamageByPlayer);
+    c.Method("SlowStart", &StateSyncRemoteNET::SlowStart);
+}

@@ -1,0 +1,173 @@
+// The F-16C content with its damage parts and blow-up fuse, loaded with two AIM-9M on the wing tips and four Mk-82
+// under the wings and flown on the flight-dynamics kit: hard manoeuvring leaves the fuse whole, a crash-like 80 g
+// breaks it, and the test mass on its joint does not disturb the flight.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentLibrary.h"
+#include "game/session/MainGamePlay.h"
+#include "game/weapons/damage/PartialDamageController.h"
+#include "game/weapons/damage/SimDamagablePart.h"
+#include "game/weapons/damage/SimDamageExplode.h"
+#include "game/weapons/stores/WeaponHanger.h"
+#include "tests/flightkit/F16CFlightTest.h"
+
+namespace sortie {
+namespace {
+
+using engine::Vector3;
+using test::Controls;
+using test::LevelFlight;
+
+class F16CFuse : public test::F16CFlightTest {
+protected:
+    void TearDown() override {
+        MainGamePlay::ResetSession();
+        F16CFlightTest::TearDown();
+    }
+    SimDamageExplode* Fuse() const { return root->GetComponent<SimDamageExplode>(); }
+    std::vector<WeaponHanger*> stores;
+    // An air start at 5 000 m and 250 m/s with the stores on their hard points.
+    void LoadedAirStart() {
+        MainGamePlay::gameMode = MainGamePlay::GameMode::InstantCombat;
+        AirStart(5000, 250);
+        const std::pair<const char*, Vector3> fit[] = {
+            {"AIM9M", {-4.9f, -1.05f, -1.5f}}, {"MK82", {-3.0f, -1.6f, -0.5f}}, {"MK82", {-2.0f, -1.6f, -0.5f}},
+            {"MK82", {2.0f, -1.6f, -0.5f}},    {"MK82", {3.0f, -1.6f, -0.5f}},  {"AIM9M", {4.9f, -1.05f, -1.5f}}};
+        stores.clear();
+        int i = 0;
+        for (const auto& [prefab, at] : fit) {
+            engine::GameObject* go = w->CreateGameObject("HP" + std::to_string(++i), root->transform(), false);
+            go->transform()->SetLocalPosition(at);
+            auto* hp = go->AddComponent<WeaponHanger>();
+            hp->ordnance_prefab = engine::Resources::Load(prefab);
+            go->SetActive(true);
+            stores.push_back(hp);
+        }
+        Frame();
+        Frame();
+        for (WeaponHanger* hp : stores)
+            ASSERT_NE(hp->ordnance(), nullptr);
+    }
+    // 25 s trimmed: the fuse is armed meanwhile.
+    void ArmedInLevelFlight() {
+        LoadedAirStart();
+        Fly(25, [&](float) { return LevelFlight(*core, 5000, 250, 0.35f); });
+        ASSERT_TRUE(Fuse()->act);
+        ASSERT_NE(Fuse()->joint.get(), nullptr);
+    }
+};
+
+TEST_F(F16CFuse, TheContentCarriesItsDamagePartsAndAnArmedFuse) {
+    AirStart(5000, 250);
+    ASSERT_NE(Fuse(), nullptr);
+    ASSERT_NE(Fuse()->tFMeter.get(), nullptr);
+    const auto* model = root->GetComponent<SimDamagablePart>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->_unitType, PlayerUnitLib::AIR);
+    EXPECT_TRUE(model->DamageModel_Skyralis);
+    std::vector<std::string> parts, exploding;
+    for (const PartialDamageController* p : root->GetComponentsInChildren<PartialDamageController>()) {
+        parts.push_back(p->gameObject()->name);
+        if (p->willExplode) exploding.push_back(p->gameObject()->name);
+        EXPECT_EQ(p->simDamage.get(), model);
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"DamageFuselage", "DamageEngine", "DamageWingLeft", "DamageWingRight",
+                                               "DamageTail"}));
+    EXPECT_EQ(exploding, std::vector<std::string>{"DamageEngine"});
+    Fly(21, [&](float) { return LevelFlight(*core, 5000, 250, 0.35f); });
+    EXPECT_TRUE(Fuse()->act);
+    EXPECT_FLOAT_EQ(Fuse()->joint->breakForce, SimDamageExplode::kBreakForce);
+}
+
+TEST_F(F16CFuse, AMinuteOfNineGPullsAndRollsLeavesTheFuseWhole) {
+    ArmedInLevelFlight();
+    double most = 0.0, fastestRoll = 0.0, hardestPull = 0.0;
+    Fly(
+        60,
+        [&](float t) {
+            const float phase = std::fmod(t, 10.0f);
+            Controls c{0, 0, 0, 1};
+            if (phase < 5) c.pitch = 1;                   // a full pull into a 9 g turn
+            if (phase >= 6 && phase < 8) c.roll = 1;      // full rolls
+            if (phase >= 8 && phase < 9.5f) c.roll = -1;  // and back the other way
+            return c;
+        },
+        [&](float) {
+            most = std::max(most, core->n);
+            fastestRoll = std::max(fastestRoll, std::abs(core->p) * 57.29578);
+            if (const engine::FixedJoint* j = Fuse()->joint.get())
+                hardestPull = std::max(hardestPull, static_cast<double>(j->currentForce().magnitude()));
+        });
+    for (WeaponHanger* hp : stores)
+        EXPECT_TRUE(hp->loaded) << "the stores hang on";
+    RecordProperty("max_g", std::to_string(most));
+    RecordProperty("max_fuse_force_N", std::to_string(hardestPull));
+    EXPECT_GE(most, 8.4);  // the flight law's limit: the pull tops out at 8.5 g
+    EXPECT_GT(fastestRoll, 150.0);
+    EXPECT_FALSE(Fuse()->isExploded);
+    EXPECT_NE(Fuse()->joint.get(), nullptr);
+    // 9 g on 1 kg is about 90 N; the joint's reaction stays far from its 750 N.
+    EXPECT_LT(hardestPull, 0.25 * SimDamageExplode::kBreakForce);
+}
+
+TEST_F(F16CFuse, EightyGBreaksTheFuseAndTheAircraftExplodes) {
+    ArmedInLevelFlight();
+    // A crash stopping the aircraft at 80 g: 15.7 m/s taken off in one 0.02 s physics step.
+    const Vector3 forward = root->transform()->forward();
+    body->AddForce(forward * (-80.0f * 9.81f * 0.02f), engine::ForceMode::VelocityChange);
+    Fly(1, [&](float) { return Controls{0, 0, 0, 0.35f}; });
+    EXPECT_TRUE(Fuse()->isExploded);
+    EXPECT_EQ(Fuse()->tFMeter.get(), nullptr);
+    EXPECT_TRUE(root->GetComponent<SimDamagablePart>()->isExplode);
+}
+
+// The same hands-off flight with the fuse's test mass on its joint and without it: the 1 kg on a 12 t body must not
+// shake the kit.
+TEST_F(F16CFuse, TheTestMassLeavesTheHandsOffFlightAsItWas) {
+    auto flight = [&](bool withFuse) {
+        engine::World fresh;
+        Open(fresh);
+        LoadedAirStart();
+        if (!withFuse) {
+            if (engine::Transform* meter = Fuse()->tFMeter.get()) w->DestroyImmediate(meter->gameObject());
+            w->DestroyImmediate(Fuse());
+        }
+        float throttle = 0.35f;
+        Fly(25, [&](float) {
+            const Controls c = LevelFlight(*core, 5000, 250, 0.35f);
+            throttle = c.throttle;
+            return c;
+        });
+        std::vector<double> heights;
+        Fly(
+            30,
+            [&](float) {
+                return Controls{0, 0, 0, throttle};
+            },
+            [&](float) { heights.push_back(Height()); });
+        w = &world;
+        world.MakeCurrent();
+        return heights;
+    };
+    const std::vector<double> loaded = flight(true);
+    const std::vector<double> clean = flight(false);
+    ASSERT_EQ(loaded.size(), clean.size());
+    double apart = 0.0, drift = 0.0;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        apart = std::max(apart, std::abs(loaded[i] - clean[i]));
+        drift = std::max(drift, std::abs(loaded[i] - loaded.front()));
+    }
+    RecordProperty("height_apart_m", std::to_string(apart));
+    RecordProperty("hands_off_drift_m", std::to_string(drift));
+    EXPECT_LT(apart, 5.0);   // 2.5 m measured after 30 s
+    EXPECT_LT(drift, 10.0);  // hands off for 30 s: within ±10 m of where it was let go
+}
+
+}  // namespace
+}  // namespace sortie
