@@ -1,9 +1,11 @@
 // CPU cost of kit aircraft: one simulated second (50 physics steps of 0.02 s, 60 frames) of F-16Cs flying level
-// in the flight-test scene, one alone and 32 spread over the field. Each iteration starts the aircraft again from
+// in the flight-test scene, one alone, 32 and 64 spread over the field. Each iteration starts the aircraft again from
 // the same air-start state (outside the timing), so every measured second is the same flight.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -28,9 +30,10 @@ using engine::Quaternion;
 using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kHeight = 5000.0f;   // m
-constexpr float kSpeed = 230.0f;     // m/s
-constexpr float kSpacing = 2500.0f;  // m between aircraft, inside the 20 km field
+constexpr float kHeight = 5000.0f;     // m
+constexpr float kSpeed = 230.0f;       // m/s
+constexpr float kSpacing = 2500.0f;    // m between aircraft
+constexpr float kGridSpan = 17000.0f;  // m: the grid stays 1.5 km inside the 20 km field, flights included
 
 std::string ContentFolder() {
     if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
@@ -54,11 +57,14 @@ public:
         world.Step(kFrame);
         GameObject* prefab = engine::Resources::Load("F16C");
         if (prefab == nullptr) throw std::runtime_error("no F16C prefab");
-        const int side = 6;
+        // A square grid centred on the field, closer than kSpacing where that would leave the terrain.
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+        const float spacing = std::min(kSpacing, kGridSpan / static_cast<float>(side));
+        const float centre = 0.5f * static_cast<float>(side - 1);
         for (int i = 0; i < count; ++i) {
             Flight f;
-            const float x = (static_cast<float>(i % side) - 2.5f) * kSpacing;
-            const float z = (static_cast<float>(i / side) - 2.5f) * kSpacing;
+            const float x = (static_cast<float>(i % side) - centre) * spacing;
+            const float z = (static_cast<float>(i / side) - centre) * spacing;
             f.start = {x, kHeight, z};
             f.root = world.Instantiate(prefab, f.start, Quaternion::identity());
             if (engine::Component* hold = f.root->GetComponent("VantoSkyra_SnapOnTerrain"))
@@ -137,7 +143,7 @@ void BM_KitF16C(benchmark::State& state) {
 void BM_F16CAirframeWithoutKit(benchmark::State& state) {
     Measure(state, false);
 }
-BENCHMARK(BM_KitF16C)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KitF16C)->Arg(1)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_F16CAirframeWithoutKit)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

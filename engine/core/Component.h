@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -106,7 +107,8 @@ private:
     bool destroyPending_ = false;
     int phaseSlot_[3] = {-1, -1, -1};  // index in the world's Update / FixedUpdate / LateUpdate lists
     bool startPending_ = false;
-    int routineCount_ = 0;  // running routines owned by this component
+    int routineCount_ = 0;      // running routines owned by this component
+    std::size_t findSlot_ = 0;  // place in the world's list of its type
 };
 
 }  // namespace sortie::engine

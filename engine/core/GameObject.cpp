@@ -75,11 +75,13 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
         raw->type_ = &type;
         components_.push_back(std::move(c));
         transform_ = t;
+        world_->IndexComponent(raw);
         return raw;
     }
     raw->gameObject_ = this;
     raw->type_ = &type;
     components_.push_back(std::move(c));
+    world_->IndexComponent(raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;
         world_->CallHook(raw, &Component::Awake, "Awake");

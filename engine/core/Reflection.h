@@ -47,8 +47,15 @@ struct MethodInfo {
     std::function<bool(Component*, const Value&)> call;
 };
 
-// Lifecycle hooks a type overrides, so the frame only visits components that have work in a phase.
-enum HookBits : unsigned { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };
+// Lifecycle hooks a type overrides, so the frame only visits components that have work in a phase and contacts
+// reach only the components that handle them.
+enum HookBits : unsigned {
+    kHookUpdate = 1,
+    kHookFixedUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookCollision = 8,  // any of OnCollisionEnter / Stay / Exit
+    kHookTrigger = 16,   // any of OnTriggerEnter / Stay / Exit
+};
 
 class TypeInfo {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -246,6 +247,142 @@ GameObject* World::FindWithTag(std::string_view tag) const {
     for (GameObject* go : objects_)
         if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) return go;
     return nullptr;
+}
+
+// ---------------------------------------------------------------- finding by type
+
+namespace {
+// Numbers for types, shared by every library of the process: a template's static differs per library when the
+// symbols are not exported, the type's name does not.
+std::size_t NumberOf(std::unordered_map<std::type_index, std::size_t>& numbers, const std::type_info& type) {
+    static std::mutex guard;
+    std::lock_guard lock(guard);
+    return numbers.emplace(std::type_index(type), numbers.size()).first->second;
+}
+
+// Scene order of two components: their objects' creation order, then their places on the object.
+std::size_t PlaceOnObject(const Component* c) {
+    const auto& list = c->gameObject()->components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == c) return i;
+    return list.size();
+}
+}  // namespace
+
+std::size_t World::FamilyKey(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::size_t> keys;
+    return NumberOf(keys, type);
+}
+
+std::size_t World::SystemSlot(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::size_t> slots;
+    return NumberOf(slots, type);
+}
+
+void World::IndexComponent(Component* c) {
+    auto [it, added] = bucketOfType_.emplace(c->type_, buckets_.size());
+    if (added) buckets_.emplace_back();
+    TypeBucket& b = buckets_[it->second];
+    // Appended in order unless the object is older than the last one listed (a component added to an old object).
+    if (b.sorted) {
+        for (auto last = b.items.rbegin(); last != b.items.rend(); ++last) {
+            if (*last == nullptr) continue;
+            if ((*last)->gameObject_->index_ > c->gameObject_->index_) b.sorted = false;
+            break;
+        }
+    }
+    c->findSlot_ = b.items.size();
+    b.items.push_back(c);
+}
+
+void World::UnindexComponent(Component* c) {
+    auto it = bucketOfType_.find(c->type_);
+    if (it == bucketOfType_.end()) return;
+    TypeBucket& b = buckets_[it->second];
+    if (c->findSlot_ >= b.items.size() || b.items[c->findSlot_] != c) return;
+    b.items[c->findSlot_] = nullptr;
+    // Holes are dropped once they are half the list, so a scene that keeps spawning stays small.
+    if (++b.holes * 2 > b.items.size()) {
+        std::erase(b.items, nullptr);
+        b.holes = 0;
+        for (std::size_t i = 0; i < b.items.size(); ++i)
+            b.items[i]->findSlot_ = i;
+    }
+}
+
+void World::SortBucket(std::size_t bucket) const {
+    TypeBucket& b = buckets_[bucket];
+    if (b.sorted) return;
+    std::erase(b.items, nullptr);
+    b.holes = 0;
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, Component*>> keyed;
+    keyed.reserve(b.items.size());
+    for (Component* c : b.items)
+        keyed.push_back({{c->gameObject_->index_, PlaceOnObject(c)}, c});
+    std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        b.items[i] = keyed[i].second;
+        b.items[i]->findSlot_ = i;
+    }
+    b.sorted = true;
+}
+
+const std::vector<std::size_t>& World::FamilyMembers(std::size_t key, IsA isA) const {
+    if (key >= families_.size()) families_.resize(key + 1);
+    TypeFamily& f = families_[key];
+    for (; f.seen < buckets_.size(); ++f.seen)
+        f.unknown.push_back(f.seen);
+    // A type is decided by any one of its components: they all convert alike.
+    std::erase_if(f.unknown, [&](std::size_t bucket) {
+        for (Component* c : buckets_[bucket].items) {
+            if (c == nullptr) continue;
+            if (isA(c)) f.members.push_back(bucket);
+            return true;
+        }
+        return false;
+    });
+    return f.members;
+}
+
+namespace {
+bool Findable(const Component* c, bool includeInactive) {
+    const GameObject* go = c->gameObject();
+    return !go->isAsset() && (includeInactive || go->activeInHierarchy());
+}
+}  // namespace
+
+Component* World::FirstOfFamily(std::size_t key, IsA isA, bool includeInactive) const {
+    Component* best = nullptr;
+    for (std::size_t bucket : FamilyMembers(key, isA)) {
+        SortBucket(bucket);
+        for (Component* c : buckets_[bucket].items) {
+            if (c == nullptr || !Findable(c, includeInactive)) continue;
+            const std::size_t at = c->gameObject_->index_;
+            if (best == nullptr || at < best->gameObject_->index_ ||
+                (at == best->gameObject_->index_ && PlaceOnObject(c) < PlaceOnObject(best)))
+                best = c;
+            break;
+        }
+    }
+    return best;
+}
+
+void World::CollectFamily(std::size_t key, IsA isA, bool includeInactive, std::vector<Component*>& out) const {
+    const auto& members = FamilyMembers(key, isA);
+    for (std::size_t bucket : members) {
+        SortBucket(bucket);
+        for (Component* c : buckets_[bucket].items)
+            if (c != nullptr && Findable(c, includeInactive)) out.push_back(c);
+    }
+    if (members.size() > 1) {
+        std::vector<std::pair<std::pair<std::size_t, std::size_t>, Component*>> keyed;
+        keyed.reserve(out.size());
+        for (Component* c : out)
+            keyed.push_back({{c->gameObject_->index_, PlaceOnObject(c)}, c});
+        std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            out[i] = keyed[i].second;
+    }
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
@@ -791,6 +928,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
             RemoveFromPhases(c.get());
             CancelInvokes(c.get(), -1);
             StopRoutines(c.get(), {});
+            UnindexComponent(c.get());
             anyStartPending = anyStartPending || c->startPending_;
             c->ReleaseHandle();
         }
@@ -813,6 +951,7 @@ void World::DestroyComponentNow(Component* c, bool runCallbacks) {
     RemoveFromPhases(c);
     CancelInvokes(c, -1);
     StopRoutines(c, {});
+    UnindexComponent(c);
     if (c->startPending_) std::erase(pendingStarts_, c);
     c->ReleaseHandle();
     auto& list = c->gameObject_->components_;

@@ -23,6 +23,7 @@ namespace sortie::engine {
 class Component;
 class GameObject;
 class Transform;
+class TypeInfo;
 
 // A service that runs inside the frame (physics, animation, content...). Hooks run in the order of `order`.
 class WorldSystem {
@@ -223,6 +224,36 @@ private:
     void CallHook(Component* c, void (Component::*hook)(), const char* name);
     std::vector<WorldSystem*> SystemsSnapshot() const;
 
+    // Finding by type. Every component is listed under its exact type, in scene order (its object's creation
+    // order, then its place on the object); a queried type's family is the exact types that convert to it, learnt
+    // from one component of each, so a find looks at a few lists instead of every object.
+    using IsA = bool (*)(const Component*);
+    template <class T>
+    static bool ConvertsTo(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    // A small number per queried type, the same in every library of the process.
+    static std::size_t FamilyKey(const std::type_info& type);
+    template <class T>
+    static std::size_t FamilyKeyOf() {
+        static const std::size_t key = FamilyKey(typeid(T));
+        return key;
+    }
+    void IndexComponent(Component* c);
+    void UnindexComponent(Component* c);
+    Component* FirstOfFamily(std::size_t key, IsA isA, bool includeInactive) const;
+    void CollectFamily(std::size_t key, IsA isA, bool includeInactive, std::vector<Component*>& out) const;
+    const std::vector<std::size_t>& FamilyMembers(std::size_t key, IsA isA) const;
+    void SortBucket(std::size_t bucket) const;
+
+    // Systems by type: a slot per type, the same in every library of the process.
+    static std::size_t SystemSlot(const std::type_info& type);
+    template <class T>
+    static std::size_t SystemSlotOf() {
+        static const std::size_t slot = SystemSlot(typeid(T));
+        return slot;
+    }
+
     Settings settings_;
 
     std::vector<GameObject*> objects_;                // creation order; nullptr where destroyed
@@ -260,7 +291,21 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    std::vector<WorldSystem*> systemsBySlot_;
+
+    struct TypeBucket {
+        std::vector<Component*> items;  // scene order when sorted; nullptr where one was removed
+        std::size_t holes = 0;
+        bool sorted = true;
+    };
+    struct TypeFamily {
+        std::size_t seen = 0;              // buckets looked at
+        std::vector<std::size_t> members;  // buckets whose type converts
+        std::vector<std::size_t> unknown;  // looked at while empty: decided once they hold a component
+    };
+    mutable std::vector<TypeBucket> buckets_;
+    std::unordered_map<const TypeInfo*, std::size_t> bucketOfType_;
+    mutable std::vector<TypeFamily> families_;
 
     std::vector<LogSink> logSinks_;
     int logCounts_[3] = {0, 0, 0};
@@ -283,7 +328,9 @@ template <class T, class... A>
 T& World::AddSystem(A&&... args) {
     auto sys = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *sys;
-    systemsByType_[std::type_index(typeid(T))] = sys.get();
+    const std::size_t slot = SystemSlotOf<T>();
+    if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+    systemsBySlot_[slot] = sys.get();
     auto pos = systems_.begin();
     while (pos != systems_.end() && (*pos)->order() <= ref.order())
         ++pos;
@@ -293,8 +340,8 @@ T& World::AddSystem(A&&... args) {
 
 template <class T>
 T* World::GetSystem() const {
-    auto it = systemsByType_.find(std::type_index(typeid(T)));
-    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = SystemSlotOf<T>();
+    return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
 }
 
 // The current world's Instantiate, as game code writes it.
@@ -310,21 +357,18 @@ namespace sortie::engine {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* go : objects_) {
-        if (go == nullptr || go->isAsset() || (!includeInactive && !go->activeInHierarchy())) continue;
-        if (T* c = go->GetComponent<T>()) return c;
-    }
-    return nullptr;
+    Component* c = FirstOfFamily(FamilyKeyOf<T>(), &ConvertsTo<T>, includeInactive);
+    return c != nullptr ? dynamic_cast<T*>(c) : nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<Component*> found;
+    CollectFamily(FamilyKeyOf<T>(), &ConvertsTo<T>, includeInactive, found);
     std::vector<T*> out;
-    for (GameObject* go : objects_) {
-        if (go == nullptr || go->isAsset() || (!includeInactive && !go->activeInHierarchy())) continue;
-        auto mine = go->GetComponents<T>();
-        out.insert(out.end(), mine.begin(), mine.end());
-    }
+    out.reserve(found.size());
+    for (Component* c : found)
+        out.push_back(dynamic_cast<T*>(c));
     return out;
 }
 

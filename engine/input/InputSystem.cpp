@@ -78,7 +78,7 @@ KeyCode KeyFromName(std::string_view name) {
 
 InputSystem::InputSystem(World& world) : world_(world) {
     for (const char* n : kDeclared)
-        declared_.insert(n);
+        Declare(InputName(n));
 }
 
 InputSystem& InputSystem::Of(World& world) {
@@ -90,11 +90,8 @@ void InputSystem::BeforeLateUpdate(float) {
     Latch();
 }
 
-void InputSystem::Declare(std::string_view name) {
-    declared_.emplace(name);
-}
-bool InputSystem::IsDeclared(std::string_view name) const {
-    return declared_.find(name) != declared_.end();
+void InputSystem::Declare(const InputName& name) {
+    Raise(declared_, name.id());
 }
 
 void InputSystem::SetAxis(std::string_view name, float value) {
@@ -128,13 +125,10 @@ void InputSystem::Latch() {
     latchedFrame_ = world_.frameCount();
     for (auto& s : sources_)
         s->Poll(world_.unscaledTime(), pending_);
-    previous_ = std::move(current_);
+    // The frame before goes to previous_, whose storage the new copy reuses.
+    std::swap(previous_, current_);
     current_ = pending_;
-    // Whatever a source feeds counts as set up.
-    for (const auto& a : current_.axes)
-        declared_.insert(a.first);
-    for (const auto& b : current_.buttons)
-        declared_.insert(b.first);
+    IndexFrame();
     DeriveTouches();
     gyroView_ = current_.gyro;
     gyroView_.enabled = gyroEnabled_;
@@ -143,6 +137,32 @@ void InputSystem::Latch() {
         gyroView_.rotationRate = Vector3::zero();
     }
     RunGrabs();
+}
+
+void InputSystem::IndexFrame() {
+    for (int id : axisIds_)
+        axisWritten_[static_cast<std::size_t>(id)] = 0;
+    axisIds_.clear();
+    for (const auto& [name, value] : current_.axes) {
+        const int id = InputName(name).id();
+        Raise(axisWritten_, id);
+        if (static_cast<std::size_t>(id) >= axisValues_.size()) axisValues_.resize(static_cast<std::size_t>(id) + 1);
+        axisValues_[static_cast<std::size_t>(id)] = value;
+        axisIds_.push_back(id);
+        Raise(declared_, id);  // whatever a source feeds counts as set up
+    }
+    std::swap(buttonsNow_, buttonsBefore_);
+    std::swap(buttonIdsNow_, buttonIdsBefore_);
+    for (int id : buttonIdsNow_)
+        buttonsNow_[static_cast<std::size_t>(id)] = 0;
+    buttonIdsNow_.clear();
+    for (const auto& [name, held] : current_.buttons) {
+        const int id = InputName(name).id();
+        Raise(declared_, id);
+        if (!held) continue;
+        Raise(buttonsNow_, id);
+        buttonIdsNow_.push_back(id);
+    }
 }
 
 void InputSystem::DeriveTouches() {
@@ -186,38 +206,37 @@ void InputSystem::DeriveTouches() {
     }
 }
 
-bool InputSystem::Known(std::string_view name) {
+bool InputSystem::Known(const InputName& name) {
     if (IsDeclared(name)) return true;
-    if (reported_.insert(std::string(name)).second)
-        Debug::LogError("Input: axis or button '" + std::string(name) + "' is not set up");
+    if (!Flag(reported_, name.id())) {
+        Raise(reported_, name.id());
+        Debug::LogError("Input: axis or button '" + name.str() + "' is not set up");
+    }
     return false;
 }
 
-float InputSystem::GetAxis(std::string_view name) {
+float InputSystem::GetAxis(const InputName& name) {
     Latch();
     if (!Known(name)) return 0.0f;
-    auto it = current_.axes.find(name);
-    return it == current_.axes.end() ? 0.0f : it->second;
+    return Flag(axisWritten_, name.id()) ? axisValues_[static_cast<std::size_t>(name.id())] : 0.0f;
 }
 
-namespace {
-bool Held(const InputFrame& f, std::string_view name) {
-    auto it = f.buttons.find(name);
-    return it != f.buttons.end() && it->second;
+bool InputSystem::AxisWritten(const InputName& name) {
+    Latch();
+    return Flag(axisWritten_, name.id());
 }
-}  // namespace
 
-bool InputSystem::GetButton(std::string_view name) {
+bool InputSystem::GetButton(const InputName& name) {
     Latch();
-    return Known(name) && Held(current_, name);
+    return Known(name) && Flag(buttonsNow_, name.id());
 }
-bool InputSystem::GetButtonDown(std::string_view name) {
+bool InputSystem::GetButtonDown(const InputName& name) {
     Latch();
-    return Known(name) && Held(current_, name) && !Held(previous_, name);
+    return Known(name) && Flag(buttonsNow_, name.id()) && !Flag(buttonsBefore_, name.id());
 }
-bool InputSystem::GetButtonUp(std::string_view name) {
+bool InputSystem::GetButtonUp(const InputName& name) {
     Latch();
-    return Known(name) && !Held(current_, name) && Held(previous_, name);
+    return Known(name) && !Flag(buttonsNow_, name.id()) && Flag(buttonsBefore_, name.id());
 }
 bool InputSystem::GetKey(KeyCode key) {
     Latch();
@@ -240,8 +259,8 @@ bool InputSystem::anyKeyDown() {
     Latch();
     for (KeyCode k : current_.keys)
         if (previous_.keys.count(k) == 0) return true;
-    for (const auto& [name, held] : current_.buttons)
-        if (held && !Held(previous_, name)) return true;
+    for (int id : buttonIdsNow_)
+        if (!Flag(buttonsBefore_, id)) return true;
     return false;
 }
 const std::vector<Touch>& InputSystem::touches() {
@@ -322,6 +341,18 @@ bool Input::GetButtonDown(std::string_view name) {
     return Current().GetButtonDown(name);
 }
 bool Input::GetButtonUp(std::string_view name) {
+    return Current().GetButtonUp(name);
+}
+float Input::GetAxis(const InputName& name) {
+    return Current().GetAxis(name);
+}
+bool Input::GetButton(const InputName& name) {
+    return Current().GetButton(name);
+}
+bool Input::GetButtonDown(const InputName& name) {
+    return Current().GetButtonDown(name);
+}
+bool Input::GetButtonUp(const InputName& name) {
     return Current().GetButtonUp(name);
 }
 bool Input::GetKey(KeyCode key) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/input/InputName.h"
 #include "engine/input/InputTypes.h"
 
 namespace sortie::engine {
@@ -65,11 +66,18 @@ public:
     void AddSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
     void ClearSources() { sources_.clear(); }
 
-    // Reading. An axis or button never declared logs one error and reads 0 / false.
-    float GetAxis(std::string_view name);
-    bool GetButton(std::string_view name);
-    bool GetButtonDown(std::string_view name);
-    bool GetButtonUp(std::string_view name);
+    // Reading. An axis or button never declared logs one error and reads 0 / false. By InputName a read does no
+    // string work; by text it looks the name up first.
+    float GetAxis(const InputName& name);
+    bool GetButton(const InputName& name);
+    bool GetButtonDown(const InputName& name);
+    bool GetButtonUp(const InputName& name);
+    // A source or a writer has set the axis for this frame (declared alone does not count).
+    bool AxisWritten(const InputName& name);
+    float GetAxis(std::string_view name) { return GetAxis(InputName(name)); }
+    bool GetButton(std::string_view name) { return GetButton(InputName(name)); }
+    bool GetButtonDown(std::string_view name) { return GetButtonDown(InputName(name)); }
+    bool GetButtonUp(std::string_view name) { return GetButtonUp(InputName(name)); }
     bool GetKey(KeyCode key);
     bool GetKeyDown(KeyCode key);
     bool GetKeyUp(KeyCode key);
@@ -84,8 +92,10 @@ public:
     const XRControllerState& xr(XRNode node);
     const XRControllerState& previousXr(XRNode node);
 
-    void Declare(std::string_view name);
-    bool IsDeclared(std::string_view name) const;
+    void Declare(std::string_view name) { Declare(InputName(name)); }
+    void Declare(const InputName& name);
+    bool IsDeclared(std::string_view name) const { return IsDeclared(InputName(name)); }
+    bool IsDeclared(const InputName& name) const { return Flag(declared_, name.id()); }
 
     std::string deviceUniqueIdentifier = "sortie-headless-0001";
     std::string deviceModel = "headless";
@@ -95,9 +105,17 @@ public:
 
 private:
     void Latch();
-    bool Known(std::string_view name);
+    void IndexFrame();
+    bool Known(const InputName& name);
     void DeriveTouches();
     void RunGrabs();
+    static bool Flag(const std::vector<char>& flags, int id) {
+        return static_cast<std::size_t>(id) < flags.size() && flags[static_cast<std::size_t>(id)] != 0;
+    }
+    static void Raise(std::vector<char>& flags, int id) {
+        if (static_cast<std::size_t>(id) >= flags.size()) flags.resize(static_cast<std::size_t>(id) + 1, 0);
+        flags[static_cast<std::size_t>(id)] = 1;
+    }
 
     World& world_;
     InputFrame pending_;
@@ -108,8 +126,17 @@ private:
     bool gyroEnabled_ = false;
     int latchedFrame_ = -1;
     std::vector<std::unique_ptr<InputSource>> sources_;
-    std::set<std::string, std::less<>> declared_;
-    std::set<std::string, std::less<>> reported_;
+    // By InputName id: what is set up, what was reported missing, and the latched frame's axes and buttons (the
+    // frame's names are looked up once, when it is latched).
+    std::vector<char> declared_;
+    std::vector<char> reported_;
+    std::vector<float> axisValues_;
+    std::vector<char> axisWritten_;
+    std::vector<char> buttonsNow_;
+    std::vector<char> buttonsBefore_;
+    std::vector<int> axisIds_;  // set in the latched frame
+    std::vector<int> buttonIdsNow_;
+    std::vector<int> buttonIdsBefore_;
     std::vector<Ref<XRGrabInteractable>> interactables_;
     std::array<Ref<XRGrabInteractable>, kXRNodeCount> held_{};
 };
@@ -122,6 +149,10 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    static float GetAxis(const InputName& name);
+    static bool GetButton(const InputName& name);
+    static bool GetButtonDown(const InputName& name);
+    static bool GetButtonUp(const InputName& name);
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);

@@ -78,11 +78,25 @@ float AnimationCurve::Evaluate(float time) const {
     // Written so that a NaN time lands on the first key instead of past the end.
     if (!(time > first.time)) return first.value;
     if (!(time < last.time)) return last.value;
-    // first.time < time < last.time, so the key after time exists and is not the first.
-    const auto next =
-        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
-    const Keyframe& b = *next;
-    const Keyframe& a = *(next - 1);
+    // first.time < time < last.time, so the segment [a, b) with a.time <= time < b.time exists. Keys are sorted
+    // and unique, so a hint that brackets time is that segment, whatever happened to the keys since.
+    const std::size_t n = keys_.size();
+    std::size_t i = segment_;
+    auto brackets = [&](std::size_t k) { return k + 1 < n && keys_[k].time <= time && time < keys_[k + 1].time; };
+    if (!brackets(i)) {
+        if (brackets(i + 1)) {
+            ++i;
+        } else if (i > 0 && brackets(i - 1)) {
+            --i;
+        } else {
+            const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                               [](float t, const Keyframe& k) { return t < k.time; });
+            i = static_cast<std::size_t>(next - keys_.begin()) - 1;
+        }
+        segment_ = i;
+    }
+    const Keyframe& a = keys_[i];
+    const Keyframe& b = keys_[i + 1];
     const float s = (time - a.time) / (b.time - a.time);
     return a.value + (b.value - a.value) * (s * s * (3.0f - 2.0f * s));
 }

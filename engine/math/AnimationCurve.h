@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -40,11 +41,14 @@ public:
     // out of range or key.time is not a number. A key already at key.time is replaced.
     int MoveKey(int index, const Keyframe& key);
 
-    // Binary search and one cubic: no allocation, safe to call every frame.
+    // One cubic: the segment of the last call or its neighbour when time is there (a curve read by a slowly
+    // changing value), a binary search otherwise. No allocation, safe to call every frame.
     float Evaluate(float time) const;
 
 private:
     std::vector<Keyframe> keys_;
+    // Index of the key that starts the segment of the last evaluation; only a hint, checked before use.
+    mutable std::size_t segment_ = 0;
 };
 
 }  // namespace sortie::engine

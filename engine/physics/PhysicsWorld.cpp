@@ -94,12 +94,19 @@ struct PhysicsWorld::Impl {
         float separation;
         float impulse;
     };
+    static constexpr int kMaxContacts = 8;  // kept per pair and reported
     struct PairState {
         std::uint32_t a = 0, b = 0;  // seqs, a < b
         bool trigger = false;
-        std::vector<StoredContact> contacts;
+        int count = 0;
+        StoredContact contacts[kMaxContacts];
     };
     using PairKey = std::pair<std::uint32_t, std::uint32_t>;
+    struct RawContact {
+        PairKey key;
+        bool trigger;
+        StoredContact contact;
+    };
 
     explicit Impl(PhysicsWorld& s)
         : self(s), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
@@ -417,15 +424,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Every registered body by its object, sorted by object.
+    // Every registered body by its object, sorted by object; remade only when a body comes or goes (a body never
+    // changes its object).
     using BodyObjects = std::vector<std::pair<const GameObject*, BodyRec*>>;
-    BodyObjects SortedBodyObjects() const {
-        BodyObjects out;
-        out.reserve(bodies.size());
+    const BodyObjects& SortedBodyObjects() {
+        if (!bodyObjectsStale) return bodyObjects;
+        bodyObjects.clear();
+        bodyObjects.reserve(bodies.size());
         for (const auto& b : bodies)
-            out.emplace_back(b->rb->gameObject(), b.get());
-        std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return std::less<>()(x.first, y.first); });
-        return out;
+            bodyObjects.emplace_back(b->rb->gameObject(), b.get());
+        std::sort(bodyObjects.begin(), bodyObjects.end(),
+                  [](const auto& x, const auto& y) { return std::less<>()(x.first, y.first); });
+        bodyObjectsStale = false;
+        return bodyObjects;
     }
 
     // The first registered body on the collider's object or its nearest ancestor. Only objects that carry one need
@@ -446,6 +457,101 @@ struct PhysicsWorld::Impl {
 
     // ---------------------------------------------------------------- bodies
 
+    static btVector3 HalfExtents(const ColliderRec& r) {
+        btVector3 mn, mx;
+        r.shape->getAabb(btTransform::getIdentity(), mn, mx);
+        return (mx - mn) * 0.5f;
+    }
+
+    // Centre of mass and principal moments from the solids where they sit in the body (inBody), each weighted by
+    // its volume, handed to the component (which keeps the values it was given explicitly).
+    static void StoreMassProperties(BodyRec& b) {
+        Rigidbody* rb = b.rb;
+        struct Part {
+            ColliderRec* r;
+            float volume;
+        };
+        std::vector<Part> parts;
+        parts.reserve(b.solids.size());
+        float totalVolume = 0.0f;
+        for (ColliderRec* r : b.solids) {
+            if (!r->shape) continue;
+            const btVector3 ext = HalfExtents(*r);
+            float volume = 8.0f * static_cast<float>(ext.x() * ext.y() * ext.z());
+            if (r->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                float rad = static_cast<float>(static_cast<const btSphereShape*>(r->shape.get())->getRadius());
+                volume = 4.18879f * rad * rad * rad;
+            }
+            volume = std::max(volume, 1e-9f);
+            parts.push_back({r, volume});
+            totalVolume += volume;
+        }
+        Vector3 com;
+        Vector3 inertia(0.1f * rb->mass, 0.1f * rb->mass, 0.1f * rb->mass);
+        const float mass = std::max(rb->mass, 1e-7f);
+        if (totalVolume > 0.0f) {
+            btVector3 c(0, 0, 0);
+            for (const Part& p : parts)
+                c += p.r->inBody.getOrigin() * (p.volume / totalVolume);
+            com = FromBt(c);
+            btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+            for (const Part& p : parts) {
+                float m = mass * p.volume / totalVolume;
+                btVector3 local;
+                p.r->shape->calculateLocalInertia(m, local);
+                btMatrix3x3 rot = p.r->inBody.getBasis();
+                btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
+                btMatrix3x3 world3 = rot * diag * rot.transpose();
+                btVector3 d = p.r->inBody.getOrigin() - c;
+                btScalar dd = d.length2();
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < 3; ++k)
+                        sum[i][k] += world3[i][k] + m * ((i == k ? dd : 0) - d[i] * d[k]);
+            }
+            inertia =
+                Vector3(static_cast<float>(sum[0][0]), static_cast<float>(sum[1][1]), static_cast<float>(sum[2][2]));
+        }
+        rb->StoreMassProperties(com, inertia);
+    }
+
+    static void ApplyMassProperties(BodyRec& b) {
+        if (b.kinematic) {
+            b.body->setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            const Vector3 inert = b.rb->inertiaTensor();
+            b.body->setMassProps(
+                std::max(b.rb->mass, 1e-7f),
+                ToBt(Vector3(std::max(inert.x, 1e-9f), std::max(inert.y, 1e-9f), std::max(inert.z, 1e-9f))));
+        }
+    }
+
+    // A new mass, centre of mass or inertia (fuel burning, stores released) changes the body where it is: its
+    // shapes, contacts and place in the broadphase stay.
+    void UpdateMass(BodyRec& b) {
+        Rigidbody* rb = b.rb;
+        StoreMassProperties(b);
+        const Vector3 com = rb->centerOfMass();
+        if (!detail::Same(com, b.com)) {
+            // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
+            const btTransform bodyFrame =
+                b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+            b.com = com;
+            const btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
+            for (ColliderRec* r : b.solids)
+                if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
+            b.compound->recalculateLocalAabb();
+            const btTransform comWorld = bodyFrame * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+            b.body->setWorldTransform(comWorld);
+            b.body->setInterpolationWorldTransform(comWorld);
+            if (b.inWorld) world.updateSingleAabb(b.body.get());
+            ++b.generation;  // joint frames are about the centre of mass
+        }
+        ApplyMassProperties(b);
+        b.body->updateInertiaTensor();
+        b.builtMass = rb->mass;
+        b.massDirty = false;
+    }
+
     void RebuildBody(BodyRec& b) {
         Rigidbody* rb = b.rb;
         if (b.inWorld) {
@@ -460,63 +566,23 @@ struct PhysicsWorld::Impl {
         const btTransform bodyFrame = ToBt(t->position(), t->rotation());
         const btTransform inv = bodyFrame.inverse();
 
-        // Mass properties from the solids, weighted by volume.
-        struct Part {
-            ColliderRec* r;
-            btTransform inBody;
-            float volume;
-        };
-        std::vector<Part> parts;
-        float totalVolume = 0.0f;
         b.boundRadius = 0.0f;
+        int shapes = 0;
         for (ColliderRec* r : b.solids) {
             if (!r->shape) continue;
             r->inBody = inv * ShapeWorld(*r);
-            btVector3 mn, mx;
-            r->shape->getAabb(btTransform::getIdentity(), mn, mx);
-            btVector3 ext = (mx - mn) * 0.5f;
-            float volume = 8.0f * static_cast<float>(ext.x() * ext.y() * ext.z());
-            if (auto* sph = dynamic_cast<btSphereShape*>(r->shape.get())) {
-                float rad = static_cast<float>(sph->getRadius());
-                volume = 4.18879f * rad * rad * rad;
-            }
-            volume = std::max(volume, 1e-9f);
+            const btVector3 ext = HalfExtents(*r);
             float minHalf = static_cast<float>(std::min({ext.x(), ext.y(), ext.z()}));
             b.boundRadius = b.boundRadius == 0.0f ? minHalf : std::min(b.boundRadius, minHalf);
-            parts.push_back({r, r->inBody, volume});
-            totalVolume += volume;
+            ++shapes;
         }
-        Vector3 com;
-        Vector3 inertia(0.1f * rb->mass, 0.1f * rb->mass, 0.1f * rb->mass);
-        const float mass = std::max(rb->mass, 1e-7f);
-        if (totalVolume > 0.0f) {
-            btVector3 c(0, 0, 0);
-            for (const Part& p : parts)
-                c += p.inBody.getOrigin() * (p.volume / totalVolume);
-            com = FromBt(c);
-            btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
-            for (const Part& p : parts) {
-                float m = mass * p.volume / totalVolume;
-                btVector3 local;
-                p.r->shape->calculateLocalInertia(m, local);
-                btMatrix3x3 rot = p.inBody.getBasis();
-                btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
-                btMatrix3x3 world3 = rot * diag * rot.transpose();
-                btVector3 d = p.inBody.getOrigin() - c;
-                btScalar dd = d.length2();
-                for (int i = 0; i < 3; ++i)
-                    for (int k = 0; k < 3; ++k)
-                        sum[i][k] += world3[i][k] + m * ((i == k ? dd : 0) - d[i] * d[k]);
-            }
-            inertia =
-                Vector3(static_cast<float>(sum[0][0]), static_cast<float>(sum[1][1]), static_cast<float>(sum[2][2]));
-        }
-        rb->StoreMassProperties(com, inertia);
+        StoreMassProperties(b);
         b.com = rb->centerOfMass();
+        const float mass = std::max(rb->mass, 1e-7f);
         Vector3 inert = rb->inertiaTensor();
 
         // The compound lives in the centre-of-mass frame.
-        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
+        b.compound = std::make_unique<btCompoundShape>(false, shapes);
         btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             ColliderRec* r = b.solids[i];
@@ -557,12 +623,7 @@ struct PhysicsWorld::Impl {
         if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         if (shape == &emptyShape) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         b.body->setCollisionFlags(flags);
-        if (b.kinematic) {
-            b.body->setMassProps(0, btVector3(0, 0, 0));
-        } else {
-            b.body->setMassProps(
-                mass, ToBt(Vector3(std::max(inert.x, 1e-9f), std::max(inert.y, 1e-9f), std::max(inert.z, 1e-9f))));
-        }
+        ApplyMassProperties(b);
         b.body->setDamping(0, 0);
         b.body->setActivationState(DISABLE_DEACTIVATION);
         b.body->setFlags(0);  // no world gravity
@@ -580,6 +641,7 @@ struct PhysicsWorld::Impl {
         b.lastRotation = t->rotation();
         b.posed = true;
         b.dirty = false;
+        b.massDirty = false;
         b.builtMass = rb->mass;
         b.builtConstraints = rb->constraints;
         b.builtMode = rb->collisionDetectionMode;
@@ -724,7 +786,12 @@ struct PhysicsWorld::Impl {
     std::uint32_t layerMasks[32];
     std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
-    std::map<PairKey, PairState> touching;
+    std::vector<PairState> touching;  // by (a, b)
+    // Scratch of the step, kept for its capacity.
+    std::vector<PairState> nextTouching;
+    std::vector<RawContact> rawContacts;
+    BodyObjects bodyObjects;
+    bool bodyObjectsStale = true;
     bool topologyDirty = true;
     int syncedFrame = -1;
     std::uint64_t syncedFixedStep = ~std::uint64_t(0);
@@ -767,6 +834,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));
+    impl_->bodyObjectsStale = true;
     impl_->topologyDirty = true;
 }
 
@@ -788,6 +856,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
     body->SetRec(nullptr);
     auto& v = impl_->bodies;
     v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+    impl_->bodyObjectsStale = true;
     impl_->topologyDirty = true;
 }
 
@@ -812,12 +881,7 @@ void PhysicsWorld::Remove(Collider* collider) {
     impl_->Detach(*rec);
     // The compound refers to the shape about to go: rebuild its body now, not at the next step.
     if (inCompound && owner->inWorld) impl_->RebuildBody(*owner);
-    for (auto it = impl_->touching.begin(); it != impl_->touching.end();) {
-        if (it->first.first == rec->seq || it->first.second == rec->seq)
-            it = impl_->touching.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(impl_->touching, [rec](const Impl::PairState& p) { return p.a == rec->seq || p.b == rec->seq; });
     impl_->bySeq.erase(rec->seq);
     collider->SetRec(nullptr);
     auto& v = impl_->colliders;
@@ -912,7 +976,7 @@ struct Syncer {
 
     void Topology() {
         // Colliders find their body and rebuild edited shapes.
-        const auto bodyObjects = im.SortedBodyObjects();
+        const auto& bodyObjects = im.SortedBodyObjects();
         for (auto& up : im.colliders) {
             ColliderRec& r = *up;
             BodyRec* want = im.DesiredBody(r, bodyObjects);
@@ -925,10 +989,13 @@ struct Syncer {
         }
         for (auto& b : im.bodies) {
             const Rigidbody* rb = b->rb;
-            if (rb->isKinematic != b->kinematic || rb->mass != b->builtMass || rb->constraints != b->builtConstraints ||
-                rb->collisionDetectionMode != b->builtMode)
+            if (rb->isKinematic != b->kinematic || rb->constraints != b->builtConstraints ||
+                rb->collisionDetectionMode != b->builtMode || !b->body)
                 b->dirty = true;
-            if (b->dirty) im.RebuildBody(*b);
+            if (b->dirty)
+                im.RebuildBody(*b);
+            else if (b->massDirty || rb->mass != b->builtMass)
+                im.UpdateMass(*b);
         }
         for (auto& j : im.joints) {
             if (j->broken) continue;
@@ -1032,8 +1099,8 @@ void PhysicsWorld::SyncTransforms() {
     impl_->topologyDirty = false;
     impl_->syncedFrame = world_.frameCount();
     impl_->syncedFixedStep = world_.fixedStepCount();
-    impl_->world.updateAabbs();
-    impl_->world.computeOverlappingPairs();
+    // No broadphase pass here: whatever moved above has its bounds updated where it moved, the step leaves the
+    // bodies' bounds current, and the overlapping pairs are the step's business (queries do not read them).
 }
 
 void PhysicsWorld::SyncIfStale() {
@@ -1105,18 +1172,20 @@ void CallSafely(Component* c, const char* where, const std::function<void()>& f)
     }
 }
 
-// Every component on the body's object and, where it differs, on the collider's own object.
-std::vector<Ref<Component>> Receivers(const ColliderRec& r) {
-    std::vector<Ref<Component>> out;
-    std::vector<GameObject*> objects;
-    if (r.body != nullptr) objects.push_back(r.body->rb->gameObject());
-    if (objects.empty() || objects.front() != r.collider->gameObject()) objects.push_back(r.collider->gameObject());
-    for (GameObject* go : objects) {
+// Every component with a handler of the kind (hook) on the body's object and, where it differs, on the collider's
+// own object; false when there is none.
+bool Receivers(const ColliderRec& r, unsigned hook, std::vector<Ref<Component>>& out) {
+    out.clear();
+    GameObject* own = r.collider->gameObject();
+    GameObject* objects[2] = {r.body != nullptr ? r.body->rb->gameObject() : own, own};
+    const int count = objects[0] == own ? 1 : 2;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = objects[i];
         if (!go->activeInHierarchy()) continue;
         for (const auto& c : go->components())
-            out.emplace_back(c.get());
+            if ((c->type().hooks & hook) != 0) out.emplace_back(c.get());
     }
-    return out;
+    return !out.empty();
 }
 
 }  // namespace
@@ -1366,23 +1435,26 @@ void PhysicsWorld::FixedStep(float dt) {
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
             r->object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r->inBody);
+            im.world.updateSingleAabb(r->object.get());
         }
     }
+    // Bounds where the bodies ended, for the queries until the next step.
+    for (auto& up : im.bodies)
+        if (up->inWorld) im.world.updateSingleAabb(up->body.get());
 
-    // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step.
-    std::map<Impl::PairKey, Impl::PairState> now;
+    // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step. Contacts are
+    // gathered flat and grouped by pair (in the order they were found, up to kMaxContacts a pair).
+    std::vector<Impl::RawContact>& raw = im.rawContacts;
+    raw.clear();
     auto addContact = [&](ColliderRec* x, ColliderRec* y, const Vector3& point, const Vector3& normalOutOfY,
                           float separation, float impulse) {
         if (x == nullptr || y == nullptr || x == y) return;
         const bool xFirst = x->seq < y->seq;
         ColliderRec* a = xFirst ? x : y;
         ColliderRec* b = xFirst ? y : x;
-        Impl::PairState& s = now[{a->seq, b->seq}];
-        s.a = a->seq;
-        s.b = b->seq;
-        s.trigger = a->trigger || b->trigger;
-        if (s.contacts.size() < 8)
-            s.contacts.push_back({point, xFirst ? normalOutOfY : -normalOutOfY, separation, impulse});
+        raw.push_back({{a->seq, b->seq},
+                       a->trigger || b->trigger,
+                       {point, xFirst ? normalOutOfY : -normalOutOfY, separation, impulse}});
     };
     for (const SweptContact& sc : swept)
         addContact(sc.self, sc.other, sc.point, sc.normal, 0.0f, 0.0f);
@@ -1401,8 +1473,21 @@ void PhysicsWorld::FixedStep(float dt) {
                        static_cast<float>(pt.getAppliedImpulse()));
         }
     }
+    std::stable_sort(raw.begin(), raw.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+    std::vector<Impl::PairState>& now = im.nextTouching;
+    now.clear();
+    for (const Impl::RawContact& c : raw) {
+        if (now.empty() || now.back().a != c.key.first || now.back().b != c.key.second) {
+            Impl::PairState& s = now.emplace_back();
+            s.a = c.key.first;
+            s.b = c.key.second;
+            s.trigger = c.trigger;
+        }
+        Impl::PairState& s = now.back();
+        if (s.count < Impl::kMaxContacts) s.contacts[s.count++] = c.contact;
+    }
 
-    // Enter / Stay / Exit, in pair order.
+    // Enter / Stay / Exit, in pair order. The events keep copies: a callback may remove colliders.
     struct Event {
         int phase;  // 0 enter, 1 stay, 2 exit
         Impl::PairState state;
@@ -1411,22 +1496,26 @@ void PhysicsWorld::FixedStep(float dt) {
     {
         auto pi = im.touching.begin();
         auto ni = now.begin();
+        auto before = [](const Impl::PairState& x, const Impl::PairState& y) {
+            return x.a != y.a ? x.a < y.a : x.b < y.b;
+        };
         while (pi != im.touching.end() || ni != now.end()) {
-            if (ni == now.end() || (pi != im.touching.end() && pi->first < ni->first)) {
-                events.push_back({2, pi->second});
+            if (ni == now.end() || (pi != im.touching.end() && before(*pi, *ni))) {
+                events.push_back({2, *pi});
                 ++pi;
-            } else if (pi == im.touching.end() || ni->first < pi->first) {
-                events.push_back({0, ni->second});
+            } else if (pi == im.touching.end() || before(*ni, *pi)) {
+                events.push_back({0, *ni});
                 ++ni;
             } else {
-                events.push_back({1, ni->second});
+                events.push_back({1, *ni});
                 ++pi;
                 ++ni;
             }
         }
     }
-    im.touching = std::move(now);
+    std::swap(im.touching, now);
 
+    std::vector<Ref<Component>> receivers;
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
             auto ia = im.bySeq.find(side == 0 ? e.state.a : e.state.b);
@@ -1434,9 +1523,10 @@ void PhysicsWorld::FixedStep(float dt) {
             if (ia == im.bySeq.end() || ib == im.bySeq.end()) break;
             ColliderRec* me = ia->second;
             ColliderRec* other = ib->second;
+            if (!Receivers(*me, e.state.trigger ? kHookTrigger : kHookCollision, receivers)) continue;
             Ref<Collider> otherRef(other->collider);
             if (e.state.trigger) {
-                for (const Ref<Component>& c : Receivers(*me)) {
+                for (const Ref<Component>& c : receivers) {
                     Component* comp = c.get();
                     Collider* oc = otherRef.get();
                     if (comp == nullptr || oc == nullptr) continue;
@@ -1456,7 +1546,9 @@ void PhysicsWorld::FixedStep(float dt) {
             col.transform = col.rigidbody ? col.rigidbody->transform() : other->collider->transform();
             const float sign = side == 0 ? 1.0f : -1.0f;
             Vector3 impulse;
-            for (const auto& sc : e.state.contacts) {
+            col.contacts.reserve(e.state.count);
+            for (int k = 0; k < e.state.count; ++k) {
+                const Impl::StoredContact& sc = e.state.contacts[k];
                 col.contacts.push_back({sc.point, sc.normal * sign, me->collider, other->collider, sc.separation});
                 impulse += sc.normal * (sc.impulse * sign);
             }
@@ -1471,7 +1563,7 @@ void PhysicsWorld::FixedStep(float dt) {
             };
             const Vector3 at = col.contacts.empty() ? me->collider->transform()->position() : col.contacts[0].point;
             col.relativeVelocity = pointVelocity(other, at) - pointVelocity(me, at);
-            for (const Ref<Component>& c : Receivers(*me)) {
+            for (const Ref<Component>& c : receivers) {
                 Component* comp = c.get();
                 if (comp == nullptr || !otherRef) continue;
                 if (e.phase == 0)
@@ -2069,9 +2161,9 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
             j->relBody0.setOrigin(j->relBody0.getOrigin() + d);
     }
     // Contact points are stored relative to the bodies and refresh from the moved poses.
-    for (auto& kv : im.touching)
-        for (auto& c : kv.second.contacts)
-            c.point += offset;
+    for (auto& pair : im.touching)
+        for (int k = 0; k < pair.count; ++k)
+            pair.contacts[k].point += offset;
     im.world.updateAabbs();
     for (auto& listener : originShifted)
         listener(offset);

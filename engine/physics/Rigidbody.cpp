@@ -43,7 +43,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 }
 
 void Rigidbody::MarkMassChanged() {
-    if (rec_ != nullptr) rec_->dirty = true;
+    if (rec_ != nullptr) rec_->massDirty = true;
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {

@@ -92,10 +92,11 @@ struct BodyRec {
     std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
     std::vector<WheelCollider*> wheels;
     bool dirty = true;
+    bool massDirty = false;  // centre of mass or inertia written: updated in place
     bool inWorld = false;
     bool kinematic = false;
     int generation = 0;
-    float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it
+    float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
     RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
     CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
     Vector3 com;  // the centre of mass in use, body space

@@ -87,6 +87,49 @@ TEST_F(Finding, ObjectsOfTypeInCreationOrder) {
     EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 3u);
 }
 
+// Finding by a base type sees every type derived from it, in scene order: the objects' creation order, then the
+// components' places on an object, whatever order the components were added in.
+class Radar : public Component {};
+class PulseRadar : public Radar {};
+class DopplerRadar : public Radar {};
+class Jammer : public Component {};
+
+std::vector<std::string> Labels(const std::vector<Radar*>& radars) {
+    std::vector<std::string> out;
+    for (Radar* r : radars)
+        out.push_back(r->name() + (dynamic_cast<PulseRadar*>(r)     ? ":pulse"
+                                   : dynamic_cast<DopplerRadar*>(r) ? ":doppler"
+                                                                    : ""));
+    return out;
+}
+
+TEST_F(Finding, ObjectsOfABaseTypeInSceneOrderAsTheyComeAndGo) {
+    EXPECT_EQ(world.FindObjectOfType<Radar>(), nullptr);  // asked before any exists
+    GameObject* a = Make("A");
+    GameObject* b = Make("B");
+    b->AddComponent<DopplerRadar>();
+    EXPECT_EQ(world.FindObjectOfType<Radar>()->gameObject(), b);
+    a->AddComponent<Jammer>();
+    a->AddComponent<PulseRadar>();  // on an older object: found first from now on
+    b->AddComponent<PulseRadar>();
+    a->AddComponent<Radar>();
+    EXPECT_THAT(Labels(world.FindObjectsOfType<Radar>()), ElementsAre("A:pulse", "A", "B:doppler", "B:pulse"));
+    EXPECT_EQ(world.FindObjectOfType<Radar>(), a->GetComponent<PulseRadar>());
+    EXPECT_EQ(world.FindObjectOfType<DopplerRadar>()->gameObject(), b);
+    EXPECT_EQ(world.FindObjectOfType<Jammer>()->gameObject(), a);
+
+    a->SetActive(false);
+    EXPECT_EQ(world.FindObjectOfType<Radar>(), b->GetComponent<DopplerRadar>());
+    EXPECT_EQ(world.FindObjectOfType<Radar>(true), a->GetComponent<PulseRadar>());
+    a->SetActive(true);
+    Object::DestroyImmediate(a->GetComponent<PulseRadar>());
+    EXPECT_THAT(Labels(world.FindObjectsOfType<Radar>()), ElementsAre("A", "B:doppler", "B:pulse"));
+    Object::Destroy(a);
+    Step();
+    EXPECT_THAT(Labels(world.FindObjectsOfType<Radar>()), ElementsAre("B:doppler", "B:pulse"));
+    EXPECT_EQ(world.FindObjectOfType<Jammer>(), nullptr);
+}
+
 TEST_F(Finding, ComponentsInChildrenAndParents) {
     GameObject* leader = GameObject::Find("Leader");
     EXPECT_THAT(Names(leader->GetComponentsInChildren<Probe>()), ElementsAre("Leader", "Bandit"));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Register.h"
 #include "engine/input/InputScript.h"
@@ -232,6 +233,48 @@ TEST_F(InputTest, NamedAxesAreSetUpAndOthersLogOnce) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Warp"), 0.0f);
     EXPECT_FALSE(Input::GetButton("Warp"));
     EXPECT_EQ(log.Count(LogLevel::Error, "'Warp' is not set up"), 1);
+}
+
+// Scripts that read every frame keep the names interned; they read what the text reads, frame by frame, also when
+// an axis or button stops being written.
+TEST_F(InputTest, InternedNamesReadWhatTheTextReads) {
+    static const InputName kRudder("Rudder"), kFire("Fire"), kWarp("Warp");
+    struct Frame {
+        std::optional<float> rudder;  // written, or dropped from the frame
+        std::optional<bool> fire;
+        float rudderRead;
+        bool held, down, up;
+    };
+    const Frame frames[] = {
+        {0.25f, true, 0.25f, true, true, false},         {-1.0f, true, -1.0f, true, false, false},
+        {std::nullopt, false, 0.0f, false, false, true}, {0.5f, std::nullopt, 0.5f, false, false, false},
+        {std::nullopt, true, 0.0f, true, true, false},   {std::nullopt, std::nullopt, 0.0f, false, false, true}};
+    int n = 0;
+    for (const Frame& f : frames) {
+        auto& pending = input.pending();
+        pending.axes.erase("Rudder");
+        pending.buttons.erase("Fire");
+        if (f.rudder) pending.axes["Rudder"] = *f.rudder;
+        if (f.fire) pending.buttons["Fire"] = *f.fire;
+        Step();
+        SCOPED_TRACE(n++);
+        EXPECT_EQ(Input::GetAxis(kRudder), f.rudderRead);
+        EXPECT_EQ(Input::GetAxis("Rudder"), f.rudderRead);
+        EXPECT_EQ(input.AxisWritten(kRudder), f.rudder.has_value());
+        EXPECT_EQ(Input::GetButton(kFire), f.held);
+        EXPECT_EQ(Input::GetButton("Fire"), f.held);
+        EXPECT_EQ(Input::GetButtonDown(kFire), f.down);
+        EXPECT_EQ(Input::GetButtonDown("Fire"), f.down);
+        EXPECT_EQ(Input::GetButtonUp(kFire), f.up);
+        EXPECT_EQ(Input::GetButtonUp("Fire"), f.up);
+        EXPECT_EQ(Input::anyKeyDown(), f.down);
+    }
+    // A name never set up is reported once, however it is read.
+    EXPECT_FALSE(Input::GetButton(kWarp));
+    EXPECT_EQ(Input::GetAxis("Warp"), 0.0f);
+    EXPECT_EQ(log.Count(LogLevel::Error, "'Warp' is not set up"), 1);
+    EXPECT_EQ(InputName("Rudder"), kRudder);
+    EXPECT_EQ(kRudder.str(), "Rudder");
 }
 
 TEST_F(InputTest, KeyNames) {

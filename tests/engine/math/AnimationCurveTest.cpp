@@ -112,5 +112,67 @@ TEST(AnimationCurveFactories, ConstantAndLinear) {
     EXPECT_EQ(AnimationCurve::Linear(1, 4, 1, 6).length(), 1);
 }
 
+// The curve remembers the segment it last read; whatever the order of the reads, and whatever was done to the keys
+// in between, every value is the one a search of the keys gives, bit for bit.
+float Searched(const std::vector<Keyframe>& keys, float time) {
+    if (!(time > keys.front().time)) return keys.front().value;
+    if (!(time < keys.back().time)) return keys.back().value;
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& a = *(next - 1);
+    const Keyframe& b = *next;
+    const float s = (time - a.time) / (b.time - a.time);
+    return a.value + (b.value - a.value) * (s * s * (3.0f - 2.0f * s));
+}
+
+struct ReadOrder {
+    const char* name;
+    std::vector<float> times;
+};
+
+void PrintTo(const ReadOrder& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CurveReadOrderTest : public ::testing::TestWithParam<ReadOrder> {};
+
+TEST_P(CurveReadOrderTest, GivesTheSearchedValueBitForBit) {
+    const AnimationCurve curve{{0, 0}, {0.5f, 2}, {1, -1}, {2, 4}, {3.5f, 3}, {4, 8}, {7, 1}, {9, 9}};
+    for (float t : GetParam().times)
+        EXPECT_EQ(curve.Evaluate(t), Searched(curve.keys(), t)) << "t=" << t;
+}
+
+std::vector<float> Sweep(float from, float to, int steps) {
+    std::vector<float> out;
+    for (int i = 0; i <= steps; ++i)
+        out.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(steps));
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CurveReadOrderTest,
+    ::testing::Values(ReadOrder{"forward", Sweep(-1, 10, 997)}, ReadOrder{"backward", Sweep(10, -1, 997)},
+                      ReadOrder{"jumps", {8.5f, 0.1f, 3.9f, 0.6f, 9.5f, 2.0f, 1.999f, 0.5f, 0.4999f, 7.0f, 6.9f}},
+                      ReadOrder{"on the keys", {0, 0.5f, 1, 2, 3.5f, 4, 7, 9, 7, 4, 3.5f, 2, 1, 0.5f, 0}},
+                      ReadOrder{"ends and beyond", {9, -5, 0, 20, 8.999f, 1e-7f, -1e-7f}}));
+
+TEST(AnimationCurveEvaluate, KeyEditsAfterAReadGiveTheNewCurve) {
+    AnimationCurve curve{{0, 0}, {1, 1}, {2, 0}, {3, 5}, {4, 2}};
+    EXPECT_EQ(curve.Evaluate(3.5f), Searched(curve.keys(), 3.5f));  // remembers the last segment
+    // Fewer keys than the remembered segment's index, then keys that move under it.
+    curve.SetKeys({{0, 1}, {10, 3}});
+    EXPECT_EQ(curve.Evaluate(3.5f), Searched(curve.keys(), 3.5f));
+    curve.AddKey(3, 7);
+    curve.AddKey(5, -2);
+    EXPECT_EQ(curve.Evaluate(3.5f), Searched(curve.keys(), 3.5f));
+    EXPECT_EQ(curve.Evaluate(4.5f), Searched(curve.keys(), 4.5f));
+    ASSERT_TRUE(curve.RemoveKey(1));
+    EXPECT_EQ(curve.Evaluate(4.5f), Searched(curve.keys(), 4.5f));
+    // A copy reads the same as the curve it was made from.
+    const AnimationCurve copy = curve;
+    for (float t : {9.0f, 0.5f, 4.9f})
+        EXPECT_EQ(copy.Evaluate(t), Searched(curve.keys(), t)) << t;
+}
+
 }  // namespace
 }  // namespace sortie::engine

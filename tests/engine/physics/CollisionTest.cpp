@@ -51,6 +51,33 @@ TEST_F(CollisionTest, EnterStayExitInOrderWithContactData) {
     EXPECT_EQ(journal.Count("Ball.OnCollisionStay(Ground)"), stays);
 }
 
+// Contacts reach the components that handle them, also through a base class, and no others.
+class CountsLandings : public Component {
+public:
+    int landings = 0;
+    void OnCollisionEnter(const Collision&) override { ++landings; }
+};
+class InheritsLandings : public CountsLandings {};
+class CountsTriggers : public Component {
+public:
+    int entries = 0;
+    void OnTriggerEnter(Collider*) override { ++entries; }
+};
+
+TEST_F(CollisionTest, HandlersInheritedFromABaseComponentHearContacts) {
+    Ground();
+    GameObject* ball = SphereAt("Ball", {0, 2, 0}, 0.5f, true);
+    auto* inherited = ball->AddComponent<InheritsLandings>();
+    auto* triggersOnly = ball->AddComponent<CountsTriggers>();
+    GameObject* gate = BoxAt("Gate", {0, 1, 0}, {2, 0.2f, 2}, false);
+    gate->GetComponent<Collider>()->isTrigger = true;
+    auto* gateCounter = gate->AddComponent<CountsTriggers>();
+    Steps(60);
+    EXPECT_EQ(inherited->landings, 1);
+    EXPECT_EQ(triggersOnly->entries, 1);  // the ball passed the gate
+    EXPECT_EQ(gateCounter->entries, 1);
+}
+
 TEST_F(CollisionTest, CompoundChildrenBelongToTheNearestBodyAbove) {
     Ground();
     GameObject* plane = Make("Plane");

@@ -163,6 +163,20 @@ TEST_F(QueryTest, QueriesSeeObjectsMovedSinceTheLastStep) {
     EXPECT_EQ(hit.collider->gameObject(), late);
 }
 
+// Within the frame of a step, queries find bodies where the step left them, not where it found them.
+TEST_F(QueryTest, QueriesAfterAStepSeeWhereTheBodiesEnded) {
+    physics().SetGravity(Vector3::zero());
+    GameObject* dart = SphereAt("Dart", {0, 50, 0}, 0.5f, true);
+    dart->GetComponent<Rigidbody>()->SetVelocity({0, 0, 500});
+    Steps(1);
+    const float z = dart->transform()->position().z;
+    ASSERT_NEAR(z, 10.0f, 0.1f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 60, z}, Vector3::down(), hit, 20.0f));
+    EXPECT_EQ(hit.collider->gameObject(), dart);
+    EXPECT_FALSE(Physics::Raycast({0, 60, 0}, Vector3::down(), hit, 20.0f, 1 << dart->layer()));
+}
+
 TEST_F(QueryTest, LongRaysFindTheTerrain) {
     GameObject* t = Make("Terrain");
     t->transform()->SetPosition({-2000, 0, -2000});

@@ -101,6 +101,60 @@ TEST_F(RigidbodyTest, CentreOfMassFollowsTheColliderVolumes) {
     EXPECT_TRUE(VectorNear(rb->worldCenterOfMass(), rb->position() + Vector3(0, -1, 0), 1e-4f));
 }
 
+// Fuel burning: the mass written every step. The body keeps resting where it is and its inertia follows the mass.
+TEST_F(RigidbodyTest, MassWrittenEveryStepKeepsTheBodyRestingAndScalesItsInertia) {
+    Ground();
+    GameObject* go = BoxAt("Tanker", {0, 0.5f, 0}, {2, 1, 4}, true, 1000.0f);
+    auto* rb = go->GetComponent<Rigidbody>();
+    Steps(25);
+    const Vector3 rest = rb->position();
+    for (int i = 0; i < 100; ++i) {
+        rb->mass = 1000.0f - 5.0f * static_cast<float>(i);
+        Steps(1);
+    }
+    EXPECT_TRUE(VectorNear(rb->position(), rest, 0.01f)) << Show(rb->position());
+    EXPECT_LT(rb->velocity().magnitude(), 0.01f);
+    const Vector3 i = rb->inertiaTensor();
+    EXPECT_NEAR(i.x, rb->mass * (1 + 16) / 12.0f, 0.5f);
+    EXPECT_NEAR(i.z, rb->mass * (4 + 1) / 12.0f, 0.5f);
+}
+
+// Contacts see the mass written after the bodies were made: a head-on, dead collision shares the momentum of the
+// new masses.
+TEST_F(RigidbodyTest, ContactsUseTheMassWrittenLast) {
+    physics().SetGravity(Vector3::zero());
+    GameObject* a = BoxAt("A", {-3, 0, 0}, {1, 1, 1}, true, 1.0f);
+    GameObject* b = BoxAt("B", {3, 0, 0}, {1, 1, 1}, true, 1.0f);
+    Steps(1);
+    auto* ra = a->GetComponent<Rigidbody>();
+    auto* rbB = b->GetComponent<Rigidbody>();
+    ra->mass = 3.0f;
+    ra->SetVelocity({4, 0, 0});
+    rbB->SetVelocity({-4, 0, 0});
+    Steps(100);
+    // 3 * 4 - 1 * 4 = 8 kg m/s before; with the old unit masses it would be none.
+    const float momentum = ra->mass * ra->velocity().x + rbB->mass * rbB->velocity().x;
+    EXPECT_NEAR(momentum, 8.0f, 0.2f);
+    EXPECT_GT(ra->velocity().x, 0.5f);
+}
+
+// A centre of mass written in flight: the body does not jump, and from then on it spins about the new centre.
+TEST_F(RigidbodyTest, CentreOfMassWrittenInFlightTurnsTheBodyAboutIt) {
+    physics().SetGravity(Vector3::zero());
+    GameObject* go = BoxAt("Spinner", {5, 2, 0}, {4, 1, 1}, true, 2.0f);
+    auto* rb = go->GetComponent<Rigidbody>();
+    Steps(1);
+    rb->SetAngularVelocity({0, 1, 0});
+    rb->SetCenterOfMass({1.5f, 0, 0});
+    const Vector3 before = rb->position();
+    Steps(1);
+    EXPECT_LT((rb->position() - before).magnitude(), 0.1f) << Show(rb->position());
+    const Vector3 centre = rb->worldCenterOfMass();
+    Steps(60);
+    EXPECT_TRUE(VectorNear(rb->worldCenterOfMass(), centre, 1e-3f)) << Show(rb->worldCenterOfMass());
+    EXPECT_GT(Quaternion::Angle(rb->rotation(), Quaternion::identity()), 45.0f);
+}
+
 TEST_F(RigidbodyTest, RelativeForceAndTorqueActInBodyAxes) {
     Rigidbody* rb = Body("Turned");
     rb->useGravity = false;
