@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev librecast-dev libsqlite3-dev libsodium-dev libpng-dev zlib1g-dev
+  libbullet-dev librecast-dev libsqlite3-dev libsodium-dev libpng-dev zlib1g-dev libenet-dev
 )
 missing=()
 for p in "${packages[@]}"; do

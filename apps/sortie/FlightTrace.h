@@ -7,13 +7,15 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/math/Vector3.h"
 
 namespace sortie {
 
 class FixedController;
+class SimAircraft;
 
-// Writes the state of the player's kit aircraft (the first object tagged "Player" that has a FixedController in
-// its tree or on itself; none yet -> no row) every 0.1 s of game time as CSV.
+// Writes the state of the player's aircraft every 0.1 s of game time as CSV: the first object tagged "Player" that
+// has a kit FixedController or an own-model SimAircraft in its tree or on itself (none yet -> no row).
 class FlightTrace : public engine::WorldSystem {
 public:
     static constexpr double kPeriod = 0.1;  // s of game time between rows
@@ -40,13 +42,25 @@ public:
     static void AppendCell(std::string& row, double value, std::string_view pattern);
 
 private:
-    FixedController* Aircraft();
+    // The player's aircraft on either flight model; at most one of the two is set.
+    struct Player {
+        FixedController* kit = nullptr;
+        SimAircraft* own = nullptr;
+    };
+    Player Aircraft();
     void WriteRow(FixedController& aircraft);
+    void WriteRow(SimAircraft& aircraft);
+    // The load factor since the last reference: the body's mean acceleration less gravity, along its up axis.
+    double OwnLoadFactor(const SimAircraft& aircraft, double now);
 
     engine::World& world_;
     std::filesystem::path file_;
     std::ofstream out_;
     engine::Ref<FixedController> aircraft_;
+    engine::Ref<SimAircraft> ownAircraft_;
+    // The own model's velocity at the last row (or when it was first seen), for its load factor.
+    engine::Vector3 ownVelocity_;
+    double ownTime_ = -1.0;
     long nextRow_ = 0;  // index of the next row time, in periods from the start of the game clock
     long rows_ = 0;
 };

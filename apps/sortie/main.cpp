@@ -2,17 +2,22 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "apps/sortie/BattleReport.h"
 #include "apps/sortie/FlightTrace.h"
 #include "apps/sortie/SessionOptions.h"
+#include "apps/sortie/TestFlight.h"
 #include "engine/backend/BackendClient.h"
 #include "engine/backend/EmbeddedBackend.h"
 #include "engine/content/ContentLibrary.h"
@@ -25,8 +30,11 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetTransport.h"
 #include "engine/net/RoomServer.h"
+#include "engine/net/UdpRoomHost.h"
+#include "engine/net/UdpTransport.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/text/Format.h"
+#include "game/network/PlayerManagerNET.h"
 #include "game/session/MainGamePlay.h"
 
 using namespace sortie::engine;
@@ -56,8 +64,16 @@ struct RunOptions {
     bool realtime = false;
     std::string input;
     std::string trace;
+    std::string aircraft;       // a test scene's player aircraft, by prefab name
+    std::string spawn = "air";  // where it spawns: air | runway
     app::SessionOptions session;
+    // Multiplayer across processes: the room server's address, and the game's speed against real time.
+    std::string connect;
+    double speed = 1.0;
 };
+
+// The start markers of a test scene, by the --spawn option's values.
+constexpr std::pair<const char*, const char*> kSpawnMarkers[] = {{"air", "AirStart"}, {"runway", "RunwayStart"}};
 
 fs::path ExecutableDir() {
     std::error_code ec;
@@ -132,6 +148,87 @@ bool ConnectToRoomService(World& world, NetClient& net, RoomServer& server, floa
     return net.inLobby();
 }
 
+// ---------------------------------------------------------------- multiplayer across processes
+
+// Remembers why the line to the room server ended.
+class LineWatch : public NetCallbacks {
+public:
+    NetDisconnectCause cause = NetDisconnectCause::None;
+    void OnDisconnected(NetDisconnectCause c) override { cause = c; }
+    void OnConnectionFailed(NetDisconnectCause c) override { cause = c; }
+};
+
+// "HOST:PORT" split; false with the reason in error.
+bool SplitAddress(const std::string& text, std::string& host, int& port, std::string& error) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+        error = "--connect takes HOST:PORT, not '" + text + "'";
+        return false;
+    }
+    host = text.substr(0, colon);
+    try {
+        std::size_t used = 0;
+        port = std::stoi(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || port < 1 || port > 65535) throw std::out_of_range("port");
+    } catch (const std::exception&) {
+        error = "--connect: the port of '" + text + "' must be a number 1 to 65535";
+        return false;
+    }
+    return true;
+}
+
+// A user id no other run has: each connection authenticates afresh.
+std::string FreshUserId() {
+    std::random_device device;
+    char id[40];
+    std::snprintf(id, sizeof id, "sortie-%08x%08x", device(), device());
+    return id;
+}
+
+// Connects to a room server in another process and enters the lobby, stepping the world on real time meanwhile;
+// false when it does not answer (the line's own limit is 5 s).
+bool ConnectToRoomServer(World& world, NetClient& net, const std::string& host, int port, float frame) {
+    UdpTransport::Settings line;
+    line.host = host;
+    line.port = port;
+    net.SetTransport(std::make_unique<UdpTransport>(line));
+    NetClient::Settings settings;
+    settings.nickname = sortie::MainGamePlay::DisplayName();
+    settings.userId = FreshUserId();
+    if (!net.ConnectUsingSettings(settings)) return false;
+    bool asked = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!net.inLobby() && net.state() != NetClient::State::Disconnected &&
+           std::chrono::steady_clock::now() < until) {
+        if (!asked && net.state() == NetClient::State::Connected) asked = net.JoinLobby();
+        world.Step(frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return net.inLobby();
+}
+
+// The copies of other players' aircraft this client has shown, by name, with the first time each was seen moving.
+class RemoteAircraftLog {
+public:
+    void Look(World& world) {
+        for (sortie::PlayerManagerNET* m : world.FindObjectsOfType<sortie::PlayerManagerNET>()) {
+            GameObject* copy = m->aircraft.get();
+            if (!m->isRemote() || !copy || !copy->activeSelf() || !m->smoothing.hasRecord()) continue;
+            if (std::none_of(seen_.begin(), seen_.end(), [&](const auto& s) { return s.first == copy->name; }))
+                seen_.emplace_back(copy->name, world.frameTime());
+        }
+    }
+    std::string Line() const {
+        std::string line = Format::String("remote aircraft seen: {0}", static_cast<int>(seen_.size()));
+        for (const auto& [name, at] : seen_)
+            line += Format::String(" {0} at {1:0.00} s;", name, at);
+        return line;
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> seen_;
+};
+
 // The reason a run's length or frame rate is refused, or empty. NaN and infinities fail every comparison here.
 std::string RunBoundsProblem(const RunOptions& o) {
     if (!(o.seconds >= 0.0 && o.seconds <= kMaxSeconds))
@@ -148,6 +245,20 @@ int Run(RunOptions o) {
         return 2;
     }
     const bool session = o.scene == kSessionScene;
+    std::string connectHost;
+    int connectPort = 0;
+    if (!o.connect.empty()) {
+        std::string error;
+        if (!(o.speed > 0.0 && o.speed <= 1000.0)) error = "--speed takes more than 0 and up to 1000";
+        if (error.empty() && !session) error = "--connect plays a session: it goes with --scene MainGamePlay only";
+        if (error.empty() && !o.session.training.empty()) error = "--connect plays a room; training runs offline";
+        if (error.empty()) SplitAddress(o.connect, connectHost, connectPort, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
+        o.realtime = true;  // the room's clock is real time times the speed
+    }
     app::SessionPlan plan;
     if (session) {
         std::string error;
@@ -179,6 +290,8 @@ int Run(RunOptions o) {
                      r.text.c_str());
     });
     std::unique_ptr<app::BattleReport> report;
+    LineWatch lineWatch;
+    RemoteAircraftLog remoteAircraft;
     try {
         ContentLibrary::Install(world, ContentFolder(o.content));
         DataFolder& data = DataFolder::Install(world, dataDir);
@@ -203,7 +316,16 @@ int Run(RunOptions o) {
     const float frame = static_cast<float>(1.0 / o.frameRate);
     if (session) {
         NetClient& net = NetClient::Install(world);
-        if (plan.offline) {
+        net.AddCallbackTarget(&lineWatch);
+        if (!o.connect.empty()) {
+            if (!ConnectToRoomServer(world, net, connectHost, connectPort, frame)) {
+                std::fprintf(stderr, "error: the room server at %s did not answer (%s)\n", o.connect.c_str(),
+                             NetDisconnectCauseName(lineWatch.cause == NetDisconnectCause::None
+                                                        ? NetDisconnectCause::ServerUnreachable
+                                                        : lineWatch.cause));
+                return 1;
+            }
+        } else if (plan.offline) {
             net.SetOfflineMode(true);
         } else if (!ConnectToRoomService(world, net, server, frame)) {
             std::fprintf(stderr, "error: the in-process room service did not answer\n");
@@ -215,14 +337,26 @@ int Run(RunOptions o) {
                 "campaign: this build has no campaign controller yet; the scene starts but joins no room");
     }
     if (!world.LoadScene(o.scene)) return 1;
+    if (!o.aircraft.empty()) {
+        const char* marker = nullptr;
+        for (const auto& [name, object] : kSpawnMarkers)
+            if (o.spawn == name) marker = object;
+        try {
+            sortie::TestFlight::Install(world, o.aircraft, marker);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "error: %s\n", e.what());
+            return 1;
+        }
+    }
 
     auto start = std::chrono::steady_clock::now();
     const long firstFrame = world.frameCount();
     for (long i = 1; i <= totalFrames; ++i) {
         world.Step(frame);
         if (report) report->Update();
+        if (!o.connect.empty() && i % 10 == 0) remoteAircraft.Look(world);
         progress.Update(i, world.frameTime(), report ? report->Status() : std::string());
-        if (o.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>(i / o.frameRate));
+        if (o.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>(i / o.frameRate / o.speed));
         // A battle is over once the menu is back.
         if (report && report->returnedToMenu()) break;
     }
@@ -243,6 +377,15 @@ int Run(RunOptions o) {
                                        world.objectCount(), world.componentCount(), world.logCount(LogLevel::Info),
                                        world.logCount(LogLevel::Warning), world.logCount(LogLevel::Error))
                             .c_str());
+    if (!o.connect.empty()) {
+        std::printf("%s\n", remoteAircraft.Line().c_str());
+        if (lineWatch.cause == NetDisconnectCause::ServerClosed ||
+            lineWatch.cause == NetDisconnectCause::ServerUnreachable) {
+            std::fprintf(stderr, "error: the line to the room server at %s was lost (%s); back to the menu\n",
+                         o.connect.c_str(), NetDisconnectCauseName(lineWatch.cause));
+            return 1;
+        }
+    }
     if (session && !sortie::MainGamePlay::lastAbortReason.empty()) {
         std::fprintf(stderr, "error: the session ended: %s\n", sortie::MainGamePlay::lastAbortReason.c_str());
         return 1;
@@ -251,6 +394,62 @@ int Run(RunOptions o) {
         std::fprintf(stderr, "error: the session went back to the menu before its battle ended (see the log)\n");
         return 1;
     }
+    return 0;
+}
+
+// ---------------------------------------------------------------- the room server
+
+struct ServeOptions {
+    int port = 0;
+    std::string bind = "127.0.0.1";
+    double speed = 1.0;
+    bool untilEmpty = false;
+};
+
+volatile std::sig_atomic_t stopServing = 0;
+
+int Serve(const ServeOptions& o) {
+    if (!(o.speed > 0.0 && o.speed <= 1000.0)) {
+        std::fprintf(stderr, "error: --speed takes more than 0 and up to 1000\n");
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const double speed = o.speed;
+    RoomServer server([start, speed] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * speed;
+    });
+    server.SetEventLog([&server](const std::string& line) {
+        std::printf("[%s] %s\n", Format::Number(server.time(), "0.00").c_str(), line.c_str());
+        std::fflush(stdout);
+    });
+    UdpRoomHost::Settings settings;
+    settings.bindAddress = o.bind;
+    settings.port = o.port;
+    UdpRoomHost host(server, settings);
+    std::string error;
+    if (!host.Open(&error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("room server: listening on %s:%d, server time at %s times real time\n", o.bind.c_str(), host.port(),
+                Format::Number(o.speed, "0.###").c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, [](int) { stopServing = 1; });
+    std::signal(SIGTERM, [](int) { stopServing = 1; });
+    bool hadClient = false;
+    while (!stopServing) {
+        host.Service(0.005);
+        const int clients = host.stats().clients;
+        hadClient = hadClient || clients > 0;
+        if (o.untilEmpty && hadClient && clients == 0) break;
+    }
+    host.Close();
+    const UdpRoomHost::Stats s = host.stats();
+    std::printf(
+        "room server: stopped; %lld bytes in, %lld out, %lld stream records shed, %lld packets refused as "
+        "too large, %d refused by the rules\n",
+        static_cast<long long>(s.bytesReceived), static_cast<long long>(s.bytesSent),
+        static_cast<long long>(s.shedStreams), static_cast<long long>(s.oversizePackets), server.droppedPackets());
     return 0;
 }
 
@@ -304,6 +503,20 @@ int main(int argc, char** argv) {
     runCmd->add_flag("--realtime", run.realtime, "Pace the frames to real time instead of running flat out");
     runCmd->add_option("--input", run.input, "Input timeline (JSON) that drives the run");
     runCmd->add_option("--trace", run.trace, "Write the player's flight state every 0.1 s to this CSV file");
+    CLI::Option* aircraftOpt = runCmd->add_option(
+        "--aircraft", run.aircraft,
+        "Aircraft prefab that a test scene (not MainGamePlay) spawns as the player's, e.g. F16C_V1 or F16C; its own "
+        "spawn placement starts it. The timeline's \"Autopilot\" button taps the touch autopilot");
+    CLI::Option* spawnOpt =
+        runCmd
+            ->add_option("--spawn", run.spawn,
+                         "Where --aircraft spawns: air (the scene's AirStart marker) or runway (RunwayStart)")
+            ->check(CLI::IsMember({"air", "runway"}))
+            ->capture_default_str();
+    runCmd->add_option("--connect", run.connect,
+                       "Play the battle in a room of the room server at HOST:PORT (see 'serve'); always paced");
+    runCmd->add_option("--speed", run.speed, "With --connect: game seconds per real second, as the server's --speed")
+        ->capture_default_str();
 
     app::SessionOptions& s = run.session;
     std::vector<CLI::Option*> sessionOpts = {
@@ -327,6 +540,14 @@ int main(int argc, char** argv) {
                            "12:00, 06:15, 18:15, 22:30)"),
     };
 
+    ServeOptions serve;
+    CLI::App* serveCmd = app.add_subcommand(
+        "serve", "Run a room server on a UDP port for 'sortie run --connect' processes; logs rooms as they open");
+    serveCmd->add_option("--port", serve.port, "UDP port; 0 picks a free one and prints it")->required();
+    serveCmd->add_option("--bind", serve.bind, "Address to listen on")->capture_default_str();
+    serveCmd->add_option("--speed", serve.speed, "Server time runs this many times real time")->capture_default_str();
+    serveCmd->add_flag("--until-empty", serve.untilEmpty, "Stop once the last client has gone");
+
     std::string checkContent;
     CLI::App* contentCmd = app.add_subcommand("content", "Work on the content folder");
     contentCmd->require_subcommand(1);
@@ -336,6 +557,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (*runCmd) {
         run.secondsGiven = secondsOpt->count() > 0;
+        if (run.scene == kSessionScene && aircraftOpt->count() > 0) {
+            std::fprintf(stderr,
+                         "error: --aircraft spawns the player in a test scene; a %s session flies the aircraft "
+                         "--item names\n",
+                         kSessionScene);
+            return 2;
+        }
+        if (spawnOpt->count() > 0 && aircraftOpt->count() == 0) {
+            std::fprintf(stderr, "error: --spawn says where --aircraft spawns; it needs --aircraft\n");
+            return 2;
+        }
         if (run.scene != kSessionScene) {
             for (CLI::Option* opt : sessionOpts)
                 if (opt->count() > 0) {
@@ -346,6 +578,7 @@ int main(int argc, char** argv) {
         }
         return Run(run);
     }
+    if (*serveCmd) return Serve(serve);
     if (*checkCmd) return CheckContent(checkContent);
     return 0;
 }

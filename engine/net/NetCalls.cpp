@@ -1,6 +1,7 @@
 #include "engine/net/NetCalls.h"
 
 #include <map>
+#include <set>
 
 #include "engine/net/NetClient.h"
 #include "engine/net/NetworkView.h"
@@ -38,6 +39,14 @@ bool NetCalls::HasAny(const TypeInfo& type) {
     for (const TypeInfo* t = &type; t != nullptr; t = t->base)
         if (Calls().byType.count(t->type)) return true;
     return false;
+}
+
+std::vector<std::string> NetCalls::Names() {
+    std::set<std::string, std::less<>> names;
+    for (const auto& [type, calls] : Calls().byType)
+        for (const auto& [name, handlers] : calls)
+            names.insert(name);
+    return {names.begin(), names.end()};
 }
 
 namespace detail {

@@ -37,6 +37,8 @@ public:
     // Handlers of the type and of its registered bases; nullptr-free list, own first.
     static std::vector<const Handler*> Find(const TypeInfo& type, std::string_view name);
     static bool HasAny(const TypeInfo& type);
+    // Every call name some type has a handler for, sorted: what a process can be sent.
+    static std::vector<std::string> Names();
 };
 
 namespace detail {

@@ -136,6 +136,10 @@ bool NetClient::ConnectUsingSettings(const Settings& settings) {
     }
     state_ = State::Connecting;
     faults_.clear();
+    lostCause_ = NetDisconnectCause::None;
+    transport_->SetOnLost([this](NetDisconnectCause cause) {
+        if (lostCause_ == NetDisconnectCause::None) lostCause_ = cause;
+    });
     bool opened = transport_->Open([this](const Bytes& packet) { OnPacket(packet); });
     if (!opened) {
         state_ = State::Disconnected;
@@ -189,11 +193,25 @@ void NetClient::SetOfflineMode(bool offline) {
 
 void NetClient::ConnectionLost(NetDisconnectCause cause) {
     bool wasInRoom = inRoom();
+    const bool connecting = state_ == State::Connecting;
+    if (transport_) transport_->Close();
+    inbox_.clear();
+    outbox_.clear();
     ClearRoom();
     state_ = State::Disconnected;
     inLobby_ = false;
+    Debug::LogWarning(std::string("network: the connection to the room server is lost (") +
+                      NetDisconnectCauseName(cause) + ")");
+    if (connecting) Notify([cause](NetCallbacks& t) { t.OnConnectionFailed(cause); });
     if (wasInRoom) Notify([](NetCallbacks& t) { t.OnLeftRoom(); });
     Notify([cause](NetCallbacks& t) { t.OnDisconnected(cause); });
+}
+
+void NetClient::HandleLostLine() {
+    const NetDisconnectCause cause = lostCause_;
+    lostCause_ = NetDisconnectCause::None;
+    if (cause == NetDisconnectCause::None || state_ == State::Disconnected) return;
+    ConnectionLost(cause);
 }
 
 // ---------------------------------------------------------------- lobby and rooms
@@ -483,6 +501,7 @@ void NetClient::SendOutgoingCommands() {
     outbox_.clear();
     for (const Bytes& p : packets)
         transport_->Send(p);
+    transport_->Flush();
 }
 
 void NetClient::OnPacket(const Bytes& packet) {
@@ -491,6 +510,7 @@ void NetClient::OnPacket(const Bytes& packet) {
 
 void NetClient::Service() {
     servicing_ = true;
+    if (transport_ && state_ != State::Disconnected) transport_->Poll();
     while (!localEvents_.empty()) {
         auto event = std::move(localEvents_.front());
         localEvents_.pop_front();
@@ -508,6 +528,8 @@ void NetClient::Service() {
         }
         Dispatch(*message);
     }
+    // What arrived before the line failed is handled first: a server's last words (a leave, a winner) count.
+    HandleLostLine();
     if (isConnected()) {
         const double now = localTime();
         if (inRoom() && serializationRate > 0 && now >= nextSerialize_) {
@@ -548,6 +570,7 @@ void NetClient::Serialize() {
         entry.group = view->group;  // read after writing: a writer may move its view to another group
         stream.entries.push_back(std::move(entry));
     }
+    stream.sentAt = info.timestamp;
     if (!stream.entries.empty()) Queue(std::move(stream));
 }
 
@@ -561,6 +584,7 @@ void NetClient::Handle(Welcome& m) {
     const double rtt = std::max(0.0, now - helloSentAt_);
     ping_ = static_cast<int>(std::lround(rtt * 1000.0));
     serverOffset_ = m.serverTime + rtt / 2.0 - now;
+    offsetSamples_.assign(1, {rtt, serverOffset_});
     if (state_ == State::Connecting) state_ = State::Connected;  // offline mode is connected already
     Notify([](NetCallbacks& t) { t.OnConnectedToMaster(); });
 }
@@ -760,7 +784,13 @@ void NetClient::Handle(Pong& m) {
     const double now = localTime();
     const double rtt = std::max(0.0, now - m.clientTime);
     ping_ = static_cast<int>(std::lround(rtt * 1000.0));
-    serverOffset_ = m.serverTime + rtt / 2.0 - now;
+    // The quickest of the recent round trips waited least on either side, so its half is the best guess of the
+    // one-way time; streams extrapolate by the age this offset gives, so its noise would show as jitter.
+    offsetSamples_.push_back({rtt, m.serverTime + rtt / 2.0 - now});
+    if (offsetSamples_.size() > kOffsetSamples) offsetSamples_.pop_front();
+    const auto best = std::min_element(offsetSamples_.begin(), offsetSamples_.end(),
+                                       [](const OffsetSample& a, const OffsetSample& b) { return a.rtt < b.rtt; });
+    serverOffset_ = best->offset;
 }
 
 }  // namespace sortie::engine

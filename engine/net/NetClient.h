@@ -26,9 +26,6 @@ class RoomServer;
 using NetTarget = protocol::Target;
 using NetRoomOptions = protocol::RoomOptions;
 
-enum class NetDisconnectCause { None, ClientLogic, ServerUnreachable, ServerClosed };
-const char* NetDisconnectCauseName(NetDisconnectCause cause);
-
 // A player in the current room, as this client sees it.
 class NetPlayer {
 public:
@@ -257,6 +254,8 @@ private:
     void ClearRoom();
     void Serialize();
     void ConnectionLost(NetDisconnectCause cause);
+    // A line that failed after it was opened (the transport's report, handled at the next service).
+    void HandleLostLine();
     bool Controls(const NetworkView& view) const;
     NetPlayer MakePlayer(const protocol::PlayerRecord& record);
 
@@ -289,10 +288,16 @@ private:
 
     std::function<double()> clock_;
     double serverOffset_ = 0.0;
+    struct OffsetSample {
+        double rtt, offset;
+    };
+    static constexpr std::size_t kOffsetSamples = 8;  // the last 8 s of pings
+    std::deque<OffsetSample> offsetSamples_;
     double helloSentAt_ = 0.0;
     int ping_ = 0;
     double nextSend_ = 0.0, nextSerialize_ = 0.0, nextPing_ = 0.0;
     bool servicing_ = false;
+    NetDisconnectCause lostCause_ = NetDisconnectCause::None;
 };
 
 }  // namespace sortie::engine

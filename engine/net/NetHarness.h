@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,19 @@ namespace sortie::engine {
 // static facades reaches that peer. The server's clock is the harness's simulated time, so runs repeat exactly.
 class NetHarness {
 public:
+    // The line between each peer and the server, on the harness's clock. Calls and everything else arrive once and
+    // in order, late by the delay (and jitter); stream packets may be lost, and with reorderStreams they arrive in
+    // the order their own delays give, otherwise a record older than one delivered is dropped, as on a sequenced
+    // line. The random draws have their own seed, so a run repeats exactly.
+    struct Link {
+        double delay = 0.0;       // s, one way
+        double jitter = 0.0;      // s, each packet's delay is delay +- up to this, evenly spread
+        double streamLoss = 0.0;  // 0..1, of stream packets, each way
+        bool reorderStreams = false;
+        std::uint32_t seed = 1;
+        bool active() const { return delay > 0.0 || jitter > 0.0 || streamLoss > 0.0; }
+    };
+
     struct Peer {
         std::string name;
         std::unique_ptr<World> world;
@@ -53,11 +69,34 @@ public:
     RoomServer& server() { return server_; }
     double time() const { return time_; }
 
+    // Peers added from now on talk to the server over this line; changes of its figures apply to packets sent
+    // from then on.
+    void SetLink(const Link& link) { link_ = link; }
+    const Link& link() const { return link_; }
+    // Stream packets the line has lost or dropped as late, both ways.
+    int lostStreamPackets() const { return lostStreams_; }
+
 private:
+    class LinkTransport;
+    struct InFlight {
+        double due;
+        std::uint64_t order;  // sending order, for equal due times
+        std::function<void()> deliver;
+    };
+    // Queues a packet on the line; it is delivered by the harness's step once due.
+    void Carry(bool stream, double& lastReliableDue, std::function<void()> deliver);
+    void DeliverDue();
+
     std::filesystem::path content_;
     double time_ = 0.0;
     RoomServer server_;
     std::vector<std::unique_ptr<Peer>> peers_;
+    Link link_;
+    std::mt19937 random_{1};
+    std::uint32_t seededWith_ = 1;
+    std::vector<InFlight> inFlight_;
+    std::uint64_t sent_ = 0;
+    int lostStreams_ = 0;
 };
 
 }  // namespace sortie::engine

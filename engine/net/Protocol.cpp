@@ -10,7 +10,7 @@ namespace sortie::engine::protocol {
 
 namespace {
 
-constexpr std::uint8_t kVersion = 2;  // first byte of every packet
+constexpr std::uint8_t kVersion = 3;  // first byte of every packet
 constexpr int kMaxDepth = 8;          // arrays inside arrays
 
 enum ValueTag : std::uint8_t {
@@ -31,7 +31,9 @@ struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Little-endian, fixed-size numbers; lengths as 32-bit counts.
+// Values keep their fixed sizes (little-endian); record fields that are ints and every count or length go as
+// variable-length numbers (7 bits a byte, ints zig-zagged), so that the small numbers most fields hold, view ids
+// among them, take one or two bytes: a stream record is mostly its values.
 class Writer {
 public:
     Bytes out;
@@ -48,14 +50,26 @@ public:
         Raw(b, sizeof(T));  // the targets are little-endian
     }
 
+    void Varint(std::uint32_t v) {
+        while (v >= 0x80) {
+            out.push_back(static_cast<std::uint8_t>(v | 0x80));
+            v >>= 7;
+        }
+        out.push_back(static_cast<std::uint8_t>(v));
+    }
+    void Count(std::size_t n) { Varint(static_cast<std::uint32_t>(n)); }
+
     void operator()(bool& v) { Number<std::uint8_t>(v ? 1 : 0); }
     void operator()(std::int8_t& v) { Number(v); }
     void operator()(std::uint8_t& v) { Number(v); }
-    void operator()(int& v) { Number<std::int32_t>(v); }
+    void operator()(int& v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        Varint((u << 1) ^ (v < 0 ? 0xffffffffu : 0u));
+    }
     void operator()(double& v) { Number(v); }
     void operator()(float& v) { Number(v); }
     void operator()(std::string& s) {
-        Number<std::uint32_t>(static_cast<std::uint32_t>(s.size()));
+        Count(s.size());
         Raw(s.data(), s.size());
     }
     void operator()(Vector3& v) { Number(v.x), Number(v.y), Number(v.z); }
@@ -63,7 +77,7 @@ public:
     void operator()(Target& t) { Number(static_cast<std::uint8_t>(t)); }
     void operator()(NetValue& v) { Value(v); }
     void operator()(NetProperties& p) {
-        Number<std::uint32_t>(static_cast<std::uint32_t>(p.size()));
+        Count(p.size());
         for (const auto& [key, value] : p.entries()) {
             std::string k = key;
             (*this)(k);
@@ -72,7 +86,7 @@ public:
     }
     template <class T>
     void operator()(std::vector<T>& items) {
-        Number<std::uint32_t>(static_cast<std::uint32_t>(items.size()));
+        Count(items.size());
         for (T& item : items)
             (*this)(item);
     }
@@ -112,7 +126,7 @@ public:
                     Number<std::uint8_t>(kPlayer), Number<std::int32_t>(x.actor);
                 } else {
                     Number<std::uint8_t>(kArray);
-                    Number<std::uint32_t>(static_cast<std::uint32_t>(x.size()));
+                    Count(x.size());
                     for (const NetValue& item : x)
                         Value(item);
                 }
@@ -139,8 +153,19 @@ public:
         return v;
     }
     // A count of items that each take at least minBytes: refuses counts the packet cannot hold.
+    std::uint32_t Varint() {
+        const std::size_t at = pos_;
+        std::uint32_t v = 0;
+        for (int shift = 0;; shift += 7) {
+            auto b = Number<std::uint8_t>();
+            // Five bytes hold 32 bits; a fifth byte with more than 4 bits, or a sixth, is no number of ours.
+            if (shift == 28 && b > 0x0f) throw DecodeError("number too long at byte " + std::to_string(at));
+            v |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+    }
     std::size_t Count(std::size_t minBytes) {
-        auto n = Number<std::uint32_t>();
+        auto n = Varint();
         if (minBytes > 0 && n > (bytes_.size() - pos_) / minBytes)
             throw DecodeError("count " + std::to_string(n) + " larger than the packet at byte " + std::to_string(pos_));
         return n;
@@ -153,7 +178,10 @@ public:
     }
     void operator()(std::int8_t& v) { v = Number<std::int8_t>(); }
     void operator()(std::uint8_t& v) { v = Number<std::uint8_t>(); }
-    void operator()(int& v) { v = Number<std::int32_t>(); }
+    void operator()(int& v) {
+        const std::uint32_t u = Varint();
+        v = static_cast<int>((u >> 1) ^ (0u - (u & 1u)));
+    }
     void operator()(double& v) { v = Number<double>(); }
     void operator()(float& v) { v = Number<float>(); }
     void operator()(std::string& s) { Text(s, kMaxValueBytes, "text"); }
@@ -185,7 +213,7 @@ public:
     void operator()(NetValue& v) { v = TopValue(); }
     void operator()(NetProperties& p) {
         const std::size_t at = pos_;
-        std::size_t n = Count(5);
+        std::size_t n = Count(2);  // a key's length and a value's tag at least
         if (n > kMaxProperties)
             throw DecodeError(std::to_string(n) + " properties at byte " + std::to_string(at) +
                               " are more than the limit of " + std::to_string(kMaxProperties));
@@ -352,7 +380,7 @@ void Fields(A& a, Call& m) {
 }
 template <class A>
 void Fields(A& a, Stream& m) {
-    a.Many(m.entries);
+    a.Many(m.sentAt, m.entries);
 }
 template <class A>
 void Fields(A& a, ChangeGroups& m) {
@@ -499,6 +527,24 @@ std::string CheckObject(const ObjectRecord& o) {
     if (!Finite(q.x) || !Finite(q.y) || !Finite(q.z) || !Finite(q.w)) return "a rotation that is not finite";
     if (double{q.x} * q.x + double{q.y} * q.y + double{q.z} * q.z + double{q.w} * q.w < 1e-6) return "a zero rotation";
     return {};
+}
+
+namespace {
+template <class Variant, class T, std::size_t I = 0>
+constexpr std::size_t KindOf() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, Variant>, T>) {
+        return I;
+    } else {
+        return KindOf<Variant, T, I + 1>();
+    }
+}
+}  // namespace
+
+bool IsClientStream(const Bytes& packet) {
+    return packet.size() >= 2 && packet[1] == KindOf<ClientMessage, Stream>();
+}
+bool IsServerStream(const Bytes& packet) {
+    return packet.size() >= 2 && packet[1] == KindOf<ServerMessage, StreamDelivered>();
 }
 
 Bytes Encode(const ClientMessage& message) {

@@ -25,6 +25,10 @@ inline constexpr std::size_t kMaxProperties = 256;                      // keys 
 inline constexpr std::size_t kMaxKeyBytes = 256;
 inline constexpr std::size_t kMaxValueBytes = 64 * 1024;  // one encoded value, nested arrays included
 inline constexpr std::size_t kMaxGroups = 256;            // interest groups one client listens to
+// How far before its arrival a stream record's stamp may lie; an older claim is held to this.
+inline constexpr double kMaxStreamAge = 2.0;  // s
+// One packet between processes (the socket transport): a client's request beyond it is refused and counted.
+inline constexpr std::size_t kMaxSocketPacketBytes = 64 * 1024;
 
 // View ids come in blocks: actor n creates views n*1000+1 .. n*1000+999; block 0 is the room's (scene views and
 // room objects). A view's block names who streams it, and no id arithmetic can overflow.
@@ -127,6 +131,7 @@ struct Call {
     NetValue::Array args;
 };
 struct Stream {
+    double sentAt = 0.0;  // the writer's estimate of server time when it wrote the records
     std::vector<StreamEntry> entries;
 };
 struct ChangeGroups {
@@ -203,7 +208,7 @@ struct CallDelivered {
 };
 struct StreamDelivered {
     int sender = 0;
-    double serverTime = 0.0;
+    double serverTime = 0.0;  // when the records were written, as the writer told it, within a bound of now
     std::vector<StreamEntry> entries;
 };
 struct Pong {
@@ -232,6 +237,11 @@ int BlockOwner(int viewId);
 // Why a network object cannot be created as described (empty when it can): its views must lie in its owner's
 // block, its position be finite and its rotation finite and not zero.
 std::string CheckObject(const ObjectRecord& object);
+
+// Stream records, which may travel unreliably (the next record replaces a lost one); everything else must arrive
+// once and in order.
+bool IsClientStream(const Bytes& packet);
+bool IsServerStream(const Bytes& packet);
 
 Bytes Encode(const ClientMessage& message);
 Bytes Encode(const ServerMessage& message);

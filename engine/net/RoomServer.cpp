@@ -249,7 +249,10 @@ void RoomServer::Handle(Connection& c, CreateRoom& m) {
     room->options.memberRoomKeys.clear();  // kept in the sets above
     room->options.memberPlayerKeys.clear();
     rooms_.push_back(std::move(room));
-    Enter(c, *rooms_.back(), true);
+    Room& made = *rooms_.back();
+    Event("room '" + made.name + "' created by '" + c.nickname + "', " + (made.options.open ? "open" : "closed"));
+    Enter(c, made, true);
+    if (made.options.open) Event("room '" + made.name + "' opened");
 }
 
 void RoomServer::Handle(Connection& c, JoinRoom& m) {
@@ -296,6 +299,7 @@ void RoomServer::Enter(Connection& c, Room& room, bool created) {
     joined.objects = room.objects;
     Send(c, joined);
 
+    Event("'" + c.nickname + "' joined room '" + room.name + "' as actor " + std::to_string(c.actor));
     Bytes entered = Encode(ServerMessage(PlayerEntered{RecordOf(c, room)}));
     for (const auto& [actor, other] : room.actors)
         if (other != &c) SendBytes(*other, entered);
@@ -324,17 +328,20 @@ void RoomServer::Leave(Connection& c, bool inactive) {
         for (const auto& [a, other] : room.actors)
             SendBytes(*other, bytes);
     }
+    Event("actor " + std::to_string(actor) + " ('" + c.nickname + "') left room '" + room.name + "'");
     Bytes left = Encode(ServerMessage(PlayerLeft{actor, inactive}));
     for (const auto& [a, other] : room.actors)
         SendBytes(*other, left);
     if (room.master == actor && !room.actors.empty()) {
         room.master = room.actors.begin()->first;  // the lowest remaining actor
+        Event("room '" + room.name + "': actor " + std::to_string(room.master) + " is master now");
         Bytes switched = Encode(ServerMessage(MasterSwitched{room.master}));
         for (const auto& [a, other] : room.actors)
             SendBytes(*other, switched);
     }
     MarkLobbyDirty(room.app);
     if (room.actors.empty()) {
+        Event("room '" + room.name + "' is empty and gone");
         std::erase_if(rooms_, [&room](const std::unique_ptr<Room>& r) { return r.get() == &room; });
     }
 }
@@ -403,7 +410,9 @@ void RoomServer::Handle(Connection& c, SetRoomFlags& m) {
     // Any member opens the room (each spawn does); closing and hiding it are the master's.
     if (room.master != c.actor && (m.open == 0 || m.visible >= 0))
         return Refuse(c, "a room close or hide from a client that is not master");
+    const bool wasOpen = room.options.open;
     if (m.open >= 0) room.options.open = m.open != 0;
+    if (room.options.open != wasOpen) Event("room '" + room.name + "' " + (room.options.open ? "opened" : "closed"));
     if (m.visible >= 0) room.options.visible = m.visible != 0;
     Bytes bytes = Encode(ServerMessage(RoomFlagsChanged{room.options.open, room.options.visible}));
     for (const auto& [a, other] : room.actors)
@@ -505,7 +514,13 @@ void RoomServer::Handle(Connection& c, Stream& m) {
                    (foreign > 1 ? " and " + std::to_string(foreign - 1) + " more" : std::string()));
     }
     if (entries.empty()) return;
-    const double now = time();
+    // Readers extrapolate a record by its age, so it carries when it was written (the line's delay is then part
+    // of its age); a claim from the future or from long ago, or one that is no number, is held within bounds.
+    double now = time();
+    if (m.sentAt >= now - kMaxStreamAge && m.sentAt <= now)
+        now = m.sentAt;
+    else if (m.sentAt < now - kMaxStreamAge)
+        now -= kMaxStreamAge;
     bool allPublic = std::all_of(entries.begin(), entries.end(), [](const StreamEntry& e) { return e.group == 0; });
     Bytes shared;
     if (allPublic) shared = Encode(ServerMessage(StreamDelivered{c.actor, now, entries}));

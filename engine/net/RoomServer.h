@@ -38,6 +38,9 @@ public:
 
     double time() const;
     void SetClock(Clock clock) { clock_ = std::move(clock); }
+    // Receives one line for each thing a watching operator wants to know: a room made, opened, closed or gone, a
+    // player joining or leaving, the master role moving.
+    void SetEventLog(std::function<void(const std::string&)> log) { eventLog_ = std::move(log); }
 
     int connectionCount() const;
     int roomCount() const;
@@ -78,9 +81,13 @@ private:
     bool Subscribed(const Connection& c, int group) const;
     void MarkLobbyDirty(const std::string& app) { dirtyApps_.insert(app); }
     void SendRoomLists();
+    void Event(const std::string& line) {
+        if (eventLog_) eventLog_(line);
+    }
     protocol::RoomList ListFor(const std::string& app) const;
 
     Clock clock_;
+    std::function<void(const std::string&)> eventLog_;
     double start_ = 0.0;
     std::map<ConnectionId, std::unique_ptr<Connection>> connections_;
     std::vector<std::unique_ptr<Room>> rooms_;  // creation order

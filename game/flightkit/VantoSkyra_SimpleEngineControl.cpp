@@ -2,6 +2,7 @@
 
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/FixedController.h"
 #include "game/flightkit/SkyralisTurbofan.h"
@@ -49,7 +50,18 @@ void VantoSkyra_SimpleEngineControl::StartEngineNow() {
 }
 
 void VantoSkyra_SimpleEngineControl::RunEngine() {
-    if (SkyralisTurbofan* fan = engine.get()) fan->core.RunEngine();
+    SkyralisTurbofan* fan = engine.get();
+    if (fan == nullptr) return;
+    EngineCore& core = fan->core;
+    // A running core below 10 RPM shuts itself down, and a cold core turns at a few RPM when this first fires: it
+    // is set running only once it turns fast enough, and until then asked again while its start goes on.
+    if (core.coreRPM >= kRunMinRPM) {
+        core.RunEngine();
+        return;
+    }
+    const bool starting = core.CurrentEngineState == EngineCore::EngineState::Starting ||
+                          (core.CurrentEngineState == EngineCore::EngineState::Off && core.start && !core.shutdown);
+    if (starting) Invoke("RunEngine", kRunRetry);
 }
 
 void VantoSkyra_SimpleEngineControl::Late_PowerSourceUpdate() {
@@ -78,8 +90,12 @@ void VantoSkyra_SimpleEngineControl::SlowUpdate() {
     if (engine::Transform* channel = transformOutputData.get()) {
         const bool running = core.CurrentEngineState == EngineCore::EngineState::Active;
         const float rpm = core.functionalRPM != 0.0f ? core.coreRPM / core.functionalRPM : 0.0f;
+        // The channel holds small non-negative angles only: below idle (stopped or starting) the core factor is
+        // negative, and a negative angle reads back near 360, which the effects would take for a huge engine.
+        const float factor = engine::Mathf::Clamp01(core.coreFactor);
+        const float burner = running ? core.burnerFactor + 0.1f * factor : 0.0f;
         channel->SetLocalEulerAngles(
-            engine::Vector3(running ? core.burnerFactor + 0.1f * core.coreFactor : 0.0f, core.coreFactor, rpm));
+            engine::Vector3(engine::Mathf::Max(burner, 0.0f), factor, engine::Mathf::Max(rpm, 0.0f)));
     }
     if (VantoSkyra_Input::throttleControl >= kBurnerThrottle && core.coreFactor > kBurnerCoreFactor)
         fan->EngageAfterburner();

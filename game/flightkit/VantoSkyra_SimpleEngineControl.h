@@ -19,6 +19,8 @@ class VantoSkyra_SimpleEngineControl : public engine::Component {
 public:
     static constexpr float kAutoStartDelay = 2.0f;     // s after spawn
     static constexpr float kRunDelay = 3.0f;           // s from the start request to a running core
+    static constexpr float kRunMinRPM = 10.0f;         // core RPM from which the core may be set running
+    static constexpr float kRunRetry = 0.5f;           // s between later tries while the core is slower
     static constexpr float kPowerSourceDelay = 10.0f;  // s from the start request to "PowerSourceUpdate"
     static constexpr float kSlowPeriod = 0.1f;         // s between channel writes
     static constexpr float kBurnerThrottle = 0.99f;    // published throttle that asks for the burner

@@ -5,6 +5,7 @@
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -52,8 +53,9 @@ void SnapOnTerrain::Start() {
 
 void SnapOnTerrain::AirStartRun() {
     engine::Debug::Log("Snap On Terrain AirStart");
-    // Scaled by height: full speed at 2000 m, nothing on the ground.
-    if (rig) rig->SetVelocity(transform()->forward() * startForwardSpeed * altitudeAGL / 2000.0f);
+    // Scaled by height: nothing on the ground, full speed from 2000 m up (higher starts are not pushed faster).
+    const float share = engine::Mathf::Min(altitudeAGL / kFullSpeedHeight, 1.0f);
+    if (rig) rig->SetVelocity(transform()->forward() * startForwardSpeed * share);
     if (isPlayer()) {
         SetTouchThrottle(0.75f);
         BroadcastMessage("AirStart");

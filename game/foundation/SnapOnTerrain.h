@@ -18,9 +18,10 @@ public:
     static constexpr float kSnapRayLength = 100000.0f;   // m
     static constexpr float kAirStartHeight = 50.0f;      // m above ground
     static constexpr float kSnapLift = 4.0f;             // m above the contact point
+    static constexpr float kFullSpeedHeight = 2000.0f;   // m above ground from which an air start is at full speed
 
     engine::Vector3 offset;            // only y counts: how far the origin sits below the contact point
-    float startForwardSpeed = 200.0f;  // m/s at 2000 m above ground
+    float startForwardSpeed = 200.0f;  // m/s at 2000 m above ground and higher
     float altitudeAGL = 0.0f;          // m, measured at start
     engine::Ref<engine::Rigidbody> rig;
 

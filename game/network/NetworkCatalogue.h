@@ -1,8 +1,14 @@
 #pragma once
 
-// The remote calls of the built game, by name, with their arguments, targets, senders and handlers. Senders and
-// handler registrations use these names, so the list stays what the game sends. The meaning of each call belongs to
-// the component that handles it. A handler that knows who may send its call checks the sender (+checked).
+// Everything the built game sends between clients, in one place: remote calls by name, with their arguments,
+// targets, senders and handlers; room and player properties; network-created objects and their creation data;
+// streamed records. Senders and handler registrations use the call names below, so the list stays what the game
+// sends. The meaning of each entry belongs to the component that handles it; `maySend` says who may send it, and
+// a handler that checks its sender says so (+checked). Rules for handlers that other rounds build are listed with
+// those handlers when they land.
+
+#include <array>
+#include <string_view>
 
 namespace sortie::NetworkCatalogue {
 
@@ -55,5 +61,81 @@ inline constexpr const char* RPC_PartialDamage = "RPC_PartialDamage";
 // player lastDamageByPlayer; the weapon about to hit the copy is that player's; "SetLastDamageByPlayer" (R)
 // (+checked: the player is the sender).
 inline constexpr const char* RPC_SetLastDamageByPlayer = "RPC_SetLastDamageByPlayer";
+// ---------------------------------------------------------------- the table
+
+enum class Kind { Call, RoomProperty, PlayerProperty, Object, Stream };
+
+// Who may send or write an entry. The room server enforces what it can (properties, objects, streams: see the
+// room service); the rest is the handler's check, or nobody's where the entry says "any member".
+enum class Sender {
+    Master,        // the room's master client
+    Owner,         // the owner of the network object the entry goes through
+    SenderItself,  // any member, about itself only
+    AnyMember,     // any member of the room
+    Nobody,        // declared, never sent by the built game
+};
+
+struct Entry {
+    Kind kind;
+    std::string_view name;
+    std::string_view values;  // arguments, value type or creation data
+    std::string_view target;  // calls: all, others, master client, one player; properties: room or player
+    Sender maySend;
+    std::string_view handler;  // the component that acts on it
+    bool checked;              // the handler checks the sender
+};
+
+inline constexpr std::array kEntries = {
+    Entry{Kind::Call, AnnounceWinner, "int winningTeamID", "all", Sender::Master, "MainGameBattleTicketManager", true},
+    Entry{Kind::Call, RPC_CrashReport, "int mySide, string, int, int[], int, float, int, int, string, int",
+          "master client", Sender::Owner, "MainGameSession", true},
+    Entry{Kind::Call, RPC_SavePlayerStats, "int addScore, int creditType", "master client", Sender::SenderItself,
+          "MainGameSession", true},
+    Entry{Kind::Call, RPC_SendChatMessage, "string text, int mySide, bool systemMessage, bool silent", "all",
+          Sender::AnyMember, "ChatQuor", false},
+    Entry{Kind::Call, RPC_CollectChildren, "none", "others", Sender::Master, "RoomManagerNET", true},
+    Entry{Kind::Call, RPC_PlayerEjected, "player", "all", Sender::SenderItself, "RoomManagerNET", true},
+    Entry{Kind::Call, RPC_ReportText, "string text", "all", Sender::SenderItself, "RoomManagerNET", true},
+    Entry{Kind::Call, RPC_UnPauseGame, "none", "others", Sender::Master, "RoomManagerNET", true},
+    Entry{Kind::Call, "RPC_CatapultBlastDoor_Raise", "int cat_id", "all", Sender::AnyMember, "RoomManagerNET", false},
+    Entry{Kind::Call, "RPC_CatapultBlastDoor_Lower", "int cat_id", "all", Sender::AnyMember, "RoomManagerNET", false},
+    Entry{Kind::Call, "RPC_CatapultLaunchSoundPlay", "int cat_id", "all", Sender::AnyMember, "RoomManagerNET", false},
+    Entry{Kind::Call, "RPC_PlayAniIdle", "int id", "all", Sender::AnyMember, "RoomManagerNET", false},
+    Entry{Kind::Call, "RPC_PlayAniForward", "int id", "all", Sender::AnyMember, "RoomManagerNET", false},
+    Entry{Kind::Call, "RPC_PlayAniStop", "int id", "all", Sender::AnyMember, "RoomManagerNET", false},
+    Entry{Kind::Call, "RPC_PlayAniMax", "int id", "all", Sender::AnyMember, "RoomManagerNET", false},
+    Entry{Kind::Call, "RPC_PlayAniLaunch", "int id", "all", Sender::AnyMember, "RoomManagerNET", false},
+    Entry{Kind::Call, "RPC_SyncWaveNow", "float waveTime", "all", Sender::Nobody, "RoomManagerNET", false},
+    Entry{Kind::Call, RPC_InitialStateSync, "none", "the owner", Sender::AnyMember, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_Damage, "Vector2 vDamage", "the owner", Sender::AnyMember, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_PartialDamage, "string partName, Vector2 vDamage", "the owner", Sender::AnyMember,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_SetLastDamageByPlayer, "player lastDamageByPlayer", "the owner", Sender::SenderItself,
+          "PlayerMessageManagerNET", true},
+
+    // The room's rules and names: written once by the creator, who is master then; the team counts by the master.
+    Entry{Kind::RoomProperty, "ROOM_TITLE .. UNLIMITED_FUEL", "29 keys of MainGamePlay::RoomProperties", "room",
+          Sender::Master, "MainGamePlay", false},
+    Entry{Kind::RoomProperty, "Team1Tickets, Team2Tickets, Team1Score, Team2Score", "int", "room", Sender::Master,
+          "MainGameBattleTicketManager", false},
+    Entry{Kind::RoomProperty, "Timer", "float seconds", "room", Sender::Master, "MainGameBattleTicketManager", false},
+    Entry{Kind::PlayerProperty, "assigned_team_id", "int 1 or 2", "player", Sender::SenderItself,
+          "MainGamePlayUtilities", false},
+    Entry{Kind::PlayerProperty, "the 11 MainGameSession::CreditType names", "int", "player", Sender::Master,
+          "MainGameSession", false},
+
+    Entry{Kind::Object, "<item>_player_network", "Vector3 spawn position minus the sea level, int team", "group 0",
+          Sender::Owner, "PlayerManagerNET", false},
+    Entry{Kind::Stream, "player network object: pose record",
+          "Vector3 sector, Vector3 offset, Quaternion rotation, Vector3 velocity", "others", Sender::Owner,
+          "PlayerManagerNET", false},
+};
+
+// The entry of a kind by name, or nullptr.
+constexpr const Entry* Find(Kind kind, std::string_view name) {
+    for (const Entry& e : kEntries)
+        if (e.kind == kind && e.name == name) return &e;
+    return nullptr;
+}
 
 }  // namespace sortie::NetworkCatalogue

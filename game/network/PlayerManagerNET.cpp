@@ -158,6 +158,56 @@ engine::GameObject* PlayerManagerNET::CreateAircraft(const std::string& prefab, 
     return made;
 }
 
+// ---------------------------------------------------------------- pose stream
+
+void PlayerManagerNET::OnSerializeNetworkView(engine::NetStream& stream, const engine::NetMessageInfo& info) {
+    engine::GameObject* sea = world().FindWithTag("SeaLevel");
+    const engine::Transform* seaLevel = sea ? sea->transform() : nullptr;
+    if (stream.isWriting()) {
+        // The owner's object stays where the session spawned it (the spawn is read there); only readers move
+        // theirs to the sector corner.
+        engine::GameObject* own = aircraft.get();
+        if (!own) return;  // destroyed: nothing to show, and the copies keep their last record
+        const engine::Rigidbody* body = own->GetComponent<engine::Rigidbody>();
+        const engine::Transform* t = own->transform();
+        PoseRecord::Write(stream, body ? body->position() : t->position(), body ? body->rotation() : t->rotation(),
+                          body ? body->velocity() : engine::Vector3::zero(), nullptr, seaLevel, currentSector);
+        return;
+    }
+    if (!remote_) return;
+    std::string why;
+    auto record = PoseRecord::Read(stream, info.timestamp, *transform(), seaLevel, currentSector, why);
+    if (!record) {
+        // An owner without an aircraft writes nothing; anything else is a fault of the sender's.
+        if (stream.count() > 0 && !loggedBadRecord_)
+            engine::Debug::LogWarning("PlayerManagerNET on '" + gameObject()->name + "': dropped a pose record with " +
+                                      why + "; repeats are not logged");
+        loggedBadRecord_ = loggedBadRecord_ || stream.count() > 0;
+        return;
+    }
+    smoothing.Receive(*record);
+}
+
+void PlayerManagerNET::FixedUpdate() {
+    if (!remote_) return;
+    const auto* view = GetComponent<engine::NetworkView>();
+    const engine::NetClient* net = view ? view->client() : nullptr;
+    if (!net) return;
+    smoothing.law = vehicleType == 1 ? RemoteSmoothing::Ground() : RemoteSmoothing::Aircraft();
+    smoothing.UpdateDestination(net->serverTime());
+    engine::GameObject* copy = aircraft.get();
+    if (!copy || vehicleType < 0 || vehicleType > 1) return;
+    if (!smoothing.hasRecord()) {
+        if (copy->activeSelf()) copy->SetActive(false);
+        return;
+    }
+    if (!copy->activeSelf()) copy->SetActive(true);
+    if (engine::Rigidbody* body = copy->GetComponent<engine::Rigidbody>())
+        smoothing.Step(*body, world().fixedDeltaTime());
+    else
+        copy->transform()->SetPositionAndRotation(smoothing.dest, smoothing.state.rot);
+}
+
 void PlayerManagerNET::OnDestroy() {
     if (engine::GameObject* go = aircraft.get()) world().Destroy(go);
     aircraft.reset();
@@ -190,6 +240,7 @@ SORTIE_REGISTER(PlayerManagerNET) {
     c.Field("obsrvrPrefabName", &PlayerManagerNET::obsrvrPrefabName);
     c.Field("team", &PlayerManagerNET::team);
     c.Field("networkView2", &PlayerManagerNET::networkView2);
+    c.Field("vehicleType", &PlayerManagerNET::vehicleType);
     c.Method("SlowUpdate", &PlayerManagerNET::SlowUpdate);
     c.Method("SetOwnerForRemote", &PlayerManagerNET::SetOwnerForRemote);
     c.Method("GamePause", &PlayerManagerNET::GamePause);

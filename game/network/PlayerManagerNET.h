@@ -14,6 +14,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetValue.h"
+#include "engine/net/NetworkView.h"
+#include "game/network/RemoteSmoothing.h"
 
 namespace sortie::engine {
 class NetworkView;
@@ -21,7 +23,7 @@ class NetworkView;
 
 namespace sortie {
 
-class PlayerManagerNET : public engine::Component {
+class PlayerManagerNET : public engine::Component, public engine::NetObservable {
 public:
     // What a peer sent as creation data, once checked: [0] position from the "SeaLevel" object, [1] team.
     struct CreationData {
@@ -52,6 +54,15 @@ public:
 
     bool isRemote() const { return remote_; }
     engine::NetworkView* RemoteCallView() const;
+
+    // Pose stream: the owner writes its aircraft's pose record; every other client pulls its copy toward it each
+    // physics step, and keeps the copy hidden until the first record.
+    int vehicleType = 0;            // 0 aircraft smoothing, 1 ground or naval, other values none
+    engine::Vector3 currentSector;  // of the last record written or read
+    RemoteSmoothing smoothing;
+    void FixedUpdate() override;
+    void OnSerializeNetworkView(engine::NetStream& stream, const engine::NetMessageInfo& info) override;
+
     // The creation data, or nullopt with the reason in `why` (missing entries, wrong types, a non-finite
     // position, a team other than 1 or 2).
     static std::optional<CreationData> ReadCreationData(const engine::NetValue::Array& data, std::string& why);
@@ -65,6 +76,7 @@ private:
     void CreateRemoteCopy();
     bool remote_ = false;
     std::optional<CreationData> data_;  // as checked at creation
+    bool loggedBadRecord_ = false;
 };
 
 }  // namespace sortie

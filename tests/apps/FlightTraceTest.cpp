@@ -17,6 +17,11 @@
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/aircraft/engines/SimFuelConsumption.h"
+#include "game/aircraft/engines/SimJetThrust.h"
+#include "game/aircraft/engines/SimTurbineEngine.h"
+#include "game/aircraft/flightmodel/SimAircraft.h"
+#include "game/aircraft/flightmodel/SimAircraftControl.h"
 #include "game/flightkit/FixedComputer.h"
 #include "game/flightkit/FixedController.h"
 #include "game/flightkit/SkyralisAerofoil.h"
@@ -70,15 +75,44 @@ public:
         const Vector3 p = jet_.transform()->position();
         const double thrust = fan.engineThrust > 0.0f ? fan.engineThrust * fan.thrustFactor : 0.0;
         rows.push_back({p.x, p.y, p.z, core.z, core.V, core.Vkts, jet_.m_computer->m_KIAS, core.m_atmosphere.M, core.α,
-                        core.β, core.n, core.ф, core.θ, core.ψ, jet_.throttleInput(), thrust, jet_.fuelLevel});
+                        core.β, core.n, core.ф, core.θ, core.ψ, jet_.throttleInput(), thrust, jet_.fuelLevel,
+                        fan.core.coreRPM, fan.core.active ? fan.mf * 3600.0 : 0.0});
     }
     // Per row: x, y, z, altitude, speed, knots, indicated knots, Mach, angle of attack, sideslip, load factor,
-    // bank, pitch, heading, throttle, thrust, fuel.
+    // bank, pitch, heading, throttle, thrust, fuel, core RPM, fuel flow.
     std::vector<std::vector<double>> rows;
 
 private:
     FlightTrace& trace_;
     FixedController& jet_;
+    long seen_ = 0;
+};
+
+// The own model's figures when the trace writes a row, as Snapshot takes the kit's.
+class OwnSnapshot : public engine::WorldSystem {
+public:
+    OwnSnapshot(FlightTrace& trace, GameObject& jet) : trace_(trace), jet_(jet) {}
+    int order() const override { return trace_.order() + 1; }
+    void FixedStep(float) override {
+        if (trace_.rows() == seen_) return;
+        seen_ = trace_.rows();
+        const auto* aircraft = jet_.GetComponent<SimAircraft>();
+        const auto* control = jet_.GetComponent<SimAircraftControl>();
+        const auto* engine = jet_.transform()->Find("Engine")->GetComponent<SimTurbineEngine>();
+        const auto* thrust = jet_.GetComponentInChildren<SimJetThrust>();
+        const auto* fuel = jet_.GetComponentInChildren<SimFuelConsumption>();
+        const Vector3 p = jet_.transform()->position();
+        rows.push_back({p.x, p.y, p.z, aircraft->altitude, aircraft->vFuseAirSpeed.magnitude(),
+                        aircraft->fwdIndicatedAirspeed * 1.94384, aircraft->fwdAirspeed_mach, aircraft->alpha,
+                        control->inputThrottle, thrust->thrustForce, fuel->totalFuel * fuel->fuelDensity,
+                        engine->engineRPM, fuel->flowRate_kg_per_hour});
+    }
+    // Per row: x, y, z, altitude, speed, indicated knots, Mach, angle of attack, throttle, thrust, fuel, RPM, flow.
+    std::vector<std::vector<double>> rows;
+
+private:
+    FlightTrace& trace_;
+    GameObject& jet_;
     long seen_ = 0;
 };
 
@@ -154,10 +188,10 @@ TEST_F(FlightTraceTest, HeaderNamesEveryColumnWithItsUnit) {
     FlightTrace::Install(world, file);
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 1u);  // written at once, before any row
-    const std::vector<std::string> want = {"time_s",      "x_m",          "y_m",      "z_m",      "altitude_m",
-                                           "speed_ms",    "speed_kts",    "ias_kts",  "cas_kts",  "mach",
-                                           "aoa_deg",     "sideslip_deg", "load_g",   "bank_deg", "pitch_deg",
-                                           "heading_deg", "throttle",     "thrust_N", "fuel_kg"};
+    const std::vector<std::string> want = {
+        "time_s",    "x_m",         "y_m",      "z_m",      "altitude_m",   "speed_ms", "speed_kts",
+        "ias_kts",   "cas_kts",     "mach",     "aoa_deg",  "sideslip_deg", "load_g",   "bank_deg",
+        "pitch_deg", "heading_deg", "throttle", "thrust_N", "fuel_kg",      "rpm",      "fuel_flow_kg_h"};
     EXPECT_EQ(Cells(lines[0]), want);
 }
 
@@ -200,12 +234,12 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
     ASSERT_EQ(lines.size(), kit.rows.size() + 1);
     ASSERT_GE(kit.rows.size(), 29u);
     // Written as the kit has them, to the decimals of each column (calibrated airspeed: checked below).
-    const int column[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-    const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005,
-                                0.005, 0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005};
+    const int column[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005, 0.005,
+                                0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < kit.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 19u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 21u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < kit.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), kit.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -227,6 +261,8 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
     const std::vector<std::string> last = Cells(lines.back());
     EXPECT_GT(std::stod(last[17]), 1000.0);
     EXPECT_NEAR(std::stod(last[16]), 0.8, 1e-3);
+    EXPECT_GT(std::stod(last[19]), 300.0);  // core RPM spooling up, of 1000 at full power
+    EXPECT_GT(std::stod(last[20]), 0.0);    // kg/h
 }
 
 // The F-16C content in the flight-test scene, air-started by its spawn placement (carried level at 200 m/s).
@@ -253,7 +289,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     for (std::size_t r = 5; r < lines.size(); ++r) {  // past the core's first smoothing
         SCOPED_TRACE(lines[r]);
         const std::vector<std::string> cells = Cells(lines[r]);
-        ASSERT_EQ(cells.size(), 19u);
+        ASSERT_EQ(cells.size(), 21u);
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         EXPECT_NEAR(cell(4), 5000.0, 10.0);         // sea level at 0
         EXPECT_NEAR(cell(5), 200.0, 1.0);           // held at cruise speed
@@ -268,6 +304,57 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     }
 }
 
+// F16C_V1 on the own flight model, air-started by its spawn placement at 2000 m above the flight-test field (200 m/s,
+// engine quick-started at idle) with the throttle at 0.8: the trace reads its SimAircraft, its engine and its fuel.
+TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
+    const char* content = std::getenv("SORTIE_CONTENT");
+    ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
+    engine::ContentLibrary::Install(world, content);
+    ASSERT_TRUE(world.LoadScene("FlightTest")) << log.Dump();
+    Step();
+    GameObject* prefab = engine::Resources::Load("F16C_V1");
+    ASSERT_NE(prefab, nullptr) << log.Dump();
+    GameObject* jetObject = world.Instantiate(prefab, {0, 2000, 0}, engine::Quaternion::identity());
+    jetObject->tag = "Player";
+    VantoSkyra_Input::throttleControl = 0.8f;
+    FlightTrace& trace = FlightTrace::Install(world, file);
+    OwnSnapshot& own = world.AddSystem<OwnSnapshot>(trace, *jetObject);
+    const double t0 = world.time();
+    RunTo(t0 + 10.0);
+    EXPECT_EQ(trace.rows(), 99);  // the first row time only takes the load factor's reference
+
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), own.rows.size() + 1);
+    const int column[] = {1, 2, 3, 4, 5, 7, 9, 10, 16, 17, 18, 19, 20};
+    const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005, 5e-4, 0.05, 0.005, 0.05, 0.05};
+    for (std::size_t r = 0; r < own.rows.size(); ++r) {
+        const std::vector<std::string> cells = Cells(lines[r + 1]);
+        ASSERT_EQ(cells.size(), 21u) << lines[r + 1];
+        auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
+        for (std::size_t k = 0; k < own.rows[r].size(); ++k)
+            EXPECT_NEAR(cell(column[k]), own.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
+
+        SCOPED_TRACE(lines[r + 1]);
+        EXPECT_NEAR(cell(4), 2000.0, 100.0);                   // sea level at 0; sinking slowly, the stick left alone
+        EXPECT_NEAR(cell(5), 200.0, 15.0);                     // started at 200 m/s
+        EXPECT_NEAR(cell(9), cell(5) / 349.2, 0.005);          // the own model's hot day: 303.4 K at 2000 m
+        EXPECT_LT(cell(7), cell(6));                           // the model's indicated airspeed below the true one
+        EXPECT_NEAR(cell(8), cell(6) * 0.91, 0.05 * cell(6));  // calibrated on the standard day at 2000 m
+        EXPECT_LT(std::abs(cell(11)), 1.0);                    // no sideslip
+        EXPECT_LT(std::abs(cell(13)), 2.0);                    // wings level
+        EXPECT_LT(std::abs(cell(15)), 1.0);                    // heading north
+        EXPECT_GE(cell(19), 1000.0);                           // at or above idle from the quick start on
+        EXPECT_EQ(lines[r + 1].find("-0.00,"), std::string::npos);
+    }
+    // The load factor near 1 g in level flight, once the lift has built up; the engine spooled up and burning.
+    const std::vector<std::string> last = Cells(lines.back());
+    EXPECT_NEAR(std::stod(last[12]), 1.0, 0.3);
+    EXPECT_NEAR(std::stod(last[16]), 0.8, 1e-3);
+    EXPECT_GT(std::stod(last[17]), 20000.0);
+    EXPECT_GT(std::stod(last[20]), 1000.0);
+    EXPECT_NEAR(std::stod(last[18]), 3200.0, 20.0);  // full internal tank from the 5 s refill
+}
+
 // A turbofan whose rating is not a number: its thrust reads "nan", where a zero would pass for an idle engine.
 TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     Jet();
@@ -280,7 +367,7 @@ TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     RunTo(2.0);
     ASSERT_GT(trace.rows(), 10);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 19u);
+    ASSERT_EQ(last.size(), 21u);
     EXPECT_EQ(last[17], "nan");
     EXPECT_NEAR(std::stod(last[5]), kSpeed, 15.0);  // the rest of the row as before
 }

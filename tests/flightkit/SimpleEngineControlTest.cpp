@@ -72,14 +72,51 @@ TEST_F(SimpleEngineControlTest, AHotStartRequestsTheEngineTwoSecondsAfterSpawn) 
     EXPECT_EQ(startSwitch->selected_mode, 1);
 }
 
-TEST_F(SimpleEngineControlTest, AColdStartRunsTheCoreThreeSecondsAfterTheRequest) {
-    // Cold start switched off in the settings: the engine still starts by itself, through the start sequence.
+// Cold start switched off in the settings: the engine still starts by itself, through the start sequence. The core
+// is set running 3 s after the request, but not before it turns at 10 RPM: a running core slower than that shuts
+// itself down, and a cold core turns at about 7 RPM after 3 s.
+TEST_F(SimpleEngineControlTest, AColdStartRunsTheCoreOnceItTurnsAtTenRPMThreeSecondsOrMoreAfterTheRequest) {
     Build(Controller::StartMode::Cold, false);
     Run(2.1);
     EXPECT_TRUE(fan->core.start);
-    EXPECT_EQ(State(), EngineCore::EngineState::Off);  // the core is not stepped here
-    Run(3.0);
+    EXPECT_EQ(State(), EngineCore::EngineState::Off);  // the core is not stepped here: the test sets its RPM
+    fan->core.coreRPM = 12.0f;
+    Run(2.8);
+    EXPECT_EQ(State(), EngineCore::EngineState::Off);  // not before 3 s
+    Run(0.3);
     EXPECT_EQ(State(), EngineCore::EngineState::Active);
+}
+
+TEST_F(SimpleEngineControlTest, AColdCoreSlowerThanTenRPMIsSetRunningOnlyOnceItTurnsFastEnough) {
+    Build(Controller::StartMode::Cold, false);
+    Run(2.1);
+    fan->core.CurrentEngineState = EngineCore::EngineState::Starting;  // the kit's ignition
+    fan->core.clutching = true;
+    fan->core.coreRPM = 7.0f;
+    Run(5.0);
+    EXPECT_EQ(State(), EngineCore::EngineState::Starting);
+    fan->core.coreRPM = 10.0f;
+    Run(0.6);
+    EXPECT_EQ(State(), EngineCore::EngineState::Active);
+    EXPECT_FALSE(fan->core.clutching);
+}
+
+// Stopped before it turned fast enough: the control stops asking.
+TEST_F(SimpleEngineControlTest, AStartStoppedBeforeTheCoreRunsIsLeftOff) {
+    GamePlaySettingsController::enableColdStart = true;
+    Build(Controller::StartMode::Cold, true);
+    startSwitch->ActionClick();  // to 1
+    Run(1.0);
+    fan->core.CurrentEngineState = EngineCore::EngineState::Starting;
+    fan->core.start = false;
+    Run(1.0);
+    startSwitch->ActionClick();  // to 0
+    fan->core.CurrentEngineState = EngineCore::EngineState::Off;
+    fan->core.shutdown = false;
+    Run(2.0);
+    fan->core.coreRPM = 50.0f;  // spinning down
+    Run(5.0);
+    EXPECT_EQ(State(), EngineCore::EngineState::Off);
 }
 
 TEST_F(SimpleEngineControlTest, WithColdStartEnabledOnlyTheSwitchStartsAndStopsTheEngine) {
@@ -90,6 +127,7 @@ TEST_F(SimpleEngineControlTest, WithColdStartEnabledOnlyTheSwitchStartsAndStopsT
     EXPECT_EQ(State(), EngineCore::EngineState::Off);
 
     startSwitch->ActionClick();  // to mode 1
+    fan->core.coreRPM = 10.0f;   // turning, as the kit's core would be by then
     Run(3.1);
     EXPECT_EQ(State(), EngineCore::EngineState::Active);
     startSwitch->ActionClick();  // back to mode 0
@@ -126,6 +164,30 @@ TEST_F(SimpleEngineControlTest, TheChannelCarriesBurnerCoreAndRpm) {
     fan->core.CurrentEngineState = EngineCore::EngineState::Off;
     Run(0.2);
     EXPECT_NEAR(channel->transform()->localEulerAngles().x, 0.0f, 1e-3f);
+}
+
+// Below idle the core factor is negative; written as it is, the channel's angle would read back near 360 and the
+// effects would see an engine hundreds of times as hot and loud as at full power.
+TEST_F(SimpleEngineControlTest, TheChannelCarriesNoNegativeValues) {
+    Build(Controller::StartMode::Cold, false);
+    struct Case {
+        EngineCore::EngineState state;
+        float coreFactor, coreRPM;
+        engine::Vector3 channel;
+    } cases[] = {
+        {EngineCore::EngineState::Off, -0.1075f, 0.0f, {0, 0, 0}},          // stopped
+        {EngineCore::EngineState::Starting, -0.05f, 50.0f, {0, 0, 0.05f}},  // spooling in its start
+        {EngineCore::EngineState::Active, -0.01f, 90.0f, {0, 0, 0.09f}},    // just below idle
+    };
+    for (const Case& c : cases) {
+        fan->core.CurrentEngineState = c.state;
+        fan->core.coreFactor = c.coreFactor;
+        fan->core.coreRPM = c.coreRPM;
+        fan->core.burnerFactor = 0.0f;
+        Run(0.2);
+        EXPECT_TRUE(engine::test::VectorNear(channel->transform()->localEulerAngles(), c.channel, 1e-3f))
+            << engine::test::Show(channel->transform()->localEulerAngles());
+    }
 }
 
 }  // namespace

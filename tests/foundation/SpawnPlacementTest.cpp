@@ -135,6 +135,7 @@ TEST_F(SpawnPlacementTest, AirStartKeepsHeightAndSendsItsMessages) {
         {"campaign, high", MainGamePlay::GameMode::MultiplayerCampaign, 800.0f, 80.0f},
         {"instant combat, on the runway", MainGamePlay::GameMode::InstantCombat, 2.0f, 0.2f},
         {"instant combat, 2000 m", MainGamePlay::GameMode::InstantCombat, 2000.0f, 200.0f},
+        {"instant combat, 5000 m: no faster than at 2000 m", MainGamePlay::GameMode::InstantCombat, 5000.0f, 200.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

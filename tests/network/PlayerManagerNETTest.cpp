@@ -136,7 +136,10 @@ TEST_F(PlayerManagerNETTest, PeerPlacesAStillCopyAtItsSeaLevelPlusTheOffset) {
     EXPECT_EQ(b.world->FindWithTag("Player"), nullptr);
     EXPECT_TRUE(copy->aircraft->GetComponent<engine::Rigidbody>()->isKinematic);
     net.RunFor(1.0);
-    EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), expected, 1e-3f));  // no gravity on a copy
+    // The copy applies no forces of its own: it falls only as far as the owner's stream says the owner has.
+    const Vector3 owner = mine->aircraft->transform()->position() - seaA;
+    EXPECT_LT(owner.y, spawnAt.y - seaA.y - 1.0f);
+    EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position() - seaB, owner, 1.0f));
 }
 
 TEST_F(PlayerManagerNETTest, TheOwnersAircraftAndTheCopyLearnTheirSide) {

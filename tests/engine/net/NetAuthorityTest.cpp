@@ -193,7 +193,7 @@ TEST_F(NetAuthorityTest, StreamsComeOnlyFromTheViewsController) {
     const int before = harness.server().droppedPackets();
     for (int i = 0; i < 10; ++i) {
         forger.Send(
-            protocol::Stream{{protocol::StreamEntry{planeId, 0, {{999}}}, protocol::StreamEntry{unitId, 0, {{999}}},
+            protocol::Stream{0.0, {protocol::StreamEntry{planeId, 0, {{999}}}, protocol::StreamEntry{unitId, 0, {{999}}},
                               protocol::StreamEntry{ownId, 0, {{5}}}}});
     }
     harness.RunFor(0.5);

@@ -24,7 +24,7 @@ NetProperties ManyProperties(std::size_t n) {
 
 // The packet that once cost seconds of decoding: about 640 KB of tiny properties in one write.
 Bytes PropertyFlood() {
-    return Encode(ClientMessage(SetProperties{0, ManyProperties(43000)}));
+    return Encode(ClientMessage(SetProperties{0, ManyProperties(56000)}));
 }
 
 TEST(ProtocolTest, EveryValueKindSurvivesTheRoundTrip) {
@@ -93,13 +93,20 @@ TEST(ProtocolTest, DamagedPacketsAreRefusedNotReadPast) {
     badKind[1] = 200;
     Bytes badVersion = good;
     badVersion[0] = 9;
+    // The first list of ids claims 2^32 - 1 of them in a packet of a few bytes; then a count that runs on past
+    // 32 bits.
     Bytes hugeCount = Encode(ClientMessage(ChangeGroups{{}, {}}));
-    hugeCount[2] = hugeCount[3] = hugeCount[4] = hugeCount[5] = 0xff;
+    ASSERT_EQ(hugeCount.size(), 4u);
+    hugeCount.erase(hugeCount.begin() + 2);
+    hugeCount.insert(hugeCount.begin() + 2, {0xff, 0xff, 0xff, 0xff, 0x0f});
+    Bytes longNumber = hugeCount;
+    longNumber[6] = 0x1f;
     const Case cases[] = {
         {"extra", extra, "extra bytes"},
         {"kind", badKind, "unknown message kind"},
         {"version", badVersion, "protocol version"},
         {"count", hugeCount, "larger than the packet"},
+        {"number", longNumber, "number too long"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(DecodeClient(c.bytes, &error)) << c.what;
@@ -234,7 +241,7 @@ TEST_F(RoomServerTest, RandomlyDamagedPacketsAreHandledSafely) {
     joined.players.push_back({1, "n", "u", {{"k", 2.5}}});
     const Bytes samples[] = {
         Encode(ClientMessage(Call{1001, "RPC_Note", Target::All, 0, 0, {"hello", 3, NetValue::Array{1.5f}}})),
-        Encode(ClientMessage(Stream{{StreamEntry{1001, 0, {{1, 2}, {"t"}}}}})),
+        Encode(ClientMessage(Stream{0.0, {StreamEntry{1001, 0, {{1, 2}, {"t"}}}}})),
         Encode(ServerMessage(joined)),
     };
     RoomServer server([] { return 0.0; });
@@ -273,7 +280,7 @@ TEST_F(RoomServerTest, AClientListensToAtMostTheGroupLimit) {
     EXPECT_TRUE(log.Contains("dropped interest groups beyond the limit from connection 2 (actor 2): 44 not added"))
         << log.Dump();
     const int kept = static_cast<int>(kMaxGroups), refused = kept + 1;
-    a.Send(Stream{{StreamEntry{1001, kept, {{1}}}, StreamEntry{1002, refused, {{2}}}}});
+    a.Send(Stream{0.0, {StreamEntry{1001, kept, {{1}}}, StreamEntry{1002, refused, {{2}}}}});
     auto got = b.Got<StreamDelivered>();
     ASSERT_EQ(got.size(), 1u);
     ASSERT_EQ(got[0].entries.size(), 1u);
