@@ -45,16 +45,16 @@ bool Component::CompareTag(std::string_view tag) const {
     return gameObject_->CompareTag(tag);
 }
 
-void Component::SendMessage(std::string_view message, const Value& arg, SendMessageOptions options) const {
-    gameObject_->SendMessage(message, arg, options);
+int Component::SendMessage(std::string_view message, const Value& arg, SendMessageOptions options) const {
+    return gameObject_->SendMessage(message, arg, options);
 }
 
-void Component::BroadcastMessage(std::string_view message, const Value& arg, SendMessageOptions options) const {
-    gameObject_->BroadcastMessage(message, arg, options);
+int Component::BroadcastMessage(std::string_view message, const Value& arg, SendMessageOptions options) const {
+    return gameObject_->BroadcastMessage(message, arg, options);
 }
 
-void Component::SendMessageUpwards(std::string_view message, const Value& arg, SendMessageOptions options) const {
-    gameObject_->SendMessageUpwards(message, arg, options);
+int Component::SendMessageUpwards(std::string_view message, const Value& arg, SendMessageOptions options) const {
+    return gameObject_->SendMessageUpwards(message, arg, options);
 }
 
 void Component::Invoke(std::string_view method, float delay) {

@@ -71,13 +71,13 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     bool CompareTag(std::string_view tag) const;
 
-    // Messages to this component's object.
-    void SendMessage(std::string_view message, const Value& arg = {},
-                     SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
-    void BroadcastMessage(std::string_view message, const Value& arg = {},
-                          SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
-    void SendMessageUpwards(std::string_view message, const Value& arg = {},
-                            SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+    // Messages to this component's object; each returns how many handlers took the message.
+    int SendMessage(std::string_view message, const Value& arg = {},
+                    SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+    int BroadcastMessage(std::string_view message, const Value& arg = {},
+                         SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+    int SendMessageUpwards(std::string_view message, const Value& arg = {},
+                           SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
 
     // Named calls of this component's registered methods, on scaled time.
     void Invoke(std::string_view method, float delay);

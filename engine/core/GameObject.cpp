@@ -158,17 +158,19 @@ int BroadcastFrom(GameObject* go, int id, const Value& arg) {
 }
 }  // namespace
 
-void GameObject::SendMessage(std::string_view message, const Value& arg, SendMessageOptions options) {
+int GameObject::SendMessage(std::string_view message, const Value& arg, SendMessageOptions options) {
     int n = activeInHierarchy_ ? Deliver(MessageId(message), arg) : 0;
     if (n == 0 && options == SendMessageOptions::RequireReceiver) NoReceiver(message, this);
+    return n;
 }
 
-void GameObject::BroadcastMessage(std::string_view message, const Value& arg, SendMessageOptions options) {
+int GameObject::BroadcastMessage(std::string_view message, const Value& arg, SendMessageOptions options) {
     int n = BroadcastFrom(this, MessageId(message), arg);
     if (n == 0 && options == SendMessageOptions::RequireReceiver) NoReceiver(message, this);
+    return n;
 }
 
-void GameObject::SendMessageUpwards(std::string_view message, const Value& arg, SendMessageOptions options) {
+int GameObject::SendMessageUpwards(std::string_view message, const Value& arg, SendMessageOptions options) {
     int id = MessageId(message);
     int n = 0;
     for (Transform* t = transform_; t != nullptr; t = t->parent()) {
@@ -176,6 +178,7 @@ void GameObject::SendMessageUpwards(std::string_view message, const Value& arg, 
         if (go->activeInHierarchy_) n += go->Deliver(id, arg);
     }
     if (n == 0 && options == SendMessageOptions::RequireReceiver) NoReceiver(message, this);
+    return n;
 }
 
 GameObject* GameObject::parentObject() const {

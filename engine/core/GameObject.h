@@ -61,13 +61,14 @@ public:
     Component* GetComponent(std::string_view typeName) const;  // by registered name, derived types included
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Messages: to this object, down to its descendants, or up to its ancestors.
-    void SendMessage(std::string_view message, const Value& arg = {},
-                     SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
-    void BroadcastMessage(std::string_view message, const Value& arg = {},
-                          SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
-    void SendMessageUpwards(std::string_view message, const Value& arg = {},
-                            SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    // Messages: to this object, down to its descendants, or up to its ancestors. Each returns how many handlers
+    // took the message, so a sender that wants to hear of a missing receiver only once can count for itself.
+    int SendMessage(std::string_view message, const Value& arg = {},
+                    SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    int BroadcastMessage(std::string_view message, const Value& arg = {},
+                         SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    int SendMessageUpwards(std::string_view message, const Value& arg = {},
+                           SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
     // Delivers to the handlers of this object only; returns how many took the message.
     int Deliver(int messageId, const Value& arg);
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/avionics/SimRadar.h"
+#include "game/avionics/sensors/SimRadar.h"
 
 namespace sortie {
 

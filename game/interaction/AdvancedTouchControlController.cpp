@@ -64,6 +64,7 @@ constexpr const char* kPadAxes[] = {"Hats LR", "Hats UD"};
 }  // namespace
 
 void AdvancedTouchControlController::Update() {
+    RadarButtonInput();
     if (IsVR()) return;
     // A pad (or a recorded timeline standing in for one) presses the panel's buttons in place of the fingers.
     if (GamepadFeeds()) {
@@ -347,6 +348,13 @@ void AdvancedTouchControlController::GamepadInput() {
     if (down("Button 0")) buttonJoyR_Tap(0);
     if (down("Button 1")) buttonJoyR_Tap(1);
     if (down("Button 2")) buttonJoyR_Tap(2);
+}
+
+// "Radar" taps the radar button, pad or not (the right-stick buttons are the pad mapping's).
+void AdvancedTouchControlController::RadarButtonInput() {
+    auto& input = engine::InputSystem::Of(world());
+    input.current();  // latches this frame first: a name a source feeds counts as set up from then on
+    if (input.IsDeclared("Radar") && input.GetButtonDown("Radar")) TapRadar();
 }
 
 SORTIE_REGISTER(AdvancedTouchControlController) {

@@ -125,6 +125,9 @@ public:
     // The input of this frame carries a button or the hat of the mapping.
     bool GamepadFeeds() const;
 
+    // The radar button from a pad or a recorded timeline, every frame.
+    void RadarButtonInput();
+
 private:
     void UpdateThrottleText();
 };

@@ -34,6 +34,13 @@ inline constexpr const char* RPC_SavePlayerStats = "RPC_SavePlayerStats";
 // the line rules of the chat panel (the sender's name and actor number prefix a typed line).
 inline constexpr const char* RPC_SendChatMessage = "RPC_SendChatMessage";
 
+// Radar warning (RadarNetworkController, the player network object's view).
+// string radarSignature, Vector3 _relPos, float _signal_strength, string _radar_unique_signature, float _threatLevel,
+// int _type, int _signal_type; the owner of the view; the warning receiver on another client's copy of the player's
+// aircraft; "__RadarScan" down the player's aircraft (values checked: finite numbers, signal type 0..2; any
+// member may paint any copy, so the sender is not).
+inline constexpr const char* RPC_RadarScan = "RPC_RadarScan";
+
 // Room event relay (RoomManagerNET, the flight environment's scene view). The carrier and deck-crew calls
 // "RPC_CatapultBlastDoor_Raise", "RPC_CatapultBlastDoor_Lower", "RPC_CatapultLaunchSoundPlay", "RPC_PlayAniIdle",
 // "RPC_PlayAniForward", "RPC_PlayAniStop", "RPC_PlayAniMax", "RPC_PlayAniLaunch" (int number; all) are "RPC_"
@@ -112,6 +119,8 @@ inline constexpr std::array kEntries = {
           "PlayerMessageManagerNET", true},
     Entry{Kind::Call, RPC_SetLastDamageByPlayer, "player lastDamageByPlayer", "the owner", Sender::SenderItself,
           "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_RadarScan, "string, Vector3, float, string, float, int, int", "the owner", Sender::AnyMember,
+          "RadarNetworkController", false},
 
     // The room's rules and names: written once by the creator, who is master then; the team counts by the master.
     Entry{Kind::RoomProperty, "ROOM_TITLE .. UNLIMITED_FUEL", "29 keys of MainGamePlay::RoomProperties", "room",

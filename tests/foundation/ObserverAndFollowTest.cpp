@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Register.h"
-#include "game/avionics/SimRadar.h"
+#include "game/avionics/sensors/SimRadar.h"
 #include "game/foundation/ObserverSideSwitcher.h"
 #include "game/foundation/SmoothFollowCS.h"
 #include "game/foundation/SmoothFollowCSharp.h"

@@ -7,7 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/ai/UnitMasterSettings.h"
-#include "game/avionics/Projection_computer_hud.h"
+#include "game/avionics/hud/Projection_computer_hud.h"
 #include "game/frontend/MainUICanvasController.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 #include "game/interaction/BasicTouchControlManager.h"

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/avionics/SimRadar.h"
+#include "game/avionics/sensors/SimRadar.h"
 #include "game/interaction/HUDPanel_controller.h"
 #include "game/session/MainGamePlay.h"
 

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SendCase {
     const char* kind;
-    void (GameObject::*send)(std::string_view, const Value&, SendMessageOptions);
+    int (GameObject::*send)(std::string_view, const Value&, SendMessageOptions);
 };
 
 class RequiredReceiver : public Messages, public ::testing::WithParamInterface<SendCase> {};
@@ -257,6 +257,24 @@ TEST_P(RequiredReceiver, NoHandlerLogsExactlyOneErrorLine) {
     (go->*GetParam().send)("Hit", Value(), SendMessageOptions::RequireReceiver);
     EXPECT_EQ(log.lines().size(), 0u) << log.Dump();
     EXPECT_EQ(journal.Count("Child.Hit"), 1);
+}
+
+// The count a send returns is the number of handlers that took the message on the objects it reached, so a sender
+// can tell a missing receiver without a log line.
+TEST_F(Messages, ASendCountsTheHandlersThatTookIt) {
+    GameObject* root = MakeListener("Root");
+    GameObject* mid = MakeListener("Mid", root);
+    GameObject* leaf = MakeListener("Leaf", mid);
+    Make("Bystander", mid);
+    EXPECT_EQ(mid->SendMessage("Hit"), 1);
+    EXPECT_EQ(mid->BroadcastMessage("Hit"), 2);     // Mid and Leaf
+    EXPECT_EQ(leaf->SendMessageUpwards("Hit"), 3);  // Leaf, Mid and Root
+    EXPECT_EQ(mid->BroadcastMessage("NobodyHandlesThis"), 0);
+    EXPECT_EQ(mid->BroadcastMessage("Count", Value("three")), 0);  // a handler whose parameter does not fit
+    leaf->SetActive(false);
+    EXPECT_EQ(mid->BroadcastMessage("Hit"), 1);
+    EXPECT_EQ(leaf->GetComponent<Listener>()->SendMessage("Hit"), 0);
+    EXPECT_EQ(log.lines().size(), 0u) << log.Dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RequiredReceiver,

@@ -4,7 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "game/ai/UnitMasterSettings.h"
-#include "game/avionics/Projection_computer_hud.h"
+#include "game/avionics/hud/Projection_computer_hud.h"
 #include "game/frontend/MainUICanvasController.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 #include "game/weapons/missiles/HeatSeekMissileController.h"

@@ -2,7 +2,7 @@
 #include "engine/core/Register.h"
 
 #include "engine/physics/Rigidbody.h"
-#include "game/avionics/SimRadar.h"
+#include "game/avionics/sensors/SimRadar.h"
 #include "game/interaction/HUDPanel_controller.h"
 #include "game/session/MainGamePlay.h"
 #include "game/weapons/missiles/SimBulletLeadCalc.h"
