@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/ai/UnitMasterSettings.h"
 #include "game/avionics/hud/Projection_computer_hud.h"
+#include "game/avionics/radar/GenericRadarController.h"
 #include "game/frontend/MainUICanvasController.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 #include "game/interaction/BasicTouchControlManager.h"
@@ -22,14 +23,13 @@ void HeatSeekMissileHUD::Show(const engine::Ref<engine::GameObject>& go, bool sh
     if (go) go->SetActive(show);
 }
 
-bool HeatSeekMissileHUD::OwnAircraft() const {
-    const WeaponDrop* station = weaponDrop.get();
+bool HeatSeekMissileHUD::OwnAircraft(const engine::Component& display, const WeaponDrop* station) {
     if (station == nullptr || station->isAI || station->remote()) return false;
-    if (WeaponNetwork::IsRemoteCopy(gameObject())) return false;
-    if (const auto* unit = GetComponentInParent<UnitMasterSettings>(true);
+    if (WeaponNetwork::IsRemoteCopy(display.gameObject())) return false;
+    if (const auto* unit = display.GetComponentInParent<UnitMasterSettings>(true);
         unit != nullptr && (unit->isAI || unit->isREMOTE))
         return false;
-    const engine::Rigidbody* aircraft = GetComponentInParent<engine::Rigidbody>(true);
+    const engine::Rigidbody* aircraft = display.GetComponentInParent<engine::Rigidbody>(true);
     return aircraft != nullptr && aircraft->gameObject()->CompareTag("Player");
 }
 
@@ -64,7 +64,7 @@ void HeatSeekMissileHUD::Start() {
 }
 
 void HeatSeekMissileHUD::OnEnable() {
-    running_ = OwnAircraft();
+    running_ = OwnAircraft(*this, weaponDrop.get());
     if (!running_) return;
     InvokeRepeating("SlowUpdate", kUpdateSeconds, kUpdateSeconds);
     if (heatseekAudio) heatseekAudio->Stop();
@@ -106,6 +106,18 @@ void HeatSeekMissileHUD::ButtonJoyR_Tap(int /*index*/) {
     if (missile == nullptr) return;
     const SeekerMode now = missile->seekerMode;
     Caption(HeatSeekMissileController::ModeName(now));
+    if (GenericRadarController* radar = radarController.get()) {
+        // Slaved to the radar the seeker looks along its antenna, held on the boresight; leaving puts back the
+        // radar's own mode.
+        if (now == SeekerMode::RDR_SLV && prevMissileMode != SeekerMode::RDR_SLV) {
+            if (radar->current_mode != GenericRadarController::RADAR_MODE::BORE) {
+                savedRadarMode = radar->radar_mode;
+                radar->SetRadarMode(GenericRadarController::kCodeBORE);
+            }
+        } else if (now != SeekerMode::RDR_SLV && prevMissileMode == SeekerMode::RDR_SLV) {
+            radar->SetRadarMode(savedRadarMode);
+        }
+    }
     prevMissileMode = now;
 }
 
@@ -125,6 +137,8 @@ void HeatSeekMissileHUD::SlowUpdate() {
     } else {
         missile->enable_HMD = false;
     }
+    GenericRadarController* radar = radarController.get();
+    if (radar != nullptr) missile->tRadar = radar->tRadarDisc;
     missile->isAct = true;
     if (tHeatSeekerHUD) tHeatSeekerHUD->gameObject()->SetActive(true);
 
@@ -159,6 +173,10 @@ void HeatSeekMissileHUD::SlowUpdate() {
     first_loop = false;
 
     if (updateDPAD_text) Caption(HeatSeekMissileController::ModeName(missile->seekerMode));
+    if (radar != nullptr) {
+        radar->weapon_max_range = radar->weapon_eff_range = missile->maxRange;
+        radar->weapon_min_range = missile->minRange;
+    }
 }
 
 }  // namespace sortie
@@ -177,6 +195,7 @@ SORTIE_REGISTER(HeatSeekMissileHUD) {
     c.Field("projectionComputer", &H::projectionComputer);
     c.Field("HMD_transform", &H::HMD_transform);
     c.Field("HMD_renderer", &H::HMD_renderer);
+    c.Field("radarController", &H::radarController);
     c.Field("tMissileAim", &H::tMissileAim);
     c.Field("advTouchController", &H::advTouchController);
     c.Field("prevMissileMode", &H::prevMissileMode);

@@ -15,12 +15,15 @@ class Renderer;
 namespace sortie {
 
 class AdvancedTouchControlController;
+class GenericRadarController;
 class Projection_computer_hud;
 class WeaponDrop;
 
 // The cockpit display of a station of heat-seeking missiles, shown while the station is selected: it keeps the
 // station's next missile searching with the cockpit's cues, shows the seeker state with HUD symbols and a tone, puts
-// the HUD marker on the locked target, and steps every missile's seeker mode with button 0 of the right touch stick.
+// the HUD marker on the locked target, steps every missile's seeker mode with button 0 of the right touch stick
+// (slaving to the radar puts the radar in its boresight mode until the seeker leaves it), and shows the missile's
+// ranges on the radar.
 // It acts only on the local player's own aircraft: a copy's or an AI aircraft's display never takes the panel.
 class HeatSeekMissileHUD : public engine::Component {
 public:
@@ -40,6 +43,7 @@ public:
     engine::Ref<Projection_computer_hud> projectionComputer;
     engine::Ref<engine::Transform> HMD_transform;  // only on aircraft with a helmet sight
     engine::Ref<engine::Renderer> HMD_renderer;
+    engine::Ref<GenericRadarController> radarController;
     engine::Ref<engine::Transform> tMissileAim;
     engine::Ref<AdvancedTouchControlController> advTouchController;
     HeatSeekMissileController::SeekerMode prevMissileMode = HeatSeekMissileController::SeekerMode::CAGE;
@@ -58,8 +62,8 @@ public:
     // Named calls.
     void SlowUpdate();
 
-    // The display runs: the station belongs to the local player's own aircraft.
-    bool OwnAircraft() const;
+    // A missile display runs only when its station belongs to the local player's own aircraft.
+    static bool OwnAircraft(const engine::Component& display, const WeaponDrop* station);
 
 private:
     AdvancedTouchControlController* Panel();

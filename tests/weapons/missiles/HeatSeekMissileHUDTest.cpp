@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/ai/UnitMasterSettings.h"
 #include "game/avionics/hud/Projection_computer_hud.h"
+#include "game/avionics/radar/GenericRadarController.h"
 #include "game/frontend/MainUICanvasController.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 #include "game/weapons/missiles/HeatSeekMissileController.h"
@@ -17,6 +18,7 @@ namespace sortie::weaponstest {
 namespace {
 
 using Mode = HeatSeekMissileController::SeekerMode;
+using RadarMode = GenericRadarController::RADAR_MODE;
 
 // The player's fighter with a station of two AIM-9Ms, the touch panel, and the station's display on its sight,
 // which the weapons manager shows when the station is selected.
@@ -127,6 +129,41 @@ TEST_F(HeatSeekMissileHUDTest, TheButtonStepsEveryMissileOfTheStationAndNamesThe
     panel->buttonJoyR_texts[0]->text = "RWS";
     Seconds(0.5f);
     EXPECT_EQ(Caption(0), "RWS");
+}
+
+// Slaving the seeker to the radar holds the radar on its boresight unless it is there already, and leaving puts back
+// the set-mode code remembered on entering (OFF when there was none); the display cues the seeker with the radar's
+// antenna and shows the missile's ranges on the radar.
+TEST_F(HeatSeekMissileHUDTest, RadarSlaveHoldsTheRadarOnItsBoresightAndLeavingRestoresItsMode) {
+    struct Case {
+        int cycles;  // presses of the radar's mode button first
+        RadarMode before, entered, left;
+    };
+    for (const Case& c : {Case{1, RadarMode::RWS, RadarMode::BORE, RadarMode::RWS},
+                          Case{2, RadarMode::BORE, RadarMode::BORE, RadarMode::OFF}}) {
+        GenericRadarController* radar = Radar(fighter.aircraft);
+        hud->radarController = radar;
+        hud->savedRadarMode = 0;
+        Select();
+        Seconds(0.5f);
+        for (int i = 0; i < c.cycles; ++i)
+            radar->cycle_radar_mode();
+        ASSERT_EQ(radar->current_mode, c.before);
+        EXPECT_EQ(First()->tRadar.get(), radar->tRadarDisc.get());
+        EXPECT_FLOAT_EQ(radar->weapon_max_range, 18000.0f);
+        EXPECT_FLOAT_EQ(radar->weapon_eff_range, 18000.0f);
+        EXPECT_FLOAT_EQ(radar->weapon_min_range, 300.0f);
+        panel->buttonJoyR_Tap(0);  // CAGE
+        EXPECT_EQ(radar->current_mode, c.before);
+        panel->buttonJoyR_Tap(0);  // RDR_SLV
+        EXPECT_EQ(First()->seekerMode, Mode::RDR_SLV);
+        EXPECT_EQ(radar->current_mode, c.entered) << c.cycles;
+        Seconds(0.2f);
+        panel->buttonJoyR_Tap(0);  // SCAN
+        EXPECT_EQ(radar->current_mode, c.left) << c.cycles;
+        hud->gameObject()->SetActive(false);
+        world.DestroyImmediate(radar->gameObject());
+    }
 }
 
 TEST_F(HeatSeekMissileHUDTest, WithAHelmetSightTheMissileIsCuedByItAndTheCycleHasFourModes) {

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Graphic.h"
+#include "game/avionics/radar/GenericRadarController.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 #include "game/session/MainGamePlay.h"
 #include "game/weapons/missiles/HeatSeekMissileController.h"
@@ -80,6 +81,18 @@ void MissileTest::Launch(WeaponDrop* station) {
     station->Trigger();
 }
 
+GenericRadarController* MissileTest::Radar(GameObject* aircraft, int hitLayers) {
+    GameObject* go = Make("Radar", aircraft, false);
+    GameObject* stabilizer = Make("Stabilizer", go);
+    auto* radar = go->AddComponent<GenericRadarController>();
+    radar->tStabilizer = stabilizer->transform();
+    radar->tRadarDisc = Make("Disc", stabilizer)->transform();
+    radar->radarHitLayer = hitLayers;
+    radar->radar_max_range = 148000.0f;
+    go->SetActive(true);
+    return radar;
+}
+
 AdvancedTouchControlController* MissileTest::Panel() {
     GameObject* go = Make("TouchPanel", nullptr, false);
     auto* panel = go->AddComponent<AdvancedTouchControlController>();
@@ -117,4 +130,5 @@ using sortie::weaponstest::WarningProbe;
 SORTIE_REGISTER(WarningProbe) {
     c.Method("IncomingMissileHeatSeek", &WarningProbe::IncomingMissileHeatSeek);
     c.Method("IncomingMissileRadar", &WarningProbe::IncomingMissileRadar);
+    c.Method("MissileLaunch", &WarningProbe::MissileLaunch);
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/network/RadarNetworkController.h"
 #include "tests/weapons/WeaponsFixture.h"
 
 namespace sortie {
 class AdvancedTouchControlController;
+class GenericRadarController;
 class HeatSeekMissileController;
 class HeatSeekMissileHUD;
 }  // namespace sortie
@@ -21,8 +23,10 @@ namespace sortie::weaponstest {
 class WarningProbe : public engine::Component {
 public:
     std::vector<double> heatSeek, radar;
+    int launches = 0;  // radar launch warnings
     void IncomingMissileHeatSeek(engine::Rigidbody* missile);
     void IncomingMissileRadar(engine::Rigidbody* missile);
+    void MissileLaunch(const RadarNetworkController::RWRSignature& /*signal*/) { ++launches; }
 };
 
 class MissileTest : public WeaponsTest {
@@ -52,6 +56,8 @@ protected:
     // Fires the station's next store as the trigger does: the station is selected and its rate counter filled.
     void Launch(WeaponDrop* station);
 
+    // A fire-control radar on the aircraft (stabiliser and disc under it) that looks for the targets' layer.
+    GenericRadarController* Radar(GameObject* aircraft, int hitLayers = 1 << 15);
     // A touch panel with the right stick's group (base, three buttons, four captions).
     AdvancedTouchControlController* Panel();
     // The station's sight with a heat-seeker display, its symbols, tone and cues; the sight starts hidden.
