@@ -1,0 +1,343 @@
+#include "game/weapons/missiles/HeatSeekMissileController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Register.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "game/foundation/Utilities.h"
+#include "game/foundation/UtilityFunctions.h"
+#include "game/interaction/BasicTouchControlManager.h"
+#include "game/session/MainGamePlay.h"
+#include "game/weapons/missiles/MissileGuidance.h"
+
+namespace sortie {
+
+namespace {
+constexpr HeatSeekMissileController::SeekerMode kCycle[] = {
+    HeatSeekMissileController::SeekerMode::SCAN, HeatSeekMissileController::SeekerMode::CAGE,
+    HeatSeekMissileController::SeekerMode::RDR_SLV, HeatSeekMissileController::SeekerMode::HMD};
+}  // namespace
+
+const char* HeatSeekMissileController::ModeName(SeekerMode mode) {
+    switch (mode) {
+        case SeekerMode::CAGE:
+            return "CAGE";
+        case SeekerMode::SCAN:
+            return "SCAN";
+        case SeekerMode::RDR_SLV:
+            return "RDR_SLV";
+        case SeekerMode::HMD:
+            return "HMD";
+    }
+    return "";
+}
+
+void HeatSeekMissileController::Awake() {
+    if (engine::GameObject* sea = world().FindWithTag("SeaLevel")) tSeaLevel = sea->transform();
+    if (identityGameObject) identityGameObject->SetActive(false);
+    if (textUI_speed) textUI_speed->gameObject()->SetActive(false);
+}
+
+bool HeatSeekMissileController::CheckSearchSettings() {
+    const int m = static_cast<int>(seekerMode);
+    if (m < 0 || m > static_cast<int>(SeekerMode::HMD)) {
+        engine::Debug::LogError("HeatSeekMissileController on " +
+                                UtilityFunctions::Build_ID_name_recursively(transform(), true) + ": seekerMode " +
+                                std::to_string(m) + " is not a seeker mode; SCAN is used");
+        seekerMode = SeekerMode::SCAN;
+    }
+    // minRange is also the search step: zero or less would never end the search, and a tiny one would make a
+    // search of millions of sphere queries.
+    std::string fault;
+    if (!std::isfinite(minRange) || minRange <= 0.0f)
+        fault = "minRange " + std::to_string(minRange) + " must be above 0";
+    else if (!std::isfinite(maxRange))
+        fault = "maxRange is not a number";
+    else if (maxRange / minRange > static_cast<float>(kMaxSpheres))
+        fault = "maxRange / minRange above " + std::to_string(kMaxSpheres) + " searches";
+    if (fault.empty()) return true;
+    engine::Debug::LogError("HeatSeekMissileController on " +
+                            UtilityFunctions::Build_ID_name_recursively(transform(), true) + ": " + fault +
+                            "; the seeker stays off");
+    return false;
+}
+
+void HeatSeekMissileController::OnEnable() {
+    InvokeRepeating("SlowUpdate", kSlowSeconds, kSlowSeconds);
+    InvokeRepeating("SlowUpdate2", kSearchSeconds, kSearchSeconds);
+}
+
+void HeatSeekMissileController::OnDisable() {
+    CancelInvoke("SlowUpdate");
+    CancelInvoke("SlowUpdate2");
+}
+
+void HeatSeekMissileController::Start() {
+    if (!tSeaLevel)
+        if (engine::GameObject* sea = world().FindWithTag("SeaLevel")) tSeaLevel = sea->transform();
+    if (!rigMissile) rigMissile = GetComponentInParent<engine::Rigidbody>(true);
+    tMissile = rigMissile ? rigMissile->transform() : transform();
+    if (engine::Transform* parent = tMissile->parent())
+        ownerRig = parent->gameObject()->GetComponentInParent<engine::Rigidbody>(true);
+    if (!flirScreen)
+        if (auto* manager = world().FindObjectOfType<BasicTouchControlManager>()) flirScreen = manager->flirScreen;
+    searchUsable_ = CheckSearchSettings();
+}
+
+void HeatSeekMissileController::ShowHelmetCue(bool show) {
+    if (tHMD) tHMD->gameObject()->SetActive(show);
+}
+
+void HeatSeekMissileController::GimbalToRest() {
+    if (tGimbal) tGimbal->SetLocalRotation(engine::Quaternion::identity());
+}
+
+bool HeatSeekMissileController::GimbalLimitExceeded(float limit) {
+    if (isAI && fired && static_cast<float>(world().time()) - launchTime < MissileGuidance::kAIGimbalGraceSeconds)
+        return false;
+    if (!tGimbal) return false;
+    return MissileGuidance::GimbalExceeded(*tGimbal, limit, gimbal_X, gimbal_Y);
+}
+
+void HeatSeekMissileController::LoseTarget() {
+    tTarget.reset();
+    targetRig.reset();
+    isLocked = false;
+    GimbalToRest();
+}
+
+void HeatSeekMissileController::SlowUpdate2() {
+    // A copy flies on its owner's stream: its seeker has nothing to steer.
+    if (!isAct || isRemote) return;
+    if (isLocked) {
+        // The gimbal follows the target: the narrow cone along it keeps the lock.
+        Search(seeker_FOV);
+        return;
+    }
+    ShowHelmetCue(false);
+    // In flight an unlocked head keeps looking where it last looked: the narrow cone's spheres leave gaps between
+    // them at short range, and a target that falls into one is found there again on the next search. (The
+    // cockpit's boresight cue is ahead of the carrier and soon behind the missile.)
+    if (tGimbal && !fired) {
+        if (tMissileAim)
+            tGimbal->LookAt(tMissileAim->position());
+        else
+            GimbalToRest();
+    }
+    switch (seekerMode) {
+        case SeekerMode::CAGE:
+            Search(seeker_FOV);
+            break;
+        case SeekerMode::SCAN:
+            Search(seeker_scan_FOV);
+            break;
+        case SeekerMode::RDR_SLV:
+            if (tGimbal && tRadar) tGimbal->SetRotation(tRadar->rotation());
+            GimbalLimitExceeded(gimbalMax);
+            Search(seeker_scan_FOV);
+            break;
+        case SeekerMode::HMD:
+            ShowHelmetCue(true);
+            if (tGimbal && tHMD) tGimbal->SetRotation(tHMD->rotation());
+            GimbalLimitExceeded(gimbalMax);
+            Search(seeker_FOV);
+            break;
+    }
+}
+
+void HeatSeekMissileController::Search(float fov) {
+    if (!searchUsable_) return;
+    const engine::Transform* seeker = tSeeker ? tSeeker.get() : transform();
+    const engine::Vector3 origin = seeker->position();
+    const engine::Vector3 direction = seeker->forward();
+    const float spread = std::tan(fov * engine::Mathf::Deg2Rad);
+    // The spheres are counted rather than summed, so that rounding never adds or drops the last one.
+    for (int i = 1;; ++i) {
+        const float a = minRange * static_cast<float>(i);
+        if (!(a < maxRange)) break;
+        for (engine::Collider* c : engine::Physics::OverlapSphere(origin + direction * a, a * spread, seekerHitLayer,
+                                                                  engine::QueryTriggerInteraction::Collide)) {
+            engine::GameObject* go = c->gameObject();
+            if (go->layer() != kHeatSourceLayer) continue;
+            const auto* sphere = dynamic_cast<const engine::SphereCollider*>(c);
+            if (sphere == nullptr || !(sphere->radius > tempThreshold_x100C)) continue;
+            if (go->CompareTag("CounterMeasure")) {
+                // A rejected flare leaves the current target in place.
+                if (engine::Random::value() > flareResistanceFactor) {
+                    tTarget = c->transform();
+                    targetRig.reset();
+                }
+            } else {
+                if (tTarget.get() != c->transform()) targetRig.reset();
+                tTarget = c->transform();
+            }
+            isLocked = true;
+            return;
+        }
+    }
+    tTarget.reset();
+    targetRig.reset();
+    isLocked = false;
+}
+
+void HeatSeekMissileController::cycle_mode() {
+    GimbalToRest();
+    const int count = enable_HMD ? 4 : 3;
+    mode = ((mode % count) + 1 + count) % count;
+    seekerMode = kCycle[mode];
+}
+
+void HeatSeekMissileController::Fire() {
+    if (textUI_speed) textUI_speed->gameObject()->SetActive(true);
+    if (engine::GameObject* id = identityGameObject.get()) {
+        id->SetActive(true);
+        id->BroadcastMessage("SetSide", myTeamId);
+        id->SetLayer(myTeamId == 1 ? MainGamePlay::team1_layer_id : MainGamePlay::team2_layer_id);
+    }
+    isAct = fired = true;
+    if (isAI && rigMissile) rigMissile->angularDrag = MissileGuidance::kAIAngularDrag;
+    launchTime = static_cast<float>(world().time());
+    ChatPilotSpeak::SendSpeakCommand(isRemote, myTeamId, fireSpeakCommand, isAI, ownerName);
+    if (isAI) guidanceDelay = 0.0f;
+    // All three from the launch: tracking for guidanceDuration, the chase view a moment after tracking starts.
+    Invoke("SlowTrack", guidanceDelay);
+    Invoke("SlowCamera", guidanceDelay + kCameraSeconds);
+    Invoke("StopActive", guidanceDuration + guidanceDelay);
+}
+
+void HeatSeekMissileController::SlowTrack() {
+    isTrack = true;
+}
+
+void HeatSeekMissileController::WeaponView(bool on) {
+    if (cameraOutside) cameraOutside->SetEnabled(on);
+    if (flirScreen) flirScreen->SetActive(on);
+}
+
+void HeatSeekMissileController::SlowCamera() {
+    if (!LocalHuman()) return;
+    WeaponView(true);
+    InvokeRepeating("KeepWeaponViewOpen", kKeepViewSeconds, kKeepViewSeconds);
+}
+
+void HeatSeekMissileController::KeepWeaponViewOpen() {
+    if (flirScreen) flirScreen->SetActive(true);
+}
+
+void HeatSeekMissileController::StopActive() {
+    isAct = false;
+    // Only the local pilot's own missile opened the cockpit's weapon view.
+    if (LocalHuman()) WeaponView(false);
+    CancelInvoke("KeepWeaponViewOpen");
+    if (textUI_speed) textUI_speed->gameObject()->SetActive(false);
+}
+
+void HeatSeekMissileController::SlowUpdate() {
+    if (!isAct) return;
+    if (LocalHuman()) {
+        speed_mach = speed / UtilityFunctions::CalculateSpeedOfSound(altitude);
+        topSpeed = std::max(topSpeed, speed_mach);
+        if (textUI_speed) textUI_speed->text = MissileGuidance::MachText(speed_mach, topSpeed);
+    }
+    if (isTrack && targetRig) targetRig->gameObject()->BroadcastMessage("IncomingMissileHeatSeek", rigMissile.get());
+}
+
+void HeatSeekMissileController::FixedUpdate() {
+    if (isRemote || !tSeaLevel) return;
+    engine::Rigidbody* body = rigMissile.get();
+    if (fired && body != nullptr) {
+        altitude = body->position().y - tSeaLevel->position().y;
+        body->drag = MissileGuidance::AirDrag(altitude, missileBaseDrag);
+    }
+    const engine::Transform* missile = tMissile ? tMissile.get() : transform();
+    if (tSteering) tSteering->SetEulerAngles({0.0f, missile->eulerAngles().y, 0.0f});
+    if (!isAct) return;
+    if (body == nullptr) {
+        rigMissile = GetComponentInParent<engine::Rigidbody>(true);
+        return;
+    }
+    speed = body->velocity().magnitude();
+    engine::Transform* target = tTarget.get();
+    if (!isLocked || target == nullptr) return;
+    const engine::Vector3 targetPos = target->position();
+    if (tSteering) tSteering->LookAt(targetPos);
+    targetRig = target->gameObject()->GetComponentInParent<engine::Rigidbody>(true);
+    gimbal_limit = seekerMode == SeekerMode::CAGE ? seeker_FOV * 0.5f : gimbalMax;
+    if (tGimbal) tGimbal->LookAt(targetPos);
+    if (GimbalLimitExceeded(gimbal_limit)) {
+        // Between launch and tracking the missile still rides its launch course: the lock is kept.
+        if (fired && !isTrack) return;
+        LoseTarget();
+        return;
+    }
+    if (!isTrack) return;
+    const engine::Rigidbody* tr = targetRig.get();
+    interceptPos = tr != nullptr ? Utilities::FirstOrderIntercept(body->position(), body->velocity(), speed, targetPos,
+                                                                  tr->velocity())
+                                 : targetPos;
+    if (speed > 0.0f) maxTurnRate = MissileGuidance::MaxTurnRate(turningGForce, speed);
+    MissileGuidance::Steer(*body, interceptPos, speed, maxTurnRate, world().fixedDeltaTime());
+}
+
+void HeatSeekMissileController::OnDestroy() {
+    if (LocalHuman()) WeaponView(false);
+    if (targetRig) ChatPilotSpeak::SendSpeakCommand(isRemote, myTeamId, splashSpeakCommand, isAI, ownerName);
+}
+
+}  // namespace sortie
+
+using sortie::HeatSeekMissileController;
+SORTIE_REGISTER(HeatSeekMissileController) {
+    using H = HeatSeekMissileController;
+    c.Field("ownerName", &H::ownerName);
+    c.Field("myTeamId", &H::myTeamId);
+    c.Field("seekerMode", &H::seekerMode);
+    c.Field("rigMissile", &H::rigMissile);
+    c.Field("tSeeker", &H::tSeeker);
+    c.Field("tGimbal", &H::tGimbal);
+    c.Field("tSteering", &H::tSteering);
+    c.Field("seekerHitLayer", &H::seekerHitLayer);
+    c.Field("tMissileAim", &H::tMissileAim);
+    c.Field("isRemote", &H::isRemote);
+    c.Field("isAI", &H::isAI);
+    c.Field("seeker_FOV", &H::seeker_FOV);
+    c.Field("seeker_scan_FOV", &H::seeker_scan_FOV);
+    c.Field("gimbalMax", &H::gimbalMax);
+    c.Field("textUI_speed", &H::textUI_speed);
+    c.Field("cameraOutside", &H::cameraOutside);
+    c.Field("guidanceDuration", &H::guidanceDuration);
+    c.Field("guidanceDelay", &H::guidanceDelay);
+    c.Field("turningGForce", &H::turningGForce);
+    c.Field("tempThreshold_x100C", &H::tempThreshold_x100C);
+    c.Field("flareResistanceFactor", &H::flareResistanceFactor);
+    c.Field("missileBaseDrag", &H::missileBaseDrag);
+    c.Field("maxRange", &H::maxRange);
+    c.Field("minRange", &H::minRange);
+    c.Field("minimumTargetAlt", &H::minimumTargetAlt);
+    c.Field("identityGameObject", &H::identityGameObject);
+    c.Field("enable_HMD", &H::enable_HMD);
+    c.Field("fireSpeakCommand", &H::fireSpeakCommand);
+    c.Field("splashSpeakCommand", &H::splashSpeakCommand);
+    c.Method("SetRemoteMode", &H::SetRemoteMode);
+    c.Method("SetAIAircraft", &H::SetAIAircraft);
+    c.Method("SetSide", &H::SetSide);
+    c.Method("SetOwnerName", &H::SetOwnerName);
+    c.Method("SetAct", &H::SetAct);
+    c.Method("Fire", &H::Fire);
+    c.Method("cycle_mode", &H::cycle_mode);
+    c.Method("SlowUpdate", &H::SlowUpdate);
+    c.Method("SlowUpdate2", &H::SlowUpdate2);
+    c.Method("SlowTrack", &H::SlowTrack);
+    c.Method("SlowCamera", &H::SlowCamera);
+    c.Method("StopActive", &H::StopActive);
+    c.Method("KeepWeaponViewOpen", &H::KeepWeaponViewOpen);
+}

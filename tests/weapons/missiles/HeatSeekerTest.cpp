@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Random.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/foundation/UtilityFunctions.h"
+#include "game/weapons/missiles/HeatSeekMissileController.h"
+#include "tests/weapons/missiles/MissileFixture.h"
+
+namespace sortie::weaponstest {
+namespace {
+
+using Mode = HeatSeekMissileController::SeekerMode;
+
+// A seeker on a still body at 5 000 m, looking along +z, searching layer 23 from 300 m to 8 334 m.
+class HeatSeekerTest : public MissileTest {
+protected:
+    void SetUp() override {
+        GameObject* go = Make("Seeker", nullptr, false);
+        go->transform()->SetPosition({0, kAltitude, 0});
+        go->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        seeker = go->AddComponent<HeatSeekMissileController>();
+        seeker->seekerHitLayer = 1 << HeatSeekMissileController::kHeatSourceLayer;
+        GameObject* gimbal = Make("Gimbal", go);
+        seeker->tGimbal = gimbal->transform();
+        seeker->tSeeker = Make("Head", gimbal)->transform();
+        go->SetActive(true);
+        Step();
+    }
+    Vector3 Ahead(float range, float offDegrees = 0.0f) const {
+        const float r = offDegrees * engine::Mathf::Deg2Rad;
+        return {range * std::sin(r), kAltitude, range * std::cos(r)};
+    }
+    HeatSeekMissileController* seeker = nullptr;
+};
+
+TEST_F(HeatSeekerTest, OnlyASphereOnTheHeatLayerHotterThanTheThresholdIsLocked) {
+    struct Case {
+        float radius;
+        int layer;
+        bool inMask;
+        bool locks;
+    };
+    for (const Case& c : {Case{5.0f, 23, true, false}, Case{5.01f, 23, true, true}, Case{9.0f, 23, true, true},
+                          Case{9.0f, 15, true, false}, Case{9.0f, 23, false, false}}) {
+        GameObject* heat = Heat(nullptr, c.radius, Ahead(2000));
+        heat->SetLayer(c.layer);
+        seeker->seekerHitLayer = (c.inMask ? 1 << 23 : 0) | (1 << 15);
+        seeker->Search(seeker->seeker_scan_FOV);
+        EXPECT_EQ(seeker->isLocked, c.locks) << c.radius << " on " << c.layer;
+        EXPECT_EQ(seeker->tTarget.get(), c.locks ? heat->transform() : nullptr);
+        world.DestroyImmediate(heat);
+    }
+}
+
+TEST_F(HeatSeekerTest, TheNearestSphereWinsAndNothingFoundDropsTheLock) {
+    GameObject* far = Heat(nullptr, 20, Ahead(6000));
+    GameObject* near = Heat(nullptr, 9, Ahead(900, 2));  // made later: the distance decides, not the order
+    seeker->Search(seeker->seeker_scan_FOV);
+    EXPECT_EQ(seeker->tTarget.get(), near->transform());
+    world.DestroyImmediate(near);
+    seeker->Search(seeker->seeker_scan_FOV);
+    EXPECT_EQ(seeker->tTarget.get(), far->transform());
+    world.DestroyImmediate(far);
+    seeker->Search(seeker->seeker_scan_FOV);
+    EXPECT_FALSE(seeker->isLocked);
+    EXPECT_EQ(seeker->tTarget.get(), nullptr);
+}
+
+// The search volume: spheres of radius a tan F at a = 300, 600 ... below maxRange (8 334 m: the last at 8 100 m).
+TEST_F(HeatSeekerTest, TheConesReachFromTheFirstStepToTheLastBelowMaxRange) {
+    struct Case {
+        float range, offDegrees, fov;
+        bool locks;
+    };
+    // A source of radius 9 counts once it touches a sphere: the first reaches 300 - 31.5 - 9 m, the last (at 8 100 m,
+    // 851 m across) 8 960 m.
+    for (const Case& c : {Case{250, 0, 6, false}, Case{300, 0, 6, true}, Case{8900, 0, 6, true},
+                          Case{9000, 0, 6, false}, Case{3000, 5.9f, 6, true}, Case{3000, 6.4f, 6, false},
+                          Case{3000, 2.4f, 2.5f, true}, Case{3000, 3.0f, 2.5f, false}}) {
+        GameObject* heat = Heat(nullptr, 9, Ahead(c.range, c.offDegrees));
+        seeker->Search(c.fov);
+        EXPECT_EQ(seeker->isLocked, c.locks) << c.range << " m, " << c.offDegrees << " deg off, cone " << c.fov;
+        world.DestroyImmediate(heat);
+    }
+}
+
+// A flare at 600 m before the target at 900 m: the flare decides. It becomes the target only when a random
+// number exceeds the flare resistance; a rejected flare keeps the old target, and the seeker stays locked.
+TEST_F(HeatSeekerTest, AFlareFoundFirstWinsAgainstTheFlareResistanceByChance) {
+    GameObject* target = Heat(nullptr, 9, Ahead(900));
+    GameObject* flare = Heat(nullptr, 17, Ahead(600), true);
+    struct Case {
+        float resistance;
+        int seed;
+        float lowest, highest;
+    };
+    constexpr int kSearches = 1000;
+    for (const Case& c : {Case{0.5f, 1, 0.45f, 0.55f}, Case{0.5f, 7, 0.45f, 0.55f}, Case{0.5f, 1234, 0.45f, 0.55f},
+                          Case{1.0f, 1, 0.0f, 0.0f}, Case{0.0f, 1, 0.99f, 1.0f}}) {
+        engine::Random::InitState(c.seed);
+        seeker->flareResistanceFactor = c.resistance;
+        int decoyed = 0;
+        for (int i = 0; i < kSearches; ++i) {
+            seeker->tTarget = target->transform();
+            seeker->isLocked = true;
+            seeker->Search(seeker->seeker_FOV);
+            EXPECT_TRUE(seeker->isLocked);
+            const bool toFlare = seeker->tTarget.get() == flare->transform();
+            decoyed += toFlare;
+            if (!toFlare) {
+                EXPECT_EQ(seeker->tTarget.get(), target->transform());
+            }
+        }
+        const float share = static_cast<float>(decoyed) / kSearches;
+        EXPECT_GE(share, c.lowest) << "resistance " << c.resistance << ", seed " << c.seed;
+        EXPECT_LE(share, c.highest) << "resistance " << c.resistance << ", seed " << c.seed;
+    }
+}
+
+TEST_F(HeatSeekerTest, ARejectedFlareWithoutATargetLeavesTheSeekerLockedOnNothing) {
+    Heat(nullptr, 17, Ahead(600), true);
+    seeker->flareResistanceFactor = 1.0f;
+    seeker->Search(seeker->seeker_scan_FOV);
+    EXPECT_TRUE(seeker->isLocked);
+    EXPECT_EQ(seeker->tTarget.get(), nullptr);
+}
+
+// The seeker searches every 0.1 s only while active; a lock turns the gimbal to the source.
+TEST_F(HeatSeekerTest, TheSeekerSearchesEveryTenthOfASecondWhileActive) {
+    GameObject* heat = Heat(nullptr, 9, Ahead(3000, 3));
+    Seconds(0.5f);
+    EXPECT_FALSE(seeker->isLocked) << "inactive";
+    seeker->SendMessage("SetAct", true);
+    Seconds(0.05f);
+    EXPECT_FALSE(seeker->isLocked);
+    Seconds(0.1f);
+    EXPECT_TRUE(seeker->isLocked);
+    EXPECT_NEAR(seeker->gimbal_Y, 3.0f, 0.05f) << "the gimbal follows the lock";
+    world.DestroyImmediate(heat);
+    Seconds(0.1f);
+    EXPECT_FALSE(seeker->isLocked);
+    Seconds(0.1f);
+    EXPECT_EQ(seeker->tGimbal->localRotation(), engine::Quaternion::identity()) << "unlocked, it rests again";
+}
+
+// A zero or negative search step would never end the search; such a seeker is refused once and stays off.
+TEST_F(HeatSeekerTest, ASeekerWhoseSearchNeverEndsIsRefused) {
+    struct Case {
+        float minRange, maxRange;
+        const char* fault;
+    };
+    for (const Case& c : {Case{0, 8334, "minRange"}, Case{-300, 8334, "minRange"}, Case{0.001f, 18000, "searches"},
+                          Case{300, std::numeric_limits<float>::infinity(), "maxRange"}}) {
+        log.Clear();
+        GameObject* go = Make("BadSeeker", nullptr, false);
+        go->transform()->SetPosition({0, kAltitude, 0});
+        auto* bad = go->AddComponent<HeatSeekMissileController>();
+        bad->seekerHitLayer = 1 << 23;
+        bad->minRange = c.minRange;
+        bad->maxRange = c.maxRange;
+        bad->isAct = true;
+        go->SetActive(true);
+        GameObject* heat = Heat(nullptr, 9, Ahead(1000));
+        Seconds(0.3f);
+        EXPECT_FALSE(bad->searchUsable());
+        EXPECT_FALSE(bad->isLocked);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "BadSeeker"), 1) << log.Dump();
+        EXPECT_TRUE(log.Contains(c.fault)) << log.Dump();
+        world.DestroyImmediate(go);
+        world.DestroyImmediate(heat);
+    }
+}
+
+TEST_F(HeatSeekerTest, TheModeButtonStepsScanCageRadarSlaveAndTheHelmetSightWhenThereIsOne) {
+    struct Case {
+        bool helmet;
+        std::vector<Mode> modes;
+    };
+    for (const Case& c : {Case{false, {Mode::CAGE, Mode::RDR_SLV, Mode::SCAN, Mode::CAGE}},
+                          Case{true, {Mode::CAGE, Mode::RDR_SLV, Mode::HMD, Mode::SCAN}}}) {
+        seeker->mode = 0;
+        seeker->seekerMode = Mode::SCAN;
+        seeker->enable_HMD = c.helmet;
+        for (Mode expected : c.modes) {
+            seeker->tGimbal->SetLocalEulerAngles({0, 10, 0});
+            seeker->SendMessage("cycle_mode");
+            EXPECT_EQ(seeker->seekerMode, expected) << c.helmet;
+            EXPECT_EQ(seeker->tGimbal->localRotation(), engine::Quaternion::identity());
+        }
+    }
+}
+
+// Unlocked, the gimbal rests on the boresight cue; slaved, it takes the antenna's or the helmet cue's direction
+// within its limit; the helmet cue shows only while the helmet mode searches.
+TEST_F(HeatSeekerTest, AnUnlockedSeekerPointsWhereItsModeSays) {
+    GameObject* aim = Make("Aim");
+    aim->transform()->SetPosition(Ahead(1000, -2));
+    GameObject* antenna = Make("Antenna");
+    GameObject* helmet = Make("Helmet");
+    seeker->tMissileAim = aim->transform();
+    seeker->tRadar = antenna->transform();
+    seeker->tHMD = helmet->transform();
+    seeker->isAct = true;
+    struct Case {
+        Mode mode;
+        float antennaYaw, helmetYaw;
+        float gimbalYaw;
+        bool helmetShown;
+    };
+    for (const Case& c : {Case{Mode::SCAN, 20, 30, -2, false}, Case{Mode::CAGE, 20, 30, -2, false},
+                          Case{Mode::RDR_SLV, 20, 30, 20, false}, Case{Mode::RDR_SLV, 55, 30, 40, false},
+                          Case{Mode::HMD, 20, 30, 30, true}, Case{Mode::HMD, 20, -70, -40, true}}) {
+        seeker->seekerMode = c.mode;
+        antenna->transform()->SetEulerAngles({0, c.antennaYaw, 0});
+        helmet->transform()->SetEulerAngles({0, c.helmetYaw, 0});
+        Seconds(0.1f);
+        const float yaw = UtilityFunctions::Convert360To180(seeker->tGimbal->localEulerAngles().y);
+        EXPECT_NEAR(yaw, c.gimbalYaw, 0.05f) << HeatSeekMissileController::ModeName(c.mode);
+        EXPECT_EQ(helmet->activeSelf(), c.helmetShown);
+        helmet->SetActive(true);
+    }
+}
+
+}  // namespace
+}  // namespace sortie::weaponstest
