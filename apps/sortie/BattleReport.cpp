@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "apps/sortie/SessionChatLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/Scene.h"
@@ -21,10 +22,6 @@ namespace sortie::app {
 
 namespace Format = engine::Format;
 using T = MainGameBattleTicketManager;
-
-void SessionChatLog::SendSystemMessage(std::string text) {
-    if (report) report->AddNotice(text);
-}
 
 BattleReport::BattleReport(engine::World& world) : world_(world) {
     world_.sceneLoaded.push_back([this](engine::Scene& scene) { SceneLoaded(scene.name()); });
@@ -198,8 +195,3 @@ std::vector<std::string> BattleReport::Summary() const {
 }
 
 }  // namespace sortie::app
-
-using sortie::app::SessionChatLog;
-SORTIE_REGISTER(SessionChatLog) {
-    c.Method("SendSystemMessage", &SessionChatLog::SendSystemMessage);
-}

@@ -24,16 +24,6 @@ class MainGamePlayInstantCombat;
 
 namespace sortie::app {
 
-class BattleReport;
-
-// Listens beside the chat panel for the kill notices the referee sends it ("SendSystemMessage") and hands them to
-// the report.
-class SessionChatLog : public engine::Component {
-public:
-    BattleReport* report = nullptr;
-    void SendSystemMessage(std::string text);
-};
-
 class BattleReport {
 public:
     struct Line {

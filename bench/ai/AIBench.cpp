@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -32,10 +33,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kHeight = 5000.0f;  // m
 constexpr float kSpeed = 230.0f;    // m/s
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
-    return SORTIE_SOURCE_CONTENT;
-}
+using bench::ContentFolder;
 
 const char* const kTypes[] = {"F15C", "F16C", "F18C", "MIG29A", "MIG23MLD", "MIG25PD"};
 

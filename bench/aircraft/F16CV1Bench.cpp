@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -60,10 +61,7 @@ constexpr float kSpeed = 200.0f;    // m/s
 constexpr float kCruiseRPM = 4950.0f;
 constexpr float kSpacing = 2500.0f;  // m between aircraft, inside the 20 km field
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
-    return SORTIE_SOURCE_CONTENT;
-}
+using bench::ContentFolder;
 
 struct Flight {
     GameObject* root = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -29,10 +30,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSpacing = 40.0f;  // m between aircraft along the field's runway
 constexpr float kSettle = 5.0f;    // s of networks and gates coming alive before the measure
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
-    return SORTIE_SOURCE_CONTENT;
-}
+using bench::ContentFolder;
 
 class Field {
 public:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -33,10 +34,7 @@ constexpr int kFramesPerIteration = 120;  // two simulated seconds
 constexpr float kHalfField = 10000.0f;    // m: the terrain spans -10 km..10 km in x and z
 constexpr float kMargin = 1000.0f;        // m kept between a unit and the terrain's edge
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
-    return SORTIE_SOURCE_CONTENT;
-}
+using bench::ContentFolder;
 
 // A unit of the battle and the state it starts each iteration from.
 struct Unit {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -35,10 +36,7 @@ constexpr float kSpeed = 230.0f;       // m/s
 constexpr float kSpacing = 2500.0f;    // m between aircraft
 constexpr float kGridSpan = 17000.0f;  // m: the grid stays 1.5 km inside the 20 km field, flights included
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
-    return SORTIE_SOURCE_CONTENT;
-}
+using bench::ContentFolder;
 
 struct Flight {
     GameObject* root = nullptr;

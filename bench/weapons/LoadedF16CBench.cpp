@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -36,10 +37,7 @@ constexpr float kHeight = 5000.0f;   // m
 constexpr float kSpeed = 230.0f;     // m/s
 constexpr float kSpacing = 2500.0f;  // m between aircraft
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
-    return SORTIE_SOURCE_CONTENT;
-}
+using bench::ContentFolder;
 
 class Formation {
 public:

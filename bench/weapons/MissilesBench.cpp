@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -32,10 +33,7 @@ constexpr int kMissiles = 50;
 constexpr float kHeight = 5000.0f;
 constexpr float kDroneRange = 12000.0f;
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
-    return SORTIE_SOURCE_CONTENT;
-}
+using bench::ContentFolder;
 
 Vector3 Slot(int i) {
     return {static_cast<float>(i % 10) * 300.0f, kHeight + static_cast<float>(i / 10) * 300.0f, 0.0f};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -32,10 +33,7 @@ constexpr int kRounds = 1000;
 constexpr int kStreams = 20;  // muzzles, 50 rounds each, 20 m apart along the stream
 constexpr float kHeight = 5000.0f;
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("SORTIE_CONTENT"); env != nullptr && *env != '\0') return env;
-    return SORTIE_SOURCE_CONTENT;
-}
+using bench::ContentFolder;
 
 class GunFight {
 public:

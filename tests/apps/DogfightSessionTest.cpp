@@ -40,23 +40,8 @@
 #include "game/interaction/spectator/SpectatorController.h"
 #include "game/interaction/vr/VR_GenericLever.h"
 #include "game/session/MainGamePlay.h"
+#include "game/aircraft/ejection/EjectionSeatManager.h"
 #include "tests/support/EngineTest.h"
-
-namespace sortie {
-
-// Counts the eject commands the touch panel sends.
-class EjectCount : public engine::Component {
-public:
-    int count = 0;
-    void EjectNow() { ++count; }
-};
-
-}  // namespace sortie
-
-using sortie::EjectCount;
-SORTIE_REGISTER(EjectCount) {
-    c.Method("EjectNow", &EjectCount::EjectNow);
-}
 
 namespace sortie {
 namespace {
@@ -275,22 +260,21 @@ protected:
 
 TEST_F(DogfightInVR, TheRightHandFliesTheStickAndBothHandsPullTheEjectionHandles) {
     EXPECT_EQ(CameraManager::index, 0) << "a headset starts in the cockpit";
-    // The eject command goes to whatever registered for it; the seat itself is not built yet.
-    auto* panel = world.FindObjectOfType<BasicTouchControlManager>(true)->advTouchControl.get();
-    ASSERT_NE(panel, nullptr);
-    GameObject* seat = world.CreateGameObject("SeatStandIn");
-    auto* ejections = seat->AddComponent<EjectCount>();
-    panel->goEject = seat;
+    // The eject command reaches the aircraft's own seat, which registers itself on the panel.
+    auto* seat = Player()->GetComponentInChildren<EjectionSeatManager>(true);
+    ASSERT_NE(seat, nullptr);
     auto* core = Player()->GetComponentInChildren<SkyralisCore>();
     RunTo(24.5);
     EXPECT_TRUE(VR_GenericLever::mainGunControlGrabbed) << "the right hand holds the stick";
     RunTo(28.0);
     EXPECT_GT(core->ф, 20.0) << "a quarter of full roll for three seconds banks it right";
-    EXPECT_EQ(ejections->count, 0);
+    EXPECT_FALSE(seat->speak);
     RunTo(30.5);
-    EXPECT_EQ(ejections->count, 0) << "the handles are held, not yet pulled";
+    EXPECT_FALSE(seat->speak) << "the handles are held, not yet pulled";
+    EXPECT_FALSE(seat->isEjected);
     RunTo(31.0);
-    EXPECT_GT(ejections->count, 0) << "both handles pulled: the seat is told";
+    EXPECT_TRUE(seat->speak) << "both handles pulled: the seat is told";
+    EXPECT_TRUE(seat->isEjected);
     VR_GenericLever::mainGunControlGrabbed = false;
 }
 

@@ -4,11 +4,13 @@
 # views: the view button's taps go tail -> fly-by -> cockpit -> tail -> fly-by -> cockpit (views 1 -1 0 1 -1 0),
 #        the pinch leaves the field of view at 45 degrees (43 to 45.5), and the switch label's tap stops the engine
 #        (thrust at the end under a fifth of its value just before the tap at 32 s).
-# vr:    the headset keeps the cockpit view (0) and the right hand's stick banks the aircraft past 20 degrees.
+# vr:    the headset keeps the cockpit view (0) until the ejection handles are pulled at 30.5 s, the right hand's
+#        stick banks the aircraft past 20 degrees, and the ejection is credited.
 set -u
 sortie=$1 content=$2 data=$3 timeline=$4 story=$5
 trace=$(mktemp)
-trap 'rm -f "$trace"' EXIT
+log=$(mktemp)
+trap 'rm -f "$trace" "$log"' EXIT
 extra=()
 seconds=42
 if [ "$story" = vr ]; then
@@ -16,10 +18,12 @@ if [ "$story" = vr ]; then
   seconds=32
 fi
 if ! "$sortie" run --training Dogfight "${extra[@]}" --input "$timeline" --trace "$trace" --seconds "$seconds" \
-     --content "$content" --data-dir "$data"; then
+     --content "$content" --data-dir "$data" >"$log" 2>&1; then
+  cat "$log"
   echo "FAIL: the run did not end well"
   exit 1
 fi
+cat "$log"
 # Columns by their header names, so columns added elsewhere in the row do not move the checks.
 column() { head -1 "$trace" | tr ',' '\n' | grep -nx "$1" | cut -d: -f1; }
 t=$(column time_s) bank=$(column bank_deg) thrust=$(column thrust_N) view=$(column view) fov=$(column fov_deg)
@@ -42,8 +46,9 @@ case "$story" in
       }' "$trace" || { echo "FAIL"; exit 1; }
     ;;
   vr)
-    awk -F, -v bank="$bank" -v view="$view" 'NR > 1 {
-        if ($view != 0) other = 1
+    grep -q "EJECT 1" "$log" || { echo "FAIL: no ejection credited"; exit 1; }
+    awk -F, -v t="$t" -v bank="$bank" -v view="$view" 'NR > 1 {
+        if ($view != 0 && $t < 30.5) other = 1
         if ($bank > most) most = $bank
       }
       END {
