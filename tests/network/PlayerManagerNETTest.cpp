@@ -83,6 +83,16 @@ protected:
         return mine;
     }
     PlayerManagerNET* Remote() { return b.world->FindObjectOfType<PlayerManagerNET>(); }
+    // Waits until Bravo shows the copy: it is made 2 s after its content has loaded and shown 4 s later.
+    PlayerManagerNET* ShownCopy() {
+        EXPECT_TRUE(net.RunUntil(
+            [&] {
+                PlayerManagerNET* r = Remote();
+                return r != nullptr && r->aircraft && r->aircraft->activeSelf();
+            },
+            8.0));
+        return Remote();
+    }
     // The aircraft template of a peer's content, to change what the next copy is built from.
     engine::Rigidbody* TemplateBody(engine::NetHarness::Peer& p) {
         engine::Rigidbody* body = nullptr;
@@ -124,13 +134,11 @@ TEST_F(PlayerManagerNETTest, PeerPlacesAStillCopyAtItsSeaLevelPlusTheOffset) {
     ASSERT_NE(mine, nullptr);
     EXPECT_FALSE(mine->aircraft->GetComponent<engine::Rigidbody>()->isKinematic);
 
-    PlayerManagerNET* copy = Remote();
+    PlayerManagerNET* copy = ShownCopy();
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->aircraft.get(), nullptr);
     EXPECT_TRUE(copy->isRemote());
     EXPECT_EQ(copy->team, 2);
-    const Vector3 expected = seaB + (spawnAt - seaA);  // (1300, 75, -2100)
-    EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), expected, 1e-3f));
     EXPECT_TRUE(SameRotation(copy->aircraft->transform()->rotation(), spawnRotation));
     EXPECT_NE(copy->aircraft->tag, "Player");
     EXPECT_EQ(b.world->FindWithTag("Player"), nullptr);
@@ -140,6 +148,37 @@ TEST_F(PlayerManagerNETTest, PeerPlacesAStillCopyAtItsSeaLevelPlusTheOffset) {
     const Vector3 owner = mine->aircraft->transform()->position() - seaA;
     EXPECT_LT(owner.y, spawnAt.y - seaA.y - 1.0f);
     EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position() - seaB, owner, 1.0f));
+}
+
+// A still owner (kinematic template): the copy comes 2 s after its content has loaded, inactive, at the owner's place
+// from this peer's sea level, and shows 4 s later; both end their names in "~" and the view id.
+TEST_F(PlayerManagerNETTest, TheCopyComesTwoSecondsAfterLoadingAndShowsFourSecondsLater) {
+    PlayerManagerNET* mine = SpawnOnAlpha(2);
+    ASSERT_NE(mine, nullptr);
+    const int id = mine->GetComponent<engine::NetworkView>()->viewID;
+    ASSERT_GT(id, 0);
+    const std::string suffix = "~" + std::to_string(id);
+    EXPECT_TRUE(mine->aircraft->name.ends_with(suffix)) << mine->aircraft->name;
+    EXPECT_EQ(mine->aircraft->name.find('~'), mine->aircraft->name.size() - suffix.size());
+
+    PlayerManagerNET* copy = Remote();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->aircraft.get(), nullptr);
+    net.RunFor(1.9);
+    EXPECT_EQ(copy->aircraft.get(), nullptr);
+    net.RunFor(0.2);
+    ASSERT_NE(copy->aircraft.get(), nullptr);
+    EXPECT_FALSE(copy->aircraft->activeSelf());
+    const Vector3 expected = seaB + (spawnAt - seaA);  // (1300, 75, -2100)
+    EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), expected, 1e-3f));
+    net.RunFor(3.8);
+    EXPECT_FALSE(copy->aircraft->activeSelf());
+    net.RunFor(0.2);
+    EXPECT_TRUE(copy->aircraft->activeSelf());
+    EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), expected, 1e-3f));
+    EXPECT_TRUE(copy->aircraft->name.ends_with(suffix)) << copy->aircraft->name;
+    EXPECT_EQ(b.LogCount(engine::LogLevel::Info, "Spawn Remote player team id: 2"), 1);
+    EXPECT_EQ(b.LogCount(engine::LogLevel::Info, "Loading observer resource: A10A_observer"), 1);
 }
 
 TEST_F(PlayerManagerNETTest, TheOwnersAircraftAndTheCopyLearnTheirSide) {
@@ -153,7 +192,7 @@ TEST_F(PlayerManagerNETTest, TheOwnersAircraftAndTheCopyLearnTheirSide) {
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->aircraft->GetComponent<AircraftListener>()->seen,
               (std::vector<std::string>{"ActivateColliders", "SetSide 2", "SetOwnerPlayer Alpha"}));
-    PlayerManagerNET* copy = Remote();
+    PlayerManagerNET* copy = ShownCopy();
     ASSERT_NE(copy->aircraft.get(), nullptr);
     // The copy's marker announces it as a remote copy of no side yet as it wakes; the owner's side follows.
     AircraftListener* shown = copy->aircraft->GetComponent<AircraftListener>();
@@ -175,7 +214,7 @@ TEST_F(PlayerManagerNETTest, TheCopySitsOnItsOwnersSideLayer) {
         SCOPED_TRACE(team);
         PlayerManagerNET* mine = SpawnOnAlpha(team);
         ASSERT_NE(mine, nullptr);
-        PlayerManagerNET* copy = Remote();
+        PlayerManagerNET* copy = ShownCopy();
         ASSERT_NE(copy->aircraft.get(), nullptr);
         EXPECT_EQ(copy->aircraft->layer(), layer);
         const auto* marker = copy->aircraft->GetComponent<UnitMasterSettings>();
@@ -210,7 +249,7 @@ TEST_F(PlayerManagerNETTest, DestroyingTheNetworkObjectRemovesTheAircraftOnEvery
     PlayerManagerNET* mine = SpawnOnAlpha(1);
     ASSERT_NE(mine, nullptr);
     engine::Ref<engine::GameObject> ownAircraft = mine->aircraft;
-    engine::Ref<engine::GameObject> copyAircraft = Remote()->aircraft;
+    engine::Ref<engine::GameObject> copyAircraft = ShownCopy()->aircraft;
     ASSERT_TRUE(ownAircraft && copyAircraft);
     net.With(a, [&] { EXPECT_TRUE(a.client->Destroy(mine->gameObject())); });
     EXPECT_TRUE(net.RunUntil([&] { return Remote() == nullptr; }));
@@ -222,14 +261,14 @@ TEST_F(PlayerManagerNETTest, DestroyingTheNetworkObjectRemovesTheAircraftOnEvery
 
 TEST_F(PlayerManagerNETTest, ALostCopyIsMadeAgainAndALeavingOwnerTakesItsObjectAlong) {
     ASSERT_NE(SpawnOnAlpha(2), nullptr);
-    PlayerManagerNET* copy = Remote();
+    PlayerManagerNET* copy = ShownCopy();
     ASSERT_NE(copy->aircraft.get(), nullptr);
     net.With(b, [&] { b.world->Destroy(copy->aircraft.get()); });
     net.Step(2);
     ASSERT_EQ(copy->aircraft.get(), nullptr);
-    net.RunFor(15.0);
-    EXPECT_EQ(copy->aircraft.get(), nullptr);  // the first check comes 20 s after creation
-    net.RunFor(6.0);
+    net.RunFor(13.0);
+    EXPECT_EQ(copy->aircraft.get(), nullptr);  // the first check comes 20 s after creation, the copy 2 s later
+    net.RunFor(4.0);
     ASSERT_NE(copy->aircraft.get(), nullptr);
     EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), seaB + (spawnAt - seaA), 1e-3f));
     engine::Ref<engine::GameObject> again = copy->aircraft;
