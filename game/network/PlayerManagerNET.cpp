@@ -279,6 +279,17 @@ void PlayerManagerNET::GameRestart(engine::Transform* spot) {
     aircraft->BroadcastMessage("GameRestart", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
+void PlayerManagerNET::SetHome(engine::Transform* home) {
+    // Nobody has to answer: an aircraft without a way home ignores it.
+    if (aircraft) aircraft->BroadcastMessage("SetHome", engine::Value(home));
+}
+
+void PlayerManagerNET::PlayerDestroyed() {
+    // The owner's aircraft has gone: the network object goes on every client, and each takes its copy along.
+    auto* view = GetComponent<engine::NetworkView>();
+    if (view && view->client() && view->isMine()) view->client()->Destroy(gameObject());
+}
+
 void PlayerManagerNET::AccelerometerCalibrate() {
     // Nobody has to answer: an aircraft without tilt input ignores it.
     if (aircraft) aircraft->BroadcastMessage("AccelerometerCalibrate");
@@ -301,4 +312,6 @@ SORTIE_REGISTER(PlayerManagerNET) {
     c.Method("GameResume", &PlayerManagerNET::GameResume);
     c.Method("GameRestart", &PlayerManagerNET::GameRestart);
     c.Method("AccelerometerCalibrate", &PlayerManagerNET::AccelerometerCalibrate);
+    c.Method("SetHome", &PlayerManagerNET::SetHome);
+    c.Method("PlayerDestroyed", &PlayerManagerNET::PlayerDestroyed);
 }

@@ -58,6 +58,9 @@ public:
     void GameResume();
     void GameRestart(engine::Transform* spot);
     void AccelerometerCalibrate();
+    void SetHome(engine::Transform* home);
+    // Sent when the owner's aircraft goes away: removes this object on every client.
+    void PlayerDestroyed();
 
     bool isRemote() const { return remote_; }
     engine::NetworkView* RemoteCallView() const;

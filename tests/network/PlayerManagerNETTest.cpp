@@ -36,6 +36,7 @@ public:
     void GameResume() { seen.push_back("GameResume"); }
     void GameRestart() { seen.push_back("GameRestart"); }
     void AccelerometerCalibrate() { seen.push_back("AccelerometerCalibrate"); }
+    void SetHome() { seen.push_back("SetHome"); }
     void ActivateColliders() { seen.push_back("ActivateColliders"); }
     void SetSide(int side) { seen.push_back("SetSide " + std::to_string(side)); }
     void SetOwnerName(std::string name) { seen.push_back("SetOwnerName " + name); }
@@ -301,11 +302,30 @@ TEST_F(PlayerManagerNETTest, SessionMessagesReachTheAircraftAndRestartMovesIt) {
         mine->gameObject()->SendMessage("GameResume");
         mine->gameObject()->SendMessage("AccelerometerCalibrate");
         mine->gameObject()->SendMessage("GameRestart", spot->transform());
-        EXPECT_EQ(listener->seen,
-                  (std::vector<std::string>{"GamePause", "GameResume", "AccelerometerCalibrate", "GameRestart"}));
+        mine->gameObject()->SendMessage("SetHome", spot->transform());
+        EXPECT_EQ(listener->seen, (std::vector<std::string>{"GamePause", "GameResume", "AccelerometerCalibrate",
+                                                            "GameRestart", "SetHome"}));
         EXPECT_TRUE(VectorNear(mine->aircraft->transform()->position(), {5.0f, 3.0f, 7.0f}, 1e-4f));
         EXPECT_TRUE(SameRotation(mine->aircraft->transform()->rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f)));
     });
+}
+
+// The owner's aircraft going away says so to its network object, which goes everywhere with the copies; a copy's
+// own object ignores it (only the owner may remove it).
+TEST_F(PlayerManagerNETTest, PlayerDestroyedRemovesTheObjectFromEveryClientWhenTheOwnerSaysIt) {
+    PlayerManagerNET* mine = SpawnOnAlpha(1);
+    ASSERT_NE(mine, nullptr);
+    PlayerManagerNET* copy = ShownCopy();
+    ASSERT_NE(copy, nullptr);
+    engine::Ref<engine::GameObject> shown = copy->aircraft;
+    net.With(b, [&] { copy->gameObject()->SendMessage("PlayerDestroyed"); });
+    net.Step(10);
+    ASSERT_EQ(Remote(), copy);
+    net.With(a, [&] { mine->gameObject()->SendMessage("PlayerDestroyed"); });
+    EXPECT_TRUE(net.RunUntil([&] { return Remote() == nullptr; }));
+    net.Step(2);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(a.world->FindObjectOfType<PlayerManagerNET>(), nullptr);
 }
 
 TEST(PlayerManagerNETData, CreationDataIsCheckedEntryByEntry) {
@@ -356,4 +376,5 @@ SORTIE_REGISTER(AircraftListener) {
     c.Method("GameResume", &AircraftListener::GameResume);
     c.Method("GameRestart", &AircraftListener::GameRestart);
     c.Method("AccelerometerCalibrate", &AircraftListener::AccelerometerCalibrate);
+    c.Method("SetHome", &AircraftListener::SetHome);
 }
