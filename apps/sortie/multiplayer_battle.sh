@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two `sortie run --connect` processes play one instant-combat battle on a `sortie serve` room server at --speed 10:
 # the second starts once the server logs the first's room open. Both must end well, print the same winner and
-# kill notices, and have seen the other's aircraft.
+# kill notices, and have seen the other's aircraft. The creator's room keeps AI groups out: their stream to the
+# other clients is not built yet, so only the master would see their kills.
 set -u
 sortie=$1 content=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
@@ -17,7 +18,7 @@ wait_for "listening on" serve.log 10 || exit 1
 port=$(grep -o 'listening on [0-9.]*:[0-9]*' serve.log | head -1 | sed 's/.*://')
 run() {  # name seed
   "$sortie" run --connect "127.0.0.1:$port" --speed 10 --frame-rate 20 --seed "$2" --content "$content" \
-    --data-dir "$work/$1" >"$1.log" 2>&1
+    --rule SPAWN_AI_AIRCRAFT=0 --data-dir "$work/$1" >"$1.log" 2>&1
   echo "exit $?" >>"$1.log"
 }
 run first 1 &
