@@ -25,7 +25,11 @@ constexpr const char* kDeclared[] = {"Aileron",       "Elevator",
                                      "Mouse Y",       "Mouse ScrollWheel",
                                      "Submit",        "Cancel",
                                      "Jump",          "Fire1",
-                                     "Fire2",         "Fire3"};
+                                     "Fire2",         "Fire3",
+                                     "Landing Gear",  "Flaps Up",
+                                     "Flaps Down",    "Airbrake",
+                                     "Wheel Brake",   "Hook",
+                                     "Eject"};
 
 constexpr float kGripClosed = 0.5f;
 

@@ -59,7 +59,9 @@ void AdvancedTouchControlController::Start() {
 
 namespace {
 // The gamepad's buttons and hat of the panel mapping.
-constexpr const char* kPadButtons[] = {"Fire", "Fire Cannon", "Change Weapon", "Button 0", "Button 1", "Button 2"};
+constexpr const char* kPadButtons[] = {"Fire",        "Fire Cannon",  "Change Weapon", "Button 0",   "Button 1",
+                                       "Button 2",    "Landing Gear", "Flaps Up",      "Flaps Down", "Airbrake",
+                                       "Wheel Brake", "Hook",         "Eject"};
 constexpr const char* kPadAxes[] = {"Hats LR", "Hats UD"};
 }  // namespace
 
@@ -348,6 +350,15 @@ void AdvancedTouchControlController::GamepadInput() {
     if (down("Button 0")) buttonJoyR_Tap(0);
     if (down("Button 1")) buttonJoyR_Tap(1);
     if (down("Button 2")) buttonJoyR_Tap(2);
+    // The panel's system buttons; the wheel brake is held like the finger holds it.
+    if (down("Landing Gear")) TapLandingGear();
+    if (down("Flaps Up")) TapFlapUp();
+    if (down("Flaps Down")) TapFlapDn();
+    if (down("Airbrake")) TapAirbrake();
+    if (down("Wheel Brake")) WheelBrakeButtonDown();
+    if (up("Wheel Brake")) WheelBrakeButtonRelease();
+    if (down("Hook")) TapHook();
+    if (down("Eject")) TapEject();
 }
 
 // "Radar" taps the radar button, pad or not (the right-stick buttons are the pad mapping's).

@@ -1,5 +1,6 @@
 #include "game/interaction/StatTextManager.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/Register.h"
 
 namespace sortie {
@@ -14,6 +15,8 @@ void StatTextManager::AddText(const std::string& text) {
     if (!textStatText) return;
     textStatText->text = text;
     textStatText->SetEnabled(true);
+    // A headless run has no screen: its log is where the pilot reads the line.
+    engine::Debug::Log("status line: " + text);
     // Writes do not queue: the most recent one decides when the line hides.
     CancelInvoke("DisableText");
     Invoke("DisableText", kShowSeconds);

@@ -1,6 +1,6 @@
 // The dogfight training as `sortie run --training Dogfight` plays it, with a finger on the screen: the view button
 // cycles the views, a pinch zooms the cockpit camera, a tap on a switch label at 45 degrees works the switch; and
-// after an ejection the player spectates.
+// after ejecting through the aircraft's own seat the player spectates.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
+#include "game/aircraft/ejection/EjectionPilotController.h"
+#include "game/aircraft/ejection/EjectionSeatManager.h"
 #include "game/flightkit/FixedController.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/SkyralisTurbofan.h"
@@ -40,7 +43,6 @@
 #include "game/interaction/spectator/SpectatorController.h"
 #include "game/interaction/vr/VR_GenericLever.h"
 #include "game/session/MainGamePlay.h"
-#include "game/aircraft/ejection/EjectionSeatManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -80,8 +82,10 @@ protected:
             ASSERT_NE(timeline, nullptr) << why;
             input->AddSource(std::move(timeline));
         } else {
-            input->AddSource(std::make_unique<engine::InputScript>(
-                [this](double, engine::InputFrame& frame) { frame.touches = fingers; }));
+            input->AddSource(std::make_unique<engine::InputScript>([this](double, engine::InputFrame& frame) {
+                frame.touches = fingers;
+                if (eject) frame.buttons["Eject"] = *eject;
+            }));
         }
         ASSERT_TRUE(world.LoadScene("MainGamePlay")) << log.Dump();
         for (int i = 0; i < static_cast<int>(20.0f / kFrame) && Player() == nullptr; ++i)
@@ -124,6 +128,7 @@ protected:
     fs::path data;
     engine::InputSystem* input = nullptr;
     std::vector<engine::InputFrame::TouchPoint> fingers;
+    std::optional<bool> eject;  // the pad's eject button, once pressed
 };
 
 TEST_F(DogfightSession, TapsCycleTheViewsAPinchZoomsAndATapOnASwitchLabelWorksTheSwitch) {
@@ -205,29 +210,41 @@ TEST_F(DogfightSession, AfterEjectingThePlayerSeesTheTailViewThenSpectatesTheOth
         go->SetActive(true);
         units.push_back(go);
     }
-    // What the ejection seat does when it fires (the seat itself is not built yet): the camera goes to view 1, the
-    // room hears of it, the aircraft is down, and the pilot takes the aircraft's rigs away for its own.
-    GameObject* cams = world.FindWithTag("CamManager");
-    ASSERT_NE(cams, nullptr);
-    cams->SendMessage("ActiveCamera", 1, engine::SendMessageOptions::RequireReceiver);
+    // The pad's eject button, from the cockpit view once the seat has put itself on the panel (10 s after the
+    // spawn): the aircraft's own seat fires and the view leaves the cockpit for the tail.
+    auto* seat = Player()->GetComponentInChildren<EjectionSeatManager>(true);
+    ASSERT_NE(seat, nullptr);
+    GameObject* aircraft = Player();
+    RunTo(27.0);
+    world.FindWithTag("CamManager")->SendMessage("ActiveCamera", 0, engine::SendMessageOptions::RequireReceiver);
+    ASSERT_EQ(CameraManager::index, 0);
+    eject = true;
+    for (int i = 0; i < 10 && !seat->isEjected; ++i)
+        Step();
+    eject = false;
+    ASSERT_TRUE(seat->isEjected) << log.Dump();
     EXPECT_EQ(CameraManager::index, 1);
+    ASSERT_TRUE(CameraManager::activeCamera);
     EXPECT_EQ(CameraManager::activeCamera->gameObject()->name, "TailCamera");
-    world.FindWithTag("FlightEnvironment")
-        ->BroadcastMessage("PlayerEjected", {}, engine::SendMessageOptions::RequireReceiver);
-    Player()->name += "_downed";
-    GameObject* seat = world.CreateGameObject("Seat");
-    seat->transform()->SetPosition(Player()->transform()->position() + Vector3(0, 20, 0));
-    world.CreateGameObject("PilotMount", seat->transform())->tag = "EjectedPilot";
-    for (const char* tag : {"CamPivot1", "CamPivot2", "CamPivot3"})
-        if (GameObject* pivot = world.FindWithTag(tag)) world.Destroy(pivot);
-    GameObject* pilotCam = world.Instantiate(engine::Resources::Load("ui/Ejection_CameraPivot"),
-                                             seat->transform()->position(), engine::Quaternion::identity());
-    ASSERT_NE(pilotCam, nullptr) << log.Dump();
+    EXPECT_NE(aircraft->name.find("_downed"), std::string::npos) << aircraft->name;
+    // The pilot takes the aircraft's rigs away for its own, which rides down with it.
     Step(60);
-    EXPECT_TRUE(engine::test::VectorNear(pilotCam->transform()->position(),
-                                         seat->transform()->Find("PilotMount")->position(), 0.01f))
+    for (const char* tag : {"CamPivot1", "CamPivot2"})
+        EXPECT_EQ(world.FindWithTag(tag), nullptr) << tag;
+    EXPECT_EQ(BasicTouchControlManager::currentControlMode, BasicTouchControlManager::ControlMode::NONE);
+    GameObject* mount = world.FindWithTag("EjectedPilot");
+    GameObject* pilotCam = world.FindWithTag("CamPivot3");
+    ASSERT_NE(mount, nullptr);
+    ASSERT_NE(pilotCam, nullptr);
+    // The rig copies the mount once a physics step, so it trails the falling pilot by at most one step's travel.
+    const auto* pilot = world.FindObjectOfType<EjectionPilotController>();
+    ASSERT_NE(pilot, nullptr);
+    ASSERT_TRUE(pilot->rig);
+    const float trail = pilot->rig->velocity().magnitude() * world.fixedDeltaTime();
+    EXPECT_LE((pilotCam->transform()->position() - mount->transform()->position()).magnitude(), trail + 0.01f)
         << "the ejection rig rides on the pilot";
     EXPECT_EQ(engine::Camera::main()->gameObject()->name, "EjectionCamera");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
     log.Clear();
 
     // The menu's spectate button.

@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderSystem.h"
+#include "game/aircraft/ejection/EjectionPilotController.h"
+#include "game/aircraft/ejection/EjectionSeatManager.h"
 #include "game/frontend/MainUICanvasController.h"
 #include "game/interaction/BasicTouchControlManager.h"
 #include "game/interaction/cameras/AutoAttachToActiveCamera.h"
@@ -349,6 +351,54 @@ TEST_F(CameraViews, AnAttachedObjectMovesToTheActiveViewsCamera) {
     Step(60);
     EXPECT_EQ(screen->transform()->parent(), rig.cine->transform());
     EXPECT_TRUE(engine::test::VectorNear(screen->transform()->localPosition(), Vector3::zero(), 0.0f));
+}
+
+// The aircraft's own seat, fired from the cockpit view: the seat turns the view to the tail at once; the local pilot,
+// a frame later, takes every rig of the aircraft away for its own. A remote copy's seat leaves the view alone.
+TEST_F(CameraViews, AFiredSeatShowsTheTailThenTheLocalPilotReplacesTheAircraftsRigs) {
+    for (const bool remote : {true, false}) {
+        SCOPED_TRACE(remote ? "remote copy" : "local player");
+        BasicTouchControlManager::currentControlMode = BasicTouchControlManager::ControlMode::AIRCRAFT;
+        rig.manager->ActiveCamera(0);
+        GameObject* pilotRig = world.CreateAsset("PilotRig");
+        pilotRig->tag = "CamPivot3";
+        GameObject* pilotCamera = world.CreateAsset("PilotCamera");
+        pilotCamera->transform()->SetParent(pilotRig->transform());
+        pilotCamera->AddComponent<engine::Camera>();
+        GameObject* seatAsset = world.CreateAsset("EjectionSeat");
+        seatAsset->AddComponent<EjectionPilotController>()->CameraPivot_template_3 = pilotRig;
+        auto* seat = world.CreateGameObject("Seat", rig.player->transform())->AddComponent<EjectionSeatManager>();
+        seat->template_ejection_seat = seatAsset;
+        seat->isRemote = remote;
+        seat->announceEject = false;
+        Step();
+        seat->BroadcastMessage("EjectNow", {}, engine::SendMessageOptions::RequireReceiver);
+        Step();
+        ASSERT_TRUE(seat->isEjected);
+        EXPECT_EQ(CameraManager::index, remote ? 0 : 1);
+        EXPECT_EQ(rig.Shown(), remote ? rig.cockpit.get() : rig.tail.get());
+        Step(2);
+        if (remote) {
+            EXPECT_NE(world.FindWithTag("CamPivot1"), nullptr);
+            EXPECT_EQ(world.FindWithTag("CamPivot3"), rig.cineRig);
+            EXPECT_EQ(BasicTouchControlManager::currentControlMode, BasicTouchControlManager::ControlMode::AIRCRAFT);
+            world.Destroy(seat->seat());
+            world.Destroy(seat->gameObject());
+            Step();
+            continue;
+        }
+        for (const char* tag : {"CamPivot1", "CamPivot2"})
+            EXPECT_EQ(world.FindWithTag(tag), nullptr) << tag;
+        EXPECT_FALSE(rig.cockpit) << "the cockpit rig went";
+        EXPECT_FALSE(rig.tail) << "the tail rig went";
+        const auto* pilot = seat->seat()->GetComponent<EjectionPilotController>();
+        ASSERT_TRUE(pilot->camPivot);
+        EXPECT_EQ(world.FindWithTag("CamPivot3"), pilot->camPivot.get()) << "the pilot's rig is the only cineview";
+        EXPECT_NE(pilot->camPivot->GetComponentInChildren<engine::Camera>(), nullptr);
+        EXPECT_EQ(BasicTouchControlManager::currentControlMode, BasicTouchControlManager::ControlMode::NONE);
+    }
+    BasicTouchControlManager::currentControlMode = BasicTouchControlManager::ControlMode::AIRCRAFT;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
 }
 
 }  // namespace

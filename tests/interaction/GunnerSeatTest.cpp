@@ -11,21 +11,18 @@
 #include "engine/ui/Widgets.h"
 #include "game/interaction/gunner/GunnerSelectController.h"
 #include "game/interaction/gunner/GunnerSelectPanelManager.h"
+#include "game/weapons/stores/WeaponsManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
 
-// The weapons manager's side of seat selection until subsystem 6's manager lands: it opens the picker as that
-// manager does on "tapWeapon" and answers "SetWeapon".
-class StubWeaponsManager : public engine::Component {
+// A gun position as a station of the weapons manager: what the manager tells it when it is chosen or left.
+class GunnerSeatLog : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> gunnerSelectController;
-    std::vector<int> selected;
-    void SetWeapon(int index) { selected.push_back(index); }
-    void OpenPicker() {
-        gunnerSelectController->SetActive(true);
-        gunnerSelectController->BroadcastMessage("SetWeaponManager", gameObject());
-    }
+    int selected = 0;
+    int deselected = 0;
+    void SelectGunner() { ++selected; }
+    void DeSelectGunner() { ++deselected; }
 };
 
 // Whoever hears "StartAutoPilot".
@@ -38,9 +35,10 @@ public:
 }  // namespace sortie
 
 using sortie::AutopilotLog;
-using sortie::StubWeaponsManager;
-SORTIE_REGISTER(StubWeaponsManager) {
-    c.Method("SetWeapon", &StubWeaponsManager::SetWeapon);
+using sortie::GunnerSeatLog;
+SORTIE_REGISTER(GunnerSeatLog) {
+    c.Method("SelectGunner", &GunnerSeatLog::SelectGunner);
+    c.Method("DeSelectGunner", &GunnerSeatLog::DeSelectGunner);
 }
 SORTIE_REGISTER(AutopilotLog) {
     c.Method("StartAutoPilot", &AutopilotLog::StartAutoPilot);
@@ -77,10 +75,17 @@ protected:
         aircraft = world.Instantiate(engine::Resources::Load("fixtures/GunnerSeatFixture"));
         ASSERT_NE(aircraft, nullptr) << log.Dump();
         aircraftAutopilot = aircraft->AddComponent<AutopilotLog>();
-        weapons = aircraft->transform()->Find("Weapons")->gameObject()->AddComponent<StubWeaponsManager>();
+        weapons = aircraft->transform()->Find("Weapons")->gameObject()->GetComponent<WeaponsManager>();
+        ASSERT_NE(weapons, nullptr);
         picker = aircraft->transform()->Find("GunnerSelectCamera")->gameObject();
-        weapons->gunnerSelectController = picker;
+        for (const char* path : {"Nose Gunner", "Tail Gunner", "Belly/Tail Gunner"})
+            seats.push_back(aircraft->transform()->Find(path)->gameObject()->AddComponent<GunnerSeatLog>());
         Step();
+    }
+    // The panel's weapon button, as the panel sends it to its weapon target.
+    void TapWeapon() {
+        weapons->gameObject()->SendMessage("TouchTap", std::string("tapWeapon"),
+                                           engine::SendMessageOptions::RequireReceiver);
     }
     std::vector<GameObject*> Buttons() const {
         std::vector<GameObject*> out;
@@ -92,12 +97,15 @@ protected:
     AutopilotLog* uiAutopilot = nullptr;
     AutopilotLog* aircraftAutopilot = nullptr;
     GameObject* aircraft = nullptr;
-    StubWeaponsManager* weapons = nullptr;
+    WeaponsManager* weapons = nullptr;
     GameObject* picker = nullptr;
+    std::vector<GunnerSeatLog*> seats;  // in station order
 };
 
 TEST_F(GunnerSeats, OpeningThePickerPutsAButtonOverEachSeatAndHandsTheAircraftToItsAutopilot) {
-    weapons->OpenPicker();
+    TapWeapon();
+    EXPECT_TRUE(picker->activeSelf()) << "the weapon button opens the picker instead of stepping the stations";
+    EXPECT_EQ(weapons->currentWeaponIndex, 0);
     Step();
     EXPECT_TRUE(panel->gunnerSelectPanel->activeSelf());
     EXPECT_EQ(aircraftAutopilot->starts, 1);
@@ -114,31 +122,38 @@ TEST_F(GunnerSeats, OpeningThePickerPutsAButtonOverEachSeatAndHandsTheAircraftTo
 }
 
 TEST_F(GunnerSeats, ASeatButtonSelectsItsStationTheFirstOfTwoWithOneNameAndClosesThePanel) {
-    weapons->OpenPicker();
+    TapWeapon();
     Step();
     Buttons()[2]->GetComponent<engine::Button>()->Press();  // the second "Tail Gunner"
-    EXPECT_EQ(weapons->selected, (std::vector<int>{1}));
+    EXPECT_EQ(weapons->currentWeaponIndex, 1);
+    EXPECT_EQ(seats[1]->selected, 1) << "the manager seats the player in the tail";
+    EXPECT_EQ(seats[0]->deselected, 1) << "and takes them out of the nose";
+    EXPECT_EQ(seats[2]->selected, 0);
     EXPECT_FALSE(picker->activeSelf());
     EXPECT_FALSE(panel->gunnerSelectPanel->activeSelf());
     // A name no seat has changes nothing.
     picker->SetActive(true);
     Step();
     picker->GetComponent<GunnerSelectController>()->SelectGunner("Waist Gunner");
-    EXPECT_EQ(weapons->selected.size(), 1u);
+    EXPECT_EQ(weapons->currentWeaponIndex, 1);
+    EXPECT_EQ(seats[1]->selected, 1);
     EXPECT_TRUE(picker->activeSelf());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
 }
 
 TEST_F(GunnerSeats, OpeningAgainReplacesTheButtonsAndLosingTheAircraftClosesIt) {
-    weapons->OpenPicker();
+    TapWeapon();
     Step();
     panel->TurnOff();
-    weapons->OpenPicker();
+    TapWeapon();
     Step();
     EXPECT_EQ(Buttons().size(), 3u);
     aircraft->BroadcastMessage("Explode");
     EXPECT_FALSE(panel->gunnerSelectPanel->activeSelf());
     EXPECT_FALSE(picker->activeSelf());
-    EXPECT_TRUE(weapons->selected.empty());
+    EXPECT_EQ(weapons->currentWeaponIndex, 0);
+    for (const GunnerSeatLog* seat : seats)
+        EXPECT_EQ(seat->selected, 0);
 }
 
 }  // namespace

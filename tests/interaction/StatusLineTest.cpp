@@ -53,6 +53,9 @@ TEST_F(StatusLine, ALineHidesFiveSecondsAfterTheLastWrite) {
     EXPECT_TRUE(Shown());
     Step(51, 0.1f);
     EXPECT_FALSE(Shown());
+    // Every write is logged as it is shown, so a headless run shows the line too.
+    for (const char* line : {"status line: Gear DOWN", "status line: Flaps UP", "status line: APU Ready"})
+        EXPECT_EQ(log.Count(engine::LogLevel::Info, line), 1) << line;
 }
 
 TEST_F(StatusLine, ClearEmptiesTheLineButKeepsItsHideTime) {

@@ -21,6 +21,7 @@ namespace sortie {
 namespace {
 
 using A = AdvancedTouchControlController;
+using engine::Ref;
 using engine::Vector2;
 
 // The weapons system's object as the panel's weapon target, keeping what it hears with the time.
@@ -34,6 +35,18 @@ public:
 
 private:
     void Note(const std::string& what) { heard.push_back(engine::Format::Number(world().time(), "0.00") + " " + what); }
+};
+
+// An aircraft system's object as one of the panel's system targets.
+class PadSystemReceiver : public engine::Component {
+public:
+    std::vector<std::string> heard;
+    void TouchTap(std::string code) { heard.push_back("TouchTap(" + code + ")"); }
+    void TouchDown(std::string code) { heard.push_back("TouchDown(" + code + ")"); }
+    void TouchRelease(std::string code) { heard.push_back("TouchRelease(" + code + ")"); }
+    void FlapsUp() { heard.push_back("FlapsUp"); }
+    void FlapsDn() { heard.push_back("FlapsDn"); }
+    void EjectNow() { heard.push_back("EjectNow"); }
 };
 
 class TouchPanelGamepad : public engine::test::EngineTest {
@@ -82,6 +95,46 @@ TEST_F(TouchPanelGamepad, TimelineButtonsPressAndReleaseThePanelsWeaponButtonsOn
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
 }
 
+TEST_F(TouchPanelGamepad, TimelineButtonsWorkTheSystemButtonsOfThePanel) {
+    struct Case {
+        const char* button;
+        Ref<engine::GameObject> A::*target;
+        std::vector<std::string> heard;  // a press held for half a second, then let go
+    };
+    const Case cases[] = {
+        {"Landing Gear", &A::goLandingGear, {"TouchTap(tapGear)"}},
+        {"Flaps Up", &A::goFlaps, {"FlapsUp"}},
+        {"Flaps Down", &A::goFlaps, {"FlapsDn"}},
+        {"Airbrake", &A::goAirBrakeController, {"TouchTap(TapAirBrake)"}},
+        {"Wheel Brake", &A::goWheelBrakeController, {"TouchDown(TapWheelBrake)", "TouchRelease(TapWheelBrake)"}},
+        {"Hook", &A::goHook, {"TouchTap(tapHook)"}},
+        {"Eject", &A::goEject, {"EjectNow"}},
+    };
+    std::vector<PadSystemReceiver*> receivers;
+    for (const Case& c : cases) {
+        // Each button gets its own system, so one that reaches the wrong target shows.
+        engine::GameObject* system = Make(std::string("System ") + c.button);
+        receivers.push_back(Make("Part", system)->AddComponent<PadSystemReceiver>());
+        panel->*c.target = system;
+        const double t = world.time();
+        nlohmann::json timeline = {{"frames",
+                                    {{{"time", t + 0.5}, {"buttons", {{c.button, true}}}},
+                                     {{"time", t + 1.0}, {"buttons", {{c.button, false}}}}}}};
+        std::string error;
+        auto source = engine::InputTimeline::Parse(timeline, &error);
+        ASSERT_NE(source, nullptr) << error;
+        engine::InputSystem::Of(world).AddSource(std::move(source));
+        Seconds(1.5f);
+        EXPECT_EQ(receivers.back()->heard, c.heard) << c.button;
+        for (PadSystemReceiver* r : receivers)
+            r->heard.clear();
+        panel->*c.target = nullptr;
+        engine::InputSystem::Of(world).ClearSources();
+    }
+    EXPECT_TRUE(receiver->heard.empty()) << "no weapon button was pressed";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+}
+
 TEST_F(TouchPanelGamepad, ThePadsHatMovesTheRightStickUnlessARepairFreezesIt) {
     stick->output = Vector2(0.25f, 0.0f);
     Step();
@@ -106,6 +159,16 @@ TEST_F(TouchPanelGamepad, InVRThePadLeavesThePanelAlone) {
 
 }  // namespace
 }  // namespace sortie
+
+using sortie::PadSystemReceiver;
+SORTIE_REGISTER(PadSystemReceiver) {
+    c.Method("TouchTap", &PadSystemReceiver::TouchTap);
+    c.Method("TouchDown", &PadSystemReceiver::TouchDown);
+    c.Method("TouchRelease", &PadSystemReceiver::TouchRelease);
+    c.Method("FlapsUp", &PadSystemReceiver::FlapsUp);
+    c.Method("FlapsDn", &PadSystemReceiver::FlapsDn);
+    c.Method("EjectNow", &PadSystemReceiver::EjectNow);
+}
 
 using sortie::PadWeaponReceiver;
 SORTIE_REGISTER(PadWeaponReceiver) {

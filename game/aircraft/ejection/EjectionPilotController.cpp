@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/text/Format.h"
 #include "game/interaction/BasicTouchControlManager.h"
 
 namespace sortie {
@@ -33,6 +35,12 @@ void ThrowOff(GameObject* part, const Vector3& velocity, const Vector3& push, en
     world.Destroy(part, lifetime);
 }
 }  // namespace
+
+void EjectionPilotController::Report(const std::string& what) const {
+    // The player's own pilot only: an AI battle ejects many.
+    if (!local()) return;
+    engine::Debug::Log("ejected pilot: " + what);
+}
 
 void EjectionPilotController::Start() {
     swingFactor = engine::Random::Range(90.0f, 120.0f);
@@ -119,6 +127,7 @@ void EjectionPilotController::AddColliderForSeat() {
 void EjectionPilotController::Separate() {
     isSeatDetach = false;
     separatedAt = world().time();
+    Report("seat away at " + engine::Format::Number(ASL, "0") + " m above sea level");
     if (GameObject* seatModel = goSeat.get()) {
         const engine::Rigidbody* pilot = rig.get();
         seatModel->transform()->SetParent(nullptr, true);
@@ -142,6 +151,7 @@ engine::Routine EjectionPilotController::DeployChute() {
     co_await engine::Seconds(kChuteDelay);
     isChuteOpen = isActiveStab = true;
     chuteOpenedAt = world().time();
+    Report("chute open");
     if (go_1_PilotSeated) go_1_PilotSeated->SetActive(false);
     if (go_2_ChuteOpen) go_2_ChuteOpen->SetActive(true);
     if (engine::Rigidbody* body = rig.get()) {
@@ -179,6 +189,7 @@ void EjectionPilotController::Landing(const engine::Collision& collision) {
     const int layer = ground->gameObject()->layer();
     if (layer != kWaterLayer && layer != kGroundLayer) return;
     isTouchGround = true;
+    Report(isChuteOpen ? "landed under the chute" : "hit the ground without a chute");
     if (isChuteOpen && !isRemote && !downedPilotTemplateName.empty() && flightENV) {
         // Nobody handles the downed-pilot request yet; it must not be an error.
         const Vector3 sea = tSeaLevel ? tSeaLevel->position() : Vector3::zero();

@@ -89,6 +89,8 @@ private:
     void Landing(const engine::Collision& collision);
     void Separate();
     bool local() const { return !isRemote && !isAI; }
+    // One line in the log for the player's own pilot.
+    void Report(const std::string& what) const;
 };
 
 }  // namespace sortie

@@ -91,7 +91,7 @@ void EjectionSeatManager::Fire() {
         if (!isAI) {
             if (!isRearSeat && flightENV)
                 flightENV->BroadcastMessage("PlayerEjected", {}, engine::SendMessageOptions::RequireReceiver);
-            // The view leaves the cockpit; without a camera manager (none yet in a headless run) nothing changes.
+            // The view leaves the cockpit for the tail; an aircraft without camera rigs has no manager to tell.
             if (GameObject* cameras = world().FindWithTag("CamManager")) cameras->SendMessage("ActiveCamera", 1);
         }
     }

@@ -40,7 +40,7 @@ engine::Vector2 HUDDisplayUI::ScreenOffset(const engine::Vector3& s, float w, fl
 std::string HUDDisplayUI::DistanceText(float metres) {
     const float km = metres / 1000.0f;
     if (engine::Mathf::RoundToInt(km) < 1) return "";
-    return engine::Format::String("{0:0.0} km", km);
+    return engine::Format::Number(km, "0.0") + " km";
 }
 
 engine::Vector2 HUDDisplayUI::VROffset(float yaw, float pitch) {
@@ -106,12 +106,12 @@ void HUDDisplayUI::Rebuild() {
     }
 }
 
-bool HUDDisplayUI::Place(std::size_t i, const engine::Camera& camera) {
+bool HUDDisplayUI::Place(std::size_t i, const engine::Camera& camera, const Frame& frame) {
     engine::GameObject* target = targetList[i].get();
     engine::GameObject* label = items[i].get();
     if (target == nullptr || label == nullptr) return false;
     const engine::Vector3 at = target->transform()->position();
-    distance = engine::Vector3::Distance(camera.transform()->position(), at);
+    distance = engine::Vector3::Distance(frame.eye, at);
     if (distance < minDistance || distance > maxDistance) return false;
     engine::Transform* lt = label->transform();
     if (inVR_ && tLook) {
@@ -124,14 +124,15 @@ bool HUDDisplayUI::Place(std::size_t i, const engine::Camera& camera) {
         lt->SetLocalPosition({tx, ty, 0.0f});
     } else {
         const engine::Vector3 s = camera.WorldToScreenPoint(at);
-        const engine::Vector2 off =
-            ScreenOffset(s, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+        const engine::Vector2 off = ScreenOffset(s, frame.screenWidth, frame.screenHeight);
         x = off.x;
         y = off.y;
         tx = off.x;
         ty = off.y;
-        const engine::Rect canvas = canvasRect ? canvasRect->rect() : engine::Rect();
-        PlaceOnCanvas(label, {tx * canvas.width, ty * canvas.height, 0.0f});
+        const engine::Vector3 local(tx * frame.canvas.width, ty * frame.canvas.height, 0.0f);
+        lt->SetLocalPosition(local);
+        if (engine::RectTransform* rect = i < itemRectransforms.size() ? itemRectransforms[i].get() : nullptr)
+            rect->anchoredPosition = {local.x, local.y};
     }
     const float km = distance / 1000.0f;
     const float alpha = distanceFading && maxDistance > 0.0f ? 1.0f - distance / maxDistance : 1.0f;
@@ -139,9 +140,18 @@ bool HUDDisplayUI::Place(std::size_t i, const engine::Camera& camera) {
     if (HUDItem_controller* item = i < itemControllers.size() ? itemControllers[i].get() : nullptr) {
         if (item->textDistance) item->textDistance->text = DistanceText(distance);
         const OwnerInfo* owner = i < targetOwnerInfoList.size() ? targetOwnerInfoList[i].get() : nullptr;
-        if (item->textName)
-            item->textName->text =
-                owner != nullptr && km < kNameRange && owner->showName ? "[ " + owner->ownerName + " ]" : "";
+        if (engine::Text* name = item->textName.get()) {
+            // The name rarely changes: it is built again only when it does.
+            if (owner != nullptr && km < kNameRange && owner->showName) {
+                const std::string& n = owner->ownerName;
+                const std::string& shown = name->text;
+                const bool same = shown.size() == n.size() + 4 && shown.starts_with("[ ") && shown.ends_with(" ]") &&
+                                  shown.compare(2, n.size(), n) == 0;
+                if (!same) name->text = "[ " + n + " ]";
+            } else if (!name->text.empty()) {
+                name->text.clear();
+            }
+        }
         Paint(item->textName.get(), c);
         Paint(item->textDistance.get(), c);
         Paint(item->icon.get(), c);
@@ -152,11 +162,15 @@ bool HUDDisplayUI::Place(std::size_t i, const engine::Camera& camera) {
 
 void HUDDisplayUI::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
+    // The same for every label of the frame.
+    const Frame frame{camera != nullptr ? camera->transform()->position() : engine::Vector3::zero(),
+                      static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()),
+                      canvasRect ? canvasRect->rect() : engine::Rect()};
     for (std::size_t i = 0; i < items.size(); ++i) {
         engine::GameObject* label = items[i].get();
         if (label == nullptr) continue;
         bool shown = false;
-        if (camera != nullptr && i < targetList.size()) shown = Place(i, *camera);
+        if (camera != nullptr && i < targetList.size()) shown = Place(i, *camera, frame);
         if (label->activeSelf() != shown) label->SetActive(shown);
     }
 }

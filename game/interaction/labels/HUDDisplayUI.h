@@ -65,8 +65,14 @@ public:
     static void PlaceOnCanvas(engine::GameObject* label, const engine::Vector3& local);
 
 private:
+    // What every label of a frame is placed against.
+    struct Frame {
+        engine::Vector3 eye;
+        float screenWidth, screenHeight;
+        engine::Rect canvas;
+    };
     void Rebuild();
-    bool Place(std::size_t i, const engine::Camera& camera);
+    bool Place(std::size_t i, const engine::Camera& camera, const Frame& frame);
     bool inVR_ = false;
 };
 

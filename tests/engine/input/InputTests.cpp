@@ -228,8 +228,10 @@ TEST_F(InputTest, WritesApplyFromTheNextFrameAndEdgesLastOneFrame) {
 
 TEST_F(InputTest, NamedAxesAreSetUpAndOthersLogOnce) {
     for (const char* name :
-         {"Aileron", "Elevator", "Rudder", "Throttle Joystick", "Look Pitch", "Look Yaw", "Fire", "Hats LR", "Hats UD",
-          "Fire Cannon", "Change Weapon", "Button 0", "Button 1", "Button 2", "LThumbstick", "RThumbstick", "Menu"})
+         {"Aileron",  "Elevator",   "Rudder",      "Throttle Joystick", "Look Pitch",    "Look Yaw",
+          "Fire",     "Hats LR",    "Hats UD",     "Fire Cannon",       "Change Weapon", "Button 0",
+          "Button 1", "Button 2",   "LThumbstick", "RThumbstick",       "Menu",          "Landing Gear",
+          "Flaps Up", "Flaps Down", "Airbrake",    "Wheel Brake",       "Hook",          "Eject"})
         EXPECT_TRUE(input.IsDeclared(name)) << name;
     EXPECT_FLOAT_EQ(Input::GetAxis("Warp"), 0.0f);
     EXPECT_FALSE(Input::GetButton("Warp"));
