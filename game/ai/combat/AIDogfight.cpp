@@ -241,8 +241,14 @@ Vector3 AIDogfight::AvoidGround(float dt) {
     const Vector3 lead = Utilities::PredictLeadPointWithGunDirection(own, tPlane.get(), shotSpeed, targetPosition,
                                                                      targetVelocity, targetDistance);
     // Climb away turning toward the side the target's lead point lies on: a right bank (negative) for a point to
-    // the right.
-    const float side = Vector3::Dot(tPlane->right(), lead - ownPosition);
+    // the right. The side is taken level with the horizon, not along the wings: inverted, the wings' right axis
+    // flips as the aircraft rolls through it, the chosen bank flips with it and the pull stays inverted into the
+    // ground.
+    Vector3 heading = Vector3::ProjectOnPlane(tPlane->forward(), Vector3::up());
+    if (heading.sqrMagnitude() < 1e-6f) heading = Vector3::ProjectOnPlane(tPlane->up(), Vector3::up());  // vertical
+    const Vector3 levelRight =
+        heading.sqrMagnitude() < 1e-6f ? tPlane->right() : Vector3::Cross(Vector3::up(), heading);
+    const float side = Vector3::Dot(levelRight, lead - ownPosition);
     const float bank = side >= 0.0f ? -kAvoidBank : kAvoidBank;
     const float rollAngle = own != nullptr ? own->rotation().eulerAngles().z : tPlane->eulerAngles().z;
     float d = rollAngle - bank;

@@ -64,7 +64,9 @@ Tactic AIDogfightTactics::SelectTactic(const engine::Transform& target, const en
         if (selfEnergy < lowYoYo_min_energy) return Tactic::FlatScissors;
         return Tactic::LeadPursuit;
     }
-    if (selfEnergy < lowYoYo_min_energy) return Tactic::LowYoYo;
+    // A slow fighter trades height for speed only while it has height to trade: below the low limit the dive
+    // spirals the fight into the ground faster than the terrain ray can pull it out.
+    if (selfEnergy < lowYoYo_min_energy && altitude >= altitude_min) return Tactic::LowYoYo;
     if (altitude > altitude_max) return Tactic::LowYoYo;
     if (headingAngle > kOffBoresight && closingSpeed > 0.0f) return Tactic::HighYoYo;
     return Tactic::PurePursuit;
