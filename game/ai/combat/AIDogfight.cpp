@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ai/combat/AIDefense.h"
 #include "game/ai/flight/AIFollowWaypoint.h"
 #include "game/ai/flight/Plane.h"
 #include "game/foundation/Utilities.h"
@@ -120,6 +121,8 @@ void AIDogfight::Update() {
         return;
     }
 
+    AIDefense* defense = aiDefense.get();
+    if (defense != nullptr) incomingMissile = defense->incomingMissileRig;
     const engine::Rigidbody* missile = incomingMissile.get();
     if (missile != nullptr) {
         if (!dodgingMissile_) {
@@ -131,6 +134,7 @@ void AIDogfight::Update() {
         dodging = true;
         steering = CalculateSteering(dt, GetMissileDodgePosition(dt, *missile), tPlane.get(), true);
         emergency = true;
+        if (defense != nullptr) defense->DeployCounterMeasures();  // the dispenser paces its own program
     } else {
         dodging = false;
         dodgingMissile_ = false;
@@ -292,6 +296,7 @@ Vector3 AIDogfight::GetMissileDodgePosition(float dt, const engine::Rigidbody& m
 using sortie::AIDogfight;
 SORTIE_REGISTER(AIDogfight) {
     using D = sortie::AIDogfight;
+    c.Field("aiDefense", &D::aiDefense);
     c.Field("dogfightTactics", &D::dogfightTactics);
     c.Field("target", &D::target);
     c.Field("minMissileDodgeDistance", &D::minMissileDodgeDistance);
