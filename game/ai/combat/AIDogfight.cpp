@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ai/combat/AIDefense.h"
 #include "game/ai/flight/AIFollowWaypoint.h"
 #include "game/ai/flight/Plane.h"
 #include "game/foundation/Utilities.h"
@@ -120,6 +121,8 @@ void AIDogfight::Update() {
         return;
     }
 
+    AIDefense* defense = aiDefense.get();
+    if (defense != nullptr) incomingMissile = defense->incomingMissileRig;
     const engine::Rigidbody* missile = incomingMissile.get();
     if (missile != nullptr) {
         if (!dodgingMissile_) {
@@ -131,6 +134,7 @@ void AIDogfight::Update() {
         dodging = true;
         steering = CalculateSteering(dt, GetMissileDodgePosition(dt, *missile), tPlane.get(), true);
         emergency = true;
+        if (defense != nullptr) defense->DeployCounterMeasures();  // the dispenser paces its own program
     } else {
         dodging = false;
         dodgingMissile_ = false;
@@ -241,8 +245,14 @@ Vector3 AIDogfight::AvoidGround(float dt) {
     const Vector3 lead = Utilities::PredictLeadPointWithGunDirection(own, tPlane.get(), shotSpeed, targetPosition,
                                                                      targetVelocity, targetDistance);
     // Climb away turning toward the side the target's lead point lies on: a right bank (negative) for a point to
-    // the right.
-    const float side = Vector3::Dot(tPlane->right(), lead - ownPosition);
+    // the right. The side is taken level with the horizon, not along the wings: inverted, the wings' right axis
+    // flips as the aircraft rolls through it, the chosen bank flips with it and the pull stays inverted into the
+    // ground.
+    Vector3 heading = Vector3::ProjectOnPlane(tPlane->forward(), Vector3::up());
+    if (heading.sqrMagnitude() < 1e-6f) heading = Vector3::ProjectOnPlane(tPlane->up(), Vector3::up());  // vertical
+    const Vector3 levelRight =
+        heading.sqrMagnitude() < 1e-6f ? tPlane->right() : Vector3::Cross(Vector3::up(), heading);
+    const float side = Vector3::Dot(levelRight, lead - ownPosition);
     const float bank = side >= 0.0f ? -kAvoidBank : kAvoidBank;
     const float rollAngle = own != nullptr ? own->rotation().eulerAngles().z : tPlane->eulerAngles().z;
     float d = rollAngle - bank;
@@ -286,6 +296,7 @@ Vector3 AIDogfight::GetMissileDodgePosition(float dt, const engine::Rigidbody& m
 using sortie::AIDogfight;
 SORTIE_REGISTER(AIDogfight) {
     using D = sortie::AIDogfight;
+    c.Field("aiDefense", &D::aiDefense);
     c.Field("dogfightTactics", &D::dogfightTactics);
     c.Field("target", &D::target);
     c.Field("minMissileDodgeDistance", &D::minMissileDodgeDistance);

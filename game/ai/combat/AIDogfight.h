@@ -14,6 +14,7 @@ class Transform;
 
 namespace sortie {
 
+class AIDefense;
 class Plane;
 
 // Flies an AI fighter while it is engaged. Every frame it first handles emergencies in a fixed order (terrain
@@ -44,6 +45,7 @@ public:
     static constexpr float kLowestSkill = 0.25f;       // a skill that cannot be used becomes at least this
     static constexpr float kBreakAside = 500.0f;       // m beside the target a collision-course break aims
 
+    engine::Ref<AIDefense> aiDefense;  // source of the incoming missile; none: a test hands it over itself
     engine::Ref<AIDogfightTactics> dogfightTactics;
     engine::Ref<engine::Transform> target;
     engine::Ref<engine::Rigidbody> _targetRig;
@@ -66,7 +68,7 @@ public:
     float groundAvoidanceAngle = 0.0f;                                     // degrees below the flight path
     float groundAvoidanceMinSpeed = 0.0f, groundAvoidanceMaxSpeed = 0.0f;  // m/s
     float targetAvoidanceDistance = 3.0f;                                  // s at full skill
-    // The missile being dodged. The threat defence hands it over each frame once it exists.
+    // The missile being dodged, taken from the threat defence each frame.
     engine::Ref<engine::Rigidbody> incomingMissile;
     float skillFactor = 1.0f;
     bool isRecoveringSpeed = false;

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/combat/AIDogfight.h"
 #include "game/ai/combat/AIDogfightGun.h"
+#include "game/ai/combat/AIDogfightMissile.h"
 #include "game/ai/flight/AIFollowWaypoint.h"
 #include "game/ai/flight/Plane.h"
 #include "game/foundation/Utilities.h"
@@ -64,7 +65,9 @@ Tactic AIDogfightTactics::SelectTactic(const engine::Transform& target, const en
         if (selfEnergy < lowYoYo_min_energy) return Tactic::FlatScissors;
         return Tactic::LeadPursuit;
     }
-    if (selfEnergy < lowYoYo_min_energy) return Tactic::LowYoYo;
+    // A slow fighter trades height for speed only while it has height to trade: below the low limit the dive
+    // spirals the fight into the ground faster than the terrain ray can pull it out.
+    if (selfEnergy < lowYoYo_min_energy && altitude >= altitude_min) return Tactic::LowYoYo;
     if (altitude > altitude_max) return Tactic::LowYoYo;
     if (headingAngle > kOffBoresight && closingSpeed > 0.0f) return Tactic::HighYoYo;
     return Tactic::PurePursuit;
@@ -134,6 +137,7 @@ void AIDogfightTactics::DogFightUpdate(const engine::Transform& target, const en
     prevTactic = tactic;
     ManageThrottle(targetBody);
     if (AIDogfightGun* gun = dogfightGun.get()) gun->Update_GunFiring(own, targetLeadPosition, targetDistance, dt);
+    if (AIDogfightMissile* missiles = dogfightMissile.get()) missiles->Update_Missiles_Firing(dt);
 }
 
 void AIDogfightTactics::BarrelRoll(float dt) {
@@ -188,6 +192,7 @@ SORTIE_REGISTER(AIDogfightTactics) {
     c.Field("followWaypoint", &T::followWaypoint);
     c.Field("dogfight", &T::dogfight);
     c.Field("dogfightGun", &T::dogfightGun);
+    c.Field("dogfightMissile", &T::dogfightMissile);
     c.Field("skillFactor", &T::skillFactor);
     c.Field("lagPursuit_factor", &T::lagPursuit_factor);
     c.Field("highYoYo_factor", &T::highYoYo_factor);

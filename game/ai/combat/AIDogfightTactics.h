@@ -13,6 +13,7 @@ namespace sortie {
 
 class AIDogfight;
 class AIDogfightGun;
+class AIDogfightMissile;
 class AIFollowWaypoint;
 
 // Chooses, every frame of a fight, one of twelve named manoeuvres from the geometry and energy of the two aircraft,
@@ -49,7 +50,8 @@ public:
     bool Testing = false;  // keep `tactic` as set
     engine::Ref<AIFollowWaypoint> followWaypoint;
     engine::Ref<AIDogfight> dogfight;
-    engine::Ref<AIDogfightGun> dogfightGun;  // optional
+    engine::Ref<AIDogfightGun> dogfightGun;          // optional
+    engine::Ref<AIDogfightMissile> dogfightMissile;  // optional
     float skillFactor = 1.0f;
     float lagPursuit_factor = 500.0f;   // m
     float highYoYo_factor = 200.0f;     // m

@@ -335,6 +335,20 @@ TEST_F(GroundAvoidanceTest, TheThrottleKeepsTheAvoidanceSpeedBand) {
     }
 }
 
+TEST_F(GroundAvoidanceTest, InvertedWithTheTargetBelowTheBankSideHoldsWhileRolling) {
+    // The target lies below and a little to the right: the side must not flip as the wings roll through level.
+    Target(Vector3(300, 0, 2000), Vector3(0, 0, 200));
+    for (float bank : {175.0f, 180.0f, 185.0f}) {
+        SCOPED_TRACE(bank);
+        const Quaternion pose = Quaternion::Euler(20, 0, bank);
+        Own(Vector3(0, 300, 0), pose * Vector3(0, 0, 200), pose);
+        dogfight->lastInput = Vector3::zero();
+        dogfight->Update();
+        ASSERT_TRUE(dogfight->emergency);
+        EXPECT_EQ(plane->controlInput.z, 1.0f);  // rolling left, the short way round to 45 degrees right
+    }
+}
+
 TEST_F(GroundAvoidanceTest, ALevelAircraftHighEnoughSeesNoTerrain) {
     Own(Vector3(0, 2000, 0), Vector3(0, 0, 200));
     tactics->tactic = Tactic::EnergyFight;
