@@ -558,9 +558,10 @@ def missions(rows):
         common], [
         location("Team1_Ingress", 1, ingress, "Ingress South"),
         location("Team2_Ingress", 2, air_spots(nx + 2000.0, nz - 16000.0, 3000.0, 0.0, 2, rows), "Ingress South"),
-        ground_stand_ins(nx, nz - 9000.0, rows,
-                         "Stand-ins until the SAM site is built: a T-72 and two trucks of side 2 on the ground 7 km "
-                         "north of team 1's spots, 3 400 m past the end of the spawn carry."),
+        ground_stand_ins(nx - 200.0, nz - 9970.0, rows,
+                         "Stand-ins until the SAM site is built: a T-72 and two trucks of side 2 on the ground on "
+                         "the track of team 1's first spot, 6 km north of it, where four Mk-82s rippled off at 8 s "
+                         "from the spawn carry (3000 m, 200 m/s) come down."),
     ])
     docs["Training_SAMAttack_Soviet"] = mission_document("Training_SAMAttack_Soviet", [
         "SAM attack training for the Soviet side: an air start at 3000 m north of the coastal airfield, heading "

@@ -87,7 +87,14 @@ void WeaponHanger::CreateStore() {
         if (body != nullptr) body->SetVelocity(carrier->velocity());
         store->transform()->SetLocalPosition(engine::Vector3::zero());
         if (auto* joint = store->GetComponent<engine::FixedJoint>()) joint->connectedBody = carrier;
-        if (body != nullptr) IgnoreCarrier(store, carrier);
+        if (body != nullptr) {
+            IgnoreCarrier(store, carrier);
+            // Held to the carrier, the store meets nothing its carrier does not: the physics world need not look
+            // for its contacts, nor sweep it and the carrier against each other every step. Queries still see it.
+            save_detect_collisions_ = body->detectCollisions;
+            body->detectCollisions = false;
+            held_ = body;
+        }
     }
     store->SetActive(true);
     if (isRemote_)
@@ -133,6 +140,8 @@ void WeaponHanger::Fire() {
 
 void WeaponHanger::Detach(engine::GameObject* store) {
     RestoreCarrier();
+    if (engine::Rigidbody* body = held_.get()) body->detectCollisions = save_detect_collisions_;
+    held_.reset();
     store->BroadcastMessage("Disconnect");
     for (auto* joint : store->GetComponents<engine::FixedJoint>())
         world().DestroyImmediate(joint);
@@ -197,6 +206,7 @@ void WeaponHanger::EmptyWeaponHanger() {
         engine::Object::Destroy(child->gameObject());
     }
     ordnance_.reset();
+    held_.reset();
     RestoreCarrier();
     loaded = false;
 }

@@ -75,6 +75,8 @@ private:
     float save_angular_drag_ = 0.0f;
     bool save_use_gravity_ = false;
     bool save_is_kinematic_ = false;
+    bool save_detect_collisions_ = true;
+    engine::Ref<engine::Rigidbody> held_;  // the store's body while it hangs on its joint
     bool isRemote_ = false;
     std::vector<std::pair<engine::Ref<engine::Collider>, engine::Ref<engine::Collider>>> ignored_;
 };

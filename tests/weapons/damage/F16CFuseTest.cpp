@@ -1,6 +1,7 @@
 // The F-16C content with its damage parts and blow-up fuse, carrying the loadout of its content (AIM-9M on the wing
 // tips, AIM-7M on 2 and 8, four Mk-82) and flown on the flight-dynamics kit: hard manoeuvring leaves the fuse whole,
-// a crash-like 80 g breaks it, and the test mass on its joint does not disturb the flight.
+// a crash-like 80 g breaks it and leaves the aircraft burning, and the test mass on its joint does not disturb the
+// flight.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,14 @@ protected:
         F16CFlightTest::TearDown();
     }
     SimDamageExplode* Fuse() const { return root->GetComponent<SimDamageExplode>(); }
+    // Live objects made from the effect prefab of that name.
+    std::vector<engine::GameObject*> Clones(const std::string& prefab) const {
+        std::vector<engine::GameObject*> out;
+        for (engine::GameObject* go : w->objects())
+            if (go != nullptr && !go->isAsset() && !go->destroyPending() && go->name == prefab + "(Clone)")
+                out.push_back(go);
+        return out;
+    }
     std::vector<WeaponHanger*> stores;
     // An air start at 5 000 m and 250 m/s with the content's stores on their hard points.
     void LoadedAirStart() {
@@ -113,6 +122,12 @@ TEST_F(F16CFuse, EightyGBreaksTheFuseAndTheAircraftExplodes) {
     EXPECT_TRUE(Fuse()->isExploded);
     EXPECT_EQ(Fuse()->tFMeter.get(), nullptr);
     EXPECT_TRUE(root->GetComponent<SimDamagablePart>()->isExplode);
+    // What it leaves at 5 000 m: one explosion, the fire that stays on it as it falls, no ruin and no ground fire.
+    EXPECT_EQ(Clones("Explosion_prefab").size(), 1u);
+    const std::vector<engine::GameObject*> fires = Clones("Fire_prefab");
+    ASSERT_EQ(fires.size(), 1u);
+    EXPECT_EQ(fires[0]->transform()->parent(), root->transform());
+    EXPECT_TRUE(Clones("Ruin_prefab").empty());
 }
 
 // The same hands-off flight with the fuse's test mass on its joint and without it: the 1 kg on a 12 t body must not

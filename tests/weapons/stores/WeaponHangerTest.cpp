@@ -112,6 +112,28 @@ TEST_F(WeaponHangerTest, AJettisonedOrEmptiedStoreMeetsItsCarrierAgain) {
     }
 }
 
+// Held to its carrier, a store needs no contacts of its own (nor sweeps against the carrier every step); a ray, as
+// a round's, still finds it, and it meets the world again once it is let go.
+TEST_F(WeaponHangerTest, AHangingStoreLooksForNoContactsUntilItIsLetGo) {
+    for (const char* how : {"Fire", "JettisonDrop"}) {
+        SCOPED_TRACE(how);
+        WeaponHanger* hp = Load();
+        GameObject* store = hp->ordnance();
+        ASSERT_NE(store, nullptr);
+        auto* body = store->GetComponent<engine::Rigidbody>();
+        EXPECT_FALSE(body->detectCollisions);
+        const Vector3 below = store->transform()->position() + Vector3(0, -20, 0);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(below, Vector3::up(), hit, 40.0f));
+        EXPECT_TRUE(hit.collider->transform()->IsChildOf(store->transform()));
+        hp->gameObject()->BroadcastMessage(how);
+        Step();
+        EXPECT_TRUE(body->detectCollisions);
+        world.DestroyImmediate(store);
+        world.DestroyImmediate(hp->gameObject());
+    }
+}
+
 TEST_F(WeaponHangerTest, FireReportsAtOnceAndLetsTheStoreGoOnTheNextFrame) {
     WeaponHanger* hp = Load();
     engine::Ref<GameObject> store = hp->ordnance();
