@@ -24,6 +24,7 @@
 #include "game/aircraft/flightmodel/SimAircraftControl.h"
 #include "game/aircraft/gear/SimLandingGear.h"
 #include "game/aircraft/hydraulics/SimHydraulicLine.h"
+#include "game/avionics/radar/GenericRadarController.h"
 #include "game/flightkit/FixedComputer.h"
 #include "game/flightkit/FixedController.h"
 #include "game/flightkit/SkyralisActuator.h"
@@ -35,6 +36,7 @@
 #include "game/interaction/cameras/CameraZoomController.h"
 #include "game/weapons/damage/SimDamagablePart.h"
 #include "game/weapons/guns/MultipleGunShootManager.h"
+#include "game/weapons/missiles/HeatSeekMissileController.h"
 #include "game/weapons/stores/WeaponDrop.h"
 #include "game/weapons/stores/WeaponsManager.h"
 
@@ -97,7 +99,11 @@ const char* FlightTrace::Header() {
            ",station,count,health_pct"
            // The point of view: the camera view shown, its field of view, and where the floating origin has put
            // the sea-level reference (the world's shift so far).
-           ",view,fov_deg,origin_x_m,origin_y_m,origin_z_m";
+           ",view,fov_deg,origin_x_m,origin_y_m,origin_z_m"
+           // The sensors: the fire-control radar's mode (0 OFF, 1 RWS, 3 STT, 4 IRST, 5 BORE, 6 GACQ; -1 without a
+           // radar), the single-target track's range and closing speed (0 without one), and whether the selected
+           // station's next heat-seeking missile has locked.
+           ",radar_mode,stt_range_m,closing_ms,seeker_lock";
 }
 
 FlightTrace& FlightTrace::Install(engine::World& world, const std::filesystem::path& file) {
@@ -215,6 +221,7 @@ void FlightTrace::WriteRow(FixedController& aircraft) {
                   level(aircraft.canopyActuator));
     AppendWeaponCells(row);
     AppendPointOfView(row, origin);
+    AppendSensorCells(row);
     // Flushed per row: a run that is killed keeps everything written so far.
     out_ << row << '\n';
     out_.flush();
@@ -297,6 +304,7 @@ void FlightTrace::WriteRow(SimAircraft& aircraft) {
     AppendOwnSystems(row, root);
     AppendWeaponCells(row);
     AppendPointOfView(row, origin);
+    AppendSensorCells(row);
     out_ << row << '\n';
     out_.flush();
     ++rows_;
@@ -346,6 +354,7 @@ void FlightTrace::AppendSystems(std::string& row, engine::GameObject& root, doub
 void FlightTrace::FindWeapons(const engine::GameObject& root) {
     weapons_ = root.GetComponentInChildren<WeaponsManager>();
     damage_ = root.GetComponentInChildren<SimDamagablePart>();
+    radar_ = root.GetComponentInChildren<GenericRadarController>();
 }
 
 void FlightTrace::AppendWeaponCells(std::string& row) const {
@@ -362,6 +371,21 @@ void FlightTrace::AppendWeaponCells(std::string& row) const {
     AppendCell(row, weapons ? weapons->currentWeaponIndex : -1, "0");
     AppendCell(row, count, "0");
     AppendCell(row, damage ? damage->health_percent : 100.0, "0");
+}
+
+void FlightTrace::AppendSensorCells(std::string& row) const {
+    const GenericRadarController* radar = radar_.get();
+    const bool stt = radar != nullptr && radar->current_mode == GenericRadarController::RADAR_MODE::STT;
+    AppendCell(row, radar ? static_cast<int>(radar->current_mode) : -1, "0");
+    AppendCell(row, stt ? radar->STT_target_range : 0.0, "0");
+    AppendCell(row, stt ? radar->STT_target_closing_speed : 0.0, "0.0");
+    bool locked = false;
+    const WeaponsManager* weapons = weapons_.get();
+    if (weapons != nullptr)
+        for (const HeatSeekMissileController* m :
+             weapons->transform()->root()->gameObject()->GetComponentsInChildren<HeatSeekMissileController>())
+            if (m->isAct && !m->fired) locked = m->isLocked;
+    AppendCell(row, locked ? 1 : 0, "0");
 }
 
 }  // namespace sortie

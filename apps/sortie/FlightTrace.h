@@ -14,6 +14,7 @@
 namespace sortie {
 
 class FixedController;
+class GenericRadarController;
 class SimAircraft;
 class SimDamagablePart;
 class WeaponsManager;
@@ -64,6 +65,8 @@ private:
     // The weapons block of a row: the selected station, what it holds, the aircraft's health.
     void FindWeapons(const engine::GameObject& root);
     void AppendWeaponCells(std::string& row) const;
+    // The sensors block: the radar's mode, its track's range and closing speed, the next heat seeker's lock.
+    void AppendSensorCells(std::string& row) const;
 
     // Where the "SeaLevel" object stands now (the origin when there is none).
     engine::Vector3 SeaLevel();
@@ -77,6 +80,7 @@ private:
     engine::Ref<SimAircraft> ownAircraft_;
     engine::Ref<WeaponsManager> weapons_;
     engine::Ref<SimDamagablePart> damage_;
+    engine::Ref<GenericRadarController> radar_;
     // The own model's velocity at the last row (or when it was first seen), for its load factor.
     engine::Vector3 ownVelocity_;
     double ownTime_ = -1.0;

@@ -16,6 +16,7 @@
 
 #include "apps/sortie/BattleReport.h"
 #include "apps/sortie/FlightTrace.h"
+#include "apps/sortie/MissileReport.h"
 #include "apps/sortie/SessionOptions.h"
 #include "apps/sortie/TestFlight.h"
 #include "engine/backend/BackendClient.h"
@@ -290,6 +291,7 @@ int Run(RunOptions o) {
                      r.text.c_str());
     });
     std::unique_ptr<app::BattleReport> report;
+    std::unique_ptr<app::MissileReport> missiles;
     LineWatch lineWatch;
     RemoteAircraftLog remoteAircraft;
     try {
@@ -332,6 +334,7 @@ int Run(RunOptions o) {
             return 1;
         }
         report = std::make_unique<app::BattleReport>(world);
+        missiles = std::make_unique<app::MissileReport>(world);
         if (o.session.mode == "campaign")
             Debug::LogWarning(
                 "campaign: this build has no campaign controller yet; the scene starts but joins no room");
@@ -354,6 +357,7 @@ int Run(RunOptions o) {
     for (long i = 1; i <= totalFrames; ++i) {
         world.Step(frame);
         if (report) report->Update();
+        if (missiles) missiles->Update();
         if (!o.connect.empty() && i % 10 == 0) remoteAircraft.Look(world);
         progress.Update(i, world.frameTime(), report ? report->Status() : std::string());
         if (o.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>(i / o.frameRate / o.speed));
@@ -369,6 +373,8 @@ int Run(RunOptions o) {
     if (report) {
         std::printf("session: %s\n", plan.describe.c_str());
         for (const std::string& line : report->Summary())
+            std::printf("%s\n", line.c_str());
+        for (const std::string& line : missiles->Summary())
             std::printf("%s\n", line.c_str());
     }
     std::string speed = wall > 0.0 ? Format::String("{0:N0}x real time", world.frameTime() / wall) : "instant";

@@ -102,9 +102,11 @@ void SearchRadars(benchmark::State& state, bool withRadars) {
         const float a = 0.1f * static_cast<float>(i);
         Target(*sky.world, Vector3(8000.0f * std::cos(a), 3000.0f + 50.0f * (i % 7), 8000.0f * std::sin(a)));
     }
-    for (int i = 0; withRadars && i < 100; ++i) {
+    // The units stand in both runs, so that the difference is the radars' own work.
+    for (int i = 0; i < 100; ++i) {
         GameObject* unit = sky.world->CreateGameObject("Unit");
         unit->transform()->SetPosition(Vector3(100.0f * (i % 10), 2000.0f, 100.0f * (i / 10)));
+        if (!withRadars) continue;
         auto* radar = unit->AddComponent<SimRadar>();
         radar->targetLayer = 1 << kEnemyLayer;
         if (i % 2 == 0) radar->maxYawFOV = radar->maxPitchFOV = 360.0f;  // half all round, half sectors

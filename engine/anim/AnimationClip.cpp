@@ -375,7 +375,7 @@ void ApplyComponentFloat(GameObject* object, const std::string& channel, float v
     Component* c = object->GetComponent(std::string_view(channel).substr(0, dot));
     if (c == nullptr) return;
     const FieldInfo* f = c->type().FindField(std::string_view(channel).substr(dot + 1));
-    if (f == nullptr || !f->read) return;
+    if (f == nullptr || f->readMember == nullptr) return;
     AssetReader r("channel '" + channel + "'", "clip");
     try {
         f->read(c, nlohmann::json(value), r);

@@ -40,4 +40,53 @@ void FieldTraits<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& 
     out = AnimationCurve(frames);
 }
 
+namespace detail {
+
+void ReadReference(const nlohmann::json& j, void* slot, BindReference bind, FieldReader& r) {
+    if (j.is_null()) return;
+    if (!j.is_object() || (!j.contains("ref") && !j.contains("prefab")))
+        r.Fail("expected null, {\"ref\": \"path\"} or {\"prefab\": \"Name\"}");
+    r.DeferReference(j, [slot, bind](GameObject* go) { return bind(go, slot); });
+}
+
+Object* FindClone(const Object* target, const CloneMap& map) {
+    if (target == nullptr) return nullptr;
+    auto it = map.find(target);
+    return it == map.end() ? nullptr : it->second;
+}
+
+std::string MissingComponent(const GameObject* go) {
+    return "object '" + FieldReader::Excerpt(go->name) + "' has no component of the field's type";
+}
+
+const nlohmann::json& ResolveAsset(const nlohmann::json& j, FieldReader& r) {
+    if (!(j.is_object() && j.size() == 1 && j.contains("asset"))) return j;
+    const auto& name = *j.find("asset");
+    if (!name.is_string()) r.Fail("asset name must be a string");
+    const nlohmann::json* asset = r.FindAsset(name.get<std::string>());
+    if (asset == nullptr) r.Fail("unknown asset '" + FieldReader::Excerpt(name.get<std::string>()) + "'");
+    return *asset;
+}
+
+}  // namespace detail
+
+template void ReadField(const nlohmann::json&, bool&, FieldReader&);
+template void ReadField(const nlohmann::json&, int&, FieldReader&);
+template void ReadField(const nlohmann::json&, float&, FieldReader&);
+template void ReadField(const nlohmann::json&, double&, FieldReader&);
+template void ReadField(const nlohmann::json&, std::string&, FieldReader&);
+template void ReadField(const nlohmann::json&, Vector2&, FieldReader&);
+template void ReadField(const nlohmann::json&, Vector3&, FieldReader&);
+template void ReadField(const nlohmann::json&, Quaternion&, FieldReader&);
+template void ReadField(const nlohmann::json&, Color&, FieldReader&);
+template void ReadField(const nlohmann::json&, AnimationCurve&, FieldReader&);
+template void ReadField(const nlohmann::json&, std::vector<int>&, FieldReader&);
+template void ReadField(const nlohmann::json&, std::vector<float>&, FieldReader&);
+template void ReadField(const nlohmann::json&, std::vector<std::string>&, FieldReader&);
+template void ReadField(const nlohmann::json&, std::vector<Vector3>&, FieldReader&);
+template void ReadField(const nlohmann::json&, Ref<GameObject>&, FieldReader&);
+template void ReadField(const nlohmann::json&, Ref<Transform>&, FieldReader&);
+template void ReadField(const nlohmann::json&, std::vector<Ref<GameObject>>&, FieldReader&);
+template void ReadField(const nlohmann::json&, std::vector<Ref<Transform>>&, FieldReader&);
+
 }  // namespace sortie::engine

@@ -216,41 +216,42 @@ struct FieldTraits<std::array<T, N>> {
     }
 };
 
+namespace detail {
+// The parts of reading and cloning a reference that do not depend on its type, compiled once.
+using BindReference = std::string (*)(GameObject* go, void* slot);
+void ReadReference(const nlohmann::json& j, void* slot, BindReference bind, FieldReader& r);
+Object* FindClone(const Object* target, const CloneMap& map);
+std::string MissingComponent(const GameObject* go);
+}  // namespace detail
+
 // A reference: null, {"ref": "path"} inside the document, or {"prefab": "Name"}.
 template <class T>
 struct FieldTraits<Ref<T>> {
     static void Read(const nlohmann::json& j, Ref<T>& out, FieldReader& r) {
         out = nullptr;
-        if (j.is_null()) return;
-        if (!j.is_object() || (!j.contains("ref") && !j.contains("prefab")))
-            r.Fail("expected null, {\"ref\": \"path\"} or {\"prefab\": \"Name\"}");
-        Ref<T>* slot = &out;
-        r.DeferReference(j, [slot](GameObject* go) -> std::string {
-            if constexpr (std::is_same_v<T, GameObject>) {
-                *slot = go;
-                return "";
-            } else if constexpr (std::is_same_v<T, Transform>) {
-                *slot = go->transform();
-                return "";
-            } else {
-                T* c = go->template GetComponent<T>();
-                if (c == nullptr)
-                    return "object '" + FieldReader::Excerpt(go->name) + "' has no component of the field's type";
-                *slot = c;
-                return "";
-            }
-        });
+        detail::ReadReference(j, &out, &Bind, r);
     }
     static void Copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& map) {
-        T* target = src.get();
-        if (target != nullptr) {
-            auto it = map.find(target);
-            if (it != map.end()) {
-                dst = static_cast<T*>(it->second);
-                return;
-            }
+        if (Object* clone = detail::FindClone(src.get(), map)) {
+            dst = static_cast<T*>(clone);
+            return;
         }
         dst = src;
+    }
+
+private:
+    static std::string Bind(GameObject* go, void* slot) {
+        Ref<T>& out = *static_cast<Ref<T>*>(slot);
+        if constexpr (std::is_same_v<T, GameObject>) {
+            out = go;
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            out = go->transform();
+        } else {
+            T* c = go->template GetComponent<T>();
+            if (c == nullptr) return detail::MissingComponent(go);
+            out = c;
+        }
+        return "";
     }
 };
 
@@ -270,21 +271,37 @@ void CopyField(T& dst, const T& src, const CloneMap& map) {
     }
 }
 
-// {"asset": "Name"} stands for the shared asset of that name anywhere a field value may stand.
+namespace detail {
+// {"asset": "Name"} stands for the shared asset of that name anywhere a field value may stand: the asset, else j.
+const nlohmann::json& ResolveAsset(const nlohmann::json& j, FieldReader& r);
+}  // namespace detail
+
 template <class T>
 void ReadField(const nlohmann::json& j, T& out, FieldReader& r) {
     // A value replaces what an earlier read of the same field left, the references in it too; only a record
     // changes just the fields it names, and those replace their own.
     if constexpr (!std::is_base_of_v<RecordTraits<T>, FieldTraits<T>>) r.ForgetReferences();
-    if (j.is_object() && j.size() == 1 && j.contains("asset")) {
-        const auto& name = *j.find("asset");
-        if (!name.is_string()) r.Fail("asset name must be a string");
-        const nlohmann::json* asset = r.FindAsset(name.get<std::string>());
-        if (asset == nullptr) r.Fail("unknown asset '" + FieldReader::Excerpt(name.get<std::string>()) + "'");
-        FieldTraits<T>::Read(*asset, out, r);
-        return;
-    }
-    FieldTraits<T>::Read(j, out, r);
+    FieldTraits<T>::Read(detail::ResolveAsset(j, r), out, r);
 }
+
+// The field types most classes use are read by code compiled once, in the engine.
+extern template void ReadField(const nlohmann::json&, bool&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, int&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, float&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, double&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, std::string&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, Vector2&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, Vector3&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, Quaternion&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, Color&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, AnimationCurve&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, std::vector<int>&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, std::vector<float>&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, std::vector<std::string>&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, std::vector<Vector3>&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, Ref<GameObject>&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, Ref<Transform>&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, std::vector<Ref<GameObject>>&, FieldReader&);
+extern template void ReadField(const nlohmann::json&, std::vector<Ref<Transform>>&, FieldReader&);
 
 }  // namespace sortie::engine

@@ -34,8 +34,18 @@ const std::string& MessageName(int id);
 struct FieldInfo {
     std::string name;
     // owner is the Component* for component fields, the record itself for record fields.
-    std::function<void(void* owner, const nlohmann::json& value, FieldReader& reader)> read;
-    std::function<void(void* dst, const void* src, const CloneMap& map)> copy;
+    void read(void* owner, const nlohmann::json& value, FieldReader& reader) const {
+        if (readMember != nullptr) readMember(*this, owner, value, reader);
+    }
+    void copy(void* dst, const void* src, const CloneMap& map) const {
+        if (copyMember != nullptr) copyMember(*this, dst, src, map);
+    }
+
+    // Plain functions of the owner and field types, with the member pointer kept as bytes: cheaper to compile in
+    // every registering file than a closure per field.
+    void (*readMember)(const FieldInfo& f, void* owner, const nlohmann::json& value, FieldReader& reader) = nullptr;
+    void (*copyMember)(const FieldInfo& f, void* dst, const void* src, const CloneMap& map) = nullptr;
+    alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
 };
 
 struct MethodInfo {

@@ -9,6 +9,7 @@
 //
 // Fields are the content fields (name -> member); methods serve both messages and named calls.
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -23,27 +24,42 @@ namespace sortie::engine {
 
 namespace detail {
 
+// Owner's member M, found from the owner pointer a field is handed (a Component* when AsComponent).
+template <class Owner, class M, bool AsComponent>
+M& MemberOf(const FieldInfo& f, void* owner) {
+    M Owner::*member;
+    std::memcpy(&member, f.member, sizeof member);
+    if constexpr (AsComponent) {
+        return static_cast<Owner*>(static_cast<Component*>(owner))->*member;
+    } else {
+        return static_cast<Owner*>(owner)->*member;
+    }
+}
+
+template <class Owner, class M, bool AsComponent>
+void ReadMember(const FieldInfo& f, void* owner, const nlohmann::json& j, FieldReader& r) {
+    ReadField(j, MemberOf<Owner, M, AsComponent>(f, owner), r);
+}
+
+template <class Owner, class M, bool AsComponent>
+void CopyMember(const FieldInfo& f, void* dst, const void* src, const CloneMap& map) {
+    CopyField(MemberOf<Owner, M, AsComponent>(f, dst), MemberOf<Owner, M, AsComponent>(f, const_cast<void*>(src)), map);
+}
+
 template <class Owner, class M>
 FieldInfo MakeField(std::string name, M Owner::*member, bool ownerIsComponent) {
+    static_assert(sizeof member <= sizeof FieldInfo::member && std::is_trivially_copyable_v<M Owner::*>);
     FieldInfo f;
     f.name = std::move(name);
+    std::memcpy(f.member, &member, sizeof member);
     if (ownerIsComponent) {
         if constexpr (std::is_base_of_v<Component, Owner>) {
-            f.read = [member](void* owner, const nlohmann::json& j, FieldReader& r) {
-                ReadField(j, static_cast<Owner*>(static_cast<Component*>(owner))->*member, r);
-            };
-            f.copy = [member](void* dst, const void* src, const CloneMap& map) {
-                CopyField(static_cast<Owner*>(static_cast<Component*>(dst))->*member,
-                          static_cast<const Owner*>(static_cast<const Component*>(src))->*member, map);
-            };
+            f.readMember = &ReadMember<Owner, M, true>;
+            f.copyMember = &CopyMember<Owner, M, true>;
         }
     } else {
-        f.read = [member](void* owner, const nlohmann::json& j, FieldReader& r) {
-            ReadField(j, static_cast<Owner*>(owner)->*member, r);
-        };
-        f.copy = [member](void* dst, const void* src, const CloneMap& map) {
-            CopyField(static_cast<Owner*>(dst)->*member, static_cast<const Owner*>(src)->*member, map);
-        };
+        f.readMember = &ReadMember<Owner, M, false>;
+        f.copyMember = &CopyMember<Owner, M, false>;
     }
     return f;
 }

@@ -54,33 +54,76 @@ void PlayerManagerNET::Awake() {
                 CreateAircraft(aircraftPrefab, transform()->position(), transform()->rotation())) {
             aircraft = made;
             SetUpOwnAircraft();
+            NameAircraft();
         }
         return;
     }
-    InvokeRepeating("SlowUpdate", 20.0f, 10.0f);
+    InvokeRepeating("CheckMissingPlayerObj", kFirstCheck, kCheckEvery);
     if (!data_) {
         // A copy at a guessed place or of an unknown side would mislead every radar and gun that sees it.
         engine::Debug::LogError("PlayerManagerNET on '" + gameObject()->name + "': creation data refused (" + why +
                                 "); no copy of the aircraft is made");
         return;
     }
-    CreateRemoteCopy();
+    engine::Debug::Log("Spawn Remote player team id: " + std::to_string(data_->team));
+    StartRemoteCopy();
+}
+
+void PlayerManagerNET::StartRemoteCopy() {
+    // Content loads at once here; the copy still comes 2 s after, inactive, and shows 4 s later, as peers expect:
+    // by then the pose stream has placed it and the owner is surely known.
+    copyPending_ = true;
+    Invoke("CreateRemoteCopy", kCopyAfterLoad);
+}
+
+engine::Vector3 PlayerManagerNET::CopyPlace() const {
+    if (smoothing.hasRecord()) return smoothing.dest;
+    // No record yet: the spawn spot from the creation data, measured from this client's own sea-level reference,
+    // which a floating origin may have moved away from the owner's.
+    engine::Vector3 seaLevel = engine::Vector3::zero();
+    if (engine::GameObject* sea = world().FindWithTag("SeaLevel")) seaLevel = sea->transform()->position();
+    return seaLevel + data_->fromSeaLevel;
 }
 
 void PlayerManagerNET::CreateRemoteCopy() {
-    // Positions on the wire are measured from this client's own sea-level reference, which a floating origin
-    // may have moved away from the owner's.
-    engine::Vector3 seaLevel = engine::Vector3::zero();
-    if (engine::GameObject* sea = world().FindWithTag("SeaLevel"))
-        seaLevel = sea->transform()->position();
-    else
+    copyPending_ = false;
+    if (aircraft || !data_) return;
+    if (!world().FindWithTag("SeaLevel"))
         engine::Debug::LogWarning("PlayerManagerNET on '" + gameObject()->name +
                                   "': no object tagged SeaLevel; the copy is placed from the world origin");
     const std::string& prefab = obsrvrPrefabName.empty() ? aircraftPrefab : obsrvrPrefabName;
-    if (engine::GameObject* made = CreateAircraft(prefab, seaLevel + data_->fromSeaLevel, transform()->rotation())) {
+    engine::Debug::Log("Loading observer resource: " + prefab);
+    if (engine::GameObject* made = CreateAircraft(prefab, CopyPlace(), transform()->rotation())) {
         aircraft = made;
-        SetUpCopy();
+        made->SetActive(false);
+        copyPending_ = true;
+        Invoke("ActivateRemoteCopy", kCopyActivation);
     }
+}
+
+void PlayerManagerNET::ActivateRemoteCopy() {
+    copyPending_ = false;
+    engine::GameObject* copy = aircraft.get();
+    if (!copy) return;
+    copy->SetActive(true);
+    engine::Rigidbody* body = copy->GetComponent<engine::Rigidbody>();
+    if (body) {
+        body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+        body->SetCenterOfMass(engine::Vector3::zero());
+    }
+    SetUpCopy();
+    const engine::Vector3 place = CopyPlace();
+    if (body)
+        body->SetPosition(place);
+    else
+        copy->transform()->SetPosition(place);
+    moving_ = true;
+    NameAircraft();
+}
+
+void PlayerManagerNET::NameAircraft() {
+    const auto* view = GetComponent<engine::NetworkView>();
+    if (aircraft && view) aircraft->name += "~" + std::to_string(view->viewID);
 }
 
 engine::NetworkView* PlayerManagerNET::RemoteCallView() const {
@@ -124,14 +167,17 @@ void PlayerManagerNET::SetOwnerForRemote() {
     aircraft->BroadcastMessage("SetRemoteMode");
 }
 
-void PlayerManagerNET::SlowUpdate() {
+void PlayerManagerNET::CheckMissingPlayerObj() {
     const auto* view = GetComponent<engine::NetworkView>();
     if (view && view->client() && view->client()->inRoom() && view->owner() == nullptr) {
         // Only the owner may remove the object for everyone; here it just goes.
         engine::Object::Destroy(gameObject());
         return;
     }
-    if (!aircraft && data_) CreateRemoteCopy();
+    if (!aircraft && data_ && !copyPending_) {
+        moving_ = false;
+        StartRemoteCopy();
+    }
 }
 
 engine::GameObject* PlayerManagerNET::CreateAircraft(const std::string& prefab, const engine::Vector3& position,
@@ -202,7 +248,7 @@ void PlayerManagerNET::FixedUpdate() {
     smoothing.law = vehicleType == 1 ? RemoteSmoothing::Ground() : RemoteSmoothing::Aircraft();
     smoothing.UpdateDestination(net->serverTime());
     engine::GameObject* copy = aircraft.get();
-    if (!copy || vehicleType < 0 || vehicleType > 1) return;
+    if (!copy || !moving_ || vehicleType < 0 || vehicleType > 1) return;
     if (!smoothing.hasRecord()) {
         if (copy->activeSelf()) copy->SetActive(false);
         return;
@@ -233,6 +279,17 @@ void PlayerManagerNET::GameRestart(engine::Transform* spot) {
     aircraft->BroadcastMessage("GameRestart", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
+void PlayerManagerNET::SetHome(engine::Transform* home) {
+    // Nobody has to answer: an aircraft without a way home ignores it.
+    if (aircraft) aircraft->BroadcastMessage("SetHome", engine::Value(home));
+}
+
+void PlayerManagerNET::PlayerDestroyed() {
+    // The owner's aircraft has gone: the network object goes on every client, and each takes its copy along.
+    auto* view = GetComponent<engine::NetworkView>();
+    if (view && view->client() && view->isMine()) view->client()->Destroy(gameObject());
+}
+
 void PlayerManagerNET::AccelerometerCalibrate() {
     // Nobody has to answer: an aircraft without tilt input ignores it.
     if (aircraft) aircraft->BroadcastMessage("AccelerometerCalibrate");
@@ -247,10 +304,14 @@ SORTIE_REGISTER(PlayerManagerNET) {
     c.Field("team", &PlayerManagerNET::team);
     c.Field("networkView2", &PlayerManagerNET::networkView2);
     c.Field("vehicleType", &PlayerManagerNET::vehicleType);
-    c.Method("SlowUpdate", &PlayerManagerNET::SlowUpdate);
+    c.Method("CheckMissingPlayerObj", &PlayerManagerNET::CheckMissingPlayerObj);
+    c.Method("CreateRemoteCopy", &PlayerManagerNET::CreateRemoteCopy);
+    c.Method("ActivateRemoteCopy", &PlayerManagerNET::ActivateRemoteCopy);
     c.Method("SetOwnerForRemote", &PlayerManagerNET::SetOwnerForRemote);
     c.Method("GamePause", &PlayerManagerNET::GamePause);
     c.Method("GameResume", &PlayerManagerNET::GameResume);
     c.Method("GameRestart", &PlayerManagerNET::GameRestart);
     c.Method("AccelerometerCalibrate", &PlayerManagerNET::AccelerometerCalibrate);
+    c.Method("SetHome", &PlayerManagerNET::SetHome);
+    c.Method("PlayerDestroyed", &PlayerManagerNET::PlayerDestroyed);
 }

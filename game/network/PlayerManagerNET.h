@@ -32,6 +32,10 @@ public:
     };
 
     static constexpr float kOwnerForRemoteDelay = 5.0f;  // s after a copy is set up
+    static constexpr float kCopyAfterLoad = 2.0f;        // s from the copy's content loaded to the copy, inactive
+    static constexpr float kCopyActivation = 4.0f;       // s more until it shows and moves
+    static constexpr float kFirstCheck = 20.0f;          // s to the first check for a lost copy or owner
+    static constexpr float kCheckEvery = 10.0f;          // s between the later ones
 
     std::string aircraftPrefab;                // content name of the aircraft this object flies ("F16C")
     std::string obsrvrPrefabName;              // content name of the copy the other clients show; none: the aircraft
@@ -42,7 +46,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
     // Other clients, every 10 s from 20 s on: gone when the owner has left, a lost copy made again.
-    void SlowUpdate();
+    void CheckMissingPlayerObj();
+    // Other clients: the copy made inactive where the stream has the owner, then shown, set up and moving.
+    void CreateRemoteCopy();
+    void ActivateRemoteCopy();
     // 5 s after a copy is set up: its owning player, and its copy modes once more for what has appeared since.
     void SetOwnerForRemote();
 
@@ -51,6 +58,9 @@ public:
     void GameResume();
     void GameRestart(engine::Transform* spot);
     void AccelerometerCalibrate();
+    void SetHome(engine::Transform* home);
+    // Sent when the owner's aircraft goes away: removes this object on every client.
+    void PlayerDestroyed();
 
     bool isRemote() const { return remote_; }
     engine::NetworkView* RemoteCallView() const;
@@ -73,8 +83,13 @@ private:
     // The set-up messages that tell a new aircraft or copy whose it is and which side it flies for.
     void SetUpOwnAircraft();
     void SetUpCopy();
-    void CreateRemoteCopy();
+    void StartRemoteCopy();
+    // Aircraft and copies end their names in "~" and the view id, so that every client names them alike.
+    void NameAircraft();
+    engine::Vector3 CopyPlace() const;
     bool remote_ = false;
+    bool copyPending_ = false;          // a copy is on its way: the lost-copy check waits for it
+    bool moving_ = false;               // the copy is shown and follows the stream
     std::optional<CreationData> data_;  // as checked at creation
     bool loggedBadRecord_ = false;
 };

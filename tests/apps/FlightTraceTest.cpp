@@ -22,6 +22,7 @@
 #include "game/aircraft/engines/SimTurbineEngine.h"
 #include "game/aircraft/flightmodel/SimAircraft.h"
 #include "game/aircraft/flightmodel/SimAircraftControl.h"
+#include "game/avionics/radar/GenericRadarController.h"
 #include "game/flightkit/FixedComputer.h"
 #include "game/flightkit/FixedController.h"
 #include "game/flightkit/SkyralisAerofoil.h"
@@ -33,6 +34,7 @@
 #include "game/flightkit/VantoSkyra_SnapOnTerrain.h"
 #include "game/interaction/CameraManager.h"
 #include "game/interaction/cameras/CameraZoomController.h"
+#include "game/weapons/missiles/HeatSeekMissileController.h"
 #include "game/weapons/stores/WeaponsManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -193,11 +195,12 @@ TEST_F(FlightTraceTest, HeaderNamesEveryColumnWithItsUnit) {
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 1u);  // written at once, before any row
     const std::vector<std::string> want = {
-        "time_s",    "x_m",         "y_m",      "z_m",      "altitude_m",   "speed_ms",     "speed_kts",
-        "ias_kts",   "cas_kts",     "mach",     "aoa_deg",  "sideslip_deg", "load_g",       "bank_deg",
-        "pitch_deg", "heading_deg", "throttle", "thrust_N", "fuel_kg",      "rpm",          "fuel_flow_kg_h",
-        "gear",      "flaps",       "airbrake", "canopy",   "volt_V",       "pressure_psi", "station",
-        "count",     "health_pct",  "view",     "fov_deg",  "origin_x_m",   "origin_y_m",   "origin_z_m"};
+        "time_s",     "x_m",         "y_m",        "z_m",        "altitude_m",   "speed_ms",     "speed_kts",
+        "ias_kts",    "cas_kts",     "mach",       "aoa_deg",    "sideslip_deg", "load_g",       "bank_deg",
+        "pitch_deg",  "heading_deg", "throttle",   "thrust_N",   "fuel_kg",      "rpm",          "fuel_flow_kg_h",
+        "gear",       "flaps",       "airbrake",   "canopy",     "volt_V",       "pressure_psi", "station",
+        "count",      "health_pct",  "view",       "fov_deg",    "origin_x_m",   "origin_y_m",   "origin_z_m",
+        "radar_mode", "stt_range_m", "closing_ms", "seeker_lock"};
     EXPECT_EQ(Cells(lines[0]), want);
 }
 
@@ -245,7 +248,7 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
                                 0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < kit.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 35u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 39u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < kit.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), kit.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -295,7 +298,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     for (std::size_t r = 5; r < lines.size(); ++r) {  // past the core's first smoothing
         SCOPED_TRACE(lines[r]);
         const std::vector<std::string> cells = Cells(lines[r]);
-        ASSERT_EQ(cells.size(), 35u);
+        ASSERT_EQ(cells.size(), 39u);
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         EXPECT_NEAR(cell(4), 5000.0, 10.0);         // sea level at 0
         EXPECT_NEAR(cell(5), 200.0, 1.0);           // held at cruise speed
@@ -313,6 +316,8 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
         EXPECT_EQ(cells[30], std::to_string(CameraManager::index));
         EXPECT_NEAR(cell(31), CameraZoomController::currentFOV, 0.005);
         EXPECT_EQ(cells[32] + cells[33] + cells[34], "0.000.000.00");
+        // The radar is off and no seeker searches on the "OFF" station.
+        EXPECT_EQ(cells[35] + "," + cells[36] + "," + cells[37] + "," + cells[38], "0,0,0.0,0");
     }
     // The gun selected: its station and its rounds; then the bombs.
     auto* weapons = f16->GetComponentInChildren<WeaponsManager>();
@@ -320,7 +325,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     weapons->SetWeapon(1);
     RunTo(world.time() + 0.25);
     std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 35u);
+    ASSERT_EQ(last.size(), 39u);
     EXPECT_EQ(last[27], "1");
     EXPECT_EQ(last[28], "511");
     weapons->SetWeapon(4);
@@ -328,6 +333,24 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     last = Cells(Lines(file).back());
     EXPECT_EQ(last[27], "4");
     EXPECT_EQ(last[28], "4");
+    // The sensors: the radar's single-target track with its range and closing speed, and a hanging heat seeker's
+    // lock once its display keeps it searching.
+    auto* radar = f16->GetComponentInChildren<GenericRadarController>();
+    ASSERT_NE(radar, nullptr);
+    // Both held still (their timers off), so the cells show exactly the state set here.
+    radar->SetEnabled(false);
+    radar->current_mode = GenericRadarController::RADAR_MODE::STT;
+    radar->STT_target_range = 1234.4f;
+    radar->STT_target_closing_speed = -56.78f;
+    HeatSeekMissileController* seeker = nullptr;
+    for (HeatSeekMissileController* m : f16->GetComponentsInChildren<HeatSeekMissileController>())
+        seeker = m;
+    ASSERT_NE(seeker, nullptr) << "the AIM-9Ms on their rails";
+    seeker->SetEnabled(false);
+    seeker->isAct = seeker->isLocked = true;
+    RunTo(world.time() + 0.15);
+    last = Cells(Lines(file).back());
+    EXPECT_EQ(last[35] + "," + last[36] + "," + last[37] + "," + last[38], "3,1234,-56.8,1");
 }
 
 // F16C_V1 on the own flight model, air-started by its spawn placement at 2000 m above the flight-test field (200 m/s,
@@ -355,7 +378,7 @@ TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
     const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005, 5e-4, 0.05, 0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < own.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 35u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), 39u) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < own.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), own.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -397,7 +420,7 @@ TEST_F(FlightTraceTest, TheSystemsColumnsShowTheF16CsActuatorsAndNetworks) {
     RunTo(world.time() + 30.0);  // past the spawn hold's 18 s and the gear's travel
     const std::vector<std::string> first = Cells(Lines(file)[1]);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 35u);
+    ASSERT_EQ(last.size(), 39u);
     EXPECT_EQ(first[25], "0");     // a cold network at spawn
     EXPECT_EQ(last[21], "1.000");  // gear up
     EXPECT_EQ(last[22], "0.000");  // flaps in
@@ -423,7 +446,7 @@ TEST_F(FlightTraceTest, TheSystemsColumnsFollowAnOwnModelAircraftsMixerAndNetwor
     FlightTrace::Install(world, file);
     RunTo(world.time() + 2.0);
     const std::vector<std::string> before = Cells(Lines(file).back());
-    ASSERT_EQ(before.size(), 35u);
+    ASSERT_EQ(before.size(), 39u);
     jet->BroadcastMessage("ToggleGear", false);
     RunTo(world.time() + 1.0);
     const double moving = std::stod(Cells(Lines(file).back())[21]);
@@ -451,7 +474,7 @@ TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     RunTo(2.0);
     ASSERT_GT(trace.rows(), 10);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 35u);
+    ASSERT_EQ(last.size(), 39u);
     EXPECT_EQ(last[17], "nan");
     // No weapons manager and no damage model: no station, nothing held, whole.
     EXPECT_EQ(last[27], "-1");

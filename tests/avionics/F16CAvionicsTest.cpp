@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/avionics/hud/Projection_computer_hud.h"
 #include "game/avionics/radar/AltitudeRadarController.h"
 #include "game/avionics/radar/GenericRadarController.h"
 #include "game/avionics/radar/RadarBlipController.h"
@@ -17,6 +19,11 @@
 #include "game/avionics/warning/RWR_Controller.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 #include "game/interaction/BasicTouchControlManager.h"
+#include "game/weapons/missiles/HeatSeekMissileController.h"
+#include "game/weapons/missiles/HeatSeekMissileHUD.h"
+#include "game/weapons/missiles/RadarMissileController.h"
+#include "game/weapons/missiles/RadarMissileHUD.h"
+#include "game/weapons/stores/WeaponsManager.h"
 #include "tests/avionics/AvionicsFixture.h"
 
 namespace sortie::avionicstest {
@@ -122,6 +129,54 @@ TEST_F(F16CAvionicsTest, TheRadarPageFindsAndLocksADroneAhead) {
     EXPECT_EQ(drone->GetComponent<SignalLog>()->scans.back().signal_type, RadarNetworkController::kLock);
     EXPECT_EQ(drone->GetComponent<SignalLog>()->scans.back().radarSignalSignature, "APG-68");
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Radar"), 0) << log.Dump();
+}
+
+// The missile stations' displays from the weapon button: the AIM-9M's takes the right stick's button, keeps the next
+// missile searching along the boresight with the radar's antenna at hand and shows its ranges on the radar; the
+// AIM-7M's hands the next missile the radar and shows the radar missile's ranges. A station left hides its display.
+TEST_F(F16CAvionicsTest, TheMissileStationsRunTheirDisplaysWhenSelected) {
+    Run(3.5f);  // past the weapons' late start, which selects "OFF"
+    auto* weapons = root->GetComponentInChildren<WeaponsManager>();
+    ASSERT_NE(weapons, nullptr);
+    ASSERT_GE(weapons->Gunsights.size(), 4u);
+    GameObject* irSight = Find("Weapons/AIM9M/Sight")->gameObject();
+    GameObject* rdrSight = Find("Weapons/AIM7M/Sight")->gameObject();
+    EXPECT_EQ(weapons->Gunsights[2].get(), irSight);
+    EXPECT_EQ(weapons->Gunsights[3].get(), rdrSight);
+    EXPECT_FALSE(irSight->activeSelf());
+    EXPECT_FALSE(rdrSight->activeSelf());
+
+    weapons->SetWeapon(2);
+    ASSERT_TRUE(irSight->activeSelf());
+    EXPECT_EQ(panel->joystick_R_ButtonController.get(), irSight);
+    auto* irDisplay = irSight->GetComponent<HeatSeekMissileHUD>();
+    ASSERT_NE(irDisplay, nullptr);
+    EXPECT_EQ(irDisplay->radarController.get(), radar);
+    ASSERT_TRUE(irDisplay->projectionComputer && irDisplay->heatseekAudio && irDisplay->locked_audio);
+    Run(0.6f);
+    HeatSeekMissileController* seeker = irDisplay->heatSeekMissile.get();
+    ASSERT_NE(seeker, nullptr) << "the station's next missile";
+    EXPECT_TRUE(seeker->isAct);
+    EXPECT_EQ(seeker->tMissileAim.get(), Find("Weapons/AIM9M/Sight/Boresight"));
+    EXPECT_EQ(seeker->tRadar.get(), radar->tRadarDisc.get());
+    EXPECT_FLOAT_EQ(radar->weapon_max_range, 18000.0f);
+    EXPECT_FLOAT_EQ(radar->weapon_min_range, 300.0f);
+    EXPECT_EQ(irDisplay->heatseekAudio->clip, irDisplay->seeking_audio) << "searching, nothing ahead";
+    panel->buttonJoyR_Tap(0);
+    EXPECT_EQ(panel->buttonJoyR_texts[0]->text, HeatSeekMissileController::ModeName(seeker->seekerMode));
+
+    weapons->SetWeapon(3);
+    EXPECT_FALSE(irSight->activeSelf());
+    EXPECT_FALSE(seeker->isAct) << "the deselected station's seeker rests";
+    ASSERT_TRUE(rdrSight->activeSelf());
+    Run(0.6f);
+    auto* rdrDisplay = rdrSight->GetComponent<RadarMissileHUD>();
+    ASSERT_NE(rdrDisplay, nullptr);
+    ASSERT_NE(rdrDisplay->radarMissileController.get(), nullptr);
+    EXPECT_EQ(rdrDisplay->radarMissileController->controllerRadar.get(), radar);
+    EXPECT_FLOAT_EQ(radar->weapon_max_range, 45000.0f);
+    EXPECT_FLOAT_EQ(radar->weapon_eff_range, 15000.0f);
+    EXPECT_FLOAT_EQ(radar->weapon_min_range, 1000.0f);
 }
 
 TEST_F(F16CAvionicsTest, ItsWarningReceiverHearsARadarThatPaintsIt) {

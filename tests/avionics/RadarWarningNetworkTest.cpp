@@ -94,11 +94,11 @@ protected:
         });
         return mine;
     }
-    // The copy of Alpha's aircraft on Bravo.
+    // The copy of Alpha's aircraft on Bravo, once shown (6 s after its network object arrives).
     GameObject* CopyOnBravo() {
         for (PlayerManagerNET* m : b.world->FindObjectsOfType<PlayerManagerNET>())
             if (m->isRemote() && m->GetComponent<engine::NetworkView>()->ownerActor() == a.client->localActor())
-                return m->aircraft.get();
+                return m->aircraft && m->aircraft->activeSelf() ? m->aircraft.get() : nullptr;
         return nullptr;
     }
     // Bravo's radar, 9 km south of Alpha's copy and facing it, searching.
@@ -132,7 +132,7 @@ protected:
 TEST_F(RadarWarningNetworkTest, ARadarOnBravoPaintingAlphasCopyReachesAlphasThreatList) {
     PlayerManagerNET* mine = Spawn(a, alphaAt);
     ASSERT_NE(mine, nullptr);
-    ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }));
+    ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }, 8.0));
     GameObject* copy = CopyOnBravo();
     GenericRadarController* radar = BravoRadar(copy);
     net.RunFor(3.0);
@@ -168,7 +168,7 @@ TEST_F(RadarWarningNetworkTest, ARadarOnBravoPaintingAlphasCopyReachesAlphasThre
 
 TEST_F(RadarWarningNetworkTest, TheCopysReceiverForwardsOneSignalEachHalfSecondWhateverTheRadar) {
     PlayerManagerNET* mine = Spawn(a, alphaAt);
-    ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }));
+    ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }, 8.0));
     GameObject* copy = CopyOnBravo();
     // Two radars track the copy once their search has it (a copy reflects only after its set-up): a lock signal
     // from each every beam tick.
@@ -187,7 +187,7 @@ TEST_F(RadarWarningNetworkTest, TheCopysReceiverForwardsOneSignalEachHalfSecondW
 
 TEST_F(RadarWarningNetworkTest, AMalformedCallIsDroppedWithOneLine) {
     PlayerManagerNET* mine = Spawn(a, alphaAt);
-    ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }));
+    ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }, 8.0));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     net.With(b, [&] {
         PlayerManagerNET* remote = nullptr;
@@ -217,7 +217,7 @@ TEST_F(RadarWarningNetworkTest, ACopyNeverTakesThePlayersPanel) {
     ASSERT_NE(bravo, nullptr);
     net.RunFor(1.0);
     ASSERT_NE(Spawn(a, alphaAt), nullptr);
-    ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }));
+    ASSERT_TRUE(net.RunUntil([&] { return CopyOnBravo() != nullptr; }, 8.0));
     net.RunFor(8.0);  // both have passed their 5 s registration
     AdvancedTouchControlController* panel = b.world->FindObjectOfType<AdvancedTouchControlController>(true);
     EXPECT_EQ(panel->goRadar.get(), bravo->aircraft.get());

@@ -63,7 +63,13 @@ TEST_F(RemoteCopies, TheOwnersAircraftCarriesItsCamerasAndTheCopyNone) {
         a.client->Instantiate("F16C_player_network", at, engine::Quaternion::identity(), 0,
                               MainGamePlayPlayerSpawn::CreationData(at));
     });
-    ASSERT_TRUE(net.RunUntil([&] { return b.world->FindObjectOfType<PlayerManagerNET>() != nullptr; }));
+    // The copy shows 6 s after its network object arrives.
+    ASSERT_TRUE(net.RunUntil(
+        [&] {
+            auto* m = b.world->FindObjectOfType<PlayerManagerNET>();
+            return m != nullptr && m->aircraft && m->aircraft->activeSelf();
+        },
+        8.0));
     net.Step(5);
     PlayerManagerNET* mine = nullptr;
     PlayerManagerNET* copy = nullptr;

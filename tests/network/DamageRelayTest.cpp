@@ -67,15 +67,16 @@ protected:
                                                        MainGamePlayPlayerSpawn::CreationData(at));
             owner = go->GetComponent<PlayerManagerNET>();
         });
-        EXPECT_TRUE(net.RunUntil([&] { return Copy() != nullptr; }));
-        net.RunFor(6.0);  // past the owner's spawn grace
+        EXPECT_TRUE(net.RunUntil([&] { return Copy() != nullptr; }, 8.0));  // shown 6 s after it is heard of
+        net.RunFor(6.0);                                                    // past the owner's spawn grace
     }
     ~DamageRelay() override { MainGamePlay::ResetSession(); }
 
     GameObject* Aircraft() const { return owner->aircraft.get(); }
     GameObject* Copy() const {
         auto* manager = bravo.world->FindObjectOfType<PlayerManagerNET>();
-        return manager != nullptr ? manager->aircraft.get() : nullptr;
+        GameObject* copy = manager != nullptr ? manager->aircraft.get() : nullptr;
+        return copy != nullptr && copy->activeSelf() ? copy : nullptr;
     }
     static GameObject* PartOf(GameObject* aircraft, const char* name) {
         return aircraft->transform()->Find(name)->gameObject();

@@ -36,6 +36,7 @@ public:
     void GameResume() { seen.push_back("GameResume"); }
     void GameRestart() { seen.push_back("GameRestart"); }
     void AccelerometerCalibrate() { seen.push_back("AccelerometerCalibrate"); }
+    void SetHome() { seen.push_back("SetHome"); }
     void ActivateColliders() { seen.push_back("ActivateColliders"); }
     void SetSide(int side) { seen.push_back("SetSide " + std::to_string(side)); }
     void SetOwnerName(std::string name) { seen.push_back("SetOwnerName " + name); }
@@ -83,6 +84,16 @@ protected:
         return mine;
     }
     PlayerManagerNET* Remote() { return b.world->FindObjectOfType<PlayerManagerNET>(); }
+    // Waits until Bravo shows the copy: it is made 2 s after its content has loaded and shown 4 s later.
+    PlayerManagerNET* ShownCopy() {
+        EXPECT_TRUE(net.RunUntil(
+            [&] {
+                PlayerManagerNET* r = Remote();
+                return r != nullptr && r->aircraft && r->aircraft->activeSelf();
+            },
+            8.0));
+        return Remote();
+    }
     // The aircraft template of a peer's content, to change what the next copy is built from.
     engine::Rigidbody* TemplateBody(engine::NetHarness::Peer& p) {
         engine::Rigidbody* body = nullptr;
@@ -124,13 +135,11 @@ TEST_F(PlayerManagerNETTest, PeerPlacesAStillCopyAtItsSeaLevelPlusTheOffset) {
     ASSERT_NE(mine, nullptr);
     EXPECT_FALSE(mine->aircraft->GetComponent<engine::Rigidbody>()->isKinematic);
 
-    PlayerManagerNET* copy = Remote();
+    PlayerManagerNET* copy = ShownCopy();
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->aircraft.get(), nullptr);
     EXPECT_TRUE(copy->isRemote());
     EXPECT_EQ(copy->team, 2);
-    const Vector3 expected = seaB + (spawnAt - seaA);  // (1300, 75, -2100)
-    EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), expected, 1e-3f));
     EXPECT_TRUE(SameRotation(copy->aircraft->transform()->rotation(), spawnRotation));
     EXPECT_NE(copy->aircraft->tag, "Player");
     EXPECT_EQ(b.world->FindWithTag("Player"), nullptr);
@@ -140,6 +149,37 @@ TEST_F(PlayerManagerNETTest, PeerPlacesAStillCopyAtItsSeaLevelPlusTheOffset) {
     const Vector3 owner = mine->aircraft->transform()->position() - seaA;
     EXPECT_LT(owner.y, spawnAt.y - seaA.y - 1.0f);
     EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position() - seaB, owner, 1.0f));
+}
+
+// A still owner (kinematic template): the copy comes 2 s after its content has loaded, inactive, at the owner's place
+// from this peer's sea level, and shows 4 s later; both end their names in "~" and the view id.
+TEST_F(PlayerManagerNETTest, TheCopyComesTwoSecondsAfterLoadingAndShowsFourSecondsLater) {
+    PlayerManagerNET* mine = SpawnOnAlpha(2);
+    ASSERT_NE(mine, nullptr);
+    const int id = mine->GetComponent<engine::NetworkView>()->viewID;
+    ASSERT_GT(id, 0);
+    const std::string suffix = "~" + std::to_string(id);
+    EXPECT_TRUE(mine->aircraft->name.ends_with(suffix)) << mine->aircraft->name;
+    EXPECT_EQ(mine->aircraft->name.find('~'), mine->aircraft->name.size() - suffix.size());
+
+    PlayerManagerNET* copy = Remote();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->aircraft.get(), nullptr);
+    net.RunFor(1.9);
+    EXPECT_EQ(copy->aircraft.get(), nullptr);
+    net.RunFor(0.2);
+    ASSERT_NE(copy->aircraft.get(), nullptr);
+    EXPECT_FALSE(copy->aircraft->activeSelf());
+    const Vector3 expected = seaB + (spawnAt - seaA);  // (1300, 75, -2100)
+    EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), expected, 1e-3f));
+    net.RunFor(3.8);
+    EXPECT_FALSE(copy->aircraft->activeSelf());
+    net.RunFor(0.2);
+    EXPECT_TRUE(copy->aircraft->activeSelf());
+    EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), expected, 1e-3f));
+    EXPECT_TRUE(copy->aircraft->name.ends_with(suffix)) << copy->aircraft->name;
+    EXPECT_EQ(b.LogCount(engine::LogLevel::Info, "Spawn Remote player team id: 2"), 1);
+    EXPECT_EQ(b.LogCount(engine::LogLevel::Info, "Loading observer resource: A10A_observer"), 1);
 }
 
 TEST_F(PlayerManagerNETTest, TheOwnersAircraftAndTheCopyLearnTheirSide) {
@@ -153,7 +193,7 @@ TEST_F(PlayerManagerNETTest, TheOwnersAircraftAndTheCopyLearnTheirSide) {
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->aircraft->GetComponent<AircraftListener>()->seen,
               (std::vector<std::string>{"ActivateColliders", "SetSide 2", "SetOwnerPlayer Alpha"}));
-    PlayerManagerNET* copy = Remote();
+    PlayerManagerNET* copy = ShownCopy();
     ASSERT_NE(copy->aircraft.get(), nullptr);
     // The copy's marker announces it as a remote copy of no side yet as it wakes; the owner's side follows.
     AircraftListener* shown = copy->aircraft->GetComponent<AircraftListener>();
@@ -175,7 +215,7 @@ TEST_F(PlayerManagerNETTest, TheCopySitsOnItsOwnersSideLayer) {
         SCOPED_TRACE(team);
         PlayerManagerNET* mine = SpawnOnAlpha(team);
         ASSERT_NE(mine, nullptr);
-        PlayerManagerNET* copy = Remote();
+        PlayerManagerNET* copy = ShownCopy();
         ASSERT_NE(copy->aircraft.get(), nullptr);
         EXPECT_EQ(copy->aircraft->layer(), layer);
         const auto* marker = copy->aircraft->GetComponent<UnitMasterSettings>();
@@ -210,7 +250,7 @@ TEST_F(PlayerManagerNETTest, DestroyingTheNetworkObjectRemovesTheAircraftOnEvery
     PlayerManagerNET* mine = SpawnOnAlpha(1);
     ASSERT_NE(mine, nullptr);
     engine::Ref<engine::GameObject> ownAircraft = mine->aircraft;
-    engine::Ref<engine::GameObject> copyAircraft = Remote()->aircraft;
+    engine::Ref<engine::GameObject> copyAircraft = ShownCopy()->aircraft;
     ASSERT_TRUE(ownAircraft && copyAircraft);
     net.With(a, [&] { EXPECT_TRUE(a.client->Destroy(mine->gameObject())); });
     EXPECT_TRUE(net.RunUntil([&] { return Remote() == nullptr; }));
@@ -222,14 +262,14 @@ TEST_F(PlayerManagerNETTest, DestroyingTheNetworkObjectRemovesTheAircraftOnEvery
 
 TEST_F(PlayerManagerNETTest, ALostCopyIsMadeAgainAndALeavingOwnerTakesItsObjectAlong) {
     ASSERT_NE(SpawnOnAlpha(2), nullptr);
-    PlayerManagerNET* copy = Remote();
+    PlayerManagerNET* copy = ShownCopy();
     ASSERT_NE(copy->aircraft.get(), nullptr);
     net.With(b, [&] { b.world->Destroy(copy->aircraft.get()); });
     net.Step(2);
     ASSERT_EQ(copy->aircraft.get(), nullptr);
-    net.RunFor(15.0);
-    EXPECT_EQ(copy->aircraft.get(), nullptr);  // the first check comes 20 s after creation
-    net.RunFor(6.0);
+    net.RunFor(13.0);
+    EXPECT_EQ(copy->aircraft.get(), nullptr);  // the first check comes 20 s after creation, the copy 2 s later
+    net.RunFor(4.0);
     ASSERT_NE(copy->aircraft.get(), nullptr);
     EXPECT_TRUE(VectorNear(copy->aircraft->transform()->position(), seaB + (spawnAt - seaA), 1e-3f));
     engine::Ref<engine::GameObject> again = copy->aircraft;
@@ -262,11 +302,30 @@ TEST_F(PlayerManagerNETTest, SessionMessagesReachTheAircraftAndRestartMovesIt) {
         mine->gameObject()->SendMessage("GameResume");
         mine->gameObject()->SendMessage("AccelerometerCalibrate");
         mine->gameObject()->SendMessage("GameRestart", spot->transform());
-        EXPECT_EQ(listener->seen,
-                  (std::vector<std::string>{"GamePause", "GameResume", "AccelerometerCalibrate", "GameRestart"}));
+        mine->gameObject()->SendMessage("SetHome", spot->transform());
+        EXPECT_EQ(listener->seen, (std::vector<std::string>{"GamePause", "GameResume", "AccelerometerCalibrate",
+                                                            "GameRestart", "SetHome"}));
         EXPECT_TRUE(VectorNear(mine->aircraft->transform()->position(), {5.0f, 3.0f, 7.0f}, 1e-4f));
         EXPECT_TRUE(SameRotation(mine->aircraft->transform()->rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f)));
     });
+}
+
+// The owner's aircraft going away says so to its network object, which goes everywhere with the copies; a copy's
+// own object ignores it (only the owner may remove it).
+TEST_F(PlayerManagerNETTest, PlayerDestroyedRemovesTheObjectFromEveryClientWhenTheOwnerSaysIt) {
+    PlayerManagerNET* mine = SpawnOnAlpha(1);
+    ASSERT_NE(mine, nullptr);
+    PlayerManagerNET* copy = ShownCopy();
+    ASSERT_NE(copy, nullptr);
+    engine::Ref<engine::GameObject> shown = copy->aircraft;
+    net.With(b, [&] { copy->gameObject()->SendMessage("PlayerDestroyed"); });
+    net.Step(10);
+    ASSERT_EQ(Remote(), copy);
+    net.With(a, [&] { mine->gameObject()->SendMessage("PlayerDestroyed"); });
+    EXPECT_TRUE(net.RunUntil([&] { return Remote() == nullptr; }));
+    net.Step(2);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(a.world->FindObjectOfType<PlayerManagerNET>(), nullptr);
 }
 
 TEST(PlayerManagerNETData, CreationDataIsCheckedEntryByEntry) {
@@ -317,4 +376,5 @@ SORTIE_REGISTER(AircraftListener) {
     c.Method("GameResume", &AircraftListener::GameResume);
     c.Method("GameRestart", &AircraftListener::GameRestart);
     c.Method("AccelerometerCalibrate", &AircraftListener::AccelerometerCalibrate);
+    c.Method("SetHome", &AircraftListener::SetHome);
 }

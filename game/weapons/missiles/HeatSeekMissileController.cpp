@@ -18,6 +18,7 @@
 #include "game/interaction/BasicTouchControlManager.h"
 #include "game/session/MainGamePlay.h"
 #include "game/weapons/missiles/MissileGuidance.h"
+#include "game/weapons/missiles/MissileWeaponView.h"
 
 namespace sortie {
 
@@ -218,35 +219,27 @@ void HeatSeekMissileController::SlowTrack() {
     isTrack = true;
 }
 
-void HeatSeekMissileController::WeaponView(bool on) {
-    if (cameraOutside) cameraOutside->SetEnabled(on);
-    if (flirScreen) flirScreen->SetActive(on);
+MissileWeaponView HeatSeekMissileController::View() const {
+    return {cameraOutside.get(), flirScreen.get(), textUI_speed.get()};
 }
 
 void HeatSeekMissileController::SlowCamera() {
-    if (!LocalHuman()) return;
-    WeaponView(true);
-    InvokeRepeating("KeepWeaponViewOpen", kKeepViewSeconds, kKeepViewSeconds);
+    if (LocalHuman()) View().Open(*this);
 }
 
 void HeatSeekMissileController::KeepWeaponViewOpen() {
-    if (flirScreen) flirScreen->SetActive(true);
+    View().KeepOpen();
 }
 
 void HeatSeekMissileController::StopActive() {
     isAct = false;
-    // Only the local pilot's own missile opened the cockpit's weapon view.
-    if (LocalHuman()) WeaponView(false);
-    CancelInvoke("KeepWeaponViewOpen");
-    if (textUI_speed) textUI_speed->gameObject()->SetActive(false);
+    View().Close(*this, LocalHuman());
 }
 
 void HeatSeekMissileController::SlowUpdate() {
     if (!isAct) return;
     if (LocalHuman()) {
-        speed_mach = speed / UtilityFunctions::CalculateSpeedOfSound(altitude);
-        topSpeed = std::max(topSpeed, speed_mach);
-        if (textUI_speed) textUI_speed->text = MissileGuidance::MachText(speed_mach, topSpeed);
+        speed_mach = View().ReadMach(speed, altitude, topSpeed);
     }
     if (isTrack && targetRig) targetRig->gameObject()->BroadcastMessage("IncomingMissileHeatSeek", rigMissile.get());
 }
@@ -289,7 +282,7 @@ void HeatSeekMissileController::FixedUpdate() {
 }
 
 void HeatSeekMissileController::OnDestroy() {
-    if (LocalHuman()) WeaponView(false);
+    if (LocalHuman()) View().Show(false);
     if (targetRig) ChatPilotSpeak::SendSpeakCommand(isRemote, myTeamId, splashSpeakCommand, isAI, ownerName);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/network/ChatPilotSpeak.h"
+#include "game/weapons/missiles/MissileWeaponView.h"
 
 namespace sortie::engine {
 class Camera;
@@ -30,8 +31,7 @@ public:
     static constexpr float kSearchSeconds = 0.1f;   // the seeker's search period
     static constexpr float kSlowSeconds = 0.5f;     // read-out and warning period
     static constexpr float kCameraSeconds = 0.25f;  // after tracking starts
-    static constexpr float kKeepViewSeconds = 1.0f;
-    static constexpr int kMaxSpheres = 1000;  // a search longer than this is refused as bad content
+    static constexpr int kMaxSpheres = 1000;        // a search longer than this is refused as bad content
 
     std::string ownerName;
     int myTeamId = 0;
@@ -123,7 +123,7 @@ private:
     void LoseTarget();
     void GimbalToRest();
     void ShowHelmetCue(bool show);
-    void WeaponView(bool on);
+    MissileWeaponView View() const;
     bool CheckSearchSettings();
 
     bool searchUsable_ = true;

@@ -13,6 +13,7 @@
 #include "game/interaction/BasicTouchControlManager.h"
 #include "game/session/MainGamePlay.h"
 #include "game/weapons/missiles/MissileGuidance.h"
+#include "game/weapons/missiles/MissileWeaponView.h"
 
 namespace sortie {
 
@@ -70,38 +71,31 @@ void RadarMissileController::SlowTrack() {
     if (!guidanceLost_) isTrack = true;
 }
 
-void RadarMissileController::WeaponView(bool on) {
-    if (cameraOutside) cameraOutside->SetEnabled(on);
-    if (flirScreen) flirScreen->SetActive(on);
+MissileWeaponView RadarMissileController::View() const {
+    return {cameraOutside.get(), flirScreen.get(), textUI_speed.get()};
 }
 
 void RadarMissileController::SlowCamera() {
-    if (!LocalHuman()) return;
-    WeaponView(true);
-    InvokeRepeating("KeepWeaponViewOpen", kKeepViewSeconds, kKeepViewSeconds);
+    if (LocalHuman()) View().Open(*this);
 }
 
 void RadarMissileController::KeepWeaponViewOpen() {
-    if (flirScreen) flirScreen->SetActive(true);
+    View().KeepOpen();
 }
 
 void RadarMissileController::StopActive() {
     isAct = false;
     isTrack = false;
-    if (LocalHuman()) WeaponView(false);
-    CancelInvoke("KeepWeaponViewOpen");
-    if (textUI_speed) textUI_speed->gameObject()->SetActive(false);
+    View().Close(*this, LocalHuman());
 }
 
 void RadarMissileController::SlowUpdate() {
     if (!isAct) return;
     if (LocalHuman()) {
-        speed_mach = speed / UtilityFunctions::CalculateSpeedOfSound(altitude);
-        topSpeed = std::max(topSpeed, speed_mach);
-        if (textUI_speed) textUI_speed->text = MissileGuidance::MachText(speed_mach, topSpeed);
+        speed_mach = View().ReadMach(speed, altitude, topSpeed);
         if (fired && speed_mach < kCameraOffMach) {
             CancelInvoke("KeepWeaponViewOpen");
-            WeaponView(false);
+            View().Show(false);
         }
     }
     if (isTrack && targetRig) targetRig->gameObject()->BroadcastMessage("IncomingMissileRadar", rigMissile.get());
@@ -159,7 +153,7 @@ void RadarMissileController::FixedUpdate() {
 
 void RadarMissileController::OnDestroy() {
     if (targetRig) ChatPilotSpeak::SendSpeakCommand(isRemote, myTeamId, splashSpeakCommand, isAI, ownerName);
-    if (LocalHuman()) WeaponView(false);
+    if (LocalHuman()) View().Show(false);
 }
 
 }  // namespace sortie

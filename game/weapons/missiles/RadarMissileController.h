@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/network/ChatPilotSpeak.h"
+#include "game/weapons/missiles/MissileWeaponView.h"
 
 namespace sortie::engine {
 class Camera;
@@ -27,8 +28,7 @@ class RadarMissileController : public engine::Component {
 public:
     static constexpr float kSlowSeconds = 0.5f;     // read-out and warning period
     static constexpr float kCameraSeconds = 0.25f;  // after tracking starts
-    static constexpr float kKeepViewSeconds = 1.0f;
-    static constexpr float kCameraOffMach = 0.2f;  // a spent missile closes the weapon view
+    static constexpr float kCameraOffMach = 0.2f;   // a spent missile closes the weapon view
 
     engine::Ref<GenericRadarController> controllerRadar;  // the carrier's radar, set by the display or the AI
     engine::Ref<engine::Rigidbody> rigMissile;            // found in the parents when unset
@@ -101,7 +101,7 @@ public:
 
 private:
     bool LocalHuman() const { return !isRemote && !isAI; }
-    void WeaponView(bool on);
+    MissileWeaponView View() const;
     void ClearTarget();
 
     bool guidanceLost_ = false;

@@ -32,6 +32,12 @@ void SimBulletLeadCalc::OnEnable() {
 void SimBulletLeadCalc::Update() {
     engine::GameObject* marker = goAimPoint.get();
     if (marker == nullptr) return;
+    // Without a target of its own the sight leads the radar's nearest contact, and follows it as that changes; a
+    // target set otherwise is kept.
+    if (SimRadar* r = radar.get(); r != nullptr && (!myTarget || myTarget.get() == radarTarget_.get())) {
+        myTarget = r->closestTarget;
+        radarTarget_ = myTarget;
+    }
     engine::Transform* target = myTarget.get();
     const engine::Rigidbody* targetRig =
         target != nullptr ? target->gameObject()->GetComponentInParent<engine::Rigidbody>(true) : nullptr;

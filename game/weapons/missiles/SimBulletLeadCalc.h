@@ -16,7 +16,7 @@ class SimRadar;
 
 // The gun lead sight: an aim marker where the gun's rounds would meet a moving target, the target advanced by the
 // relative velocity over the rounds' flight time; the HUD panel's red reticle follows it. Only in rooms that allow
-// external views.
+// external views. Unless content names a target, it leads the search radar's nearest contact.
 class SimBulletLeadCalc : public engine::Component {
 public:
     static constexpr int kMarkerLayer = 5;
@@ -41,6 +41,7 @@ private:
     engine::Ref<engine::GameObject> goAimPoint;
     engine::Ref<engine::Transform> t;
     engine::Ref<HUDPanel_controller> panelController;
+    engine::Ref<engine::Transform> radarTarget_;  // the radar contact last taken as the target
 };
 
 }  // namespace sortie

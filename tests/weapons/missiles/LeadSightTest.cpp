@@ -91,6 +91,47 @@ TEST_F(LeadSightTest, TheMarkerLeadsTheTargetByTheRelativeVelocityOverTheFlightT
     EXPECT_FALSE(marker->activeSelf());
 }
 
+// Content names no target: the sight takes the radar's nearest contact, follows it as the radar's choice changes and
+// hides when the radar has none; a target set otherwise is kept whatever the radar sees.
+TEST_F(LeadSightTest, WithoutATargetOfItsOwnTheSightLeadsTheRadarsNearestContact) {
+    MainGamePlay::allow_ext_view = 1;
+    SimBulletLeadCalc* sight = Sight();
+    const auto bandit = [&](const char* name, float ahead, const Vector3& velocity) {
+        GameObject* go = Target(name, {0, kAltitude, ahead}, {2, 2, 2}, velocity, 15);
+        go->tag = "Aircraft";
+        return go;
+    };
+    GameObject* far = bandit("Far", 1645, {0, 0, 150});
+    sight->radar->ScanTargets();
+    Step(1, 0.0f);
+    ASSERT_EQ(sight->myTarget.get(), far->transform()) << "the radar's only contact";
+    ASSERT_TRUE(sight->aimPoint()->gameObject()->activeSelf());
+    const float seconds = sight->targetDist / 820.0f;
+    EXPECT_TRUE(engine::test::VectorNear(sight->aimPoint()->position() - far->transform()->position(),
+                                         Vector3(0, 0, -100) * seconds, 0.05f));
+
+    GameObject* near = bandit("Near", 825, {0, 0, 250});
+    sight->radar->ScanTargets();
+    Step(1, 0.0f);
+    EXPECT_EQ(sight->myTarget.get(), near->transform()) << "a nearer contact takes over";
+
+    world.DestroyImmediate(near);
+    world.DestroyImmediate(far);
+    sight->radar->ScanTargets();
+    Step(1, 0.0f);
+    EXPECT_EQ(sight->myTarget.get(), nullptr);
+    EXPECT_FALSE(sight->aimPoint()->gameObject()->activeSelf());
+    EXPECT_FALSE(HUDPanel_controller::red_Rectile_driver_transform);
+
+    GameObject* chosen = Target("Chosen", {0, kAltitude, 900}, {2, 2, 2}, {0, 0, 250});
+    sight->myTarget = chosen->transform();
+    bandit("Other", 600, {0, 0, 250});
+    sight->radar->ScanTargets();
+    Step(1, 0.0f);
+    EXPECT_NE(sight->radar->closestTarget.get(), nullptr);
+    EXPECT_EQ(sight->myTarget.get(), chosen->transform()) << "a target set by hand stays";
+}
+
 TEST_F(LeadSightTest, ASideTwoPilotsRadarLooksAtSideOne) {
     MainGamePlay::allow_ext_view = 1;
     EXPECT_EQ(Sight(2)->radar->targetLayer, 1 << 13);
