@@ -75,11 +75,11 @@ void BattleReport::ReadRoom() {
 }
 
 void BattleReport::ReadAIUnits() {
-    std::map<int, bool> present;
+    // Each read stamps the units it finds, so no set of them is built every frame.
+    ++aiReads_;
     for (const AIManagerNET* m : world_.FindObjectsOfType<AIManagerNET>()) {
-        const int id = m->GetInstanceID();
-        present[id] = true;
-        AIUnitSeen& seen = aiUnits_[id];
+        AIUnitSeen& seen = aiUnits_[m->GetInstanceID()];
+        seen.readAt = aiReads_;
         if (m->mySide != 0) seen.team = m->mySide;
         const engine::GameObject* actor = m->actor.get();
         const auto* model = actor ? actor->GetComponent<SimDamagablePart>() : nullptr;
@@ -87,7 +87,7 @@ void BattleReport::ReadAIUnits() {
     }
     // A unit the room removed without a crash report went with its actors all the same.
     for (auto& [id, seen] : aiUnits_)
-        if (!present.count(id)) seen.lost = true;
+        if (seen.readAt != aiReads_) seen.lost = true;
 }
 
 int BattleReport::AISpawned(int team) const {

@@ -83,6 +83,7 @@ public:
     struct AIUnitSeen {
         int team = 0;
         bool lost = false;
+        long readAt = 0;  // the last read that found the unit
     };
     int AISpawned(int team) const;
     int AILost(int team) const;
@@ -91,6 +92,7 @@ private:
     // Looks for AI units that appeared, and for those that went down (crash reported) or were removed.
     void ReadAIUnits();
     std::map<int, AIUnitSeen> aiUnits_;
+    long aiReads_ = 0;
 };
 
 }  // namespace sortie::app

@@ -558,7 +558,16 @@ double AerofoilDesign::EstimateReCutoffBase(double chord, double k) {
 }
 
 double AerofoilDesign::EstimateReFromBase(double speed, double chord, double ρ, double μ, double mach, double base) {
-    const double cutoff = mach < 0.9 ? 38.21 * base : 44.62 * base * std::pow(mach, 1.16);
+    return EstimateReFromBase(speed, chord, ρ, μ, mach, base, ReCutoffMachPower(mach));
+}
+
+double AerofoilDesign::ReCutoffMachPower(double mach) {
+    return mach < 0.9 ? 1.0 : std::pow(mach, 1.16);
+}
+
+double AerofoilDesign::EstimateReFromBase(double speed, double chord, double ρ, double μ, double mach, double base,
+                                          double machPower) {
+    const double cutoff = mach < 0.9 ? 38.21 * base : 44.62 * base * machPower;
     return std::min(ρ * speed * chord / μ, cutoff);
 }
 
@@ -569,13 +578,17 @@ double AerofoilDesign::EstimateSkinDragCoefficient(double rootChord, double tipC
 }
 
 double AerofoilDesign::EstimateSkinDragFromRe(double reR, double reT) {
-    const double tipPower = std::pow(reT, -0.375);
-    const double a = 13.5054 * std::pow(reR, -0.375);
-    const double b = 13.5054 * tipPower;
-    const double c = 8.7453 * tipPower;
-    const double rootTerm = 0.074 / std::pow(reR, 0.2) * std::pow(a + 0.8, 0.8);
-    const double tipTerm = 0.074 / std::pow(reT, 0.2);
-    return 0.5 * (rootTerm + 0.5 * (tipTerm * std::pow(b + 0.8, 0.8) + tipTerm * std::pow(c + 0.9, 0.8)));
+    return SkinDragFromTerms(EstimateRootSkinDragTerm(reR), EstimateSkinDragTerms(reT));
+}
+
+double AerofoilDesign::EstimateRootSkinDragTerm(double re) {
+    return 0.074 / std::pow(re, 0.2) * std::pow(13.5054 * std::pow(re, -0.375) + 0.8, 0.8);
+}
+
+AerofoilDesign::SkinDragTerms AerofoilDesign::EstimateSkinDragTerms(double re) {
+    const double power = std::pow(re, -0.375);
+    const double base = 0.074 / std::pow(re, 0.2);
+    return {base * std::pow(13.5054 * power + 0.8, 0.8), base * std::pow(8.7453 * power + 0.9, 0.8)};
 }
 
 double AerofoilDesign::CDf(int kind, double chordRatio, double areaRatio, double δ) {

@@ -55,10 +55,26 @@ public:
     // and the Reynolds number from it.
     static double EstimateReCutoffBase(double chord, double k);
     static double EstimateReFromBase(double speed, double chord, double ρ, double μ, double mach, double base);
+    // The same with the cut-off's Mach term given (ReCutoffMachPower(mach)), so the cells of a surface and both
+    // ends of a cell compute it once.
+    static double ReCutoffMachPower(double mach);
+    static double EstimateReFromBase(double speed, double chord, double ρ, double μ, double mach, double base,
+                                     double machPower);
     static double EstimateSkinDragCoefficient(double rootChord, double tipChord, double speed, double ρ, double μ,
                                               double mach, double k);
     // The skin-friction coefficient from the root and tip Reynolds numbers.
     static double EstimateSkinDragFromRe(double reR, double reT);
+    // The two terms of that coefficient at one end's Reynolds number: `root` is the root's whole share and the
+    // tip's first term, `tip` the tip's second. A cell's tip is its outboard neighbour's root, so the terms of one
+    // end serve both cells.
+    struct SkinDragTerms {
+        double root = 0.0, tip = 0.0;
+    };
+    static SkinDragTerms EstimateSkinDragTerms(double re);
+    static double EstimateRootSkinDragTerm(double re);
+    static double SkinDragFromTerms(double rootTerm, const SkinDragTerms& tip) {
+        return 0.5 * (rootTerm + 0.5 * (tip.root + tip.tip));
+    }
     static double CDf(int kind, double chordRatio, double areaRatio, double δ);
     // Lift divides by √φ and drag multiplies by it; h is the distance to the ground.
     static double EstimateGroundEffectFactor(double h, double span);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "engine/audio/AudioSource.h"
@@ -401,6 +402,10 @@ void SkyralisAerofoil::AnalyseForces() {
     bool probed = false;
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
     DeflectionReads controlReads, flapReads;
+    double machOfPower = std::numeric_limits<double>::quiet_NaN(), machPower = 1.0;
+    AerofoilDesign::SkinDragTerms inboardTip;
+    double inboardTipRe = 0.0;
+    bool haveInboardTip = false;
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
         Cell& cell = m_cells[i];
         const AerofoilDesign::CellPoints stored = AerofoilDesign::_cellPoints(*this, cell);
@@ -511,10 +516,24 @@ void SkyralisAerofoil::AnalyseForces() {
         const double tipBase = cell._reBaseTip.Get(
             {cell.m_tipChord, k}, [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, k); });
         const double speed = cell.m_V * 1.945;
-        const double reR = AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, air.μ, M, rootBase);
-        const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, air.μ, M, tipBase);
-        cell.ΔCDsfr =
-            FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] { return AerofoilDesign::EstimateSkinDragFromRe(reR, reT); }));
+        // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what
+        // they can: the Mach term while the flow speed repeats, and a cell's root terms with its inboard
+        // neighbour's tip.
+        if (!(M < 0.9) && !(M == machOfPower)) {
+            machOfPower = M;
+            machPower = AerofoilDesign::ReCutoffMachPower(M);
+        }
+        const double reR =
+            AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, air.μ, M, rootBase, machPower);
+        const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, air.μ, M, tipBase, machPower);
+        cell.ΔCDsfr = FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] {
+            const double rootTerm =
+                haveInboardTip && reR == inboardTipRe ? inboardTip.root : AerofoilDesign::EstimateRootSkinDragTerm(reR);
+            inboardTip = AerofoilDesign::EstimateSkinDragTerms(reT);
+            inboardTipRe = reT;
+            haveInboardTip = true;
+            return AerofoilDesign::SkinDragFromTerms(rootTerm, inboardTip);
+        }));
         cell.ΔCDi = FiniteOr0((CL * cell.m_ARf) * (CL * cell.m_ARf) / (3.142 * AR * cell.m_e));
 
         const double rootφ = std::sqrt(φ);

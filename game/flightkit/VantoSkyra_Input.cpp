@@ -1,9 +1,8 @@
 #include "game/flightkit/VantoSkyra_Input.h"
 
-#include <string_view>
-
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
+#include "engine/input/InputName.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
@@ -19,8 +18,26 @@ namespace sortie {
 using engine::Mathf;
 
 namespace {
+// The pad's axes, interned once: they are read every frame.
+const engine::InputName& AileronAxis() {
+    static const engine::InputName name("Aileron");
+    return name;
+}
+const engine::InputName& ElevatorAxis() {
+    static const engine::InputName name("Elevator");
+    return name;
+}
+const engine::InputName& RudderAxis() {
+    static const engine::InputName name("Rudder");
+    return name;
+}
+const engine::InputName& ThrottleAxis() {
+    static const engine::InputName name("Throttle Joystick");
+    return name;
+}
+
 // A gamepad axis, or 0 when the input configuration has none of that name (a phone without a pad).
-float Axis(std::string_view name) {
+float Axis(const engine::InputName& name) {
     engine::World* w = engine::World::Current();
     if (w == nullptr) return 0.0f;
     auto& input = engine::InputSystem::Of(*w);
@@ -29,11 +46,9 @@ float Axis(std::string_view name) {
 
 // The input of this frame carries the axis: some source has written it. An axis that is only declared by the
 // input configuration (every axis is, headless or on a phone) does not count.
-bool Fed(std::string_view name) {
+bool Fed(const engine::InputName& name) {
     engine::World* w = engine::World::Current();
-    if (w == nullptr) return false;
-    const auto& axes = engine::InputSystem::Of(*w).current().axes;
-    return axes.find(name) != axes.end();
+    return w != nullptr && engine::InputSystem::Of(*w).AxisWritten(name);
 }
 }  // namespace
 
@@ -72,9 +87,9 @@ void VantoSkyra_Input::Update() {
 }
 
 void VantoSkyra_Input::ControlCalibrate() {
-    _aileronCalibrate = Axis("Aileron");
-    _elevatorCalibrate = Axis("Elevator");
-    _rudderCalibrate = Axis("Rudder");
+    _aileronCalibrate = Axis(AileronAxis());
+    _elevatorCalibrate = Axis(ElevatorAxis());
+    _rudderCalibrate = Axis(RudderAxis());
 }
 
 void VantoSkyra_Input::ConnectFlightControls() {
@@ -99,14 +114,14 @@ void VantoSkyra_Input::HandheldInput() {
 }
 
 void VantoSkyra_Input::GamepadInput() {
-    pad_.throttle = Fed("Throttle Joystick");
-    pad_.rudder = Fed("Rudder");
-    pad_.aileron = Fed("Aileron");
-    pad_.elevator = Fed("Elevator");
-    pc_throttle = (Axis("Throttle Joystick") + 1.0f) * 0.5f;
-    pad_.yaw = (Axis("Rudder") - _rudderCalibrate) * pc_control_sense_rudd;
-    pad_.roll = (Axis("Aileron") - _aileronCalibrate) * pc_control_sense_ail;
-    pad_.pitch = (Axis("Elevator") - _elevatorCalibrate) * pc_control_sense_elev;
+    pad_.throttle = Fed(ThrottleAxis());
+    pad_.rudder = Fed(RudderAxis());
+    pad_.aileron = Fed(AileronAxis());
+    pad_.elevator = Fed(ElevatorAxis());
+    pc_throttle = (Axis(ThrottleAxis()) + 1.0f) * 0.5f;
+    pad_.yaw = (Axis(RudderAxis()) - _rudderCalibrate) * pc_control_sense_rudd;
+    pad_.roll = (Axis(AileronAxis()) - _aileronCalibrate) * pc_control_sense_ail;
+    pad_.pitch = (Axis(ElevatorAxis()) - _elevatorCalibrate) * pc_control_sense_elev;
     pc_rudder = pad_.yaw * InputSettingsController::Yaw_Sens;
     pc_aileron = pad_.roll * InputSettingsController::Roll_Sens;
     pc_elevator = pad_.pitch * InputSettingsController::Pitch_Sens;

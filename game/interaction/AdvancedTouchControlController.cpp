@@ -7,6 +7,7 @@
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/InputName.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/text/Format.h"
@@ -318,19 +319,24 @@ void AdvancedTouchControlController::InitVehicleMode() {
 }
 
 void AdvancedTouchControlController::GamepadInput() {
-    const auto axis = [](std::string_view name) {
+    // Interned once: the pad is read every frame.
+    static const engine::InputName hatsLR("Hats LR"), hatsUD("Hats UD"), fireCannon("Fire Cannon"), fire("Fire"),
+        changeWeapon("Change Weapon"), button0("Button 0"), button1("Button 1"), button2("Button 2"),
+        landingGear("Landing Gear"), flapsUp("Flaps Up"), flapsDown("Flaps Down"), airbrake("Airbrake"),
+        wheelBrake("Wheel Brake"), hook("Hook"), eject("Eject");
+    const auto axis = [](const engine::InputName& name) {
         engine::World* w = engine::World::Current();
         if (w == nullptr) return 0.0f;
         auto& input = engine::InputSystem::Of(*w);
         return input.IsDeclared(name) ? input.GetAxis(name) : 0.0f;
     };
-    const auto down = [](std::string_view name) {
+    const auto down = [](const engine::InputName& name) {
         engine::World* w = engine::World::Current();
         if (w == nullptr) return false;
         auto& input = engine::InputSystem::Of(*w);
         return input.IsDeclared(name) && input.GetButtonDown(name);
     };
-    const auto up = [](std::string_view name) {
+    const auto up = [](const engine::InputName& name) {
         engine::World* w = engine::World::Current();
         if (w == nullptr) return false;
         auto& input = engine::InputSystem::Of(*w);
@@ -339,33 +345,34 @@ void AdvancedTouchControlController::GamepadInput() {
     // The sticks keep their last values while a repair runs, as with the fingers; the buttons still work.
     if (!RepairDelayScript::repairing) {
         vehicle_joyStick = OutputOf(vehicle_joystickController);
-        airplane_joystick_R = OutputOf(airplane_joystick_R_Controller) + Vector2(axis("Hats LR"), -axis("Hats UD"));
+        airplane_joystick_R = OutputOf(airplane_joystick_R_Controller) + Vector2(axis(hatsLR), -axis(hatsUD));
         airplane_joystick_trim = OutputOf(airplane_Trim_Controller);
     }
-    if (down("Fire Cannon")) TapFireCannon();
-    if (up("Fire Cannon")) TapFireCannonRelease();
-    if (down("Fire")) TapFire();
-    if (up("Fire")) TapFireRelease();
-    if (down("Change Weapon")) TapWeapon();
-    if (down("Button 0")) buttonJoyR_Tap(0);
-    if (down("Button 1")) buttonJoyR_Tap(1);
-    if (down("Button 2")) buttonJoyR_Tap(2);
+    if (down(fireCannon)) TapFireCannon();
+    if (up(fireCannon)) TapFireCannonRelease();
+    if (down(fire)) TapFire();
+    if (up(fire)) TapFireRelease();
+    if (down(changeWeapon)) TapWeapon();
+    if (down(button0)) buttonJoyR_Tap(0);
+    if (down(button1)) buttonJoyR_Tap(1);
+    if (down(button2)) buttonJoyR_Tap(2);
     // The panel's system buttons; the wheel brake is held like the finger holds it.
-    if (down("Landing Gear")) TapLandingGear();
-    if (down("Flaps Up")) TapFlapUp();
-    if (down("Flaps Down")) TapFlapDn();
-    if (down("Airbrake")) TapAirbrake();
-    if (down("Wheel Brake")) WheelBrakeButtonDown();
-    if (up("Wheel Brake")) WheelBrakeButtonRelease();
-    if (down("Hook")) TapHook();
-    if (down("Eject")) TapEject();
+    if (down(landingGear)) TapLandingGear();
+    if (down(flapsUp)) TapFlapUp();
+    if (down(flapsDown)) TapFlapDn();
+    if (down(airbrake)) TapAirbrake();
+    if (down(wheelBrake)) WheelBrakeButtonDown();
+    if (up(wheelBrake)) WheelBrakeButtonRelease();
+    if (down(hook)) TapHook();
+    if (down(eject)) TapEject();
 }
 
 // "Radar" taps the radar button, pad or not (the right-stick buttons are the pad mapping's).
 void AdvancedTouchControlController::RadarButtonInput() {
     auto& input = engine::InputSystem::Of(world());
+    static const engine::InputName radar("Radar");
     input.current();  // latches this frame first: a name a source feeds counts as set up from then on
-    if (input.IsDeclared("Radar") && input.GetButtonDown("Radar")) TapRadar();
+    if (input.IsDeclared(radar) && input.GetButtonDown(radar)) TapRadar();
 }
 
 SORTIE_REGISTER(AdvancedTouchControlController) {

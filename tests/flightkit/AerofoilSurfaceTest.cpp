@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/flightkit/AerofoilDesign.h"
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/SkyralisAerofoil.h"
@@ -190,6 +191,35 @@ TEST_F(AerofoilSurfaceTest, AnAdvancedSurfaceReadsItsLiftAndDragByMach) {
         EXPECT_NEAR(advanced->m_cells[0].m_Mach, c.mach, 0.01);
         EXPECT_NEAR(advanced->Lift / plain->Lift, c.ratio, 0.03) << "Mach " << c.mach;
         EXPECT_NEAR(empty->Lift, 0.0, 1e-6) << "no tables read as empty ones";
+    }
+}
+
+// The skin friction is shared between neighbouring cells and kept from step to step; each cell must still read what
+// the formula gives for its own flow, bit for bit: below Mach 0.9, above it (where the Reynolds number's cut-off moves
+// with the Mach number), rolling (each cell meets its own speed), and again at the same flow.
+TEST_F(AerofoilSurfaceTest, EachCellsSkinFrictionIsTheFormulasForItsOwnFlow) {
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right, [](Foil& f) {
+        f.subdivision = 6;
+        f.m_taper = 40;
+    });
+    ASSERT_TRUE(wing->allOk);
+    ASSERT_EQ(wing->m_cells.size(), 6u);
+    const double a = core->m_atmosphere.a;
+    for (double mach : {0.5, 0.95, 1.3, 0.95, 2.0, 0.5}) {
+        for (float roll : {0.0f, 0.8f}) {
+            for (int pass = 0; pass < 2; ++pass) {
+                Airflow(mach * a, 2);
+                body->SetAngularVelocity(Vector3(0, 0, roll));
+                wing->AnalyseForces();
+                for (std::size_t i = 0; i < wing->m_cells.size(); ++i) {
+                    const Foil::Cell& c = wing->m_cells[i];
+                    const double expected = AerofoilDesign::EstimateSkinDragCoefficient(
+                        c.m_rootChord, c.m_tipChord, c.m_V * 1.945, core->ρ, core->m_atmosphere.μ, c.m_Mach, wing->k);
+                    EXPECT_EQ(c.ΔCDsfr, expected) << "Mach " << mach << " roll " << roll << " cell " << i;
+                    EXPECT_GT(c.ΔCDsfr, 0.0);
+                }
+            }
+        }
     }
 }
 
