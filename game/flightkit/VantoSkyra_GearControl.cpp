@@ -191,7 +191,9 @@ void VantoSkyra_GearControl::SlowUpdate() {
     const float kias = IndicatedAirspeed();
     if (kias <= max_gear_speed_kts - kAutoGearRearm) temp = false;
     const SkyralisActuator* gear = GearActuator(controller.get());
-    if (kias > max_gear_speed_kts && gear != nullptr && gear->actuatorState == State::Engaged && !temp) {
+    // A gear already travelling up is left alone: a click now would only bounce off the lever.
+    if (kias > max_gear_speed_kts && gear != nullptr && gear->actuatorState == State::Engaged && !in_transition &&
+        !temp) {
         temp = true;
         ClickLever();
     }

@@ -109,6 +109,35 @@ TEST_F(F16CSystemsTest, TheLeverSpringsBackAbove300KnotsAndLowersTheGearBelow) {
     EXPECT_EQ(jet->gearActuator->actuatorState, SkyralisActuator::ActuatorState::Engaged);
 }
 
+// A raise started below the gear speed that passes it while the gear travels is left to finish: the automatic raise
+// is for a gear that is down and still, and its click would only bounce the lever.
+TEST_F(F16CSystemsTest, TheAutomaticRaiseLeavesAGearThatIsAlreadyTravellingUp) {
+    Spawn(Vector3(0, 1000, 0));
+    HotStart();
+    body->SetVelocity(Vector3(0, 0, 145.0f));  // under 300 knots, gear down
+    Interactable_Object* lever = Part<Interactable_Object>(root, "Systems/Cockpit/GEAR");
+    auto* gearControl = root->GetComponentInChildren<VantoSkyra_GearControl>();
+    ASSERT_TRUE(gearControl->autoGearUp);
+    Fly(1.5f, [](float) { return Controls{0, 0, 0, 0.8f}; });
+    ASSERT_LT(computer->m_KIAS, 300.0);
+    ASSERT_EQ(jet->gearActuator->actuatorState, SkyralisActuator::ActuatorState::Engaged);
+    lever->UpdateRender(0);  // down, as the gear is
+    lever->ActionClick();    // up
+    ASSERT_TRUE(gearControl->in_transition) << StatusText();
+    body->SetVelocity(Vector3(0, 0, 175.0f));  // well past 300 knots while the gear travels
+    bool bounced = false;
+    Fly(
+        8,
+        [](float) {
+            return Controls{0, 0, 0, 0.8f};
+        },
+        [&](float) { bounced = bounced || StatusText() == "Above landing gear speed."; });
+    ASSERT_GT(computer->m_KIAS, 300.0);
+    EXPECT_FALSE(bounced);
+    EXPECT_EQ(lever->selected_mode, 1);
+    EXPECT_EQ(jet->gearActuator->actuatorState, SkyralisActuator::ActuatorState::Disengaged);  // up
+}
+
 TEST_F(F16CSystemsTest, OnItsParkingBrakeAtMilitaryPowerItMovesLessThanHalfAMetreInTenSeconds) {
     Spawn(Vector3(0, 3, -1400));
     HotStart();
