@@ -210,17 +210,17 @@ TEST_F(EventRelay, OwnersEventsReplayOnceOnTheCopyAndNeverComeBack) {
          [&] { net.With(alpha, [&] { Relay().ControlSurfaceDestroy("Rudder", false); }); },
          {"REMOTE_ControlSurfaceDestroyNoSmoke Rudder"},
          {}},
-        // Head angles go only once the object has a remote-call view of its own.
-        {"head turned, no call view",
-         [&] { Report("UpdatePilotHeadRotation", Vector2(10, 20)); },
-         {},
-         {"UpdatePilotHeadRotation 10 20"}},
+        // The object's one view takes the calls too; head angles go only while it is set as the call view.
         {"head turned",
+         [&] { Report("UpdatePilotHeadRotation", Vector2(10, 20)); },
+         {"UpdatePilotHeadRotation 10 20"},
+         {"UpdatePilotHeadRotation 10 20"}},
+        {"head turned, no call view",
          [&] {
-             net.With(alpha, [&] { owner->networkView2 = owner->GetComponent<engine::NetworkView>(); });
+             net.With(alpha, [&] { owner->networkView2 = nullptr; });
              Report("UpdatePilotHeadRotation", Vector2(10, 20));
          },
-         {"UpdatePilotHeadRotation 10 20"},
+         {},
          {"UpdatePilotHeadRotation 10 20"}},
     };
     for (const Case& c : cases) {
@@ -292,6 +292,20 @@ TEST_F(EventRelay, APartDamagedCopyRelaysItsPartsAndNotTheWholeAircraft) {
         if (!partial) parts.insert(parts.begin(), "Damage 10");
         EXPECT_EQ(OwnerHeard(), parts);
     }
+}
+
+TEST_F(EventRelay, ACopyTellsTheOwnerOfEngineHitsAndRadarWarnings) {
+    SpawnAndSettle();
+    OwnerHeard().clear();
+    net.With(bravo, [&] {
+        GameObject* part = CopyOn(bravo)->transform()->Find("DamageEngine")->gameObject();
+        part->SendMessageUpwards("EngineDamage", std::string("Engine"));
+        part->SendMessageUpwards("RWR_Vector_LOCK", Vector3(100, 0, 2000));
+        part->SendMessageUpwards("RWR_Vector_SEARCH", Vector3(100, 0, 2000));
+    });
+    net.RunFor(1.0);
+    EXPECT_EQ(OwnerHeard(), (Heard{"REMOTE_EngineDamage Engine", "RWR_Vector_LOCK", "RWR_Vector_SEARCH"}));
+    EXPECT_EQ(Dropped(alpha), 0);
 }
 
 TEST_F(EventRelay, CallsFromTheWrongPeerOrWithBadValuesAreDroppedWithOneLine) {
