@@ -54,6 +54,55 @@ inline constexpr const char* RPC_ReportText = "RPC_ReportText";
 // none; others; the master; time scale 1 and sound back (+checked: the master).
 inline constexpr const char* RPC_UnPauseGame = "RPC_UnPauseGame";
 
+// The owner's aircraft to its copies (StateSyncNET on the owner's aircraft, through the player network object's
+// remote-call view, to the others; PlayerMessageManagerNET there, which sends the replay down the copy). Each is
+// "RPC_" and the event, with the event's argument; the head and turret angles go through the object's stream view
+// (+checked: only from the view's owner, and only taken where the aircraft is a copy).
+inline constexpr const char* RPC_Destroyed = "RPC_Destroyed";
+inline constexpr const char* RPC_StruckWater = "RPC_StruckWater";
+inline constexpr const char* RPC_SelectWeapon = "RPC_SelectWeapon";
+inline constexpr const char* RPC_JettisonWeapon = "RPC_JettisonWeapon";
+inline constexpr const char* RPC_SetGunConvergence = "RPC_SetGunConvergence";
+inline constexpr const char* RPC_FireWeapon = "RPC_FireWeapon";
+inline constexpr const char* RPC_StopWeapon = "RPC_StopWeapon";
+inline constexpr const char* RPC_ReleaseWeapon = "RPC_ReleaseWeapon";
+inline constexpr const char* RPC_FireWeaponCannon = "RPC_FireWeaponCannon";
+inline constexpr const char* RPC_StopWeaponCannon = "RPC_StopWeaponCannon";
+inline constexpr const char* RPC_Reload = "RPC_Reload";
+inline constexpr const char* RPC_Repair = "RPC_Repair";
+inline constexpr const char* RPC_LandingGearUp = "RPC_LandingGearUp";
+inline constexpr const char* RPC_LandingGearDown = "RPC_LandingGearDown";
+inline constexpr const char* RPC_SendAirbrakeDeploy = "RPC_SendAirbrakeDeploy";
+inline constexpr const char* RPC_SendAirbrakeRetract = "RPC_SendAirbrakeRetract";
+inline constexpr const char* RPC_AfterburnON = "RPC_AfterburnON";
+inline constexpr const char* RPC_AfterburnOFF = "RPC_AfterburnOFF";
+inline constexpr const char* RPC_HookUp = "RPC_HookUp";
+inline constexpr const char* RPC_HookDown = "RPC_HookDown";
+inline constexpr const char* RPC_CanopyOpen = "RPC_CanopyOpen";
+inline constexpr const char* RPC_CanopyClose = "RPC_CanopyClose";
+inline constexpr const char* RPC_UpdatePilotHeadRotation = "RPC_UpdatePilotHeadRotation";
+inline constexpr const char* RPC_SendGunTurretRotation = "RPC_SendGunTurretRotation";
+inline constexpr const char* RPC_PlaneDamageSync = "RPC_PlaneDamageSync";
+inline constexpr const char* RPC_SetLoadoutConfig = "RPC_SetLoadoutConfig";
+inline constexpr const char* RPC_SetSkinIndex = "RPC_SetSkinIndex";
+inline constexpr const char* RPC_PilotEjectNow = "RPC_PilotEjectNow";
+inline constexpr const char* RPC_PlayerCollectPassenger = "RPC_PlayerCollectPassenger";
+inline constexpr const char* RPC_PlayerReleasePassengers = "RPC_PlayerReleasePassengers";
+inline constexpr const char* RPC_EngineFireSmokeEffects = "RPC_EngineFireSmokeEffects";
+inline constexpr const char* RPC_UpdatePartialHealthPercent = "RPC_UpdatePartialHealthPercent";
+inline constexpr const char* RPC_BreakAway = "RPC_BreakAway";
+inline constexpr const char* RPC_ExecuteFireEffect = "RPC_ExecuteFireEffect";
+inline constexpr const char* RPC_ApplyDamageTexture1 = "RPC_ApplyDamageTexture1";
+inline constexpr const char* RPC_ApplyDamageTexture2 = "RPC_ApplyDamageTexture2";
+inline constexpr const char* RPC_ApplyDamageTexture3 = "RPC_ApplyDamageTexture3";
+inline constexpr const char* RPC_ApplyDamageTexture4 = "RPC_ApplyDamageTexture4";
+inline constexpr const char* RPC_ControlSurfaceDestroy = "RPC_ControlSurfaceDestroy";
+inline constexpr const char* RPC_ControlSurfaceDestroyNoSmoke = "RPC_ControlSurfaceDestroyNoSmoke";
+inline constexpr const char* RPC_RepairEngine = "RPC_RepairEngine";
+inline constexpr const char* RPC_ApplyFlapsSetting = "RPC_ApplyFlapsSetting";
+inline constexpr const char* RPC_Explode_REMOTE = "RPC_Explode_REMOTE";
+inline constexpr const char* RPC_ExecutePropDamage_REMOTE = "RPC_ExecutePropDamage_REMOTE";
+
 // A remote copy to its owner (StateSyncRemoteNET on the copy, through the player network object's remote-call view,
 // to the view's owner; PlayerMessageManagerNET there, which sends the local message down the owner's aircraft).
 // none; the copy, 2 s after it starts; "InitialStateSync" (+checked: only the owner takes it).
@@ -68,6 +117,13 @@ inline constexpr const char* RPC_PartialDamage = "RPC_PartialDamage";
 // player lastDamageByPlayer; the weapon about to hit the copy is that player's; "SetLastDamageByPlayer" (R)
 // (+checked: the player is the sender).
 inline constexpr const char* RPC_SetLastDamageByPlayer = "RPC_SetLastDamageByPlayer";
+// string engineName; an engine of the copy is hit; "REMOTE_EngineDamage" (R) (+checked: a name of 1 to 64
+// characters).
+inline constexpr const char* RPC_EngineDamage = "RPC_EngineDamage";
+// Vector3 relPos; a radar warning reaches the copy; the same-named local message (R) (+checked: a finite vector).
+inline constexpr const char* RPC_RWR_Vector_LOCK = "RPC_RWR_Vector_LOCK";
+inline constexpr const char* RPC_RWR_Vector_LAUNCH = "RPC_RWR_Vector_LAUNCH";
+inline constexpr const char* RPC_RWR_Vector_SEARCH = "RPC_RWR_Vector_SEARCH";
 // ---------------------------------------------------------------- the table
 
 enum class Kind { Call, RoomProperty, PlayerProperty, Object, Stream };
@@ -119,6 +175,71 @@ inline constexpr std::array kEntries = {
           "PlayerMessageManagerNET", true},
     Entry{Kind::Call, RPC_SetLastDamageByPlayer, "player lastDamageByPlayer", "the owner", Sender::SenderItself,
           "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_EngineDamage, "string engineName", "the owner", Sender::AnyMember, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_RWR_Vector_LOCK, "Vector3 relPos", "the owner", Sender::AnyMember, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_RWR_Vector_LAUNCH, "Vector3 relPos", "the owner", Sender::AnyMember,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_RWR_Vector_SEARCH, "Vector3 relPos", "the owner", Sender::AnyMember,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_Destroyed, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_StruckWater, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_SelectWeapon, "int weaponIndex", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_JettisonWeapon, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_SetGunConvergence, "float dist", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_FireWeapon, "int weaponIndex", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_StopWeapon, "int weaponIndex", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_ReleaseWeapon, "string hangerID", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_FireWeaponCannon, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_StopWeaponCannon, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_Reload, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_Repair, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_LandingGearUp, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_LandingGearDown, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_SendAirbrakeDeploy, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_SendAirbrakeRetract, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_AfterburnON, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_AfterburnOFF, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_HookUp, "float animationSpeed", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_HookDown, "float animationSpeed", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_CanopyOpen, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_CanopyClose, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_UpdatePilotHeadRotation, "Vector2 headRotation", "others", Sender::Owner,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_SendGunTurretRotation, "Vector2 turretRotation", "others", Sender::Owner,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_PlaneDamageSync, "string partName", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_SetLoadoutConfig, "int loadoutConfigID", "others", Sender::Owner, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_SetSkinIndex, "int index", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_PilotEjectNow, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_PlayerCollectPassenger, "string passengerName", "others", Sender::Owner,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_PlayerReleasePassengers, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_EngineFireSmokeEffects, "string engineName", "others", Sender::Owner,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_UpdatePartialHealthPercent, "string partName, float partHealth", "others", Sender::Owner,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_BreakAway, "string partName", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_ExecuteFireEffect, "string partName", "others", Sender::Owner, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_ApplyDamageTexture1, "string partName", "others", Sender::Owner, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_ApplyDamageTexture2, "string partName", "others", Sender::Owner, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_ApplyDamageTexture3, "string partName", "others", Sender::Owner, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_ApplyDamageTexture4, "string partName", "others", Sender::Owner, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_ControlSurfaceDestroy, "string partName", "others", Sender::Owner, "PlayerMessageManagerNET",
+          true},
+    Entry{Kind::Call, RPC_ControlSurfaceDestroyNoSmoke, "string partName", "others", Sender::Owner,
+          "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_RepairEngine, "string engineName", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_ApplyFlapsSetting, "float flaps", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_Explode_REMOTE, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
+    Entry{Kind::Call, RPC_ExecutePropDamage_REMOTE, "none", "others", Sender::Owner, "PlayerMessageManagerNET", true},
     Entry{Kind::Call, RPC_RadarScan, "string, Vector3, float, string, float, int, int", "the owner", Sender::AnyMember,
           "RadarNetworkController", false},
 

@@ -9,6 +9,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/interaction/CameraManager.h"
+#include "game/network/StateSyncNET.h"
 #include "game/network/StateSyncRemoteNET.h"
 #include "game/session/MainGamePlay.h"
 
@@ -144,6 +145,8 @@ void PlayerManagerNET::SetUpOwnAircraft() {
     // Nobody has to answer: an aircraft without colliders or sides to set has nothing to do.
     aircraft->BroadcastMessage("ActivateColliders");
     aircraft->BroadcastMessage("SetSide", MainGamePlay::playerTeamId);
+    // Its events go to the other clients through this object.
+    if (auto* relay = aircraft->GetComponent<StateSyncNET>()) relay->parentNETManager = this;
     // Weapons fired from it carry this owner.
     aircraft->BroadcastMessage("SetOwnerPlayer", OwnerArg(GetComponent<engine::NetworkView>()));
 }

@@ -1,5 +1,7 @@
 #include "game/network/StateSyncRemoteNET.h"
 
+#include <utility>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
@@ -33,6 +35,30 @@ engine::NetworkView* StateSyncRemoteNET::OwnerView() {
         return nullptr;
     }
     return view;
+}
+
+template <class... A>
+void StateSyncRemoteNET::Tell(const char* call, A&&... args) {
+    if (!parentNETManager) return;
+    if (engine::NetworkView* view = OwnerView()) view->RPC(call, view->owner(), std::forward<A>(args)...);
+}
+
+void StateSyncRemoteNET::EngineDamage(std::string engineName) {
+    if (std::string why = PlayerMessageManagerNET::RefusePartName(engineName); !why.empty()) {
+        engine::Debug::LogWarning(std::string(N::RPC_EngineDamage) + " not sent: " + why);
+        return;
+    }
+    Tell(N::RPC_EngineDamage, std::move(engineName));
+}
+
+void StateSyncRemoteNET::RWR_Vector_LOCK(engine::Vector3 relPos) {
+    Tell(N::RPC_RWR_Vector_LOCK, relPos);
+}
+void StateSyncRemoteNET::RWR_Vector_LAUNCH(engine::Vector3 relPos) {
+    Tell(N::RPC_RWR_Vector_LAUNCH, relPos);
+}
+void StateSyncRemoteNET::RWR_Vector_SEARCH(engine::Vector3 relPos) {
+    Tell(N::RPC_RWR_Vector_SEARCH, relPos);
 }
 
 void StateSyncRemoteNET::SlowStart() {
@@ -83,5 +109,9 @@ SORTIE_REGISTER(StateSyncRemoteNET) {
     c.Field("usePartialDamage", &StateSyncRemoteNET::usePartialDamage);
     c.Method("Damage", &StateSyncRemoteNET::Damage);
     c.Method("SetLastDamageByPlayer", &StateSyncRemoteNET::SetLastDamageByPlayer);
+    c.Method("EngineDamage", &StateSyncRemoteNET::EngineDamage);
+    c.Method("RWR_Vector_LOCK", &StateSyncRemoteNET::RWR_Vector_LOCK);
+    c.Method("RWR_Vector_LAUNCH", &StateSyncRemoteNET::RWR_Vector_LAUNCH);
+    c.Method("RWR_Vector_SEARCH", &StateSyncRemoteNET::RWR_Vector_SEARCH);
     c.Method("SlowStart", &StateSyncRemoteNET::SlowStart);
 }

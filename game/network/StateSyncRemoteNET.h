@@ -1,14 +1,15 @@
 #pragma once
 
-// On the root of every remote copy of another player's aircraft: what happens to the copy on this client (hits and
-// who made them) goes to the aircraft's owner, whose client simulates the aircraft and replays them there. Its
-// presence above a component is also how the copy's parts know they belong to a copy.
+// On the root of every remote copy of another player's aircraft: what happens to the copy on this client (hits, who
+// made them, engine damage, radar warnings) goes to the aircraft's owner, whose client simulates the aircraft and
+// replays them there. Its presence above a component is also how the copy's parts know they belong to a copy.
 
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/net/NetClient.h"  // handlers that take a player need the complete type
 
 namespace sortie::engine {
@@ -31,6 +32,11 @@ public:
     // Messages that reach the copy's root.
     void Damage(engine::Vector2 damage);
     void SetLastDamageByPlayer(engine::NetPlayer* player);
+    void EngineDamage(std::string engineName);
+    // Radar warnings painted on the copy here belong to the owner's cockpit.
+    void RWR_Vector_LOCK(engine::Vector3 relPos);
+    void RWR_Vector_LAUNCH(engine::Vector3 relPos);
+    void RWR_Vector_SEARCH(engine::Vector3 relPos);
     // Called by a part of the copy for each hit it takes.
     void PartialDamage(const std::string& partName, engine::Vector2 damage);
     // Named call.
@@ -42,6 +48,9 @@ public:
 private:
     // The owner's remote-call view, or nullptr (with the reason logged once) when there is nobody to tell.
     engine::NetworkView* OwnerView();
+    // A call to the owner with the arguments as they are.
+    template <class... A>
+    void Tell(const char* call, A&&... args);
     bool warned_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Reflection.h"
 #include "engine/net/NetCalls.h"
 
 namespace sortie {
@@ -24,6 +25,27 @@ TEST(NetworkCatalogueTest, EveryCallTheGameHandlesIsListedOnce) {
     EXPECT_NE(N::Find(N::Kind::Call, N::AnnounceWinner), nullptr);
     EXPECT_EQ(N::Find(N::Kind::Call, "RPC_NoSuchCall"), nullptr);
     EXPECT_EQ(N::Find(N::Kind::Stream, N::AnnounceWinner), nullptr);
+}
+
+// A listed call the player network object does not handle would be sent for nothing; one it handles from anyone
+// where the table says the owner would let every member of the room drive another player's copies.
+TEST(NetworkCatalogueTest, ThePlayerNetworkObjectHandlesItsCallsWithTheirSenderRules) {
+    const engine::TypeInfo* relay = engine::Registry::Instance().Find("PlayerMessageManagerNET");
+    ASSERT_NE(relay, nullptr);
+    int fromOwner = 0;
+    for (const N::Entry& e : N::kEntries) {
+        if (e.kind != N::Kind::Call || e.handler != "PlayerMessageManagerNET") continue;
+        SCOPED_TRACE(std::string(e.name));
+        EXPECT_FALSE(engine::NetCalls::Find(*relay, e.name).empty());
+        EXPECT_TRUE(e.checked);
+        if (e.maySend == N::Sender::Owner) {
+            ++fromOwner;
+            EXPECT_EQ(e.target, "others");
+        } else {
+            EXPECT_EQ(e.target, "the owner");
+        }
+    }
+    EXPECT_GT(fromOwner, 0);
 }
 
 }  // namespace
