@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/physics/TerrainCollider.h"
 #include "tests/ai/combat/DogfightFixture.h"
+#include "tests/ai/combat/FlatGround.h"
 
 namespace sortie::test {
 namespace {
@@ -282,14 +282,7 @@ class GroundAvoidanceTest : public DogfightFixture {
 protected:
     void SetUp() override {
         DogfightFixture::SetUp();
-        GameObject* ground = Make("Ground");
-        ground->SetLayer(8);
-        ground->transform()->SetPosition(Vector3(-20000, 0, -20000));
-        auto* terrain = ground->AddComponent<engine::TerrainCollider>();
-        terrain->size = Vector3(40000, 100, 40000);
-        terrain->resolution = 2;
-        terrain->heights = {0, 0, 0, 0};
-        terrain->MarkChanged();
+        test::MakeFlatGround(Make("Ground"));
         dogfight->groundCollisionMask = 1 << 8;
         dogfight->groundCollisionDistance = 300.0f;
         dogfight->groundAvoidanceAngle = 10.0f;

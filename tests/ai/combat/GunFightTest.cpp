@@ -15,12 +15,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/TerrainCollider.h"
 #include "game/ai/flight/AIFormationFollower.h"
 #include "game/ai/flight/AIFormationManager.h"
 #include "game/ai/flight/AIWayPoint.h"
 #include "game/ai/flight/Plane.h"
 #include "game/weapons/damage/SimDamagablePart.h"
+#include "tests/ai/combat/FlatGround.h"
 
 namespace sortie::test {
 namespace {
@@ -46,14 +46,7 @@ public:
         engine::ContentLibrary::Install(*world_, content);
         engine::Random::InitState(static_cast<int>(seed));
         world_->CreateGameObject("SeaLevel")->tag = "SeaLevel";
-        GameObject* ground = world_->CreateGameObject("Ground");
-        ground->SetLayer(8);
-        ground->transform()->SetPosition(Vector3(-20000, 0, -20000));
-        auto* terrain = ground->AddComponent<engine::TerrainCollider>();
-        terrain->size = Vector3(40000, 100, 40000);
-        terrain->resolution = 2;
-        terrain->heights = {0, 0, 0, 0};
-        terrain->MarkChanged();
+        test::MakeFlatGround(world_->CreateGameObject("Ground"));
         Route("Blue", 60000.0f);
         Route("Red", -60000.0f);
         blue_ = Join("F16C", "Blue", 1, Vector3(0, 5000, 0), 0.0f);
