@@ -1941,16 +1941,21 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
         }
     };
 
+    // Distance from the centre to the farthest corner of a box.
+    auto farthest = [&c](const btVector3& mn, const btVector3& mx) {
+        return btVector3(std::max(std::fabs(mn.x() - c.x()), std::fabs(mx.x() - c.x())),
+                         std::max(std::fabs(mn.y() - c.y()), std::fabs(mx.y() - c.y())),
+                         std::max(std::fabs(mn.z() - c.z()), std::fabs(mx.z() - c.z())))
+            .length();
+    };
     std::vector<ColliderRec*> found;
+    found.reserve(gather.objects.size());
     auto test = [&](ColliderRec* rec, const btTransform& shapeWorld, btCollisionObject* object, int child) {
         if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape) return;
         // The whole shape inside the sphere, or a primitive within reach: no narrow phase needed.
         btVector3 mn, mx;
         rec->shape->getAabb(shapeWorld, mn, mx);
-        btVector3 far(std::max(std::fabs(mn.x() - c.x()), std::fabs(mx.x() - c.x())),
-                      std::max(std::fabs(mn.y() - c.y()), std::fabs(mx.y() - c.y())),
-                      std::max(std::fabs(mn.z() - c.z()), std::fabs(mx.z() - c.z())));
-        if (far.length() <= radius) {
+        if (farthest(mn, mx) <= radius) {
             found.push_back(rec);
             return;
         }
@@ -1975,6 +1980,17 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
         } else if (o->getUserIndex() == detail::kBodyObject) {
             auto* b = static_cast<BodyRec*>(o->getUserPointer());
             if (!b->compound) continue;
+            // A body whose whole box lies well inside the sphere has every part inside: the parts need no box of
+            // their own. The margin covers the rounding between the body's box and a part's.
+            btVector3 mn, mx;
+            b->compound->getAabb(o->getWorldTransform(), mn, mx);
+            const float slack = 1e-4f * (radius + (mx - mn).length() + c.length());
+            if (farthest(mn, mx) <= radius - slack) {
+                for (ColliderRec* rec : b->solids)
+                    if (rec->childIndex >= 0 && im.PassesQuery(rec, layerMask, triggers) && rec->shape)
+                        found.push_back(rec);
+                continue;
+            }
             for (ColliderRec* rec : b->solids) {
                 if (rec->childIndex < 0) continue;
                 test(rec, o->getWorldTransform() * b->compound->getChildTransform(rec->childIndex), o, rec->childIndex);

@@ -75,6 +75,16 @@ const OwnerInfo* OwnerOf(const engine::GameObject& go) {
     return nullptr;
 }
 
+// Makes refs hold items, in order, re-pointing only the entries that differ.
+template <class T>
+void Refill(std::vector<engine::Ref<T>>& refs, const std::vector<T*>& items) {
+    if (refs.size() > items.size()) refs.resize(items.size());
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        if (refs[i].get() != items[i]) refs[i] = items[i];
+    for (std::size_t i = refs.size(); i < items.size(); ++i)
+        refs.emplace_back(items[i]);
+}
+
 }  // namespace
 
 float SimRadar::Period() const {
@@ -114,20 +124,18 @@ void SimRadar::SendRadarRef() {
 
 void SimRadar::ScanTargets() {
     if (!Act) return;
-    targetList.clear();
+    listed_.clear();
     targetDist.clear();
-    targets.clear();
     const engine::Transform* self = t ? t.get() : transform();
     const Vector3 origin = self->position();
+    const engine::Quaternion toLocal = engine::Quaternion::Inverse(self->rotation());
     float best = radarRange;
     engine::Transform* closest = nullptr;
     const bool allRound = maxYawFOV >= 360.0f && maxPitchFOV >= 360.0f;
     const bool anyTag = targetTag == "Untagged";
     const SectorWindow window(maxYawFOV * 0.5f, maxPitchFOV * 0.5f, pitchOffset);
     const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(origin, radarRange, targetLayer);
-    targets.reserve(found.size());
     for (engine::Collider* c : found) {
-        targets.emplace_back(c);
         engine::Transform* candidate = c->transform();
         engine::GameObject* go = candidate->gameObject();
         // Every rule must hold; the cheap ones go first.
@@ -139,17 +147,20 @@ void SimRadar::ScanTargets() {
         if (NamedDowned(go->name)) continue;
         if (allRound) {
             if (const auto* owner = OwnerOf(*go); owner != nullptr && !owner->isTargetable) continue;
-        } else if (!window.Contains(self->InverseTransformDirection(offset / d))) {
+        } else if (!window.Contains(toLocal * (offset / d))) {
             continue;
         }
-        targetList.emplace_back(candidate);
+        listed_.push_back(candidate);
         targetDist.push_back(d);
         if (d < best) {
             best = d;
             closest = candidate;
         }
     }
-    closestTarget = closest;
+    // A scan mostly finds what the last one found: the lists keep their entries where nothing changed.
+    Refill(targets, found);
+    Refill(targetList, listed_);
+    if (closestTarget.get() != closest) closestTarget = closest;
     targetListCount = static_cast<int>(targetList.size());
     BroadcastMessage("RadarUpdate");
 }

@@ -56,6 +56,8 @@ public:
 
 private:
     float Period() const;
+
+    std::vector<engine::Transform*> listed_;  // the scan's list before it goes into targetList
 };
 
 }  // namespace sortie

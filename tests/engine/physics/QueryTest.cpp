@@ -115,6 +115,67 @@ TEST_F(QueryTest, OverlapSphereFindsCollidersInRegistrationOrder) {
     EXPECT_EQ(Physics::OverlapSphere({1.2f, 0, 5}, 0.75f).size(), 1u);
 }
 
+// A turned body of three parts (a wing, a tail on layer 9, a trigger probe) far from the row: a sphere that holds the
+// whole body still applies the mask and trigger rules part by part and keeps the parts' order; one that holds only
+// some of it takes just those.
+TEST_F(QueryTest, OverlapSphereTakesTheWholeBodyOrItsPartsByTheSameRules) {
+    Rigidbody* jet = Body("Jet", {100, 0, 0});
+    jet->isKinematic = true;
+    jet->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    GameObject* wing = Make("Wing", jet->gameObject());
+    wing->transform()->SetLocalPosition({3, 0, 0});
+    wing->AddComponent<BoxCollider>()->size = {4, 0.5f, 2};
+    GameObject* tail = Make("Tail", jet->gameObject());
+    tail->transform()->SetLocalPosition({0, 1, -4});
+    tail->AddComponent<BoxCollider>()->size = {0.5f, 2, 1};
+    tail->SetLayer(9);
+    GameObject* probe = Make("Probe", jet->gameObject());
+    probe->transform()->SetLocalPosition({0, 0, 5});
+    auto* probeSphere = probe->AddComponent<SphereCollider>();
+    probeSphere->radius = 0.5f;
+    probeSphere->isTrigger = true;
+    Steps(1);
+    const Vector3 wingAt = wing->transform()->position();
+    struct Case {
+        const char* name;
+        Vector3 center;
+        float radius;
+        int mask;
+        QueryTriggerInteraction triggers;
+        std::vector<std::string> expected;
+    };
+    const Vector3 beside = jet->transform()->position() + Vector3(0, 0, 0.5f);
+    for (const Case& c : {
+             Case{"whole body", beside, 40.0f, kAllLayers, QueryTriggerInteraction::Collide, {"Wing", "Tail", "Probe"}},
+             Case{"whole body, no triggers",
+                  beside,
+                  40.0f,
+                  kAllLayers,
+                  QueryTriggerInteraction::Ignore,
+                  {"Wing", "Tail"}},
+             Case{"whole body, not layer 9",
+                  beside,
+                  40.0f,
+                  ~(1 << 9),
+                  QueryTriggerInteraction::Collide,
+                  {"Wing", "Probe"}},
+             Case{"only layer 9", beside, 40.0f, 1 << 9, QueryTriggerInteraction::Collide, {"Tail"}},
+             Case{"the wing alone", wingAt, 2.5f, kAllLayers, QueryTriggerInteraction::Collide, {"Wing"}},
+             Case{"body and row",
+                  {50, 0, 10},
+                  70.0f,
+                  kAllLayers,
+                  QueryTriggerInteraction::Ignore,
+                  {"Near", "Far", "Wing", "Tail"}},
+             Case{"just short of the body", beside, 0.2f, kAllLayers, QueryTriggerInteraction::Collide, {}},
+         }) {
+        std::vector<std::string> got;
+        for (Collider* collider : Physics::OverlapSphere(c.center, c.radius, c.mask, c.triggers))
+            got.push_back(collider->gameObject()->name);
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 // What a sphere of radius r passes through while it moves along a segment beside the row (the boxes' faces are
 // 1.5 m from the line x = 2), including what lies between two sampled ends.
 TEST_F(QueryTest, OverlapCapsuleFindsWhatASphereSweptAlongASegmentTouches) {
