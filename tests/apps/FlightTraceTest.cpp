@@ -47,9 +47,10 @@ using engine::GameObject;
 using engine::Vector3;
 using Foil = SkyralisAerofoil;
 
-constexpr float kSeaLevel = 100.0f;  // m, where the "SeaLevel" object stands
-constexpr float kHeight = 3000.0f;   // m of the aircraft's origin
-constexpr float kSpeed = 150.0f;     // m/s, straight ahead (heading 0)
+constexpr float kSeaLevel = 100.0f;   // m, where the "SeaLevel" object stands
+constexpr float kHeight = 3000.0f;    // m of the aircraft's origin
+constexpr float kSpeed = 150.0f;      // m/s, straight ahead (heading 0)
+constexpr std::size_t kColumns = 39;  // of every row
 
 std::vector<std::string> Lines(const fs::path& file) {
     std::ifstream in(file);
@@ -180,6 +181,29 @@ protected:
         while (world.time() + 1e-9 < t)
             Step();
     }
+    // The content's prefab as the player's aircraft in the flight-test scene, or nullptr (a failure is added).
+    // `settle` runs the scene's first frame before the aircraft is made.
+    GameObject* SpawnInFlightTest(const char* prefab, float height, bool settle = true) {
+        const char* content = std::getenv("SORTIE_CONTENT");
+        if (content == nullptr) {
+            ADD_FAILURE() << "SORTIE_CONTENT names the content folder";
+            return nullptr;
+        }
+        engine::ContentLibrary::Install(world, content);
+        if (!world.LoadScene("FlightTest")) {
+            ADD_FAILURE() << log.Dump();
+            return nullptr;
+        }
+        if (settle) Step();
+        GameObject* original = engine::Resources::Load(prefab);
+        if (original == nullptr) {
+            ADD_FAILURE() << log.Dump();
+            return nullptr;
+        }
+        GameObject* made = world.Instantiate(original, {0, height, 0}, engine::Quaternion::identity());
+        made->tag = "Player";
+        return made;
+    }
 
     fs::path file;
     GameObject* root = nullptr;
@@ -248,7 +272,7 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
                                 0.05,  0.005, 0.005, 0.005, 5e-4,  0.05,  0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < kit.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 39u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), kColumns) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < kit.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), kit.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -276,15 +300,8 @@ TEST_F(FlightTraceTest, RowsCarryTheKitsFlightState) {
 
 // The F-16C content in the flight-test scene, air-started by its spawn placement (carried level at 200 m/s).
 TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
-    const char* content = std::getenv("SORTIE_CONTENT");
-    ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
-    engine::ContentLibrary::Install(world, content);
-    ASSERT_TRUE(world.LoadScene("FlightTest")) << log.Dump();
-    Step();
-    GameObject* prefab = engine::Resources::Load("F16C");
-    ASSERT_NE(prefab, nullptr) << log.Dump();
-    GameObject* f16 = world.Instantiate(prefab, {0, 5000, 0}, engine::Quaternion::identity());
-    f16->tag = "Player";
+    GameObject* f16 = SpawnInFlightTest("F16C", 5000);
+    ASSERT_NE(f16, nullptr);
     if (f16->GetComponent<VantoSkyra_SnapOnTerrain>() == nullptr) f16->AddComponent<VantoSkyra_SnapOnTerrain>();
     FlightTrace& trace = FlightTrace::Install(world, file);
     const double t0 = world.time();
@@ -298,7 +315,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     for (std::size_t r = 5; r < lines.size(); ++r) {  // past the core's first smoothing
         SCOPED_TRACE(lines[r]);
         const std::vector<std::string> cells = Cells(lines[r]);
-        ASSERT_EQ(cells.size(), 39u);
+        ASSERT_EQ(cells.size(), kColumns);
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         EXPECT_NEAR(cell(4), 5000.0, 10.0);         // sea level at 0
         EXPECT_NEAR(cell(5), 200.0, 1.0);           // held at cruise speed
@@ -325,7 +342,7 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
     weapons->SetWeapon(1);
     RunTo(world.time() + 0.25);
     std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 39u);
+    ASSERT_EQ(last.size(), kColumns);
     EXPECT_EQ(last[27], "1");
     EXPECT_EQ(last[28], "511");
     weapons->SetWeapon(4);
@@ -356,15 +373,8 @@ TEST_F(FlightTraceTest, TracesTheF16CDuringItsAirStart) {
 // F16C_V1 on the own flight model, air-started by its spawn placement at 2000 m above the flight-test field (200 m/s,
 // engine quick-started at idle) with the throttle at 0.8: the trace reads its SimAircraft, its engine and its fuel.
 TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
-    const char* content = std::getenv("SORTIE_CONTENT");
-    ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
-    engine::ContentLibrary::Install(world, content);
-    ASSERT_TRUE(world.LoadScene("FlightTest")) << log.Dump();
-    Step();
-    GameObject* prefab = engine::Resources::Load("F16C_V1");
-    ASSERT_NE(prefab, nullptr) << log.Dump();
-    GameObject* jetObject = world.Instantiate(prefab, {0, 2000, 0}, engine::Quaternion::identity());
-    jetObject->tag = "Player";
+    GameObject* jetObject = SpawnInFlightTest("F16C_V1", 2000);
+    ASSERT_NE(jetObject, nullptr);
     VantoSkyra_Input::throttleControl = 0.8f;
     FlightTrace& trace = FlightTrace::Install(world, file);
     OwnSnapshot& own = world.AddSystem<OwnSnapshot>(trace, *jetObject);
@@ -378,7 +388,7 @@ TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
     const double tolerance[] = {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 5e-5, 0.005, 5e-4, 0.05, 0.005, 0.05, 0.05};
     for (std::size_t r = 0; r < own.rows.size(); ++r) {
         const std::vector<std::string> cells = Cells(lines[r + 1]);
-        ASSERT_EQ(cells.size(), 39u) << lines[r + 1];
+        ASSERT_EQ(cells.size(), kColumns) << lines[r + 1];
         auto cell = [&](int i) { return std::stod(cells[static_cast<std::size_t>(i)]); };
         for (std::size_t k = 0; k < own.rows[r].size(); ++k)
             EXPECT_NEAR(cell(column[k]), own.rows[r][k], tolerance[k] + 1e-9) << "row " << r << " column " << column[k];
@@ -407,20 +417,14 @@ TEST_F(FlightTraceTest, TracesAnOwnModelAircraftFromItsSimAircraft) {
 // The F-16C's systems in the last columns once its air start has settled: gear and canopy travelled to up and
 // closed (the canopy closes itself at speed), flaps and speed brake in, the generator's 115 V and full pressure.
 TEST_F(FlightTraceTest, TheSystemsColumnsShowTheF16CsActuatorsAndNetworks) {
-    const char* content = std::getenv("SORTIE_CONTENT");
-    ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
-    engine::ContentLibrary::Install(world, content);
-    ASSERT_TRUE(world.LoadScene("FlightTest")) << log.Dump();  // ground below: the hold takes it for an air start
-    GameObject* prefab = engine::Resources::Load("F16C");
-    ASSERT_NE(prefab, nullptr) << log.Dump();
-    GameObject* f16 = world.Instantiate(prefab, {0, 5000, 0}, engine::Quaternion::identity());
-    f16->tag = "Player";
+    GameObject* f16 = SpawnInFlightTest("F16C", 5000, false);  // ground below: the hold takes it for an air start
+    ASSERT_NE(f16, nullptr);
     if (f16->GetComponent<VantoSkyra_SnapOnTerrain>() == nullptr) f16->AddComponent<VantoSkyra_SnapOnTerrain>();
     FlightTrace::Install(world, file);
     RunTo(world.time() + 30.0);  // past the spawn hold's 18 s and the gear's travel
     const std::vector<std::string> first = Cells(Lines(file)[1]);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 39u);
+    ASSERT_EQ(last.size(), kColumns);
     EXPECT_EQ(first[25], "0");     // a cold network at spawn
     EXPECT_EQ(last[21], "1.000");  // gear up
     EXPECT_EQ(last[22], "0.000");  // flaps in
@@ -433,20 +437,13 @@ TEST_F(FlightTraceTest, TheSystemsColumnsShowTheF16CsActuatorsAndNetworks) {
 // F16C_V1 from its own systems: air-started with the gear up, it shows the gear travelling down when it is toggled,
 // and its generator's bus and its pumps' lines.
 TEST_F(FlightTraceTest, TheSystemsColumnsFollowAnOwnModelAircraftsMixerAndNetworks) {
-    const char* content = std::getenv("SORTIE_CONTENT");
-    ASSERT_NE(content, nullptr) << "SORTIE_CONTENT names the content folder";
-    engine::ContentLibrary::Install(world, content);
-    ASSERT_TRUE(world.LoadScene("FlightTest")) << log.Dump();
-    Step();
-    GameObject* prefab = engine::Resources::Load("F16C_V1");
-    ASSERT_NE(prefab, nullptr) << log.Dump();
-    GameObject* jet = world.Instantiate(prefab, {0, 2000, 0}, engine::Quaternion::identity());
-    jet->tag = "Player";
+    GameObject* jet = SpawnInFlightTest("F16C_V1", 2000);
+    ASSERT_NE(jet, nullptr);
     VantoSkyra_Input::throttleControl = 0.8f;
     FlightTrace::Install(world, file);
     RunTo(world.time() + 2.0);
     const std::vector<std::string> before = Cells(Lines(file).back());
-    ASSERT_EQ(before.size(), 39u);
+    ASSERT_EQ(before.size(), kColumns);
     jet->BroadcastMessage("ToggleGear", false);
     RunTo(world.time() + 1.0);
     const double moving = std::stod(Cells(Lines(file).back())[21]);
@@ -474,7 +471,7 @@ TEST_F(FlightTraceTest, AFaultInTheKitShowsInItsColumn) {
     RunTo(2.0);
     ASSERT_GT(trace.rows(), 10);
     const std::vector<std::string> last = Cells(Lines(file).back());
-    ASSERT_EQ(last.size(), 39u);
+    ASSERT_EQ(last.size(), kColumns);
     EXPECT_EQ(last[17], "nan");
     // No weapons manager and no damage model: no station, nothing held, whole.
     EXPECT_EQ(last[27], "-1");
