@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/BenchContent.h"
+#include "bench/support/PerSimulatedSecond.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -130,8 +131,7 @@ void BM_PatrollingAI(benchmark::State& state) {
         patrol->SimulatedSecond();
     // CPU per aircraft per simulated second (shown with a unit prefix: 40u is 0.04 ms).
     state.counters["aircraft"] = 4.0 * groups;
-    state.counters["per_aircraft_sim_s"] =
-        benchmark::Counter(4.0 * groups, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_aircraft_sim_s"] = bench::PerUnitPerSimulatedSecond(4.0 * groups);
 }
 BENCHMARK(BM_PatrollingAI)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/BenchContent.h"
+#include "bench/support/PerSimulatedSecond.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -143,9 +144,7 @@ void Measure(benchmark::State& state, bool model) {
         state.ResumeTiming();
         field->SimulatedSecond();
     }
-    // Seconds of CPU per aircraft per simulated second (shown with a unit prefix: 150u is 0.15 ms).
-    state.counters["per_aircraft_sim_s"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_aircraft_sim_s"] = bench::PerUnitPerSimulatedSecond(count);
 #if SORTIE_COUNT_ALLOCATIONS
     // The surfaces' frames alone, sixty of them per aircraft: they allocate nothing.
     std::vector<SimAirfoil*> surfaces;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/PerSimulatedSecond.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
@@ -215,9 +216,7 @@ void Measure(benchmark::State& state, bool systems) {
         state.SkipWithError("a settled network sent PowerSourceUpdate");
         return;
     }
-    // Seconds of CPU per aircraft per simulated second (shown with a unit prefix: 20u is 0.02 ms).
-    state.counters["per_aircraft_sim_s"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_aircraft_sim_s"] = bench::PerUnitPerSimulatedSecond(count);
 }
 
 void BM_SettledPowerNetwork(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/support/BenchContent.h"
+#include "bench/support/PerSimulatedSecond.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -80,9 +81,7 @@ void Measure(benchmark::State& state, const char* prefab, bool systems) {
     if (!systems) field->SetSystemsEnabled(false);
     for (auto _ : state)
         field->SimulatedSecond();
-    // Seconds of CPU per aircraft per simulated second (shown with a unit prefix: 150u is 0.15 ms).
-    state.counters["per_aircraft_sim_s"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_aircraft_sim_s"] = bench::PerUnitPerSimulatedSecond(count);
 }
 
 void BM_KitF16CWithSystems(benchmark::State& state) {

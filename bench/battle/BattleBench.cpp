@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "bench/support/BenchContent.h"
+#include "bench/support/KitJets.h"
+#include "bench/support/PerSimulatedSecond.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/FixedController.h"
-#include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 
 namespace sortie {
@@ -79,17 +80,7 @@ public:
             units.push_back(u);
         }
         world.Step(kFrame);
-        for (FixedController* jet : jets) {
-            if (!jet->allOk) throw std::runtime_error("F16C set-up failed");
-            if (SkyralisActuator* gear = jet->gearActuator.get()) {
-                gear->currentActuationLevel = gear->targetActuationLevel = 1.0f;
-                gear->actuatorState = SkyralisActuator::ActuatorState::Disengaged;
-            }
-            jet->m_startMode = Controller::StartMode::Hot;
-            jet->TurnOnEngines();
-        }
-        VantoSkyra_Input::throttleControl = 0.7f;
-        VantoSkyra_Input::elevatorControl = VantoSkyra_Input::aileronControl = VantoSkyra_Input::rudderControl = 0;
+        bench::StartInCruise(jets, [](FixedController* jet) { return jet; });
         Restart();
         Run();  // settle the engines and the filters once
     }
@@ -140,9 +131,7 @@ void BM_Battle(benchmark::State& state) {
     const auto units = static_cast<double>(battle->units.size());
     const double simulated = kFramesPerIteration * static_cast<double>(kFrame);
     state.counters["units"] = units;
-    // CPU seconds per unit per simulated second (shown with a unit prefix: 300u is 0.3 ms).
-    state.counters["per_unit_sim_s"] = benchmark::Counter(
-        units * simulated, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_unit_sim_s"] = bench::PerUnitPerSimulatedSecond(units, simulated);
     VantoSkyra_Input::throttleControl = 0.0f;
 }
 BENCHMARK(BM_Battle)->ArgName("kit_jets")->Arg(32)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

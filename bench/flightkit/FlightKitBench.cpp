@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "bench/support/BenchContent.h"
+#include "bench/support/KitJets.h"
+#include "bench/support/PerSimulatedSecond.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/FixedController.h"
-#include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/SkyralisTurbofan.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 
@@ -73,17 +74,7 @@ public:
             flights.push_back(f);
         }
         world.Step(kFrame);
-        for (Flight& f : flights) {
-            if (!f.jet->allOk) throw std::runtime_error("F16C set-up failed");
-            if (SkyralisActuator* gear = f.jet->gearActuator.get()) {
-                gear->currentActuationLevel = gear->targetActuationLevel = 1.0f;
-                gear->actuatorState = SkyralisActuator::ActuatorState::Disengaged;
-            }
-            f.jet->m_startMode = Controller::StartMode::Hot;
-            f.jet->TurnOnEngines();
-        }
-        VantoSkyra_Input::throttleControl = 0.7f;
-        VantoSkyra_Input::elevatorControl = VantoSkyra_Input::aileronControl = VantoSkyra_Input::rudderControl = 0;
+        bench::StartInCruise(flights, [](const Flight& f) { return f.jet; });
         Restart();
         SimulatedSecond();  // settle the engines and the filters once
     }
@@ -129,9 +120,7 @@ void Measure(benchmark::State& state, bool kit) {
     }
     const auto steps = static_cast<double>(field->world.fixedStepCount() - steps0);
     state.counters["steps_per_sim_s"] = steps / static_cast<double>(state.iterations());
-    // Seconds of CPU per aircraft per simulated second (shown with a unit prefix: 300u is 0.3 ms).
-    state.counters["per_aircraft_sim_s"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_aircraft_sim_s"] = bench::PerUnitPerSimulatedSecond(count);
     VantoSkyra_Input::throttleControl = 0.0f;
 }
 

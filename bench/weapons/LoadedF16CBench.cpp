@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "bench/support/BenchContent.h"
+#include "bench/support/KitJets.h"
+#include "bench/support/PerSimulatedSecond.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/FixedController.h"
-#include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 #include "game/weapons/stores/WeaponHanger.h"
 
@@ -65,17 +66,7 @@ public:
             roots.push_back(root);
         }
         world.Step(kFrame);
-        for (FixedController* jet : jets) {
-            if (!jet->allOk) throw std::runtime_error("F16C set-up failed");
-            if (SkyralisActuator* gear = jet->gearActuator.get()) {
-                gear->currentActuationLevel = gear->targetActuationLevel = 1.0f;
-                gear->actuatorState = SkyralisActuator::ActuatorState::Disengaged;
-            }
-            jet->m_startMode = Controller::StartMode::Hot;
-            jet->TurnOnEngines();
-        }
-        VantoSkyra_Input::throttleControl = 0.7f;
-        VantoSkyra_Input::elevatorControl = VantoSkyra_Input::aileronControl = VantoSkyra_Input::rudderControl = 0;
+        bench::StartInCruise(jets, [](FixedController* jet) { return jet; });
         SimulatedSecond();  // the hard points load, the engines and filters settle
         int hanging = 0;
         for (GameObject* root : roots)
@@ -104,9 +95,7 @@ void Measure(benchmark::State& state, bool loaded) {
     }
     for (auto _ : state)
         formation->SimulatedSecond();
-    // Seconds of CPU per aircraft per simulated second (shown with a unit prefix: 300u is 0.3 ms).
-    state.counters["per_aircraft_sim_s"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_aircraft_sim_s"] = bench::PerUnitPerSimulatedSecond(count);
     VantoSkyra_Input::throttleControl = 0.0f;
 }
 
