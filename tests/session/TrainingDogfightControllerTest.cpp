@@ -228,36 +228,50 @@ TEST(TrainingSkill, TheSlidersValueOverFiveIsTheSkillFactor) {
         EXPECT_FLOAT_EQ(C::SkillFactor(slider), factor) << slider;
 }
 
+// The centre lands anywhere in its box (the defaults' 100 km each way, and a box narrower in z than in x), 3000 to
+// 7000 m high, on any heading, and never tilted.
 TEST_F(TrainingDogfightTest, TheBattleCentreLandsInsideItsBoxOnAnyHeading) {
-    float lowest = 1e9f, highest = -1e9f, widest = 0.0f;
-    float headingLow = 360.0f, headingHigh = 0.0f;
-    for (int seed = 1; seed <= 200; ++seed) {
-        engine::Random::InitState(seed);
-        PickBoth();
-        C* c = MakeTraining("Training_" + std::to_string(seed));
-        c->gameObject()->SetActive(true);
-        const engine::Transform* centre = c->tBattleCenter.get();
-        const Vector3 p = centre->localPosition();
-        EXPECT_GE(p.y, 3000.0f);
-        EXPECT_LE(p.y, 7000.0f);
-        EXPECT_LE(std::fabs(p.x), 10000.0f);
-        EXPECT_LE(std::fabs(p.z), 10000.0f);
-        const Vector3 e = centre->localEulerAngles();
-        EXPECT_NEAR(e.x, 0.0f, 1e-3f);
-        EXPECT_NEAR(e.z, 0.0f, 1e-3f);
-        lowest = std::min(lowest, p.y);
-        highest = std::max(highest, p.y);
-        widest = std::max({widest, std::fabs(p.x), std::fabs(p.z)});
-        headingLow = std::min(headingLow, e.y);
-        headingHigh = std::max(headingHigh, e.y);
-        world.DestroyImmediate(c->gameObject());
+    struct Box {
+        float x, z;
+    };
+    const Box boxes[] = {{C().max_x, C().max_z}, {10000.0f, 4000.0f}};
+    ASSERT_FLOAT_EQ(boxes[0].x, 100000.0f);
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.z);
+        float lowest = 1e9f, highest = -1e9f, widestX = 0.0f, widestZ = 0.0f;
+        float headingLow = 360.0f, headingHigh = 0.0f;
+        for (int seed = 1; seed <= 200; ++seed) {
+            engine::Random::InitState(seed);
+            PickBoth();
+            C* c = MakeTraining("Training_" + std::to_string(seed));
+            c->max_x = box.x;
+            c->max_z = box.z;
+            c->gameObject()->SetActive(true);
+            const engine::Transform* centre = c->tBattleCenter.get();
+            const Vector3 p = centre->localPosition();
+            EXPECT_GE(p.y, 3000.0f);
+            EXPECT_LE(p.y, 7000.0f);
+            EXPECT_LE(std::fabs(p.x), box.x);
+            EXPECT_LE(std::fabs(p.z), box.z);
+            const Vector3 e = centre->localEulerAngles();
+            EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+            EXPECT_NEAR(e.z, 0.0f, 1e-3f);
+            lowest = std::min(lowest, p.y);
+            highest = std::max(highest, p.y);
+            widestX = std::max(widestX, std::fabs(p.x));
+            widestZ = std::max(widestZ, std::fabs(p.z));
+            headingLow = std::min(headingLow, e.y);
+            headingHigh = std::max(headingHigh, e.y);
+            world.DestroyImmediate(c->gameObject());
+        }
+        // Spread over the box, not stuck at one place.
+        EXPECT_LT(lowest, 3500.0f);
+        EXPECT_GT(highest, 6500.0f);
+        EXPECT_GT(widestX, 0.9f * box.x);
+        EXPECT_GT(widestZ, 0.9f * box.z);
+        EXPECT_LT(headingLow, 30.0f);
+        EXPECT_GT(headingHigh, 330.0f);
     }
-    // Spread over the box, not stuck at one place.
-    EXPECT_LT(lowest, 3500.0f);
-    EXPECT_GT(highest, 6500.0f);
-    EXPECT_GT(widest, 9000.0f);
-    EXPECT_LT(headingLow, 30.0f);
-    EXPECT_GT(headingHigh, 330.0f);
 }
 
 // Without the menu's lists (which the menu never starts the scenario without) the battle stays where the mission
