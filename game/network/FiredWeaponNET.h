@@ -54,7 +54,7 @@ public:
 
 private:
     RemoteSmoothing lead_;  // moves the store toward the lead state; keeps its own far-step count
-    bool placed_ = false;  // the copy was put on the path at the first record
+    bool placed_ = false;   // the copy was put on the path at the first record
     bool loggedBadRecord_ = false;
 };
 
