@@ -281,6 +281,9 @@ TEST_F(FiredMissile, HasOneTwinThatKeepsTheCopyOnItsPathAndTakesItAlongWhenItEnd
     EXPECT_EQ(realStore->GetComponent<FiredWeaponID>()->Identity(), id);
     EXPECT_EQ(copyStore->GetComponent<FiredWeaponID>()->Identity(), id);
     EXPECT_EQ(Twins(alpha), 0);
+    // A copy is moved to its owner's pose rather than flown: its hanging store must stay on its rail all the same,
+    // or it would leave from tens of metres behind.
+    EXPECT_LT(Vector3::Distance(copyStore->transform()->position(), Rail(Copy())->transform()->position()), 0.01f);
 
     net.With(alpha, [&] { Rail(owner->aircraft.get())->gameObject()->BroadcastMessage("Fire"); });
     net.RunFor(0.5);

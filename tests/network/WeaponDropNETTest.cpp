@@ -73,16 +73,21 @@ private:
     std::filesystem::path root_;
 };
 
-// Alpha is the master and flies the unit; Bravo runs its copy of it.
+// Alpha is the master and flies the unit; Bravo and Charlie run their copies of it.
 class AIStationRelay : public ::testing::Test {
 protected:
-    AIStationRelay() : net(content.folder()), alpha(net.AddPeer("Alpha")), bravo(net.AddPeer("Bravo")) {
+    AIStationRelay()
+        : net(content.folder()),
+          alpha(net.AddPeer("Alpha")),
+          bravo(net.AddPeer("Bravo")),
+          charlie(net.AddPeer("Charlie")) {
         MainGamePlay::ResetSession();
         net.Step(5);
         net.With(alpha, [&] { alpha.client->CreateRoom("IC"); });
         EXPECT_TRUE(net.RunUntil([&] { return alpha.client->inRoom(); }));
-        net.With(bravo, [&] { bravo.client->JoinRoom("IC"); });
-        EXPECT_TRUE(net.RunUntil([&] { return bravo.client->inRoom() && alpha.client->room()->playerCount() == 2; }));
+        for (NetHarness::Peer* p : {&bravo, &charlie})
+            net.With(*p, [&] { p->client->JoinRoom("IC"); });
+        EXPECT_TRUE(net.RunUntil([&] { return alpha.client->room()->playerCount() == 3; }));
         net.With(alpha, [&] {
             alpha.client->InstantiateRoomObject(
                 "TestUnit_AI_network", Vector3(0, 1000, 0), engine::Quaternion::identity(), 0,
@@ -90,7 +95,9 @@ protected:
                                               0, 1));
         });
         // The actors come 5 s after their network object; each station counts its full load 5 s later.
-        EXPECT_TRUE(net.RunUntil([&] { return Station(alpha) != nullptr && Station(bravo) != nullptr; }, 8.0));
+        EXPECT_TRUE(net.RunUntil(
+            [&] { return Station(alpha) != nullptr && Station(bravo) != nullptr && Station(charlie) != nullptr; },
+            8.0));
         net.RunFor(6.0);
     }
     ~AIStationRelay() override { MainGamePlay::ResetSession(); }
@@ -120,10 +127,11 @@ protected:
     NetHarness net;
     NetHarness::Peer& alpha;
     NetHarness::Peer& bravo;
+    NetHarness::Peer& charlie;
 };
 
 TEST_F(AIStationRelay, EachStationFindsItsRelayOnTheUnitsNetworkObject) {
-    for (NetHarness::Peer* p : {&alpha, &bravo}) {
+    for (NetHarness::Peer* p : {&alpha, &bravo, &charlie}) {
         SCOPED_TRACE(p->name);
         WeaponDrop* station = Station(*p);
         ASSERT_NE(station, nullptr);
@@ -133,27 +141,33 @@ TEST_F(AIStationRelay, EachStationFindsItsRelayOnTheUnitsNetworkObject) {
     }
 }
 
-TEST_F(AIStationRelay, TheMastersReleaseFiresTheSameHardPointOnTheCopyWithItsTwin) {
-    // The copy's own alternation would pick hard point 1 next.
+TEST_F(AIStationRelay, TheMastersReleaseFiresTheSameHardPointOnEveryCopyWithItsTwin) {
+    // The copies' own alternation would pick hard point 1 on Bravo, 2 on Charlie.
     net.With(bravo, [&] { Station(bravo)->load_index = 1; });
+    net.With(charlie, [&] { Station(charlie)->load_index = 2; });
     MasterFires();
+    const int unitView = alpha.world->FindObjectOfType<AIManagerNET>()->GetComponent<engine::NetworkView>()->viewID;
     EXPECT_EQ(Loaded(alpha), (std::vector<bool>{false, true, true, true}));
-    EXPECT_EQ(Loaded(bravo), (std::vector<bool>{false, true, true, true}));
-    EXPECT_EQ(bravo.LogCount(engine::LogLevel::Info, "Request AI Fire: 0"), 1);
     EXPECT_EQ(alpha.LogCount(engine::LogLevel::Info, "Request AI Fire"), 0) << "the master is not told its own";
-    // One twin, made by the master, binding the copy's store of that hard point.
-    ASSERT_EQ(Twins(alpha), 1);
-    ASSERT_EQ(Twins(bravo), 1);
-    auto* twin = bravo.world->FindObjectOfType<FiredWeaponNET>();
-    ASSERT_TRUE(twin->sync_target);
-    EXPECT_EQ(twin->myID, twin->sync_target->GetComponent<FiredWeaponID>()->Identity());
-    const int unitView = bravo.world->FindObjectOfType<AIManagerNET>()->GetComponent<engine::NetworkView>()->viewID;
-    EXPECT_EQ(twin->myID, std::to_string(unitView) + "_TestStore(Clone)/HP0/Station/Weapons/");
+    ASSERT_EQ(Twins(alpha), 1);  // made by the master
+    for (NetHarness::Peer* p : {&bravo, &charlie}) {
+        SCOPED_TRACE(p->name);
+        EXPECT_EQ(Loaded(*p), (std::vector<bool>{false, true, true, true}));
+        EXPECT_EQ(p->LogCount(engine::LogLevel::Info, "Request AI Fire: 0"), 1);
+        // One twin on each client, binding that client's store of the hard point.
+        ASSERT_EQ(Twins(*p), 1);
+        auto* twin = p->world->FindObjectOfType<FiredWeaponNET>();
+        ASSERT_TRUE(twin->sync_target);
+        EXPECT_EQ(twin->sync_target->GetComponent<FiredWeaponID>()->Identity(), twin->myID);
+        EXPECT_EQ(twin->myID, std::to_string(unitView) + "_TestStore(Clone)/HP0/Station/Weapons/");
+    }
 
     MasterFires();  // the master's alternation: the other end
-    EXPECT_EQ(Loaded(alpha), (std::vector<bool>{false, true, true, false}));
-    EXPECT_EQ(Loaded(bravo), (std::vector<bool>{false, true, true, false}));
-    EXPECT_EQ(Twins(bravo), 2);
+    for (NetHarness::Peer* p : {&alpha, &bravo, &charlie}) {
+        SCOPED_TRACE(p->name);
+        EXPECT_EQ(Loaded(*p), (std::vector<bool>{false, true, true, false}));
+        EXPECT_EQ(Twins(*p), 2);
+    }
 }
 
 TEST_F(AIStationRelay, APlayersStationSendsNothing) {
@@ -161,6 +175,7 @@ TEST_F(AIStationRelay, APlayersStationSendsNothing) {
     MasterFires();
     EXPECT_EQ(Loaded(alpha), (std::vector<bool>{false, true, true, true}));
     EXPECT_EQ(Loaded(bravo), std::vector<bool>(4, true));
+    EXPECT_EQ(Loaded(charlie), std::vector<bool>(4, true));
 }
 
 TEST_F(AIStationRelay, ForgedReleasesAreDroppedAndFireNothing) {
@@ -185,8 +200,8 @@ TEST_F(AIStationRelay, ForgedReleasesAreDroppedAndFireNothing) {
         });
         net.RunFor(0.5);
         EXPECT_EQ(c.to->LogCount(engine::LogLevel::Warning, c.why), before + 1);
-        EXPECT_EQ(Loaded(alpha), std::vector<bool>(4, true));
-        EXPECT_EQ(Loaded(bravo), std::vector<bool>(4, true));
+        for (NetHarness::Peer* p : {&alpha, &bravo, &charlie})
+            EXPECT_EQ(Loaded(*p), std::vector<bool>(4, true)) << p->name;
     }
 }
 
