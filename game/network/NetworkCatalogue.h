@@ -124,6 +124,15 @@ inline constexpr const char* RPC_EngineDamage = "RPC_EngineDamage";
 inline constexpr const char* RPC_RWR_Vector_LOCK = "RPC_RWR_Vector_LOCK";
 inline constexpr const char* RPC_RWR_Vector_LAUNCH = "RPC_RWR_Vector_LAUNCH";
 inline constexpr const char* RPC_RWR_Vector_SEARCH = "RPC_RWR_Vector_SEARCH";
+
+// Fired stores (FiredWeaponID on each store, FiredWeaponNET on its twin; WeaponDropNET on each station of an AI
+// unit, through its own view in the unit's network object).
+// The twin of a fired store: created by the client that fires it (the master for an AI unit's), at the store's
+// position, group 0, with the store's identity as creation data; its pose record goes from the creator.
+inline constexpr const char* FiredWeaponTwin = "FiredWeapon_network";
+// int load_index; others; the station of an AI unit on the master, after it released hard point load_index;
+// the same station's copy releases that hard point (+checked: only from the master, an index of the station's).
+inline constexpr const char* RPC_SyncWeaponFireBroadcast = "RPC_SyncWeaponFireBroadcast";
 // ---------------------------------------------------------------- the table
 
 enum class Kind { Call, RoomProperty, PlayerProperty, Object, Stream };
@@ -253,6 +262,14 @@ inline constexpr std::array kEntries = {
           "MainGamePlayUtilities", false},
     Entry{Kind::PlayerProperty, "the 11 MainGameSession::CreditType names", "int", "player", Sender::Master,
           "MainGameSession", false},
+
+    // Fired stores.
+    Entry{Kind::Call, RPC_SyncWeaponFireBroadcast, "int load_index", "others", Sender::Master, "WeaponDropNET", true},
+    Entry{Kind::Object, FiredWeaponTwin, "string fired-weapon identity", "group 0", Sender::Owner, "FiredWeaponNET",
+          false},
+    Entry{Kind::Stream, "fired-weapon twin: pose record",
+          "Vector3 sector, Vector3 offset, Quaternion rotation, Vector3 velocity", "others", Sender::Owner,
+          "FiredWeaponNET", false},
 
     Entry{Kind::Object, "<item>_player_network", "Vector3 spawn position minus the sea level, int team", "group 0",
           Sender::Owner, "PlayerManagerNET", false},

@@ -47,6 +47,19 @@ void StateSyncNET::OnDestroy() {
     manager->gameObject()->BroadcastMessage("PlayerDestroyed", {}, engine::SendMessageOptions::RequireReceiver);
 }
 
+void StateSyncNET::REMOTE_EngineDamage(std::string engineName) {
+    if (parentNETManager) engineHitsOnCopies.push_back(std::move(engineName));
+}
+void StateSyncNET::RWR_Vector_LOCK(engine::Vector3 relPos) {
+    if (parentNETManager) lastWarningOnCopy = RadarWarning{"LOCK", relPos};
+}
+void StateSyncNET::RWR_Vector_LAUNCH(engine::Vector3 relPos) {
+    if (parentNETManager) lastWarningOnCopy = RadarWarning{"LAUNCH", relPos};
+}
+void StateSyncNET::RWR_Vector_SEARCH(engine::Vector3 relPos) {
+    if (parentNETManager) lastWarningOnCopy = RadarWarning{"SEARCH", relPos};
+}
+
 void StateSyncNET::MaxPowerON() {
     if (engine::GameObject* env = flightEnv.get()) env->BroadcastMessage("MaxPower");
 }
@@ -228,6 +241,10 @@ SORTIE_REGISTER(StateSyncNET) {
     c.Method("Explode_REMOTE", &S::Explode_REMOTE);
     c.Method("ExecutePropDamage_REMOTE", &S::ExecutePropDamage_REMOTE);
     c.Method("MaxPowerON", &S::MaxPowerON);
+    c.Method("REMOTE_EngineDamage", &S::REMOTE_EngineDamage);
+    c.Method("RWR_Vector_LOCK", &S::RWR_Vector_LOCK);
+    c.Method("RWR_Vector_LAUNCH", &S::RWR_Vector_LAUNCH);
+    c.Method("RWR_Vector_SEARCH", &S::RWR_Vector_SEARCH);
     c.Method("ExecuteFireEffect", &S::ExecuteFireEffect);
     c.Method("ApplyDamageTexture1", &S::ApplyDamageTexture1);
     c.Method("ApplyDamageTexture2", &S::ApplyDamageTexture2);

@@ -5,12 +5,15 @@
 // other clients, whose copies replay it. Only the owner's spawn ties it to a network object, so the same component
 // on an AI aircraft or on a copy's content stays silent and a replayed event never echoes back.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace sortie::engine {
 class NetworkView;
@@ -24,6 +27,15 @@ class StateSyncNET : public engine::Component {
 public:
     engine::Ref<PlayerManagerNET> parentNETManager;  // set by the owner's spawn; unset, nothing is relayed
     engine::Ref<engine::GameObject> flightEnv;       // tagged "FlightEnvironment", found at start
+
+    // What the copies on other clients told this owner's aircraft, kept for the components that act on it: the
+    // engines hit there, in the order heard, and the last radar warning painted there.
+    struct RadarWarning {
+        std::string kind;  // "LOCK", "LAUNCH" or "SEARCH"
+        engine::Vector3 relPos;
+    };
+    std::vector<std::string> engineHitsOnCopies;
+    std::optional<RadarWarning> lastWarningOnCopy;
 
     void Start() override;
     // The network object goes on every client once the owner's aircraft is gone.
@@ -66,6 +78,11 @@ public:
     void ApplyFlapsSetting_NET(float flaps);
     void Explode_REMOTE();
     void ExecutePropDamage_REMOTE();
+    // A copy's reports, taken where this relay is bound, on the owner's aircraft.
+    void REMOTE_EngineDamage(std::string engineName);
+    void RWR_Vector_LOCK(engine::Vector3 relPos);
+    void RWR_Vector_LAUNCH(engine::Vector3 relPos);
+    void RWR_Vector_SEARCH(engine::Vector3 relPos);
     // The carrier's catapult answers full power; nothing goes to the other clients.
     void MaxPowerON();
 

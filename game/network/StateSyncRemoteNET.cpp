@@ -1,5 +1,6 @@
 #include "game/network/StateSyncRemoteNET.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -61,6 +62,25 @@ void StateSyncRemoteNET::RWR_Vector_SEARCH(engine::Vector3 relPos) {
     Tell(N::RPC_RWR_Vector_SEARCH, relPos);
 }
 
+void StateSyncRemoteNET::REMOTE_EngineFireSmokeEffects(std::string engineName) {
+    if (std::find(burningEngines.begin(), burningEngines.end(), engineName) == burningEngines.end())
+        burningEngines.push_back(std::move(engineName));
+}
+
+void StateSyncRemoteNET::REMOTE_RepairEngine(std::string /*engineName*/) {
+    // The owner repairs the whole aircraft at once: every fire goes out, whichever engine it names first.
+    burningEngines.clear();
+}
+
+void StateSyncRemoteNET::RequestCollectPassenger(std::string passengerName) {
+    if (std::find(passengers.begin(), passengers.end(), passengerName) == passengers.end())
+        passengers.push_back(std::move(passengerName));
+}
+
+void StateSyncRemoteNET::RequestReleasePassengers(engine::NetPlayer* /*by*/) {
+    passengers.clear();
+}
+
 void StateSyncRemoteNET::SlowStart() {
     if (!parentNETManager) return;
     if (engine::NetworkView* view = OwnerView()) view->RPC(N::RPC_InitialStateSync, view->owner());
@@ -114,4 +134,8 @@ SORTIE_REGISTER(StateSyncRemoteNET) {
     c.Method("RWR_Vector_LAUNCH", &StateSyncRemoteNET::RWR_Vector_LAUNCH);
     c.Method("RWR_Vector_SEARCH", &StateSyncRemoteNET::RWR_Vector_SEARCH);
     c.Method("SlowStart", &StateSyncRemoteNET::SlowStart);
+    c.Method("REMOTE_EngineFireSmokeEffects", &StateSyncRemoteNET::REMOTE_EngineFireSmokeEffects);
+    c.Method("REMOTE_RepairEngine", &StateSyncRemoteNET::REMOTE_RepairEngine);
+    c.Method("RequestCollectPassenger", &StateSyncRemoteNET::RequestCollectPassenger);
+    c.Method("RequestReleasePassengers", &StateSyncRemoteNET::RequestReleasePassengers);
 }

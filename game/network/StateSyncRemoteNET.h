@@ -5,6 +5,7 @@
 // replays them there. Its presence above a component is also how the copy's parts know they belong to a copy.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -27,6 +28,11 @@ public:
     engine::Ref<PlayerManagerNET> parentNETManager;  // set by the copy's spawn; unset, nothing is relayed
     bool usePartialDamage = false;                   // the parts relay their hits; whole-aircraft hits are not sent
 
+    // What the owner's aircraft shows that this copy keeps for the components that show it: the engines the owner
+    // said burn (until its repair) and the passengers it carries.
+    std::vector<std::string> burningEngines;
+    std::vector<std::string> passengers;
+
     void Start() override;
 
     // Messages that reach the copy's root.
@@ -37,6 +43,11 @@ public:
     void RWR_Vector_LOCK(engine::Vector3 relPos);
     void RWR_Vector_LAUNCH(engine::Vector3 relPos);
     void RWR_Vector_SEARCH(engine::Vector3 relPos);
+    // The owner's replays that need a receiver on the copy.
+    void REMOTE_EngineFireSmokeEffects(std::string engineName);
+    void REMOTE_RepairEngine(std::string engineName);
+    void RequestCollectPassenger(std::string passengerName);
+    void RequestReleasePassengers(engine::NetPlayer* by);
     // Called by a part of the copy for each hit it takes.
     void PartialDamage(const std::string& partName, engine::Vector2 damage);
     // Named call.

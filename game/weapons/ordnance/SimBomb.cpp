@@ -195,4 +195,6 @@ SORTIE_REGISTER(SimBomb) {
     c.Method("Fire", &SimBomb::Fire);
     c.Method("BreakFree", &SimBomb::BreakFree);
     c.Method("ArmWarHead", &SimBomb::ArmWarHead);
+    // A copy's store whose twin went: the real one has ended.
+    c.Method("_BombExplode", static_cast<void (SimBomb::*)()>(&SimBomb::BombExplode));
 }

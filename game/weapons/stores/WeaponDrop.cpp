@@ -1,6 +1,7 @@
 #include "game/weapons/stores/WeaponDrop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
@@ -141,6 +142,15 @@ void WeaponDrop::Trigger() {
         Invoke("StartReloadProcess", kReloadStartSeconds);
     }
     SkipToActiveLoad();
+}
+
+void WeaponDrop::TriggerRelayed(int index) {
+    if (index < 0 || index >= static_cast<int>(loads.size())) return;
+    load_index = index;
+    alt = false;
+    tempPause = false;
+    rateCounter = std::max(rateCounter, static_cast<int>(std::ceil(fireRate)));
+    Trigger();
 }
 
 void WeaponDrop::Release(int index) {

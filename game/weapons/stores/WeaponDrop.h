@@ -55,6 +55,9 @@ public:
     void WeaponDeAct();
     void Trigger();
     void Trigger(int /*stationIndex*/) { Trigger(); }
+    // The master's release of an AI unit's station, replayed on this client's copy: hard point index goes, whatever
+    // this copy's own alternation, rate count or bomb-bay pause would pick, since the master chose and paced it.
+    void TriggerRelayed(int index);
     void FireOnceReset() { fireOnce = false; }
     void ReplyWithDesc();
     void JettisonNow();

@@ -126,6 +126,16 @@ void WeaponHanger::RestoreCarrier() {
 }
 
 void WeaponHanger::Update() {
+    if (isRemote_ && !attachGO) {
+        // A copy's carrier is moved to its owner's pose, not flown, and its joint lets a hanging store trail by
+        // tens of metres at speed: the store is put back on its hard point each frame, so it leaves from there.
+        if (engine::Rigidbody* body = held_.get()) {
+            body->SetPosition(transform()->position());
+            body->SetRotation(transform()->rotation());
+            if (const engine::Rigidbody* carrier = playerRigid.get()) body->SetVelocity(carrier->velocity());
+        }
+        return;
+    }
     if (!attachGO || !loaded || !ordnance_) return;
     transform()->SetPositionAndRotation(attachGO->position(), attachGO->rotation());
     ordnance_->transform()->SetPosition(attachGO->position());
