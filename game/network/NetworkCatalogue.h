@@ -124,6 +124,7 @@ inline constexpr const char* RPC_EngineDamage = "RPC_EngineDamage";
 inline constexpr const char* RPC_RWR_Vector_LOCK = "RPC_RWR_Vector_LOCK";
 inline constexpr const char* RPC_RWR_Vector_LAUNCH = "RPC_RWR_Vector_LAUNCH";
 inline constexpr const char* RPC_RWR_Vector_SEARCH = "RPC_RWR_Vector_SEARCH";
+
 // AI units (AIManagerNET, SyncDamage and SyncAutoPilot on the AI unit's network object, a room object; each call
 // is replayed down the client's own actor of the unit). The calls named like the player's reach only the AI
 // object's components. The master runs the unit, so what would destroy, explode or steer every copy comes only

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Register.h"
@@ -110,7 +111,38 @@ void AIManagerNET::Start() {
     Invoke("SlowStart", kArmRelays);
 }
 
+void AIManagerNET::OnEnable() {
+    if (auto* client = world().GetSystem<engine::NetClient>(); client && !listening_) {
+        client->AddCallbackTarget(this);
+        listening_ = true;
+    }
+}
+
+void AIManagerNET::OnDisable() {
+    if (auto* client = world().GetSystem<engine::NetClient>(); client && listening_) client->RemoveCallbackTarget(this);
+    listening_ = false;
+}
+
+void AIManagerNET::OnMasterClientSwitched(const engine::NetPlayer& master) {
+    if (!master.isLocal() || !isRemote) return;
+    // A copy deals no damage and reports nothing, and its parts cannot be told otherwise: the unit goes on as a
+    // new actor where the copy was, with the copy's speed.
+    engine::GameObject* copy = actor.get();
+    if (!copy) return;  // the next actor check makes one as the master's
+    const auto* body = copy->GetComponent<engine::Rigidbody>();
+    takeOver_ =
+        Pose{body ? body->position() : copy->transform()->position(), body ? body->velocity() : engine::Vector3::zero(),
+             body ? body->rotation() : copy->transform()->rotation()};
+    for (engine::Ref<engine::GameObject>& a : actorList)
+        if (a) engine::Object::Destroy(a.get());
+    actorList.clear();
+    actor.reset();
+    engine::Debug::Log("AIManagerNET on '" + gameObject()->name + "': this client runs the unit now");
+    BroadcastMessage("Instantiate", {}, engine::SendMessageOptions::RequireReceiver);
+}
+
 void AIManagerNET::OnDestroy() {
+    OnDisable();
     // The actor lives at the scene's root; it goes with its identity.
     for (engine::Ref<engine::GameObject>& a : actorList)
         if (a) engine::Object::Destroy(a.get());
@@ -142,7 +174,9 @@ engine::Routine AIManagerNET::Instantiate() {
         engine::Debug::LogError("AIManagerNET on '" + gameObject()->name + "': no unit template (actorPrefab)");
         co_return;
     }
-    engine::GameObject* made = world().Instantiate(original, transform()->position(), transform()->rotation());
+    const std::optional<Pose> from = std::exchange(takeOver_, std::nullopt);
+    engine::GameObject* made = from ? world().Instantiate(original, from->position, from->rotation)
+                                    : world().Instantiate(original, transform()->position(), transform()->rotation());
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%g", world().time());
     made->name += std::string("_") + stamp;
@@ -155,9 +189,12 @@ engine::Routine AIManagerNET::Instantiate() {
     if (!link) link = made->AddComponent<AIActorLink>();
     link->identity = gameObject();
     if (isRemote) MakeCopy(made);
-    if (initialSpeed_ > 0.0f)
+    if (from) {
+        if (auto* body = made->GetComponent<engine::Rigidbody>()) body->SetVelocity(from->velocity);
+    } else if (initialSpeed_ > 0.0f) {
         if (auto* body = made->GetComponent<engine::Rigidbody>())
             body->SetVelocity(made->transform()->forward() * initialSpeed_);
+    }
     for (AIGroupSpawnNET* group : world().FindObjectsOfType<AIGroupSpawnNET>()) {
         if (group->teamID != teamID) continue;
         waypoints = group->wayPoints;

@@ -20,6 +20,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetCalls.h"
+#include "engine/net/NetClient.h"
 #include "engine/net/NetValue.h"
 
 namespace sortie::engine {
@@ -30,7 +31,7 @@ namespace sortie {
 
 class AIWayPoint;
 
-class AIManagerNET : public engine::Component {
+class AIManagerNET : public engine::Component, public engine::NetCallbacks {
 public:
     // The creation data, once checked (the layout the group spawner writes).
     struct CreationData {
@@ -70,10 +71,15 @@ public:
     float actor_spawn_delay = 5.0f;  // s
     std::vector<engine::Ref<engine::GameObject>> actorList;
     int actorListCount = 0;
+    std::string propName;  // the last propeller reported damaged
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    // The role moved here: this client's copy of the unit becomes the unit, where the copy flew.
+    void OnMasterClientSwitched(const engine::NetPlayer& master) override;
 
     // Named calls.
     void spawnUnit();
@@ -113,7 +119,6 @@ public:
     engine::NetworkView* CallView() const;
     // This client runs the unit: the master, offline play, or no room service at all.
     bool Simulates() const;
-    std::string propName;  // the last propeller reported damaged
 
     float initialSpeed() const { return initialSpeed_; }
 
@@ -130,6 +135,12 @@ private:
     bool GoodName(const char* call, const engine::NetMessageInfo& info, const std::string& name) const;
     float initialSpeed_ = 0.0f;
     std::optional<CreationData> data_;
+    struct Pose {
+        engine::Vector3 position, velocity;
+        engine::Quaternion rotation;
+    };
+    std::optional<Pose> takeOver_;  // where the next actor starts instead of the creation data's place
+    bool listening_ = false;
 };
 
 }  // namespace sortie

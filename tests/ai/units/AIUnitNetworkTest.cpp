@@ -100,10 +100,13 @@ protected:
         BattleRewardPanelController::ResetSesssionData();
     }
 
-    NetHarness::Peer& alpha() { return *peers[0]; }
-    NetHarness::Peer& bravo() { return *peers[1]; }
-    NetHarness::Peer& charlie() { return *peers[2]; }
-    int Team(const NetHarness::Peer& p) const { return &p == peers[1] ? 2 : 1; }
+    NetHarness::Peer& Named(const std::string& name) {
+        return **std::find_if(peers.begin(), peers.end(), [&](NetHarness::Peer* p) { return p->name == name; });
+    }
+    NetHarness::Peer& alpha() { return Named("Alpha"); }
+    NetHarness::Peer& bravo() { return Named("Bravo"); }
+    NetHarness::Peer& charlie() { return Named("Charlie"); }
+    static int Team(const NetHarness::Peer& p) { return p.name == "Bravo" ? 2 : 1; }
 
     // The battle's referee on every client, as the session builds it.
     void MakeSession(NetHarness::Peer& p) {
@@ -409,6 +412,39 @@ TEST_F(AIUnitNetwork, ACopysHitsReachTheMasterWhoseActorAloneCreditsTheKill) {
     }
     for (NetHarness::Peer* p : peers)
         EXPECT_EQ(p->LogCount(engine::LogLevel::Warning, "RPC_CrashReport"), 0) << p->name;
+}
+
+TEST_F(AIUnitNetwork, WhenTheMasterLeavesTheNextClientRunsTheUnitsFromWhereItsCopiesFlew) {
+    SpawnAndSettle();
+    std::vector<Vector3> copyAt;
+    for (int id : viewIds)
+        copyAt.push_back(PositionOf(Actor(bravo(), id)));
+    net.RemovePeer(0);
+    peers.erase(peers.begin());
+    ASSERT_TRUE(net.RunUntil([&] { return bravo().client->isMasterClient(); }));
+    net.RunFor(1.0);
+    for (std::size_t i = 0; i < viewIds.size(); ++i) {
+        const int id = viewIds[i];
+        ASSERT_NE(Actor(bravo(), id), nullptr);
+        // The unit now: it deals damage and reports its loss, and goes on where the copy was.
+        EXPECT_FALSE(Actor(bravo(), id)->GetComponent<UnitMasterSettings>()->isREMOTE);
+        EXPECT_FALSE(Unit(bravo(), id)->isRemote);
+        EXPECT_LT(Vector3::Distance(PositionOf(Actor(bravo(), id)), copyAt[i]), 300.0f);
+        EXPECT_GT(Actor(bravo(), id)->GetComponent<engine::Rigidbody>()->velocity().magnitude(), 50.0f);
+        EXPECT_TRUE(Actor(charlie(), id)->GetComponent<UnitMasterSettings>()->isREMOTE);
+    }
+    // Charlie's copies follow the new master's stream.
+    net.RunFor(5.0);
+    float worst = 0.0f;
+    for (int sample = 0; sample < 20; ++sample) {
+        net.RunFor(0.25);
+        for (int id : viewIds)
+            worst =
+                std::max(worst, Vector3::Distance(PositionOf(Actor(charlie(), id)), PositionOf(Actor(bravo(), id))));
+    }
+    EXPECT_LT(worst, 50.0f);
+    for (NetHarness::Peer* p : peers)
+        EXPECT_EQ(p->LogCount(engine::LogLevel::Error), 0) << p->name;
 }
 
 }  // namespace
