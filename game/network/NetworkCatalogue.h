@@ -133,6 +133,28 @@ inline constexpr const char* FiredWeaponTwin = "FiredWeapon_network";
 // int load_index; others; the station of an AI unit on the master, after it released hard point load_index;
 // the same station's copy releases that hard point (+checked: only from the master, an index of the station's).
 inline constexpr const char* RPC_SyncWeaponFireBroadcast = "RPC_SyncWeaponFireBroadcast";
+// AI units (AIManagerNET, SyncDamage and SyncAutoPilot on the AI unit's network object, a room object; each call
+// is replayed down the client's own actor of the unit). The calls named like the player's reach only the AI
+// object's components. The master runs the unit, so what would destroy, explode or steer every copy comes only
+// from it (+checked).
+// none; all; the master, when its actor is gone; "TotalDamage" (R) down the actor, the master removes the object.
+// (RPC_Destroyed, above)
+// none; others; the master's actor explodes; "ExecuteExplode" (R) down the actor.
+inline constexpr const char* RPC_Explode = "RPC_Explode";
+// string partName; others; a part of the actor breaks off, its engine is hit or fails (RPC_BreakAway,
+// RPC_EngineDamage above); "REMOTE_BreakAway", "REMOTE_EngineDamage", "REMOTE_EngineFailed" (+checked: a name
+// of 1 to 64 characters).
+inline constexpr const char* RPC_EngineFailed = "RPC_EngineFailed";
+// string partName; all; a propeller of the actor is damaged (RPC_ExecutePropDamage_REMOTE, above);
+// "ExecutePropDamage_NAME" (+checked: as above).
+// int waypointIndex; others; the master (nothing calls it yet); "Sync_AI_Waypoint_REMOTE".
+inline constexpr const char* RPC_Sync_AI_Waypoint = "RPC_Sync_AI_Waypoint";
+// string partName, Vector2 vDamage; others; a non-master's copy takes a hit on a part (RPC_PartialDamage,
+// above); "PartialDamage_SetName" (R), "REMOTE_PartialDamage" (R) down the actor, after "SetLastDamageByPlayer"
+// naming the sender on the master when the hit's side is the sender's team (+checked: as the player's).
+// float setAirSpeed, float setASL, Vector3 vHead; others; the master every 5 s; the actor's autopilot targets.
+inline constexpr const char* RPC_UpdateAutoPilot = "RPC_UpdateAutoPilot";
+
 // ---------------------------------------------------------------- the table
 
 enum class Kind { Call, RoomProperty, PlayerProperty, Object, Stream };
@@ -276,12 +298,38 @@ inline constexpr std::array kEntries = {
     Entry{Kind::Stream, "player network object: pose record",
           "Vector3 sector, Vector3 offset, Quaternion rotation, Vector3 velocity", "others", Sender::Owner,
           "PlayerManagerNET", false},
+
+    // AI units.
+    Entry{Kind::Call, RPC_Destroyed, "none", "all", Sender::Master, "AIManagerNET", true},
+    Entry{Kind::Call, RPC_Explode, "none", "others", Sender::Master, "AIManagerNET", true},
+    Entry{Kind::Call, RPC_BreakAway, "string partName", "others", Sender::AnyMember, "AIManagerNET", true},
+    Entry{Kind::Call, RPC_EngineDamage, "string partName", "others", Sender::AnyMember, "AIManagerNET", true},
+    Entry{Kind::Call, RPC_EngineFailed, "string partName", "others", Sender::AnyMember, "AIManagerNET", true},
+    Entry{Kind::Call, RPC_ExecutePropDamage_REMOTE, "string partName", "all", Sender::AnyMember, "AIManagerNET", true},
+    Entry{Kind::Call, RPC_Sync_AI_Waypoint, "int waypointIndex", "others", Sender::Master, "AIManagerNET", true},
+    Entry{Kind::Call, RPC_PartialDamage, "string partName, Vector2 vDamage", "others", Sender::AnyMember, "SyncDamage",
+          true},
+    Entry{Kind::Call, RPC_UpdateAutoPilot, "float setAirSpeed, float setASL, Vector3 vHead", "others", Sender::Master,
+          "SyncAutoPilot", true},
+    Entry{Kind::Object, "<item>_AI_network",
+          "string team, float skill, string loadout, Vector3 from the sea level, Quaternion, float fuel, int skin, "
+          "int side",
+          "room", Sender::Master, "AIManagerNET", false},
+    Entry{Kind::Stream, "AI unit network object: pose record",
+          "Vector3 sector, Vector3 offset, Quaternion rotation, Vector3 velocity", "others", Sender::Master,
+          "SyncMovement", false},
 };
 
-// The entry of a kind by name, or nullptr.
+// The entry of a kind by name, or nullptr. A name that two kinds of object handle (the player's and the AI's
+// "RPC_Destroyed") gives the first; the handler tells them apart.
 constexpr const Entry* Find(Kind kind, std::string_view name) {
     for (const Entry& e : kEntries)
         if (e.kind == kind && e.name == name) return &e;
+    return nullptr;
+}
+constexpr const Entry* Find(Kind kind, std::string_view name, std::string_view handler) {
+    for (const Entry& e : kEntries)
+        if (e.kind == kind && e.name == name && e.handler == handler) return &e;
     return nullptr;
 }
 

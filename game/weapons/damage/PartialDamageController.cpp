@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Register.h"
+#include "game/ai/units/SyncDamage.h"
 #include "game/network/StateSyncRemoteNET.h"
 #include "game/weapons/damage/SimDamagablePart.h"
+#include "game/weapons/stores/WeaponNetwork.h"
 
 namespace sortie {
 
@@ -25,6 +27,10 @@ void PartialDamageController::SetStateSyncRemoteRef(StateSyncRemoteNET* relay) {
     isRemote = relay != nullptr;
 }
 
+void PartialDamageController::SetSyncDamageRef(SyncDamage* relay) {
+    syncDamageAI = relay;
+}
+
 void PartialDamageController::TellHealth(float health) {
     for (const auto& target : damagableObjects)
         if (engine::GameObject* go = target.get()) go->BroadcastMessage("UpdateHealth", health);
@@ -38,6 +44,9 @@ void PartialDamageController::Damage(engine::Vector2 damage) {
         if (StateSyncRemoteNET* relay = stateSyncRemote.get()) relay->PartialDamage(gameObject()->name, damage);
         return;
     }
+    // The master runs the AI unit: what this client's copy of it takes, the master's takes too.
+    if (SyncDamage* relay = syncDamageAI.get(); relay != nullptr && !WeaponNetwork::IsMasterClient())
+        relay->PartialDamage(gameObject()->name, damage);
     if (damage.y == -1.0f) return;
     SimDamagablePart* unit = simDamage.get();
     if (willExplode && myHealthPercentage <= maxExplodeDamage && unit != nullptr)
@@ -82,6 +91,7 @@ SORTIE_REGISTER(PartialDamageController) {
     c.Method("Damage", &P::Damage);
     c.Method("RePair", &P::RePair);
     c.Method("SetStateSyncRemoteRef", &P::SetStateSyncRemoteRef);
+    c.Method("SetSyncDamageRef", &P::SetSyncDamageRef);
     c.Method("PartialDamage_SetName", &P::PartialDamage_SetName);
     c.Method("REMOTE_PartialDamage", &P::REMOTE_PartialDamage);
     c.Method("REMOTE_PartialHealth", &P::REMOTE_PartialHealth);

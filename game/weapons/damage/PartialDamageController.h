@@ -18,6 +18,7 @@ namespace sortie {
 
 class SimDamagablePart;
 class StateSyncRemoteNET;
+class SyncDamage;
 
 class PartialDamageController : public engine::Component {
 public:
@@ -28,6 +29,7 @@ public:
     float myHealthPercentage = 100.0f;                              // 0..100
     std::vector<engine::Ref<engine::GameObject>> damagableObjects;  // told the part's health
     engine::Ref<StateSyncRemoteNET> stateSyncRemote;
+    engine::Ref<SyncDamage> syncDamageAI;  // an AI unit's relay: a non-master's hits go to the other clients
     engine::Ref<SimDamagablePart> simDamage;
     std::string partName;  // the part named by the last "PartialDamage_SetName"
 
@@ -38,6 +40,7 @@ public:
     void Damage(engine::Vector2 damage);
     void RePair();
     void SetStateSyncRemoteRef(StateSyncRemoteNET* relay);
+    void SetSyncDamageRef(SyncDamage* relay);
     void PartialDamage_SetName(const std::string& name) { partName = name; }
     void REMOTE_PartialDamage(engine::Vector2 damage);
     void REMOTE_PartialHealth(float health);
