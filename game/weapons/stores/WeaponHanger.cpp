@@ -97,10 +97,10 @@ void WeaponHanger::CreateStore() {
         }
     }
     store->SetActive(true);
-    if (isRemote_)
-        store->BroadcastMessage("SetRemoteMode");
-    else if (isAI)
-        store->BroadcastMessage("SetAIAircraft");
+    // An AI unit's copy hangs AI stores in remote mode: both, so that its stores take the unit's identity and
+    // their twins find them.
+    if (isRemote_) store->BroadcastMessage("SetRemoteMode");
+    if (isAI) store->BroadcastMessage("SetAIAircraft");
     store->BroadcastMessage("SetSide", mySide);
     if (!isAI && ownerPlayer) store->BroadcastMessage("SetOwnerPlayer", WeaponNetwork::PlayerArg(ownerPlayer.get()));
 }
