@@ -15,6 +15,8 @@
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/aircraft/animation/AcfControlAni_Stick.h"
+#include "game/aircraft/animation/AcfControlAni_ThrottleHinge.h"
 #include "game/network/AnimatorSync.h"
 #include "game/network/GameObjectONOFFSync.h"
 #include "game/network/GameObjectONOFFSyncTarget.h"
@@ -22,6 +24,8 @@
 #include "game/network/TransformRotationSync.h"
 #include "game/network/TransformRotationSyncTarget.h"
 #include "game/session/MainGamePlay.h"
+#include "game/session/MainGamePlayPlayerSpawn.h"
+#include "tests/network/NetworkContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie {
@@ -450,6 +454,83 @@ TEST_F(ComponentSync, AnObjectSwitchedOffOnTheOwnerIsOffOnEachCopyAndOnACopyMade
     ASSERT_NE(sync, nullptr);
     EXPECT_TRUE(sync->isRemote);
     EXPECT_EQ(copy->GetComponentsInChildren<GameObjectONOFFSyncTarget>(true).size(), 0u) << "copies publish nothing";
+}
+
+}  // namespace
+}  // namespace sortie
+
+namespace sortie {
+namespace {
+
+// Alpha flies the F-16C of the game's content; Bravo shows the copy.
+class F16CComponentSync : public ::testing::Test {
+protected:
+    F16CComponentSync() : net(networktest::ContentFolder()), alpha(net.AddPeer("Alpha")), bravo(net.AddPeer("Bravo")) {
+        MainGamePlay::ResetSession();
+        net.onPeerEnter = [this](NetHarness::Peer& p) { MainGamePlay::playerTeamId = &p == &alpha ? 1 : 2; };
+        for (NetHarness::Peer* p : {&alpha, &bravo})
+            net.With(*p, [&] { EXPECT_TRUE(p->world->LoadScene("FlightTest")); });
+        net.Step(5);
+        net.With(alpha, [&] { alpha.client->CreateRoom("IC"); });
+        EXPECT_TRUE(net.RunUntil([&] { return alpha.client->inRoom(); }));
+        net.With(bravo, [&] { bravo.client->JoinRoom("IC"); });
+        EXPECT_TRUE(net.RunUntil([&] { return bravo.client->inRoom() && alpha.client->room()->playerCount() == 2; }));
+        net.With(alpha, [&] {
+            const Vector3 at(0, 5000, 0);
+            GameObject* go = alpha.client->Instantiate("F16C_player_network", at, engine::Quaternion::identity(), 0,
+                                                       MainGamePlayPlayerSpawn::CreationData(at));
+            owner = go->GetComponent<PlayerManagerNET>();
+        });
+        EXPECT_TRUE(net.RunUntil([&] { return Copy() != nullptr; }, 8.0));
+        net.RunFor(6.0);  // the copy learns its owner 5 s after it shows
+    }
+    ~F16CComponentSync() override { MainGamePlay::ResetSession(); }
+
+    GameObject* Copy() {
+        auto* manager = bravo.world->FindObjectOfType<PlayerManagerNET>();
+        GameObject* copy = manager != nullptr ? manager->aircraft.get() : nullptr;
+        return copy != nullptr && copy->activeSelf() ? copy : nullptr;
+    }
+    static GameObject* At(GameObject* jet, const char* path) { return jet->transform()->Find(path)->gameObject(); }
+
+    NetHarness net;
+    NetHarness::Peer& alpha;
+    NetHarness::Peer& bravo;
+    PlayerManagerNET* owner = nullptr;
+};
+
+TEST_F(F16CComponentSync, TheCopysLeversBeaconAndGearFollowTheOwnersAircraft) {
+    GameObject* copy = Copy();
+    ASSERT_NE(copy, nullptr);
+    const char* beacon = "Systems/Electrical/BeaconPower/Beacon";
+    const char* stick = "Systems/Cockpit/Stick";
+    net.With(alpha, [&] {
+        // The levers' own animators hold them where the controls put them; moved as by a hand that holds them.
+        owner->aircraft->transform()->Find(stick)->GetComponent<AcfControlAni_Stick>()->SetEnabled(false);
+        owner->aircraft->transform()
+            ->Find("Systems/Cockpit/Throttle")
+            ->GetComponent<AcfControlAni_ThrottleHinge>()
+            ->SetEnabled(false);
+        At(owner->aircraft.get(), stick)->transform()->SetLocalEulerAngles({0, 0, 12});
+        At(owner->aircraft.get(), "Systems/Cockpit/Throttle")->transform()->SetLocalEulerAngles({30, 0, 0});
+        At(owner->aircraft.get(), beacon)->SetActive(!At(owner->aircraft.get(), beacon)->activeSelf());
+    });
+    net.RunFor(3.0);
+    EXPECT_NEAR(At(copy, stick)->transform()->localEulerAngles().z, 12, 0.1f);
+    EXPECT_NEAR(At(copy, "Systems/Cockpit/Throttle")->transform()->localEulerAngles().x, 30, 0.1f);
+    bool ownerBeacon = false;
+    net.With(alpha, [&] { ownerBeacon = At(owner->aircraft.get(), beacon)->activeSelf(); });
+    EXPECT_EQ(At(copy, beacon)->activeSelf(), ownerBeacon);
+    // The copy's levers answer to the stream, not to this client's own controls.
+    EXPECT_FALSE(copy->transform()->Find(stick)->GetComponent<AcfControlAni_Stick>()->enabled());
+
+    auto* animatorSync = bravo.world->FindObjectOfType<AnimatorSync>();
+    ASSERT_NE(animatorSync, nullptr);
+    EXPECT_EQ(animatorSync->targetAnimator.get(), copy->transform()->Find("Gear")->GetComponent<engine::Animator>());
+    EXPECT_GT(animatorSync->records(), 10);
+    auto* rotations = bravo.world->FindObjectOfType<TransformRotationSync>();
+    ASSERT_NE(rotations, nullptr);
+    EXPECT_EQ(rotations->targets.size(), 4u) << "the stick, its grip, the pedals and the throttle";
 }
 
 }  // namespace
