@@ -19,10 +19,13 @@
 #include "game/avionics/warning/RWR_Controller.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 #include "game/interaction/BasicTouchControlManager.h"
+#include "game/interaction/HUDPanel_controller.h"
+#include "game/session/MainGamePlay.h"
 #include "game/weapons/missiles/HeatSeekMissileController.h"
 #include "game/weapons/missiles/HeatSeekMissileHUD.h"
 #include "game/weapons/missiles/RadarMissileController.h"
 #include "game/weapons/missiles/RadarMissileHUD.h"
+#include "game/weapons/missiles/SimBulletLeadCalc.h"
 #include "game/weapons/stores/WeaponsManager.h"
 #include "tests/avionics/AvionicsFixture.h"
 
@@ -177,6 +180,42 @@ TEST_F(F16CAvionicsTest, TheMissileStationsRunTheirDisplaysWhenSelected) {
     EXPECT_FLOAT_EQ(radar->weapon_max_range, 45000.0f);
     EXPECT_FLOAT_EQ(radar->weapon_eff_range, 15000.0f);
     EXPECT_FLOAT_EQ(radar->weapon_min_range, 1000.0f);
+}
+
+// The gun's lead sight from the weapon button: it finds the bandit crossing ahead and puts the marker where the
+// M61A1's rounds would meet it; off the gun it rests.
+TEST_F(F16CAvionicsTest, TheGunsLeadSightLeadsABanditCrossingAhead) {
+    const int externalViews = MainGamePlay::allow_ext_view, team = MainGamePlay::playerTeamId;
+    MainGamePlay::allow_ext_view = 1;
+    MainGamePlay::playerTeamId = 1;
+    Run(3.5f);  // past the weapons' late start
+    auto* weapons = root->GetComponentInChildren<WeaponsManager>();
+    ASSERT_NE(weapons, nullptr);
+    ASSERT_NE(Find("Weapons/GunSight"), nullptr);
+    GameObject* gunSight = Find("Weapons/GunSight")->gameObject();
+    EXPECT_EQ(weapons->Gunsights[static_cast<std::size_t>(weapons->cannonWeaponIndex)].get(), gunSight);
+    EXPECT_FALSE(gunSight->activeSelf());
+    GameObject* bandit = MakeTarget("Bandit", Vector3(0, kAltitude, -4200), kTeam2Layer, Vector3(100, 0, 0));
+
+    weapons->SetWeapon(weapons->cannonWeaponIndex);
+    ASSERT_TRUE(gunSight->activeSelf());
+    Run(1.0f);
+    auto* sight = gunSight->GetComponent<SimBulletLeadCalc>();
+    ASSERT_NE(sight, nullptr);
+    ASSERT_EQ(sight->myTarget.get(), bandit->transform()) << log.Dump();
+    ASSERT_NE(sight->aimPoint(), nullptr);
+    const Vector3 lead = sight->aimPoint()->position() - bandit->transform()->position();
+    const float seconds = sight->targetDist / 1030.0f;
+    EXPECT_NEAR(sight->targetDist, (bandit->transform()->position() - gunSight->transform()->position()).magnitude(),
+                0.5f);
+    EXPECT_TRUE(engine::test::VectorNear(lead, Vector3(100, 0, 0) * seconds, 0.05f)) << engine::test::Show(lead);
+    EXPECT_EQ(HUDPanel_controller::red_Rectile_driver_transform.get(), sight->aimPoint());
+
+    weapons->SetWeapon(0);
+    EXPECT_FALSE(gunSight->activeSelf());
+    HUDPanel_controller::red_Rectile_driver_transform.reset();
+    MainGamePlay::allow_ext_view = externalViews;
+    MainGamePlay::playerTeamId = team;
 }
 
 TEST_F(F16CAvionicsTest, ItsWarningReceiverHearsARadarThatPaintsIt) {
