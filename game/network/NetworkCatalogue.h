@@ -269,7 +269,8 @@ inline constexpr std::array kEntries = {
           "per chosen part in tree order: Vector3 local Euler angles, or none for a part that is gone",
           "the groups of the aircraft's cells", Sender::Owner, "TransformRotationSync", false},
     Entry{Kind::Stream, "player and AI network objects: culling", "no values; the record's interest group",
-          "1 the whole area, 2..85 its cells on three levels", Sender::Owner, "NetworkCullingHandlerPlayer", false},
+          "1 the whole area, 2..85 its cells on three levels", Sender::Owner,
+          "NetworkCullingHandlerPlayer, NetworkCullingHandlerAI", false},
     Entry{Kind::PlayerProperty, "names of the aircraft's chosen on/off objects", "int 1 on, 0 off", "player",
           Sender::SenderItself, "GameObjectONOFFSync", false},
 };

@@ -1,5 +1,7 @@
 #include "game/network/NetworkCullingHandler.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -27,10 +29,20 @@ void NetworkCullingHandler::Start() {
     if (!acting_ || !cullArea) return;
     engine::NetworkView* view = pView.get();
     const engine::NetClient* client = view->client();
-    if (client != nullptr && client->inRoom() && Levels() == 0) {
-        // One group for everything: the unit's records and the client's listening never change.
-        view->group = cullArea->firstGroupId();
-        InterestGroupSubscriptions::Of(world()).Hold(holding_, {view->group});
+    if (client != nullptr && client->inRoom()) {
+        if (Levels() == 0) {
+            // One group for everything: the unit's records and the client's listening never change.
+            view->group = cullArea->firstGroupId();
+            InterestGroupSubscriptions::Of(world()).Hold(holding_, {view->group});
+        } else if (const std::vector<engine::Component*> streamed = view->ObservedComponents();
+                   std::find(streamed.begin(), streamed.end(), this) == streamed.end()) {
+            // The view of another object (an AI unit's movement view) runs this handler after what it streams
+            // already: readers take the blocks they know by their place and ignore a trailing one.
+            if (view->observed.empty())
+                for (engine::Component* c : streamed)
+                    view->observed.emplace_back(c);
+            view->observed.emplace_back(this);
+        }
     }
     InvokeRepeating("SlowUpdate", 0.0f, kCheckPeriod);
 }

@@ -40,12 +40,25 @@ public:
     void SetSide(int s) { side = s; }
 };
 
+// A stream of its own on an AI unit's movement view: the records each client reads of it.
+class MovementCounter : public engine::Component, public engine::NetObservable {
+public:
+    int read = 0;
+    void OnSerializeNetworkView(engine::NetStream& s, const engine::NetMessageInfo&) override {
+        int stamp = 1;
+        s.Serialize(stamp);
+        if (s.isReading()) ++read;
+    }
+};
+
 }  // namespace sortie
 
 using sortie::CullActorProbe;
 SORTIE_REGISTER(CullActorProbe) {
     c.Method("SetSide", &CullActorProbe::SetSide);
 }
+using sortie::MovementCounter;
+SORTIE_REGISTER(MovementCounter) {}
 
 namespace sortie {
 namespace {
@@ -261,9 +274,14 @@ public:
           "children": [{"name": "Calls", "components": [{"type": "NetworkView", "synchronize": false}]}]}})";
         std::ofstream(root_ / "CullActor.json") << R"({"kind": "prefab", "object": {"name": "CullActor",
           "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "CullActorProbe"}]}})";
+        // The unit's calls go on its own view; its movement streams on a view of its own, which the handler moves
+        // between cells.
         std::ofstream(root_ / "CullAI_network.json") << R"({"kind": "prefab", "object": {"name": "CullAI_network",
-          "components": [{"type": "NetworkView"}, {"type": "AIManagerNET", "actorPrefab": {"prefab": "CullActor"}},
-            {"type": "NetworkCullingHandlerAI"}]}})";
+          "components": [{"type": "NetworkView", "synchronize": false},
+            {"type": "AIManagerNET", "actorPrefab": {"prefab": "CullActor"}},
+            {"type": "NetworkCullingHandlerAI", "pView": {"ref": "Movement", "component": "NetworkView"}}],
+          "children": [{"name": "Movement", "components": [
+            {"type": "NetworkView"}, {"type": "MovementCounter"}]}]}})";
     }
     ~CullContent() {
         std::error_code ec;
@@ -451,6 +469,13 @@ TEST_F(Culling, AnAIUnitLeavingACellKeepsItsMastersOwnCells) {
     net.RunFor(1.0);
     ASSERT_EQ(unit->activeCells, (Cells{1, 2, 6, 22}));
     EXPECT_EQ(InterestGroupSubscriptions::Of(*a.world).holders(22), 2) << "the master's aircraft and its unit";
+    EXPECT_EQ(unit->GetComponent<engine::NetworkView>()->group, 0) << "the unit's calls reach every client";
+    EXPECT_NE(unit->pView->group, 0);
+    MovementCounter* movementOnBravo = b.world->FindObjectOfType<MovementCounter>();
+    ASSERT_NE(movementOnBravo, nullptr);
+    const int nearBefore = movementOnBravo->read;
+    net.RunFor(4.0);
+    EXPECT_GE(movementOnBravo->read - nearBefore, 18) << "Bravo, in the unit's cell, hears every record";
 
     net.With(a, [&] { unit->aiManNET->actor->GetComponent<engine::Rigidbody>()->SetPosition({19000, 3000, 19000}); });
     net.RunFor(1.0);
@@ -458,8 +483,11 @@ TEST_F(Culling, AnAIUnitLeavingACellKeepsItsMastersOwnCells) {
     for (int cell : {1, 2, 6, 22, 5, 21, 85})
         EXPECT_TRUE(a.client->InGroup(cell)) << cell;
     const int heard = RecordsOf(a, b.client->localActor());
+    const int farBefore = movementOnBravo->read;
     net.RunFor(4.0);
     EXPECT_GE(RecordsOf(a, b.client->localActor()) - heard, 18) << "Bravo, in the master's own cell, at 5 a second";
+    EXPECT_LE(movementOnBravo->read - farBefore, 4) << "the unit, far now, one record a round";
+    EXPECT_GE(movementOnBravo->read - farBefore, 2);
 
     // The overlay it would draw names the view's group and the cells.
     const auto lines = unit->OverlayLines();
