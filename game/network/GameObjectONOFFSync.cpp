@@ -12,10 +12,9 @@ engine::NetClient* GameObjectONOFFSync::Client() const {
 }
 
 void GameObjectONOFFSync::Awake() {
-    if (remote::IsRemoteCopy(gameObject())) {
-        isRemote = true;
-        return;
-    }
+    // A copy's chosen objects answer to its owner, and its own systems (a light's power check) would switch them
+    // otherwise: the companions tell it, and it switches them back.
+    isRemote = remote::IsRemoteCopy(gameObject());
     for (const engine::Ref<engine::GameObject>& target : syncTargets) {
         engine::GameObject* go = target.get();
         if (!go) continue;
@@ -42,8 +41,21 @@ void GameObjectONOFFSync::OnDestroy() {
 }
 
 void GameObjectONOFFSync::SetData() {
+    if (isRemote) {
+        for (const engine::Ref<engine::GameObject>& target : syncTargets) {
+            const engine::GameObject* go = target.get();
+            if (!go) continue;
+            auto it = ownerState_.find(go->name);
+            // Not while the object is being switched: next frame.
+            if (it != ownerState_.end() && it->second != go->activeSelf()) {
+                if (!IsInvoking("ReapplyOwnerState")) Invoke("ReapplyOwnerState", 0.0f);
+                return;
+            }
+        }
+        return;
+    }
     engine::NetClient* client = Client();
-    if (isRemote || ownerPlayer == 0 || client == nullptr || client->offlineMode() || !client->inRoom()) return;
+    if (ownerPlayer == 0 || client == nullptr || client->offlineMode() || !client->inRoom()) return;
     const engine::NetPlayer* owner = client->FindPlayer(ownerPlayer);
     if (owner == nullptr) return;
     // Only the chosen keys: the server merges them into the player's table, and a value it has already is no
@@ -81,7 +93,24 @@ void GameObjectONOFFSync::Apply(const engine::NetProperties& properties) {
         if (value == nullptr) continue;
         const std::optional<int> on = value->As<int>();
         const bool active = on && *on == 1;
-        if (go->activeSelf() != active) go->SetActive(active);
+        ownerState_[go->name] = active;
+        Switch(go, active);
+    }
+}
+
+void GameObjectONOFFSync::Switch(engine::GameObject* go, bool active) {
+    if (go->activeSelf() == active) return;
+    go->SetActive(active);
+    // A part that switches itself off as it first wakes (a light that starts dark) is switched on once more.
+    if (active && !go->activeSelf()) go->SetActive(true);
+}
+
+void GameObjectONOFFSync::ReapplyOwnerState() {
+    for (const engine::Ref<engine::GameObject>& target : syncTargets) {
+        engine::GameObject* go = target.get();
+        if (!go) continue;
+        auto it = ownerState_.find(go->name);
+        if (it != ownerState_.end()) Switch(go, it->second);
     }
 }
 
@@ -93,4 +122,5 @@ SORTIE_REGISTER(GameObjectONOFFSync) {
     c.Field("isRemote", &GameObjectONOFFSync::isRemote);
     c.Method("SetOwnerPlayer", &GameObjectONOFFSync::SetOwnerPlayer);
     c.Method("SetData", &GameObjectONOFFSync::SetData);
+    c.Method("ReapplyOwnerState", &GameObjectONOFFSync::ReapplyOwnerState);
 }

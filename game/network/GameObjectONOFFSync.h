@@ -2,8 +2,10 @@
 
 // Publishes which chosen child objects of the owner's aircraft are switched on, as the owning player's custom
 // properties (key: the object's name, value 1 on or 0 off); each copy switches its objects of the same names to
-// match, when the properties change and once its owner is known.
+// match, when the properties change and once its owner is known, and holds them so.
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,15 +31,19 @@ public:
 
     // Messages.
     void SetOwnerPlayer(engine::NetPlayer* player);
-    // The owner's aircraft: publishes every chosen object's state.
+    // The owner's aircraft: publishes every chosen object's state. A copy: switches back, next frame, an object
+    // switched against what its owner published.
     void SetData();
+    void ReapplyOwnerState();
 
     void OnPlayerPropertiesUpdate(const engine::NetPlayer& player, const engine::NetProperties& changed) override;
 
 private:
     engine::NetClient* Client() const;
     void Apply(const engine::NetProperties& properties);
+    static void Switch(engine::GameObject* go, bool active);
     bool listening_ = false;
+    std::map<std::string, bool, std::less<>> ownerState_;  // a copy: the owner's published state by name
 };
 
 }  // namespace sortie

@@ -11,6 +11,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/Register.h"
 #include "engine/net/NetHarness.h"
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
@@ -216,6 +217,21 @@ TEST_F(RotationRecord, RecordsThatDoNotFitAreRefusedWholeAndOlderOnesIgnored) {
 
 // ---------------------------------------------------------------- between clients
 
+// A light that switches itself off as it first wakes, as the aircraft's beacon does.
+class StartsDark : public engine::Component {
+public:
+    void Awake() override { gameObject()->SetActive(false); }
+};
+
+}  // namespace
+}  // namespace sortie
+
+using sortie::StartsDark;
+SORTIE_REGISTER(StartsDark) {}
+
+namespace sortie {
+namespace {
+
 // Scripted content: a jet with a two-layer animator, a turret with a mirror, a head with limits and two lamps.
 class SyncContent {
 public:
@@ -228,7 +244,7 @@ public:
           "assets": {"SyncJet_Clip": {"length": 2.0, "wrapMode": "ClampForever"}},
           "object": {"name": "SyncJet", "components": [
             {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
-            {"type": "GameObjectONOFFSync", "syncTargets": [{"ref": "Lamp"}, {"ref": "Strobe"}]}],
+            {"type": "GameObjectONOFFSync", "syncTargets": [{"ref": "Lamp"}, {"ref": "Strobe"}, {"ref": "Beacon"}]}],
           "children": [
             {"name": "Body", "components": [{"type": "Animator", "controller": {"layers": [
               {"name": "Base", "defaultState": "Closed", "states": [
@@ -240,7 +256,8 @@ public:
               "min_limit_angles": [10, 0, 0], "max_limit_angles": [30, 0, 0]}]},
             {"name": "TurretMirror"},
             {"name": "Lamp"},
-            {"name": "Strobe"}]}})";
+            {"name": "Strobe"},
+            {"name": "Beacon", "components": [{"type": "StartsDark"}]}]}})";
         std::ofstream(root_ / "SyncJet_observer.json") << R"({"kind": "prefab", "object": {"prefab": "SyncJet",
           "components": [{"type": "StateSyncRemoteNET"}]}})";
         std::ofstream(root_ / "SyncJet_player_network.json") << R"({"kind": "prefab", "object": {
@@ -453,7 +470,29 @@ TEST_F(ComponentSync, AnObjectSwitchedOffOnTheOwnerIsOffOnEachCopyAndOnACopyMade
     auto* sync = bravo.world->FindObjectOfType<GameObjectONOFFSync>();
     ASSERT_NE(sync, nullptr);
     EXPECT_TRUE(sync->isRemote);
-    EXPECT_EQ(copy->GetComponentsInChildren<GameObjectONOFFSyncTarget>(true).size(), 0u) << "copies publish nothing";
+
+    // Something of the copy's own switches a chosen object: the owner's state comes back at once, and the copy
+    // publishes nothing of its own.
+    net.With(bravo, [&] { Part(copy, "Strobe")->SetActive(true); });
+    net.Step(2);
+    EXPECT_FALSE(Part(copy, "Strobe")->activeSelf());
+    net.RunFor(1.0);
+    for (NetHarness::Peer* p : {&alpha, &bravo, &charlie}) {
+        const engine::NetPlayer* copyOwner = p->client->FindPlayer(bravo.client->localActor());
+        ASSERT_NE(copyOwner, nullptr);
+        EXPECT_FALSE(copyOwner->customProperties().Has("Strobe")) << p->name;
+    }
+    net.With(alpha, [&] { EXPECT_FALSE(Own("Strobe")->activeSelf()); });
+
+    // A light that starts dark on the copy too comes on with the owner's.
+    EXPECT_FALSE(Part(copy, "Beacon")->activeSelf());
+    net.With(alpha, [&] {
+        Own("Beacon")->SetActive(true);  // wakes, and goes dark
+        Own("Beacon")->SetActive(true);
+    });
+    net.RunFor(1.0);
+    EXPECT_TRUE(Part(copy, "Beacon")->activeSelf());
+    EXPECT_TRUE(Part(late, "Beacon")->activeSelf());
 }
 
 }  // namespace
@@ -504,6 +543,11 @@ TEST_F(F16CComponentSync, TheCopysLeversBeaconAndGearFollowTheOwnersAircraft) {
     ASSERT_NE(copy, nullptr);
     const char* beacon = "Systems/Electrical/BeaconPower/Beacon";
     const char* stick = "Systems/Cockpit/Stick";
+    auto ownerBeacon = [&] {
+        bool on = false;
+        net.With(alpha, [&] { on = At(owner->aircraft.get(), beacon)->activeSelf(); });
+        return on;
+    };
     net.With(alpha, [&] {
         // The levers' own animators hold them where the controls put them; moved as by a hand that holds them.
         owner->aircraft->transform()->Find(stick)->GetComponent<AcfControlAni_Stick>()->SetEnabled(false);
@@ -513,14 +557,19 @@ TEST_F(F16CComponentSync, TheCopysLeversBeaconAndGearFollowTheOwnersAircraft) {
             ->SetEnabled(false);
         At(owner->aircraft.get(), stick)->transform()->SetLocalEulerAngles({0, 0, 12});
         At(owner->aircraft.get(), "Systems/Cockpit/Throttle")->transform()->SetLocalEulerAngles({30, 0, 0});
-        At(owner->aircraft.get(), beacon)->SetActive(!At(owner->aircraft.get(), beacon)->activeSelf());
+        // The beacon starts dark: it switches itself off as it first wakes, so the power switches it twice.
+        GameObject* light = At(owner->aircraft.get(), beacon);
+        light->SetActive(true);
+        light->SetActive(true);
     });
-    net.RunFor(3.0);
+    // The owner's own unpowered systems may switch the beacon again; whatever they leave, the copy shows, past the
+    // copy's own late power check 15 s after it showed.
+    for (double t = 0; t < 15.0; t += 3.0) {
+        net.RunFor(3.0);
+        EXPECT_EQ(At(copy, beacon)->activeSelf(), ownerBeacon()) << t;
+    }
     EXPECT_NEAR(At(copy, stick)->transform()->localEulerAngles().z, 12, 0.1f);
     EXPECT_NEAR(At(copy, "Systems/Cockpit/Throttle")->transform()->localEulerAngles().x, 30, 0.1f);
-    bool ownerBeacon = false;
-    net.With(alpha, [&] { ownerBeacon = At(owner->aircraft.get(), beacon)->activeSelf(); });
-    EXPECT_EQ(At(copy, beacon)->activeSelf(), ownerBeacon);
     // The copy's levers answer to the stream, not to this client's own controls.
     EXPECT_FALSE(copy->transform()->Find(stick)->GetComponent<AcfControlAni_Stick>()->enabled());
 
