@@ -366,9 +366,9 @@ def approach_spots(a, end, distance, glide_deg, count, rows):
 CLASS = {"ALL": 0, "ATTACKER": 1, "FIGHTER": 2, "TANKER": 3}
 
 
-def location(obj_name, team, spots, name, item_class="ALL", prefix="", comment=None):
+def location(obj_name, team, spots, name, item_class="ALL", prefix="", comment=None, path=""):
     comp = {"type": "SpawnLocation", "team_id": team, "spawnItemType": 0, "spawnItemClass": CLASS[item_class]}
-    comp["spawnSpots"] = [{"ref": obj_name + "/" + s["name"]} for s in spots]
+    comp["spawnSpots"] = [{"ref": path + obj_name + "/" + s["name"]} for s in spots]
     if prefix:
         comp["spawnSpotNamePrefix"] = prefix
     comp["locationName"] = name
@@ -380,8 +380,12 @@ def location(obj_name, team, spots, name, item_class="ALL", prefix="", comment=N
     return out
 
 
-def mission_document(name, description, children):
-    doc = {"kind": "prefab", "//": description, "object": {"name": name, "children": children}}
+def mission_document(name, description, children, components=None):
+    obj = {"name": name}
+    if components:
+        obj["components"] = components
+    obj["children"] = children
+    doc = {"kind": "prefab", "//": description, "object": obj}
     return dumps(doc) + "\n"
 
 
@@ -435,6 +439,81 @@ def ai_group(name, side, items, quantity, window, obeys_rule, centre, heading, r
          "tSpawnSpots": [{"ref": name + "/" + sp["name"]} for sp in spots], "wayPoints": marker_refs},
         {"type": "AIFormationManager", "teamID": name, "AIWayPoints": marker_refs}],
         "children": spots + markers}
+
+
+# The dogfight training's battle area: its controller puts the battle centre at a random place within +-10 km of
+# the map's centre in x and z (the default 100 km would leave the 40 km terrain), 3000 to 7000 m high, on a random
+# heading. Everything of the battle hangs below the centre, in its frame: the battle axis is its x.
+DOGFIGHT_HALF = 10000.0
+DOGFIGHT_HEIGHTS = (3000.0, 7000.0)
+DOGFIGHT_START = 8000.0  # m from the centre to either side's start
+DOGFIGHT_AI_ASIDE = 1500.0  # m from the players' spots to the AI spot of their side
+
+
+def local_spots(x, z, heading, count, spacing=400.0):
+    """Air starts abreast in the battle centre's frame, at its height."""
+    t = math.radians(heading)
+    rx, rz = math.cos(t), -math.sin(t)
+    out = []
+    for i in range(count):
+        off = (i - (count - 1) / 2.0) * spacing
+        out.append(spot("Spot%d" % (i + 1), round(x + rx * off, 1), 0.0, round(z + rz * off, 1), heading))
+    return out
+
+
+def route(team, points, path):
+    """A closed route of PATROL markers for the formation manager of `team`, in the battle centre's frame."""
+    markers = []
+    for i, (x, y, z) in enumerate(points):
+        markers.append({"name": "WP%d" % (i + 1), "position": [x, y, z],
+                        "components": [{"type": "AIWayPoint", "waypointAction": 2, "targetSpeed": 230, "index": i,
+                                        "NextWP": {"ref": path + team + "/WP%d" % ((i + 1) % len(points) + 1)}}]})
+    return {"name": team, "//": "The route of the training's %s: its formation manager is found by that team id, "
+            "which the controller gives the units it spawns." % team,
+            "components": [{"type": "AIFormationManager", "teamID": team,
+                            "AIWayPoints": [{"ref": path + team + "/" + m["name"]} for m in markers]}],
+            "children": markers}
+
+
+def dogfight_document(common):
+    # Every point below the centre stays on the terrain, and every height above its highest ground.
+    reach = DOGFIGHT_HALF + math.hypot(DOGFIGHT_START, DOGFIGHT_AI_ASIDE)
+    assert reach < HALF, reach
+    assert DOGFIGHT_HEIGHTS[0] - (GROUND_Y + GROUND_SPAN) >= 1500.0
+    path = "BattleCenter/"
+    # One player, one spot a side: the drone is always ahead of it.
+    west = local_spots(-DOGFIGHT_START, 0.0, 90.0, 1)
+    east = local_spots(DOGFIGHT_START, 0.0, 270.0, 1)
+    a, b = 4000.0, DOGFIGHT_AI_ASIDE
+    centre = {"name": "BattleCenter", "tag": "BattleCenter",
+              "//": "The map's view centre. With force lists the training controller moves it when the mission is "
+              "created; without them it stays here, team 1's spot at (-200, 4500, -8000) heading north and the drone "
+              "1 500 m ahead, where the recorded flights against the drone were flown.",
+              "position": [-200, 4500, 0], "rotation": [0, 270, 0], "children": [
+                  location("Team1_Side1", 1, west, "Battle Area Side 1", path=path),
+                  location("Team2_Side2", 2, east, "Battle Area Side 2", path=path),
+                  {"name": "Side1", "//": "Where the friendly AI units appear: beside team 1's spots, facing the "
+                   "enemy.", "position": [-DOGFIGHT_START, 0, b], "rotation": [0, 90, 0]},
+                  {"name": "Side2", "//": "Where the enemy AI units appear: beside team 2's spots, facing the "
+                   "friendlies.", "position": [DOGFIGHT_START, 0, -b], "rotation": [0, 270, 0]},
+                  route("Team A", [(-a, 0, b), (a, 500, b), (a, 0, -b), (-a, -500, -b)], path),
+                  route("Team B", [(a, 0, -b), (-a, 500, -b), (-a, 0, b), (a, -500, b)], path),
+                  stand_in_ahead("StandIn_Drone", "Target_QF16Drone", west[0], 1500.0,
+                                 "The training's target drone: side 2, 1 500 m ahead of team 1's spot, flying its "
+                                 "heading at 200 m/s like the spawn carry, so it stays ahead."),
+              ]}
+    controller = {"type": "TrainingDogfightController", "tBattleCenter": {"ref": "BattleCenter"},
+                  "max_x": DOGFIGHT_HALF, "max_y": DOGFIGHT_HEIGHTS[1], "min_y": DOGFIGHT_HEIGHTS[0],
+                  "max_z": DOGFIGHT_HALF, "side1": {"ref": path + "Side1"}, "side2": {"ref": path + "Side2"}}
+    doc = {"kind": "prefab", "//": [
+        "Dogfight training: the two sides start 16 km apart at the battle's height, facing each other, with the "
+        "battle centre between them. With the forces picked for both sides the centre goes to a random place "
+        "(within 10 km of the map's centre), height (3000 to 7000 m) and heading, and 10 s after the start the "
+        "picked AI units appear beside either side's spot, one every 3 s per pick, friendlies as Team A and "
+        "enemies as Team B, and fly their team's route. Without forces the battle stays in place and the drone is "
+        "the only target.",
+        common], "object": {"name": "Training_Dogfight", "components": [controller], "children": [centre]}}
+    return dumps(doc) + "\n"
 
 
 def missions(rows):
@@ -517,18 +596,7 @@ def missions(rows):
         location("Team2_CarrierApproach", 2, air_spots(sea_x - 8000.0, sea_z - 1000.0, 450.0, 90.0, 1, rows),
                  "Carrier Approach", comment=carrier_note),
     ])
-    south = air_spots(0.0, -8000.0, 4500.0, 0.0, 2, rows)
-    docs["Training_Dogfight"] = mission_document("Training_Dogfight", [
-        "Dogfight training: the two sides start 16 km apart at 4500 m, facing each other. The training controller "
-        "that moves the battle and spawns the chosen AI units is not built yet, so this template carries none; a "
-        "stand-in target drone takes their place.",
-        common], [
-        location("Team1_BattleSouth", 1, south, "Battle Area South"),
-        location("Team2_BattleNorth", 2, air_spots(0.0, 8000.0, 4500.0, 180.0, 2, rows), "Battle Area North"),
-        stand_in_ahead("StandIn_Drone", "Target_QF16Drone", south[0], 1500.0,
-                       "Stand-in until the AI units are built: a side 2 target drone 1 500 m ahead of team 1's first "
-                       "spot, flying its heading at 200 m/s like the spawn carry, so it stays ahead."),
-    ])
+    docs["Training_Dogfight"] = dogfight_document(common)
     docs["Training_RunwayLanding"] = mission_document("Training_RunwayLanding", [
         "Runway landing training: a straight-in approach to runway 27 of the coastal airfield, heading 270; the "
         "spawn carry (18 s at 200 m/s) ends 6 km before the threshold on a 3 degree glide path (about 315 m "
@@ -544,13 +612,13 @@ def missions(rows):
         location("Team2_Runway27", 2, runway_spots(m, "27", 1, rows), "Airfield Runway 27"),
     ])
     docs["Training_AerialRefuel"] = mission_document("Training_AerialRefuel", [
-        "Aerial refuelling training: the receiver starts at 5500 m heading east on the tanker track. The tanker "
-        "and the training controller that starts the receiver with a third of its fuel are not built yet, so "
-        "this template carries neither.",
+        "Aerial refuelling training: the receiver starts at 5500 m heading east on the tanker track with a third "
+        "of its fuel, which the training controller leaves in every kit aircraft's tanks once they are loaded. "
+        "The tanker is not built yet.",
         common], [
         location("Team1_TankerTrack", 1, air_spots(-8000.0, 0.0, 5500.0, 90.0, 1, rows), "Tanker Track"),
         location("Team2_TankerTrack", 2, air_spots(-8000.0, 2000.0, 5500.0, 90.0, 1, rows), "Tanker Track"),
-    ])
+    ], [{"type": "TrainingAerialRefuelController"}])
     ingress = air_spots(nx, nz - 16000.0, 3000.0, 0.0, 2, rows)
     docs["Training_SAMAttack"] = mission_document("Training_SAMAttack", [
         "SAM attack training for the coalition: an air start at 3000 m south of the northern airfield, heading "

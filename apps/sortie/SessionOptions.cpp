@@ -1,6 +1,10 @@
 #include "apps/sortie/SessionOptions.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "game/environment/SunMoonController.h"
@@ -8,6 +12,7 @@
 #include "game/frontend/MainUICanvasController.h"
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayInstantCombat.h"
+#include "game/session/TrainingDogfightController.h"
 
 namespace sortie::app {
 
@@ -50,6 +55,55 @@ bool ParseTime(const std::string& text, int& h, int& m, int& s) {
     if (n != 2 && n != 3) return false;
     if (n == 2 && std::sscanf(text.c_str(), "%d:%d%c", &h, &m, &tail) != 2) return false;
     return h >= 0 && h <= 23 && m >= 0 && m <= 59 && s >= 0 && s <= 59;
+}
+
+constexpr const char* kForceTraining = "Dogfight";  // the training whose menu has the force-selection panels
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::vector<std::string> Split(const std::string& text, char by) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == by)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// The whole text as a number, or false.
+template <class T>
+bool Number(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && at == end && !text.empty();
+}
+
+// Writes the force lists the two panels would hand the dogfight training.
+bool ApplyForces(const std::vector<std::string>& forces, std::string& error) {
+    using P = ForceSelectPanelController;
+    ForceSelectList friendly, enemy;
+    for (const std::string& text : forces) {
+        ForceChoice choice;
+        if (!ParseForce(text, choice, error)) return false;
+        ForceSelectList& list = choice.friendly ? friendly : enemy;
+        if (static_cast<int>(list.items.size()) == P::kMaxItems) {
+            error = std::string("--force: Too many! A panel holds ") + std::to_string(P::kMaxItems) + " lines";
+            return false;
+        }
+        list.items.push_back(choice.item);
+    }
+    if (friendly.items.empty() || enemy.items.empty()) {
+        error = std::string("--force: ") + P::kNeedBothSides;
+        return false;
+    }
+    P::forceSelectData[P::kFriendlyPanel] = std::move(friendly);
+    P::forceSelectData[P::kEnemyPanel] = std::move(enemy);
+    return true;
 }
 
 // Writes one "KEY=0|1" room rule where this mode takes it from.
@@ -141,6 +195,14 @@ bool Apply(const SessionOptions& o, SessionPlan& plan, std::string& error) {
         error = "--difficulty takes 1 to 4, not " + std::to_string(o.difficulty);
         return false;
     }
+    if (!o.forces.empty()) {
+        if (!training || o.training != kForceTraining) {
+            error = std::string("--force picks the forces of the dogfight training; it goes with --training ") +
+                    kForceTraining + " only";
+            return false;
+        }
+        if (!ApplyForces(o.forces, error)) return false;
+    }
 
     M::terrain_name = kTerrain;
     if (campaign) {
@@ -155,6 +217,7 @@ bool Apply(const SessionOptions& o, SessionPlan& plan, std::string& error) {
         IC::unlimitedFuel = IC::unlimitedAmmo = 0;
         IC::timeScale = 1;
         const int difficulty = o.difficulty == 0 ? 1 : o.difficulty;
+        TrainingDogfightController::difficulty = difficulty;
         const auto& time = training->byDifficulty ? kTrainingTimes[static_cast<std::size_t>(difficulty - 1)]
                                                   : std::array<int, 2>{7, 0};
         IC::start_hour = time[0];
@@ -210,7 +273,25 @@ bool Apply(const SessionOptions& o, SessionPlan& plan, std::string& error) {
         what + " on " + M::terrain_name + " with " + M::campaign_name + ", " + o.item + " of " + M::playerCountry +
         (IC::autoAssignTeam && !campaign ? ", automatic team" : ", team " + std::to_string(M::playerTeamId)) +
         (campaign ? "" : std::string(", start ") + time) + (plan.offline ? ", offline" : ", in-process room service");
+    if (!o.forces.empty()) {
+        const auto& data = ForceSelectPanelController::forceSelectData;
+        auto count = [&data](const char* panel) {
+            int n = 0;
+            for (const ForceSelectItem& item : data.at(panel).items)
+                n += item.quantity;
+            return std::to_string(n);
+        };
+        plan.describe += ", forces: " + count(ForceSelectPanelController::kFriendlyPanel) + " friendly, " +
+                         count(ForceSelectPanelController::kEnemyPanel) + " enemy";
+    }
     return true;
+}
+
+// Everything the menu writes for a session, back to what it holds before any choice.
+void ResetMenuChoices() {
+    MainGamePlay::ResetSession();
+    ForceSelectPanelController::forceSelectData.clear();
+    TrainingDogfightController::difficulty = 1;
 }
 
 }  // namespace
@@ -225,13 +306,68 @@ const std::vector<std::string>& TrainingScenarios() {
     return names;
 }
 
+bool ParseForce(const std::string& text, ForceChoice& choice, std::string& error) {
+    using P = ForceSelectPanelController;
+    const std::string what = "--force '" + text + "': ";
+    const std::vector<std::string> parts = Split(text, ':');
+    if (parts.size() != 4) {
+        error = what + "takes side:item:quantity:skill, e.g. enemy:MIG29A:2:5";
+        return false;
+    }
+    const std::string side = Lower(parts[0]);
+    if (side != "friendly" && side != "enemy") {
+        error = what + "the side is friendly or enemy, not '" + parts[0] + "'";
+        return false;
+    }
+    int item = -1;
+    for (int i = 0; i < PlayerUnitLib::kItemCount; ++i)
+        if (PlayerUnitLib::ItemMemberName(i) == parts[1]) item = i;
+    if (item < 0) {
+        error = what + "unknown item '" + parts[1] + "'";
+        return false;
+    }
+    int quantity = 0;
+    if (!Number(parts[2], quantity) || quantity < 1 || quantity > P::kMaxItems) {
+        error =
+            what + "the quantity is a whole number 1 to " + std::to_string(P::kMaxItems) + ", not '" + parts[2] + "'";
+        return false;
+    }
+    float skill = 0.0f;
+    if (!Number(parts[3], skill) || !std::isfinite(skill) || skill < 0.0f || skill > P::kMaxSkillLevel) {
+        error = what + "the skill is a number 0 to 5, not '" + parts[3] + "'";
+        return false;
+    }
+    choice.friendly = side == "friendly";
+    choice.item.itemCode = static_cast<PlayerUnitLib::Item>(item);
+    choice.item.Name = PlayerUnitLib::GetItemName(item);
+    choice.item.quantity = quantity;
+    choice.item.loadoutConfig.clear();
+    choice.item.skillLevel = skill;
+    return true;
+}
+
+bool CheckForceContent(const SessionOptions& options, const std::function<bool(const std::string&)>& hasContent,
+                       std::string& error) {
+    for (const std::string& text : options.forces) {
+        ForceChoice choice;
+        if (!ParseForce(text, choice, error)) return false;
+        const std::string name = PlayerUnitLib::GetAINetworkName(choice.item.itemCode);
+        if (!hasContent(name)) {
+            error = "--force '" + text + "': " + PlayerUnitLib::ItemMemberName(choice.item.itemCode) +
+                    " has no AI content (no '" + name + "')";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ApplySession(const SessionOptions& options, SessionPlan& plan, std::string& error) {
-    MainGamePlay::ResetSession();
+    ResetMenuChoices();
     plan = SessionPlan{};
     // The menu scene publishes the headset flag; without the menu the option does.
     MainUICanvasController::_isVR = options.vr;
     if (Apply(options, plan, error)) return true;
-    MainGamePlay::ResetSession();
+    ResetMenuChoices();
     MainUICanvasController::_isVR = false;
     return false;
 }

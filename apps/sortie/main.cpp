@@ -295,7 +295,15 @@ int Run(RunOptions o) {
     LineWatch lineWatch;
     RemoteAircraftLog remoteAircraft;
     try {
-        ContentLibrary::Install(world, ContentFolder(o.content));
+        ContentLibrary& library = ContentLibrary::Install(world, ContentFolder(o.content));
+        std::string error;
+        if (session &&
+            !app::CheckForceContent(
+                o.session, [&library](const std::string& name) { return library.FindDocument(name) != nullptr; },
+                error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
         DataFolder& data = DataFolder::Install(world, dataDir);
         PreferenceStore::Install(world, data);
         BackendClient::Install(world, EmbeddedBackend::Open(data));
@@ -545,6 +553,10 @@ int main(int argc, char** argv) {
         runCmd->add_option("--start-time", s.startTime,
                            "Time of day at the start, HH:MM[:SS] (default 07:00; training by difficulty 1-4: "
                            "12:00, 06:15, 18:15, 22:30)"),
+        runCmd->add_option("--force", s.forces,
+                           "Dogfight training: a line of a force-selection panel, side:item:quantity:skill "
+                           "(friendly|enemy, an aircraft with AI content, 1-51, skill 0-5), repeatable; both sides "
+                           "needed, e.g. --force enemy:MIG29A:2:5 --force friendly:F16C:1:5"),
         runCmd->add_flag("--vr", s.vr,
                          "The player wears a VR headset: the hand controllers fly (an input timeline's "
                          "\"xr\" frames)"),

@@ -239,8 +239,8 @@ TEST_F(MissionContentTest, TheTrainingsStandInTargetsAreWhereThePlayerFindsThem)
     {
         engine::GameObject* mission = LoadUnder("Training_Dogfight");
         ASSERT_NE(mission, nullptr) << log.Dump();
-        engine::Transform* spot = mission->transform()->Find("Team1_BattleSouth/Spot1");
-        engine::Transform* drone = mission->transform()->Find("StandIn_Drone");
+        engine::Transform* spot = mission->transform()->Find("BattleCenter/Team1_Side1/Spot1");
+        engine::Transform* drone = mission->transform()->Find("BattleCenter/StandIn_Drone");
         ASSERT_TRUE(spot && drone);
         // 1 500 m ahead of the first spot, on its heading and height.
         const Vector3 ahead = spot->position() + spot->forward() * 1500.0f;
