@@ -318,6 +318,19 @@ inline constexpr std::array kEntries = {
     Entry{Kind::Stream, "AI unit network object: pose record",
           "Vector3 sector, Vector3 offset, Quaternion rotation, Vector3 velocity", "others", Sender::Master,
           "SyncMovement", false},
+    // Component state beside the pose, and the interest groups the streams go to (the stream view's group changes
+    // at each record; the call view stays in group 0, so relays reach every client).
+    Entry{Kind::Stream, "player network object: animator record",
+          "int layer count, then per layer [float weight when streamed], int state hash, float normalised time",
+          "the groups of the aircraft's cells", Sender::Owner, "AnimatorSync", false},
+    Entry{Kind::Stream, "player network object: part rotation record",
+          "per chosen part in tree order: Vector3 local Euler angles, or none for a part that is gone",
+          "the groups of the aircraft's cells", Sender::Owner, "TransformRotationSync", false},
+    Entry{Kind::Stream, "player and AI network objects: culling", "no values; the record's interest group",
+          "1 the whole area, 2..85 its cells on three levels", Sender::Owner,
+          "NetworkCullingHandlerPlayer, NetworkCullingHandlerAI", false},
+    Entry{Kind::PlayerProperty, "names of the aircraft's chosen on/off objects", "int 1 on, 0 off", "player",
+          Sender::SenderItself, "GameObjectONOFFSync", false},
 };
 
 // The entry of a kind by name, or nullptr. A name that two kinds of object handle (the player's and the AI's
