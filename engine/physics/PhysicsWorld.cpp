@@ -60,6 +60,13 @@ int LayerOf(const ColliderRec* r) {
     return go ? go->layer() : 0;
 }
 
+// One body of a carrier and its welds, as the step sees it.
+struct WeldPart {
+    Rigidbody* rb;
+    btVector3 arm;     // from the common centre of mass to its own, world
+    btMatrix3x3 turn;  // its axes in the world
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -115,6 +122,8 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.getSolverInfo().m_numIterations = 10;
         world.getDispatchInfo().m_useContinuous = true;
+        // Every object is active but a welded body's: Bullet keeps the bounds of the active ones, ours are kept here.
+        world.setForceUpdateAllAabbs(false);
         gCalculateCombinedFrictionCallback = &AverageFriction;
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gCompoundChildShapePairCallback = &ChildPair;
@@ -515,8 +524,12 @@ struct PhysicsWorld::Impl {
     }
 
     static void ApplyMassProperties(BodyRec& b) {
-        if (b.kinematic) {
+        if (b.kinematic || b.weldedTo != nullptr) {
             b.body->setMassProps(0, btVector3(0, 0, 0));
+        } else if (!b.welds.empty()) {
+            const btVector3& i = b.weldInertia;
+            b.body->setMassProps(b.weldMass, btVector3(std::max(i.x(), btScalar(1e-9)), std::max(i.y(), btScalar(1e-9)),
+                                                       std::max(i.z(), btScalar(1e-9))));
         } else {
             const Vector3 inert = b.rb->inertiaTensor();
             b.body->setMassProps(
@@ -525,12 +538,58 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The centre of mass the simulation turns the body about, in body space: its own, or for a carrier that of
+    // the carrier and its welded bodies together, whose mass and inertia (the parallel axis theorem, each welded
+    // body turned into the carrier's axes) are kept beside it.
+    static Vector3 FoldWelds(BodyRec& b) {
+        Rigidbody* rb = b.rb;
+        if (b.welds.empty()) return rb->centerOfMass();
+        const float ownMass = std::max(rb->mass, 1e-7f);
+        const btVector3 ownCom = ToBt(rb->centerOfMass());
+        float total = ownMass;
+        btVector3 moment = ownCom * ownMass;
+        for (const BodyRec* a : b.welds) {
+            const float m = std::max(a->rb->mass, 1e-7f);
+            total += m;
+            moment += (a->weldInCarrier * ToBt(a->rb->centerOfMass())) * m;
+        }
+        const btVector3 com = moment / total;
+        auto add = [&com](btMatrix3x3& sum, const btMatrix3x3& own, float m, const btVector3& at) {
+            const btVector3 d = at - com;
+            const btScalar dd = d.length2();
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < 3; ++k)
+                    sum[i][k] += own[i][k] + m * ((i == k ? dd : 0) - d[i] * d[k]);
+        };
+        auto diagonal = [](const Vector3& v) { return btMatrix3x3(v.x, 0, 0, 0, v.y, 0, 0, 0, v.z); };
+        btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        add(inertia, diagonal(rb->inertiaTensor()), ownMass, ownCom);
+        for (const BodyRec* a : b.welds) {
+            const btMatrix3x3& turn = a->weldInCarrier.getBasis();
+            add(inertia, turn * diagonal(a->rb->inertiaTensor()) * turn.transpose(), std::max(a->rb->mass, 1e-7f),
+                a->weldInCarrier * ToBt(a->rb->centerOfMass()));
+        }
+        b.weldMass = total;
+        b.weldInertia = btVector3(inertia[0][0], inertia[1][1], inertia[2][2]);
+        const btScalar det = inertia.determinant();
+        if (std::isfinite(det) && det > btScalar(1e-12)) {
+            b.weldInvInertia = inertia.inverse();
+        } else {
+            const btVector3& i = b.weldInertia;
+            b.weldInvInertia =
+                btMatrix3x3(1 / std::max(i.x(), btScalar(1e-9)), 0, 0, 0, 1 / std::max(i.y(), btScalar(1e-9)), 0, 0, 0,
+                            1 / std::max(i.z(), btScalar(1e-9)));
+        }
+        return FromBt(com);
+    }
+
     // A new mass, centre of mass or inertia (fuel burning, stores released) changes the body where it is: its
     // shapes, contacts and place in the broadphase stay.
     void UpdateMass(BodyRec& b) {
         Rigidbody* rb = b.rb;
         StoreMassProperties(b);
-        const Vector3 com = rb->centerOfMass();
+        if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
+        const Vector3 com = FoldWelds(b);
         if (!detail::Same(com, b.com)) {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
             const btTransform bodyFrame =
@@ -577,7 +636,8 @@ struct PhysicsWorld::Impl {
             ++shapes;
         }
         StoreMassProperties(b);
-        b.com = rb->centerOfMass();
+        if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
+        b.com = FoldWelds(b);
         const float mass = std::max(rb->mass, 1e-7f);
         Vector3 inert = rb->inertiaTensor();
 
@@ -598,8 +658,11 @@ struct PhysicsWorld::Impl {
         for (ColliderRec* r : b.solids)
             if (r->childIndex < 0) ordered.push_back(r);
         b.solids = ordered;
-        for (ColliderRec* r : b.triggers)
+        for (ColliderRec* r : b.triggers) {
             r->inBody = inv * ShapeWorld(*r);
+            if (r->object)
+                r->object->forceActivationState(b.weldedTo != nullptr ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
+        }
 
         b.kinematic = rb->isKinematic;
         btCollisionShape* shape = b.compound->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(b.compound.get())
@@ -620,12 +683,13 @@ struct PhysicsWorld::Impl {
         }
         int flags = b.body->getCollisionFlags() &
                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        // A welded body is not simulated; it stays in the world for the queries, posed from its carrier.
+        if (b.kinematic || b.weldedTo != nullptr) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         if (shape == &emptyShape) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         b.body->setCollisionFlags(flags);
         ApplyMassProperties(b);
         b.body->setDamping(0, 0);
-        b.body->setActivationState(DISABLE_DEACTIVATION);
+        b.body->forceActivationState(b.weldedTo != nullptr ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
         b.body->setFlags(0);  // no world gravity
         b.body->setGravity(btVector3(0, 0, 0));
         b.body->updateInertiaTensor();
@@ -635,8 +699,9 @@ struct PhysicsWorld::Impl {
         world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         b.body->setGravity(btVector3(0, 0, 0));
         b.inWorld = true;
-        b.body->setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb->velocity()));
-        b.body->setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb->angularVelocity()));
+        const bool still = b.kinematic || b.weldedTo != nullptr;
+        b.body->setLinearVelocity(still ? btVector3(0, 0, 0) : ToBt(rb->velocity()));
+        b.body->setAngularVelocity(still ? btVector3(0, 0, 0) : ToBt(rb->angularVelocity()));
         b.lastPosition = t->position();
         b.lastRotation = t->rotation();
         b.posed = true;
@@ -664,6 +729,108 @@ struct PhysicsWorld::Impl {
         float r = std::max(b.boundRadius, 0.005f);
         b.body->setCcdMotionThreshold(ccd ? r : 0.0f);
         b.body->setCcdSweptSphereRadius(ccd ? r * 0.9f : 0.0f);
+    }
+
+    // ---------------------------------------------------------------- welds
+
+    // An unbreakable fixed joint holding a body that takes no contacts (a store on its hard point) to another
+    // moving body: the pair moves as one body, so it is simulated as one. The solver then has no joint to hold
+    // every step, nor the held body to integrate; nobody reads the reaction of a joint that cannot break.
+    static bool Weldable(const JointRec& j, Rigidbody* own, Rigidbody* other) {
+        const Joint* joint = j.joint;
+        if (j.broken || joint->kind() != Joint::Kind::Fixed || !joint->autoConfigureConnectedAnchor) return false;
+        if (!(std::isinf(joint->breakForce) && joint->breakForce > 0) ||
+            !(std::isinf(joint->breakTorque) && joint->breakTorque > 0))
+            return false;
+        if (own == nullptr || other == nullptr || own == other || own->isKinematic || other->isKinematic ||
+            own->detectCollisions)
+            return false;
+        const BodyRec* a = own->rec();
+        const BodyRec* b = other->rec();
+        if (a == nullptr || b == nullptr || !a->inWorld || !b->inWorld) return false;
+        // One level only, and a body held by nothing else: a chain or a second joint needs the solver.
+        return a->jointCount == 1 && a->wheels.empty() && a->welds.empty() && b->weldedTo == nullptr &&
+               (a->weldedTo == nullptr || a->weldedTo == b);
+    }
+
+    void Weld(JointRec& j, BodyRec* a, BodyRec* b) {
+        DropConstraint(j);
+        j.welded = true;
+        j.a = a;
+        j.b = b;
+        const Transform* ta = a->rb->transform();
+        const Transform* tb = b->rb->transform();
+        a->weldInCarrier = ToBt(tb->position(), tb->rotation()).inverse() * ToBt(ta->position(), ta->rotation());
+        a->weldedTo = b;
+        b->welds.insert(std::upper_bound(b->welds.begin(), b->welds.end(), a,
+                                         [](const BodyRec* x, const BodyRec* y) { return x->seq < y->seq; }),
+                        a);
+        RebuildBody(*a);  // out of the simulation
+        b->massDirty = true;
+    }
+
+    // Back to a body of its own, with the velocity it had on its carrier; rebuilt now or at the next sync.
+    void Unweld(JointRec& j, bool now) {
+        j.welded = false;
+        BodyRec* a = j.a;
+        if (a == nullptr) return;
+        if (BodyRec* b = a->weldedTo) {
+            std::erase(b->welds, a);
+            b->massDirty = true;
+        }
+        a->weldedTo = nullptr;
+        if (now)
+            RebuildBody(*a);
+        else
+            a->dirty = true;
+    }
+
+    // A welded body and its triggers meet nothing: only queries read their broadphase boxes, which need only hold
+    // them. A box reaches kLooseSteps steps ahead along the motion and changes once the body has left it, not at
+    // every step, which spares the broadphase a re-insert and a search for pairs each time.
+    static constexpr int kLooseSteps = 8;
+    void LooseBounds(btCollisionObject* o, const btVector3& stepMotion) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy == nullptr) return;
+        btVector3 mn, mx;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+        const btVector3& lo = proxy->m_aabbMin;
+        const btVector3& hi = proxy->m_aabbMax;
+        if (lo.x() <= mn.x() && lo.y() <= mn.y() && lo.z() <= mn.z() && mx.x() <= hi.x() && mx.y() <= hi.y() &&
+            mx.z() <= hi.z())
+            return;
+        const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
+        btVector3 newLo = mn, newHi = mx;
+        newLo.setMin(mn + ahead);
+        newHi.setMax(mx + ahead);
+        broadphase.setAabb(proxy, newLo, newHi, &dispatcher);
+    }
+
+    // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
+    // carrier's tree (a store under its hard point) is already there.
+    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, const btVector3& v, const btVector3& w,
+                       const btVector3& centre) {
+        Transform* t = a.rb->transform();
+        if (!t->IsChildOf(a.weldedTo->rb->transform())) {
+            const btTransform frame = carrierFrame * a.weldInCarrier;
+            t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).normalized());
+        }
+        const Vector3 p = t->position();
+        const Quaternion q = t->rotation();
+        const btTransform com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
+        a.body->setWorldTransform(com);
+        a.body->setInterpolationWorldTransform(com);
+        const btVector3 motion = v * btScalar(lastDt);
+        LooseBounds(a.body.get(), motion);
+        a.lastPosition = p;
+        a.lastRotation = q;
+        a.posed = true;
+        a.rb->StoreState(FromBt(v + w.cross(com.getOrigin() - centre)), FromBt(w));
+        for (ColliderRec* r : a.triggers) {
+            if (!r->object) continue;
+            r->object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(a.com)) * r->inBody);
+            LooseBounds(r->object.get(), motion);
+        }
     }
 
     // ---------------------------------------------------------------- joints
@@ -791,6 +958,8 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> nextTouching;
     std::vector<RawContact> rawContacts;
     BodyObjects bodyObjects;
+    std::vector<std::pair<Ref<Rigidbody>, Rigidbody*>> jointEnds;  // own and connected body of each joint
+    std::vector<WeldPart> weldParts;
     bool bodyObjectsStale = true;
     bool topologyDirty = true;
     int syncedFrame = -1;
@@ -843,6 +1012,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
     if (rec == nullptr) return;
     for (auto& j : impl_->joints)
         if (j->a == rec || j->b == rec) {
+            if (j->welded) impl_->Unweld(*j, false);
             impl_->DropConstraint(*j);
             j->a = j->b = nullptr;
         }
@@ -902,6 +1072,8 @@ void PhysicsWorld::Add(Joint* joint) {
 void PhysicsWorld::Remove(Joint* joint) {
     JointRec* rec = joint->rec();
     if (rec == nullptr) return;
+    if (rec->welded) impl_->Unweld(*rec, false);
+    impl_->topologyDirty = true;
     impl_->DropConstraint(*rec);
     joint->SetRec(nullptr);
     auto& v = impl_->joints;
@@ -997,8 +1169,32 @@ struct Syncer {
             else if (b->massDirty || rb->mass != b->builtMass)
                 im.UpdateMass(*b);
         }
+        // Welds first (they change their carriers' mass), then the constraints of the other joints.
+        // A joint's own body changes only with the registrations; the connected one may be set at any time.
+        auto& ends = im.jointEnds;
+        const bool regather = im.topologyDirty || ends.size() != im.joints.size();
+        ends.resize(im.joints.size());
+        for (auto& b : im.bodies)
+            b->jointCount = 0;
+        for (std::size_t i = 0; i < im.joints.size(); ++i) {
+            const Joint* joint = im.joints[i]->joint;
+            if (regather) ends[i].first = joint->GetComponent<Rigidbody>();
+            ends[i].second = joint->connectedBody.get();
+            for (Rigidbody* end : {ends[i].first.get(), ends[i].second})
+                if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
+        }
+        for (std::size_t i = 0; i < im.joints.size(); ++i) {
+            JointRec& j = *im.joints[i];
+            Rigidbody* own = ends[i].first.get();
+            Rigidbody* other = ends[i].second;
+            const bool weld = PhysicsWorld::Impl::Weldable(j, own, other);
+            if (j.welded && (!weld || j.a != own->rec() || j.b != other->rec())) im.Unweld(j, true);
+            if (!j.welded && weld) im.Weld(j, own->rec(), other->rec());
+        }
+        for (auto& b : im.bodies)
+            if (!b->welds.empty() && b->massDirty) im.UpdateMass(*b);
         for (auto& j : im.joints) {
-            if (j->broken) continue;
+            if (j->broken || j->welded) continue;
             const bool stale = j->constraint && (j->a == nullptr || j->generationA != j->a->generation ||
                                                  (j->b != nullptr && j->generationB != j->b->generation) ||
                                                  j->joint->connectedBody.get() != (j->b ? j->b->rb : nullptr));
@@ -1037,7 +1233,10 @@ struct Syncer {
             b.body->setWorldTransform(com);
             // A kinematic body moves from its last pose (its velocity follows); anything else teleports.
             if (!b.kinematic || !b.posed) b.body->setInterpolationWorldTransform(com);
-            im.world.updateSingleAabb(b.body.get());
+            if (b.weldedTo != nullptr)
+                im.LooseBounds(b.body.get(), btVector3(0, 0, 0));
+            else
+                im.world.updateSingleAabb(b.body.get());
             b.lastPosition = p;
             b.lastRotation = q;
             b.posed = true;
@@ -1050,7 +1249,10 @@ struct Syncer {
                 const btTransform com = r.body->body->getWorldTransform();
                 r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(r.body->com)) *
                                             r.inBody);
-                im.world.updateSingleAabb(r.object.get());
+                if (r.body->weldedTo != nullptr)
+                    im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
+                else
+                    im.world.updateSingleAabb(r.object.get());
                 continue;
             }
             const Transform* t = r.collider->transform();
@@ -1156,6 +1358,97 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
     acc = {};
 }
 
+// A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
+// of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
+// carrier). The carrier keeps its own drag limits and constraints.
+void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch) {
+    Rigidbody* rb = b.rb;
+    const btTransform& frame = b.body->getWorldTransform();  // about the common centre
+    const btMatrix3x3& turn = frame.getBasis();
+    const btVector3 centre = frame.getOrigin();
+    const btVector3 w0 = ToBt(rb->angularVelocity());
+    // The component keeps the velocity of its own centre of mass.
+    const btVector3 ownCom = frame * (ToBt(rb->centerOfMass()) - ToBt(b.com));
+    btVector3 v = ToBt(rb->velocity()) - w0.cross(ownCom - centre);
+    btVector3 w = w0;
+    const btMatrix3x3 invI = turn * b.weldInvInertia * turn.transpose();
+    std::vector<WeldPart>& list = scratch;
+    list.clear();
+    list.push_back({rb, ownCom - centre, turn});
+    for (const BodyRec* a : b.welds) {
+        const btTransform at = frame * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * a->weldInCarrier;
+        list.push_back({a->rb, at * ToBt(a->rb->centerOfMass()) - centre, at.getBasis()});
+    }
+    const std::size_t count = list.size();
+    auto inertiaOf = [](const WeldPart& p) {
+        const Vector3 d = p.rb->inertiaTensor();
+        return p.turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * p.turn.transpose();
+    };
+    btVector3 linear(0, 0, 0), angular(0, 0, 0);  // impulses over the step
+    bool allFall = true;
+    btVector3 fallMoment(0, 0, 0);  // of the masses that fall, when not all do
+    float fallMass = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const WeldPart& p = list[i];
+        Rigidbody::Accumulated& acc = p.rb->accumulated();
+        const float m = std::max(p.rb->mass, 1e-7f);
+        if (acc.any) {
+            const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
+            btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
+            if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
+                l += inertiaOf(p) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
+            linear += j;
+            angular += l + p.arm.cross(j);
+        }
+        acc = {};
+        if (p.rb->useGravity) {
+            fallMass += m;
+            fallMoment += p.arm * m;
+        } else {
+            allFall = false;
+        }
+    }
+    v += linear / b.weldMass;
+    w += invI * angular;
+    // All falling, the weight pulls through the common centre; otherwise where the falling masses are.
+    const btVector3 g = ToBt(gravity) * dt;
+    if (allFall) {
+        v += g;
+    } else if (fallMass > 0.0f) {
+        v += g * (fallMass / b.weldMass);
+        w += invI * fallMoment.cross(g);
+    }
+    // Drag: each body loses the share of its own motion that its drag takes, as an impulse where it is.
+    linear.setValue(0, 0, 0);
+    angular.setValue(0, 0, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const WeldPart& p = list[i];
+        const float m = std::max(p.rb->mass, 1e-7f);
+        const float lose = 1.0f - std::max(0.0f, 1.0f - p.rb->drag * dt);
+        const float loseTurn = 1.0f - std::max(0.0f, 1.0f - p.rb->angularDrag * dt);
+        if (lose > 0.0f) {
+            const btVector3 j = (v + w.cross(p.arm)) * (-m * lose);
+            linear += j;
+            angular += p.arm.cross(j);
+        }
+        if (loseTurn > 0.0f) angular -= inertiaOf(p) * w * loseTurn;
+    }
+    v += linear / b.weldMass;
+    w += invI * angular;
+    Vector3 lv = FromBt(v), av = FromBt(w);
+    const RigidbodyConstraints c = rb->constraints;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) lv.x = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) lv.y = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) lv.z = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) av.x = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) av.y = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) av.z = 0;
+    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
+    if (av.sqrMagnitude() > maxW * maxW) av = av.normalized() * maxW;
+    b.body->setLinearVelocity(ToBt(lv));
+    b.body->setAngularVelocity(ToBt(av));
+}
+
 bool FiniteState(const btRigidBody& b) {
     const btTransform& t = b.getWorldTransform();
     const btQuaternion q = t.getRotation();
@@ -1227,7 +1520,10 @@ void PhysicsWorld::FixedStep(float dt) {
         if (!b.inWorld) continue;
         // A kinematic body was already put at its target: it starts the step where it was.
         b.preStep = b.kinematic ? b.body->getInterpolationWorldTransform() : b.body->getWorldTransform();
-        Integrate(b, gravity_, dt);
+        if (!b.welds.empty())
+            IntegrateWelded(b, gravity_, dt, im.weldParts);
+        else if (b.weldedTo == nullptr)
+            Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());
         b.preAngularVelocity = FromBt(b.body->getAngularVelocity());
     }
@@ -1320,16 +1616,18 @@ void PhysicsWorld::FixedStep(float dt) {
         btVector3 min, max;
         bool tiny;
     };
+    // A body that takes no contacts can touch nothing on its way, nor be touched: it is not swept.
+    auto sweeps = [](const BodyRec& o) { return o.inWorld && o.rb->detectCollisions && o.weldedTo == nullptr; };
     std::vector<Mover> movers;
     for (auto& up : im.bodies) {
-        if (!up->inWorld || !up->moved) continue;
+        if (!sweeps(*up) || !up->moved) continue;
         Mover m{up.get(), {}, {}, tiny(*up)};
         sweptBounds(*up, m.min, m.max);
         movers.push_back(m);
     }
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
-        if (!b.inWorld) continue;
+        if (!sweeps(b)) continue;
         const btTransform after = b.body->getWorldTransform();
         const btVector3 motion = after.getOrigin() - b.preStep.getOrigin();
         const float length = static_cast<float>(motion.length());
@@ -1406,10 +1704,10 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
 
-    // Poses and velocities back to the components.
+    // Poses and velocities back to the components; welded bodies with their carriers.
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
-        if (!b.inWorld) continue;
+        if (!b.inWorld || b.weldedTo != nullptr) continue;
         Rigidbody* rb = b.rb;
         if (!FiniteState(*b.body)) {
             // A body the solver could not hold is stopped where it was, not spread to the others.
@@ -1431,16 +1729,26 @@ void PhysicsWorld::FixedStep(float dt) {
         t->SetPositionAndRotation(p, q);
         b.lastPosition = t->position();
         b.lastRotation = t->rotation();
-        rb->StoreState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
+        if (b.welds.empty()) {
+            rb->StoreState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
+        } else {
+            const btVector3 v = b.body->getLinearVelocity();
+            const btVector3 w = b.body->getAngularVelocity();
+            const btVector3 centre = com.getOrigin();
+            const btTransform bodyFrame(ToBt(q), ToBt(p));
+            rb->StoreState(FromBt(v + w.cross(bodyFrame * ToBt(rb->centerOfMass()) - centre)), FromBt(w));
+            for (BodyRec* a : b.welds)
+                im.FollowCarrier(*a, bodyFrame, v, w, centre);
+        }
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
             r->object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r->inBody);
             im.world.updateSingleAabb(r->object.get());
         }
     }
-    // Bounds where the bodies ended, for the queries until the next step.
+    // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs).
     for (auto& up : im.bodies)
-        if (up->inWorld) im.world.updateSingleAabb(up->body.get());
+        if (up->inWorld && up->weldedTo == nullptr) im.world.updateSingleAabb(up->body.get());
 
     // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step. Contacts are
     // gathered flat and grouped by pair (in the order they were found, up to kMaxContacts a pair).
@@ -2188,6 +2496,13 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset, int keepRootLayers) {
             pair.contacts[k].point += offset;
     }
     im.world.updateAabbs();
+    // Welded bodies are not active: their boxes move here.
+    for (auto& b : im.bodies) {
+        if (!b->inWorld || b->weldedTo == nullptr) continue;
+        im.world.updateSingleAabb(b->body.get());
+        for (ColliderRec* r : b->triggers)
+            if (r->object) im.world.updateSingleAabb(r->object.get());
+    }
     for (auto& listener : originShifted)
         listener(offset);
 }

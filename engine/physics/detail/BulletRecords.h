@@ -110,6 +110,17 @@ struct BodyRec {
     bool moved = false;
     Vector3 preVelocity;
     Vector3 preAngularVelocity;
+
+    // Welded: held by an unbreakable fixed joint to a moving carrier and taking no contacts, the body is not
+    // simulated. Its mass is folded into the carrier's and its pose and velocity follow the carrier's each step.
+    BodyRec* weldedTo = nullptr;
+    btTransform weldInCarrier = btTransform::getIdentity();  // its body frame in the carrier's body frame
+    int jointCount = 0;                                      // joints that name it, counted at each sync
+    // A carrier: the bodies welded to it, and the mass, centre of mass (com above) and inertia of them all.
+    std::vector<BodyRec*> welds;
+    float weldMass = 0.0f;
+    btVector3 weldInertia{0, 0, 0};                           // the diagonal, body axes, about com (contacts)
+    btMatrix3x3 weldInvInertia = btMatrix3x3::getIdentity();  // body axes, about com (forces)
 };
 
 struct JointRec {
@@ -129,6 +140,7 @@ struct JointRec {
     Vector3 axisInB;       // hinge axis in B's frame (world when B is null)
     float lastAngle = 0.0f;
     bool broken = false;
+    bool welded = false;  // a weld of a to b: no constraint
 };
 
 }  // namespace detail

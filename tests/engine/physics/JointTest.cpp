@@ -1,3 +1,5 @@
+#include <string>
+
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -122,6 +124,127 @@ TEST_F(HingeTest, MotorDrivesToItsTargetVelocity) {
     Steps(50);
     EXPECT_NEAR(hinge->velocity(), 90.0f, 2.0f);
     EXPECT_GT(rb_->angularVelocity().y, 0.0f);
+}
+
+// A store under its carrier on an unbreakable fixed joint, taking no contacts of its own (as a store on its hard
+// point): the pair moves as one body, whether the joint holds it (the store takes contacts) or the world simulates
+// the two as one. Carrier 2 x 1 x 4 m, 1 000 kg; store 0.5 x 0.5 x 2 m, 500 kg, 1 m below it; no gravity or drag.
+class CarriedStoreTest : public JointTest {
+protected:
+    void Carry(bool storeTakesContacts) {
+        carrier = BoxAt("Carrier", {0, 100, 0}, {2, 1, 4}, true, 1000.0f)->GetComponent<Rigidbody>();
+        GameObject* s = BoxAt("Store", {0, 99, 0}, {0.5f, 0.5f, 2}, true, 500.0f);
+        store = s->GetComponent<Rigidbody>();
+        for (Rigidbody* rb : {carrier, store}) {
+            rb->useGravity = false;
+            rb->angularDrag = 0.0f;
+        }
+        store->detectCollisions = storeTakesContacts;
+        joint = s->AddComponent<FixedJoint>();
+        joint->connectedBody = carrier;
+        Steps(1);
+    }
+    // Both bodies' centre, 2/3 m below the carrier's.
+    Vector3 Centre() const {
+        return (carrier->worldCenterOfMass() * 1000.0f + store->worldCenterOfMass() * 500.0f) / 1500.0f;
+    }
+    Rigidbody* carrier = nullptr;
+    Rigidbody* store = nullptr;
+    FixedJoint* joint = nullptr;
+};
+
+TEST_F(CarriedStoreTest, ThePairTakesAForceAtItsCentreWithBothMasses) {
+    for (bool contacts : {false, true}) {
+        SCOPED_TRACE(contacts ? "held by the joint" : "simulated as one");
+        Carry(contacts);
+        for (int i = 0; i < 50; ++i) {
+            carrier->AddForceAtPosition({0, 0, 1500.0f}, Centre());
+            Steps(1);
+        }
+        EXPECT_TRUE(VectorNear(carrier->velocity(), {0, 0, 1.0f}, 0.01f)) << Show(carrier->velocity());
+        EXPECT_TRUE(VectorNear(store->velocity(), {0, 0, 1.0f}, 0.01f)) << Show(store->velocity());
+        EXPECT_LT(carrier->angularVelocity().magnitude(), 1e-3f);
+        EXPECT_NEAR(Vector3::Distance(store->position(), carrier->position()), 1.0f, 0.01f);
+        world.DestroyImmediate(carrier->gameObject());
+        world.DestroyImmediate(store->gameObject());
+    }
+}
+
+// A torque turns the pair about its common centre with the inertia of both (parallel axes, box moments m/12 (a² +
+// b²)): about y the centres are on the axis, about z each is off it by its height from the common centre.
+TEST_F(CarriedStoreTest, ThePairTurnsWithTheInertiaOfBoth) {
+    struct Case {
+        Vector3 axis;
+        float inertia;  // kg m²
+    };
+    const float carrierY = 1000.0f / 12.0f * (4 + 16), storeY = 500.0f / 12.0f * (0.25f + 4);
+    const float carrierZ = 1000.0f / 12.0f * (4 + 1), storeZ = 500.0f / 12.0f * (0.25f + 0.25f);
+    const float offsets = 1000.0f * (1.0f / 9.0f) + 500.0f * (4.0f / 9.0f);
+    for (bool contacts : {false, true}) {
+        for (const Case& c : {Case{{0, 1, 0}, carrierY + storeY}, Case{{0, 0, 1}, carrierZ + storeZ + offsets}}) {
+            SCOPED_TRACE(std::string(contacts ? "held by the joint, " : "simulated as one, ") + Show(c.axis));
+            Carry(contacts);
+            const float torque = 0.1f * c.inertia;  // 0.1 rad/s² expected
+            for (int i = 0; i < 50; ++i) {
+                carrier->AddTorque(c.axis * torque);
+                Steps(1);
+            }
+            EXPECT_TRUE(VectorNear(carrier->angularVelocity(), c.axis * 0.1f, contacts ? 0.01f : 1e-4f))
+                << Show(carrier->angularVelocity());
+            EXPECT_TRUE(VectorNear(store->angularVelocity(), c.axis * 0.1f, contacts ? 0.01f : 1e-4f));
+            // Every point turns about the common centre: the store's centre moves at w x r.
+            const Vector3 expected = Vector3::Cross(carrier->angularVelocity(), store->worldCenterOfMass() - Centre());
+            EXPECT_TRUE(VectorNear(store->velocity(), expected, contacts ? 0.01f : 1e-3f)) << Show(store->velocity());
+            world.DestroyImmediate(carrier->gameObject());
+            world.DestroyImmediate(store->gameObject());
+        }
+    }
+}
+
+// Let go, the store leaves with the velocity of the point of the carrier it was at, and the carrier has its own
+// mass again; a ray finds the store while it is carried.
+TEST_F(CarriedStoreTest, AReleasedStoreKeepsItsPointVelocityAndTheCarrierItsOwnMass) {
+    Carry(false);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 90, 0}, Vector3::up(), hit, 20.0f));
+    EXPECT_EQ(hit.collider->gameObject(), store->gameObject());
+    carrier->SetVelocity({0, 0, 50});
+    carrier->SetAngularVelocity({0, 0.2f, 0});
+    store->SetVelocity({0, 0, 50});
+    store->SetAngularVelocity({0, 0.2f, 0});
+    Steps(10);
+    const Vector3 pointVelocity =
+        carrier->velocity() +
+        Vector3::Cross(carrier->angularVelocity(), store->worldCenterOfMass() - carrier->worldCenterOfMass());
+    EXPECT_TRUE(VectorNear(store->velocity(), pointVelocity, 1e-3f)) << Show(store->velocity());
+    world.DestroyImmediate(joint);
+    store->detectCollisions = true;
+    const Vector3 before = carrier->velocity();
+    const Vector3 storeBefore = store->velocity();
+    carrier->SetAngularVelocity(Vector3::zero());
+    for (int i = 0; i < 50; ++i) {
+        carrier->AddForce({1000.0f, 0, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(carrier->velocity().x - before.x, 1.0f, 0.01f);
+    EXPECT_TRUE(VectorNear(store->velocity(), storeBefore, 1e-3f)) << Show(store->velocity());
+}
+
+// Only an unbreakable joint welds: a breakable one keeps measuring its reaction, and breaks.
+TEST_F(CarriedStoreTest, ABreakableJointStillMeasuresItsLoad) {
+    Carry(false);
+    joint->breakForce = 800.0f;
+    for (int i = 0; i < 10; ++i) {
+        carrier->AddForceAtPosition({0, 0, 1500.0f}, Centre());
+        Steps(1);
+    }
+    ASSERT_EQ(store->GetComponent<FixedJoint>(), joint);
+    EXPECT_NEAR(joint->currentForce().magnitude(), 500.0f, 25.0f);  // the store's share: 500 kg at 1 m/s²
+    for (int i = 0; i < 10; ++i) {
+        carrier->AddForceAtPosition({0, 0, 3000.0f}, Centre());
+        Steps(1);
+    }
+    EXPECT_EQ(store->GetComponent<FixedJoint>(), nullptr) << "1 000 N on an 800 N joint";
 }
 
 }  // namespace
