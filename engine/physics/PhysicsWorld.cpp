@@ -1961,12 +1961,13 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
     // The broadphase keeps every object's box up to date for the queries (a little larger than its shape's): a box
     // that lies well inside the sphere holds all of the object. The margin covers the rounding between that box and
     // a part's own.
+    const float reach = radius + c.length();
     auto wellInside = [&](const btCollisionObject* o) {
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy == nullptr || o->getActivationState() == DISABLE_SIMULATION) return false;
         const btVector3& mn = proxy->m_aabbMin;
         const btVector3& mx = proxy->m_aabbMax;
-        const float slack = 1e-4f * (radius + (mx - mn).length() + c.length());
+        const float slack = 1e-4f * (reach + (mx - mn).length());
         return farthest(mn, mx) <= radius - slack;
     };
     std::vector<std::pair<std::uint32_t, ColliderRec*>>& found = im.queryFound;
