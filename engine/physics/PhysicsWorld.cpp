@@ -1951,24 +1951,25 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
         }
     };
 
-    // Distance from the centre to the farthest corner of a box.
-    auto farthest = [&c](const btVector3& mn, const btVector3& mx) {
+    // The centre's offset to the farthest corner of a box.
+    auto corner = [&c](const btVector3& mn, const btVector3& mx) {
         return btVector3(std::max(std::fabs(mn.x() - c.x()), std::fabs(mx.x() - c.x())),
                          std::max(std::fabs(mn.y() - c.y()), std::fabs(mx.y() - c.y())),
-                         std::max(std::fabs(mn.z() - c.z()), std::fabs(mx.z() - c.z())))
-            .length();
+                         std::max(std::fabs(mn.z() - c.z()), std::fabs(mx.z() - c.z())));
     };
+    auto farthest = [&corner](const btVector3& mn, const btVector3& mx) { return corner(mn, mx).length(); };
     // The broadphase keeps every object's box up to date for the queries (a little larger than its shape's): a box
     // that lies well inside the sphere holds all of the object. The margin covers the rounding between that box and
-    // a part's own.
+    // a part's own; the box's size enters it by the sum of its sides, which is never below its diagonal.
     const float reach = radius + c.length();
     auto wellInside = [&](const btCollisionObject* o) {
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy == nullptr || o->getActivationState() == DISABLE_SIMULATION) return false;
         const btVector3& mn = proxy->m_aabbMin;
         const btVector3& mx = proxy->m_aabbMax;
-        const float slack = 1e-4f * (reach + (mx - mn).length());
-        return farthest(mn, mx) <= radius - slack;
+        const btVector3 sides = mx - mn;
+        const float within = radius - 1e-4f * (reach + sides.x() + sides.y() + sides.z());
+        return within > 0.0f && corner(mn, mx).length2() <= within * within;
     };
     std::vector<std::pair<std::uint32_t, ColliderRec*>>& found = im.queryFound;
     found.clear();
