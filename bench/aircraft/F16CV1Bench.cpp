@@ -3,6 +3,8 @@
 // starts the aircraft again from the same cruise state (outside the timing), so every measured second is the same
 // flight. A second measure runs the same airframes with the flight model switched off: the engine's share.
 // In a build without the address sanitizer the suite also counts the heap allocations of the surfaces' frames.
+// The figures are the process's CPU time, not the wall clock: on a loaded machine the wall clock also counts the
+// time the benchmark waited for a core.
 
 #include <benchmark/benchmark.h>
 
@@ -166,8 +168,8 @@ void BM_F16CV1(benchmark::State& state) {
 void BM_F16CV1AirframeWithoutModel(benchmark::State& state) {
     Measure(state, false);
 }
-BENCHMARK(BM_F16CV1)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_F16CV1AirframeWithoutModel)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_F16CV1)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F16CV1AirframeWithoutModel)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sortie

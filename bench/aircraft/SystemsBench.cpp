@@ -2,7 +2,8 @@
 // flaps, brakes, steering, hook, canopy, animators and the seat) standing on the flight-test field with the engine
 // at idle, on the kit (F16C) and on the own flight model (F16C_V1): one simulated second (60 frames) per iteration,
 // one aircraft alone and 32 side by side. The same aircraft with their systems switched off give the rest's share;
-// the difference is what the systems cost.
+// the difference is what the systems cost. The figures are CPU time, which a loaded machine inflates less than the
+// wall clock.
 
 #include <benchmark/benchmark.h>
 
@@ -96,10 +97,10 @@ void BM_F16CV1WithSystems(benchmark::State& state) {
 void BM_F16CV1WithoutSystems(benchmark::State& state) {
     Measure(state, "F16C_V1", false);
 }
-BENCHMARK(BM_KitF16CWithSystems)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KitF16CWithoutSystems)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_F16CV1WithSystems)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_F16CV1WithoutSystems)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KitF16CWithSystems)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitF16CWithoutSystems)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F16CV1WithSystems)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F16CV1WithoutSystems)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sortie

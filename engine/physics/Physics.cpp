@@ -56,6 +56,11 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     return Current().OverlapSphere(center, radius, layerMask, triggers);
 }
 
+void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask,
+                            QueryTriggerInteraction triggers) {
+    Current().OverlapSphere(center, radius, results, layerMask, triggers);
+}
+
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                int layerMask, QueryTriggerInteraction triggers) {
     return Current().OverlapCapsule(point0, point1, radius, layerMask, triggers);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -965,6 +966,9 @@ struct PhysicsWorld::Impl {
     int syncedFrame = -1;
     std::uint64_t syncedFixedStep = ~std::uint64_t(0);
     float lastDt = 0.02f;
+    // Scratch of the sphere query, kept for its capacity: a search radar asks one every few frames.
+    std::vector<btCollisionObject*> queryObjects;
+    std::vector<std::pair<std::uint32_t, ColliderRec*>> queryFound;  // (seq, collider)
 };
 
 // ---------------------------------------------------------------- PhysicsWorld
@@ -2215,26 +2219,32 @@ float PrimitiveDistance(const btCollisionShape* s, const btVector3& p) {
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
-    if (!IsFinite(center) || !(radius >= 0.0f)) return out;
+    OverlapSphere(center, radius, out, layerMask, triggers);
+    return out;
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask,
+                                 QueryTriggerInteraction triggers) {
+    results.clear();
+    if (!IsFinite(center) || !(radius >= 0.0f)) return;
     SyncIfStale();
     Impl& im = *impl_;
     struct Gather : btBroadphaseAabbCallback {
-        std::vector<btCollisionObject*> objects;
+        std::vector<btCollisionObject*>* objects = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
-            objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            objects->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
     } gather;
+    gather.objects = &im.queryObjects;
+    im.queryObjects.clear();
     const btVector3 c = ToBt(center);
     const btVector3 r(radius, radius, radius);
     im.broadphase.aabbTest(c - r, c + r, gather);
 
+    // The narrow phase is needed only for shapes that are not primitives; most queries never build its probe.
     btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
-    probe.setUserIndex(detail::kQueryObject);
-
+    std::optional<btCollisionObject> probe;
     struct Touch : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* probe;
         std::vector<int> children;
@@ -2249,68 +2259,87 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
         }
     };
 
-    // Distance from the centre to the farthest corner of a box.
-    auto farthest = [&c](const btVector3& mn, const btVector3& mx) {
+    // The centre's offset to the farthest corner of a box.
+    auto corner = [&c](const btVector3& mn, const btVector3& mx) {
         return btVector3(std::max(std::fabs(mn.x() - c.x()), std::fabs(mx.x() - c.x())),
                          std::max(std::fabs(mn.y() - c.y()), std::fabs(mx.y() - c.y())),
-                         std::max(std::fabs(mn.z() - c.z()), std::fabs(mx.z() - c.z())))
-            .length();
+                         std::max(std::fabs(mn.z() - c.z()), std::fabs(mx.z() - c.z())));
     };
-    std::vector<ColliderRec*> found;
-    found.reserve(gather.objects.size());
+    auto farthest = [&corner](const btVector3& mn, const btVector3& mx) { return corner(mn, mx).length(); };
+    // The broadphase keeps every object's box up to date for the queries (a little larger than its shape's): a box
+    // that lies well inside the sphere holds all of the object. The margin covers the rounding between that box and
+    // a part's own; the box's size enters it by the sum of its sides, which is never below its diagonal.
+    const float reach = radius + c.length();
+    auto wellInside = [&](const btCollisionObject* o) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy == nullptr || o->getActivationState() == DISABLE_SIMULATION) return false;
+        const btVector3& mn = proxy->m_aabbMin;
+        const btVector3& mx = proxy->m_aabbMax;
+        const btVector3 sides = mx - mn;
+        const float within = radius - 1e-4f * (reach + sides.x() + sides.y() + sides.z());
+        return within > 0.0f && corner(mn, mx).length2() <= within * within;
+    };
+    std::vector<std::pair<std::uint32_t, ColliderRec*>>& found = im.queryFound;
+    found.clear();
+    auto take = [&found](ColliderRec* rec) { found.emplace_back(rec->seq, rec); };
     auto test = [&](ColliderRec* rec, const btTransform& shapeWorld, btCollisionObject* object, int child) {
-        if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape) return;
         // The whole shape inside the sphere, or a primitive within reach: no narrow phase needed.
         btVector3 mn, mx;
         rec->shape->getAabb(shapeWorld, mn, mx);
         if (farthest(mn, mx) <= radius) {
-            found.push_back(rec);
+            take(rec);
             return;
         }
         float d = PrimitiveDistance(rec->shape.get(), shapeWorld.invXform(c));
         if (d >= 0.0f || rec->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ||
             rec->shape->getShapeType() == BOX_SHAPE_PROXYTYPE ||
             rec->shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-            if (d <= radius) found.push_back(rec);
+            if (d <= radius) take(rec);
             return;
         }
+        if (!probe) {
+            probe.emplace();
+            probe->setCollisionShape(&sphere);
+            probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+            probe->setUserIndex(detail::kQueryObject);
+        }
         Touch t;
-        t.probe = &probe;
-        im.world.contactPairTest(&probe, object, t);
+        t.probe = &*probe;
+        im.world.contactPairTest(&*probe, object, t);
         if (!t.any) return;
-        if (child < 0 || std::find(t.children.begin(), t.children.end(), child) != t.children.end())
-            found.push_back(rec);
+        if (child < 0 || std::find(t.children.begin(), t.children.end(), child) != t.children.end()) take(rec);
     };
-    for (btCollisionObject* o : gather.objects) {
+    for (btCollisionObject* o : im.queryObjects) {
         if (o->getUserIndex() == detail::kColliderObject) {
             auto* rec = static_cast<ColliderRec*>(o->getUserPointer());
-            test(rec, o->getWorldTransform(), o, -1);
+            if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape) continue;
+            if (wellInside(o))
+                take(rec);
+            else
+                test(rec, o->getWorldTransform(), o, -1);
         } else if (o->getUserIndex() == detail::kBodyObject) {
             auto* b = static_cast<BodyRec*>(o->getUserPointer());
             if (!b->compound) continue;
-            // A body whose whole box lies well inside the sphere has every part inside: the parts need no box of
-            // their own. The margin covers the rounding between the body's box and a part's.
-            btVector3 mn, mx;
-            b->compound->getAabb(o->getWorldTransform(), mn, mx);
-            const float slack = 1e-4f * (radius + (mx - mn).length() + c.length());
-            if (farthest(mn, mx) <= radius - slack) {
-                for (ColliderRec* rec : b->solids)
-                    if (rec->childIndex >= 0 && im.PassesQuery(rec, layerMask, triggers) && rec->shape)
-                        found.push_back(rec);
-                continue;
-            }
+            // A body wholly inside has every part inside: the parts need no box of their own.
+            const bool whole = wellInside(o);
             for (ColliderRec* rec : b->solids) {
-                if (rec->childIndex < 0) continue;
-                test(rec, o->getWorldTransform() * b->compound->getChildTransform(rec->childIndex), o, rec->childIndex);
+                if (rec->childIndex < 0 || !im.PassesQuery(rec, layerMask, triggers) || !rec->shape) continue;
+                if (whole)
+                    take(rec);
+                else
+                    test(rec, o->getWorldTransform() * b->compound->getChildTransform(rec->childIndex), o,
+                         rec->childIndex);
             }
         }
     }
-    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    out.reserve(found.size());
-    for (ColliderRec* rec : found)
-        out.push_back(rec->collider);
-    return out;
+    // Registration order; the sequence numbers are unique, so equal keys are the same collider found twice.
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+        found.end());
+    results.reserve(found.size());
+    for (const auto& [seq, rec] : found)
+        results.push_back(rec->collider);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,

@@ -69,6 +69,9 @@ public:
     // Colliders touching the sphere, in the order they were registered.
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into results (emptied first), whose capacity a caller that asks often keeps.
+    void OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask = kAllLayers,
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching the capsule of radius around the segment point0..point1 (what a sphere moving along the
     // segment sweeps through), in the order they were registered.
     std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,

@@ -38,6 +38,15 @@ void SkyralisActuator::DisengageActuator() {
     Command(invertMotion ? 0.0f : 1.0f);
 }
 
+int SkyralisActuator::StateHash() {
+    if (!hashed_ || hashedName_ != animationName) {
+        hashedName_ = animationName;
+        stateHash_ = engine::Animator::StringToHash(animationName);
+        hashed_ = true;
+    }
+    return stateHash_;
+}
+
 void SkyralisActuator::Compute(float dt) {
     if (!initialized) return;
     if (currentActuationLevel != targetActuationLevel) {
@@ -46,7 +55,8 @@ void SkyralisActuator::Compute(float dt) {
         currentActuationLevel =
             std::abs(gap) <= step ? targetActuationLevel : currentActuationLevel + (gap > 0.0f ? step : -step);
     }
-    if (actuatorAnimator) actuatorAnimator->Play(animationName, animationLayer, currentActuationLevel);
+    if (engine::Animator* animator = actuatorAnimator.get())
+        animator->Play(StateHash(), animationLayer, currentActuationLevel);
     if (actuatorType == ActuatorType::EngineNozzle || actuatorType == ActuatorType::ControlSurface || !engaged) return;
     const bool closeMode = actuatorMode == ActuatorMode::DefaultClose;
     if (targetActuationLevel == 0.0f && currentActuationLevel <= 0.05f) {

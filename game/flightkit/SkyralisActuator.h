@@ -57,6 +57,12 @@ public:
 
 private:
     void Command(float target);
+    int StateHash();
+
+    // The animator state's hash, worked out again only when the name changes: the actuator plays it every step.
+    std::string hashedName_;
+    int stateHash_ = 0;
+    bool hashed_ = false;
 };
 
 }  // namespace sortie

@@ -39,11 +39,20 @@ bool VantoSkyra_WheelSuspensionAnimator::Visible() const {
     return r == nullptr || engine::Camera::main() == nullptr || r->isVisible();
 }
 
+int VantoSkyra_WheelSuspensionAnimator::StateHash() {
+    if (!hashed_ || hashedName_ != animationName) {
+        hashedName_ = animationName;
+        stateHash_ = engine::Animator::StringToHash(animationName);
+        hashed_ = true;
+    }
+    return stateHash_;
+}
+
 void VantoSkyra_WheelSuspensionAnimator::Update() {
     engine::WheelCollider* w = wheel.get();
     if (w == nullptr || !Visible()) return;
     if (engine::Animator* a = animator.get(); a != nullptr && !animationName.empty())
-        a->Play(animationName, animationLayer, suspensionOutput);
+        a->Play(StateHash(), animationLayer, suspensionOutput);
     if (!act) return;
     const float dt = engine::Time::deltaTime();
     const bool grounded = w->GetGroundHit(wheelHit);

@@ -46,6 +46,12 @@ public:
 
 private:
     bool Visible() const;
+    int StateHash();
+
+    // The leg state's hash, worked out again only when the name changes: the wheel plays it every frame.
+    std::string hashedName_;
+    int stateHash_ = 0;
+    bool hashed_ = false;
 };
 
 }  // namespace sortie

@@ -1,6 +1,5 @@
 #include "game/avionics/sensors/SimRadar.h"
 
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -23,14 +22,17 @@ using engine::Vector3;
 
 namespace {
 
+char AsciiLower(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
 // "downed" in any letter case, without a lowered copy of the name: the scan asks it of every candidate.
 bool NamedDowned(const std::string& name) {
     constexpr std::string_view kDowned = "downed";
     if (name.size() < kDowned.size()) return false;
     for (std::size_t i = 0; i + kDowned.size() <= name.size(); ++i) {
         std::size_t k = 0;
-        while (k < kDowned.size() &&
-               std::tolower(static_cast<unsigned char>(name[i + k])) == static_cast<unsigned char>(kDowned[k]))
+        while (k < kDowned.size() && AsciiLower(name[i + k]) == kDowned[k])
             ++k;
         if (k == kDowned.size()) return true;
     }
@@ -134,7 +136,8 @@ void SimRadar::ScanTargets() {
     const bool allRound = maxYawFOV >= 360.0f && maxPitchFOV >= 360.0f;
     const bool anyTag = targetTag == "Untagged";
     const SectorWindow window(maxYawFOV * 0.5f, maxPitchFOV * 0.5f, pitchOffset);
-    const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(origin, radarRange, targetLayer);
+    std::vector<engine::Collider*>& found = found_;
+    engine::Physics::OverlapSphere(origin, radarRange, found, targetLayer);
     for (engine::Collider* c : found) {
         engine::Transform* candidate = c->transform();
         engine::GameObject* go = candidate->gameObject();

@@ -58,6 +58,7 @@ private:
     float Period() const;
 
     std::vector<engine::Transform*> listed_;  // the scan's list before it goes into targetList
+    std::vector<engine::Collider*> found_;    // the sphere query's answer, kept for its capacity
 };
 
 }  // namespace sortie

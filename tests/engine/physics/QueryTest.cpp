@@ -176,6 +176,37 @@ TEST_F(QueryTest, OverlapSphereTakesTheWholeBodyOrItsPartsByTheSameRules) {
     }
 }
 
+// Whole objects are taken by the boxes the broadphase holds; those must follow a body and a static box that were
+// moved by their transforms after the last step, once the transforms are synced. Each sphere holds one place wholly
+// (radius 3 around a unit box); the list form answers the same as the returning one and forgets what the list held
+// before.
+TEST_F(QueryTest, OverlapSphereFollowsObjectsMovedSinceTheStep) {
+    Steps(1);
+    far_->transform()->SetPosition({40, 0, 15});
+    near_->transform()->SetPosition({-40, 0, 5});
+    Physics::SyncTransforms();
+    struct Case {
+        const char* name;
+        Vector3 center;
+        std::vector<std::string> expected;
+    };
+    std::vector<Collider*> list{trigger_->GetComponent<Collider>()};
+    for (const Case& c :
+         {Case{"the body's old place", {0, 0, 15}, {}}, Case{"the body's new place", {40, 0, 15}, {"Far"}},
+          Case{"the static box's old place", {0, 0, 5}, {}}, Case{"the static box's new place", {-40, 0, 5}, {"Near"}},
+          Case{"both new places", {0, 0, 10}, {"Near", "Trigger", "Far"}}}) {
+        const float radius = c.expected.size() == 3 ? 45.0f : 3.0f;
+        std::vector<std::string> got, listed;
+        for (Collider* collider : Physics::OverlapSphere(c.center, radius))
+            got.push_back(collider->gameObject()->name);
+        Physics::OverlapSphere(c.center, radius, list);
+        for (Collider* collider : list)
+            listed.push_back(collider->gameObject()->name);
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(listed, c.expected) << c.name;
+    }
+}
+
 // What a sphere of radius r passes through while it moves along a segment beside the row (the boxes' faces are
 // 1.5 m from the line x = 2), including what lies between two sampled ends.
 TEST_F(QueryTest, OverlapCapsuleFindsWhatASphereSweptAlongASegmentTouches) {
