@@ -46,7 +46,21 @@ void ReadReference(const nlohmann::json& j, void* slot, BindReference bind, Fiel
     if (j.is_null()) return;
     if (!j.is_object() || (!j.contains("ref") && !j.contains("prefab")))
         r.Fail("expected null, {\"ref\": \"path\"} or {\"prefab\": \"Name\"}");
-    r.DeferReference(j, [slot, bind](GameObject* go) { return bind(go, slot); });
+    std::string component;
+    if (auto named = j.find("component"); named != j.end()) {
+        if (!named->is_string() || named->get<std::string>().empty())
+            r.Fail("\"component\" must name a component type");
+        component = named->get<std::string>();
+    }
+    r.DeferReference(j, [slot, bind, component](GameObject* go) { return bind(go, component, slot); });
+}
+
+Component* NamedComponent(const GameObject* go, const std::string& component, std::string& error) {
+    Component* c = go->GetComponent(component);
+    if (c == nullptr)
+        error = "object '" + FieldReader::Excerpt(go->name) + "' has no component '" + FieldReader::Excerpt(component) +
+                "'";
+    return c;
 }
 
 Object* FindClone(const Object* target, const CloneMap& map) {

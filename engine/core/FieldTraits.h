@@ -218,10 +218,13 @@ struct FieldTraits<std::array<T, N>> {
 
 namespace detail {
 // The parts of reading and cloning a reference that do not depend on its type, compiled once.
-using BindReference = std::string (*)(GameObject* go, void* slot);
+// Binds slot to go, or to go's component of the registered type name when one is named; returns an error or "".
+using BindReference = std::string (*)(GameObject* go, const std::string& component, void* slot);
 void ReadReference(const nlohmann::json& j, void* slot, BindReference bind, FieldReader& r);
 Object* FindClone(const Object* target, const CloneMap& map);
 std::string MissingComponent(const GameObject* go);
+// The component named by its registered type on go: null with the error in `error` when it is not there.
+Component* NamedComponent(const GameObject* go, const std::string& component, std::string& error);
 }  // namespace detail
 
 // A reference: null, {"ref": "path"} inside the document, or {"prefab": "Name"}.
@@ -240,12 +243,22 @@ struct FieldTraits<Ref<T>> {
     }
 
 private:
-    static std::string Bind(GameObject* go, void* slot) {
+    static std::string Bind(GameObject* go, const std::string& component, void* slot) {
         Ref<T>& out = *static_cast<Ref<T>*>(slot);
-        if constexpr (std::is_same_v<T, GameObject>) {
-            out = go;
-        } else if constexpr (std::is_same_v<T, Transform>) {
-            out = go->transform();
+        if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>) {
+            if (!component.empty()) return "a component is named for a field that holds an object";
+            if constexpr (std::is_same_v<T, GameObject>)
+                out = go;
+            else
+                out = go->transform();
+        } else if (!component.empty()) {
+            // Named: that component, which must be of the field's type (a field of a base type takes any).
+            std::string error;
+            Component* named = detail::NamedComponent(go, component, error);
+            if (named == nullptr) return error;
+            T* c = dynamic_cast<T*>(named);
+            if (c == nullptr) return "component '" + component + "' is not of the field's type";
+            out = c;
         } else {
             T* c = go->template GetComponent<T>();
             if (c == nullptr) return detail::MissingComponent(go);

@@ -26,6 +26,7 @@
 #include "game/network/TransformRotationSyncTarget.h"
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayPlayerSpawn.h"
+#include "tests/network/FlightTestRoom.h"
 #include "tests/network/NetworkContent.h"
 #include "tests/support/EngineTest.h"
 
@@ -507,29 +508,14 @@ protected:
     F16CComponentSync() : net(networktest::ContentFolder()), alpha(net.AddPeer("Alpha")), bravo(net.AddPeer("Bravo")) {
         MainGamePlay::ResetSession();
         net.onPeerEnter = [this](NetHarness::Peer& p) { MainGamePlay::playerTeamId = &p == &alpha ? 1 : 2; };
-        for (NetHarness::Peer* p : {&alpha, &bravo})
-            net.With(*p, [&] { EXPECT_TRUE(p->world->LoadScene("FlightTest")); });
-        net.Step(5);
-        net.With(alpha, [&] { alpha.client->CreateRoom("IC"); });
-        EXPECT_TRUE(net.RunUntil([&] { return alpha.client->inRoom(); }));
-        net.With(bravo, [&] { bravo.client->JoinRoom("IC"); });
-        EXPECT_TRUE(net.RunUntil([&] { return bravo.client->inRoom() && alpha.client->room()->playerCount() == 2; }));
-        net.With(alpha, [&] {
-            const Vector3 at(0, 5000, 0);
-            GameObject* go = alpha.client->Instantiate("F16C_player_network", at, engine::Quaternion::identity(), 0,
-                                                       MainGamePlayPlayerSpawn::CreationData(at));
-            owner = go->GetComponent<PlayerManagerNET>();
-        });
+        networktest::JoinFlightTestRoom(net, alpha, bravo);
+        owner = networktest::SpawnF16C(net, alpha);
         EXPECT_TRUE(net.RunUntil([&] { return Copy() != nullptr; }, 8.0));
         net.RunFor(6.0);  // the copy learns its owner 5 s after it shows
     }
     ~F16CComponentSync() override { MainGamePlay::ResetSession(); }
 
-    GameObject* Copy() {
-        auto* manager = bravo.world->FindObjectOfType<PlayerManagerNET>();
-        GameObject* copy = manager != nullptr ? manager->aircraft.get() : nullptr;
-        return copy != nullptr && copy->activeSelf() ? copy : nullptr;
-    }
+    GameObject* Copy() const { return networktest::ShownCopy(bravo); }
     static GameObject* At(GameObject* jet, const char* path) { return jet->transform()->Find(path)->gameObject(); }
 
     NetHarness net;

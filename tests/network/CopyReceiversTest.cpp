@@ -14,6 +14,7 @@
 #include "game/network/StateSyncRemoteNET.h"
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayPlayerSpawn.h"
+#include "tests/network/FlightTestRoom.h"
 #include "tests/network/NetworkContent.h"
 
 namespace sortie {
@@ -31,29 +32,14 @@ protected:
     CopyReceivers() : net(networktest::ContentFolder()), alpha(net.AddPeer("Alpha")), bravo(net.AddPeer("Bravo")) {
         MainGamePlay::ResetSession();
         net.onPeerEnter = [this](NetHarness::Peer& p) { MainGamePlay::playerTeamId = &p == &alpha ? 1 : 2; };
-        for (NetHarness::Peer* p : {&alpha, &bravo})
-            net.With(*p, [&] { EXPECT_TRUE(p->world->LoadScene("FlightTest")); });
-        net.Step(5);
-        net.With(alpha, [&] { alpha.client->CreateRoom("IC"); });
-        EXPECT_TRUE(net.RunUntil([&] { return alpha.client->inRoom(); }));
-        net.With(bravo, [&] { bravo.client->JoinRoom("IC"); });
-        EXPECT_TRUE(net.RunUntil([&] { return bravo.client->inRoom() && alpha.client->room()->playerCount() == 2; }));
-        net.With(alpha, [&] {
-            const Vector3 at(0, 5000, 0);
-            GameObject* go = alpha.client->Instantiate("F16C_player_network", at, engine::Quaternion::identity(), 0,
-                                                       MainGamePlayPlayerSpawn::CreationData(at));
-            owner = go->GetComponent<PlayerManagerNET>();
-        });
+        networktest::JoinFlightTestRoom(net, alpha, bravo);
+        owner = networktest::SpawnF16C(net, alpha);
         EXPECT_TRUE(net.RunUntil([&] { return Copy() != nullptr; }, 8.0));
         net.RunFor(6.0);  // the copy's relay is bound and knows its owner
     }
     ~CopyReceivers() override { MainGamePlay::ResetSession(); }
 
-    GameObject* Copy() const {
-        auto* manager = bravo.world->FindObjectOfType<PlayerManagerNET>();
-        GameObject* copy = manager != nullptr ? manager->aircraft.get() : nullptr;
-        return copy != nullptr && copy->activeSelf() ? copy : nullptr;
-    }
+    GameObject* Copy() const { return networktest::ShownCopy(bravo); }
     StateSyncRemoteNET& CopyRelay() const { return *Copy()->GetComponent<StateSyncRemoteNET>(); }
     StateSyncNET& OwnerRelay() const { return *owner->aircraft->GetComponent<StateSyncNET>(); }
     // A component of the aircraft (or of the copy) reports up to its root, as an engine or a receiver does.

@@ -21,6 +21,7 @@
 #include "game/session/MainGamePlayPlayerSpawn.h"
 #include "game/weapons/damage/PartialDamageController.h"
 #include "game/weapons/damage/SimDamagablePart.h"
+#include "tests/network/FlightTestRoom.h"
 #include "tests/network/NetworkContent.h"
 #include "tests/support/EngineTest.h"
 
@@ -48,13 +49,7 @@ protected:
         MainGamePlay::ResetSession();
         MainGamePlay::allow_player_damage = 1;
         net.onPeerEnter = [this](NetHarness::Peer& p) { MainGamePlay::playerTeamId = &p == &alpha ? 1 : 2; };
-        for (NetHarness::Peer* p : {&alpha, &bravo})
-            net.With(*p, [&] { EXPECT_TRUE(p->world->LoadScene("FlightTest")); });
-        net.Step(5);
-        net.With(alpha, [&] { alpha.client->CreateRoom("IC"); });
-        EXPECT_TRUE(net.RunUntil([&] { return alpha.client->inRoom(); }));
-        net.With(bravo, [&] { bravo.client->JoinRoom("IC"); });
-        EXPECT_TRUE(net.RunUntil([&] { return bravo.client->inRoom() && alpha.client->room()->playerCount() == 2; }));
+        networktest::JoinFlightTestRoom(net, alpha, bravo);
         for (NetHarness::Peer* p : {&alpha, &bravo})
             net.With(*p, [&] {
                 p->client->localPlayer()->SetCustomProperties({{"assigned_team_id", p == &alpha ? 1 : 2}});
@@ -73,11 +68,7 @@ protected:
     ~DamageRelay() override { MainGamePlay::ResetSession(); }
 
     GameObject* Aircraft() const { return owner->aircraft.get(); }
-    GameObject* Copy() const {
-        auto* manager = bravo.world->FindObjectOfType<PlayerManagerNET>();
-        GameObject* copy = manager != nullptr ? manager->aircraft.get() : nullptr;
-        return copy != nullptr && copy->activeSelf() ? copy : nullptr;
-    }
+    GameObject* Copy() const { return networktest::ShownCopy(bravo); }
     static GameObject* PartOf(GameObject* aircraft, const char* name) {
         return aircraft->transform()->Find(name)->gameObject();
     }

@@ -22,6 +22,7 @@
 #include "game/session/MainGamePlay.h"
 #include "game/session/MainGamePlayPlayerSpawn.h"
 #include "game/weapons/stores/WeaponHanger.h"
+#include "tests/network/FlightTestRoom.h"
 #include "tests/network/NetworkContent.h"
 
 namespace sortie {
@@ -247,20 +248,11 @@ protected:
     FiredMissile() : FiredWeaponRoom(Line()) {
         for (NetHarness::Peer* p : {&alpha, &bravo})
             net.With(*p, [&] { EXPECT_TRUE(p->world->LoadScene("FlightTest")); });
-        net.With(alpha, [&] {
-            const Vector3 at(0, 5000, 0);
-            GameObject* go = alpha.client->Instantiate("F16C_player_network", at, engine::Quaternion::identity(), 0,
-                                                       MainGamePlayPlayerSpawn::CreationData(at));
-            owner = go->GetComponent<PlayerManagerNET>();
-        });
+        owner = networktest::SpawnF16C(net, alpha);
         EXPECT_TRUE(net.RunUntil([&] { return Copy() != nullptr; }, 8.0));
         net.RunFor(6.0);  // the copy knows its owner, so its stores know their identity
     }
-    GameObject* Copy() const {
-        auto* manager = bravo.world->FindObjectOfType<PlayerManagerNET>();
-        GameObject* copy = manager != nullptr ? manager->aircraft.get() : nullptr;
-        return copy != nullptr && copy->activeSelf() ? copy : nullptr;
-    }
+    GameObject* Copy() const { return networktest::ShownCopy(bravo); }
     static WeaponHanger* Rail(GameObject* aircraft) {
         return aircraft->transform()->Find(kRail)->gameObject()->GetComponent<WeaponHanger>();
     }

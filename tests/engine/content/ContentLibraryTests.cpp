@@ -28,6 +28,7 @@ public:
     Ref<GameObject> target;
     Ref<Part> partner;
     Ref<GameObject> spawn;
+    Ref<Component> any;  // a field of the base type: content names which component
 
     bool sawSibling = false;
     void Awake() override {
@@ -56,7 +57,11 @@ SORTIE_REGISTER(Part) {
     c.Field("target", &Part::target);
     c.Field("partner", &Part::partner);
     c.Field("spawn", &Part::spawn);
+    c.Field("any", &Part::any);
 }
+
+class Beacon : public Component {};
+SORTIE_REGISTER(Beacon) {}
 
 const char* kWing = R"({"kind": "prefab", "object": {"name": "Wing", "components": [{"type": "Part", "count": 7}],
     "children": [{"name": "Tip", "position": [4, 0, 0]}]}})";
@@ -155,6 +160,19 @@ TEST_F(ContentTest, SceneObjectsAreAllInPlaceBeforeTheFirstAwake) {
     EXPECT_EQ(world.activeScene()->name(), "Two");
 }
 
+// A reference may name the component it means: a field of a base type then takes that one, not the object's first.
+TEST_F(ContentTest, AReferenceThatNamesAComponentBindsThatComponent) {
+    Write("Lamp", R"({"kind": "prefab", "object": {"name": "Lamp", "components": [
+        {"type": "Part", "any": {"ref": ".", "component": "Beacon"}, "partner": {"ref": ".", "component": "Part"}},
+        {"type": "Beacon"}]}})");
+    Open();
+    GameObject* lamp = Resources::Load("Lamp");
+    ASSERT_NE(lamp, nullptr) << log.Dump();
+    auto* part = lamp->GetComponent<Part>();
+    EXPECT_EQ(part->any.get(), lamp->GetComponent<Beacon>());
+    EXPECT_EQ(part->partner.get(), part);
+}
+
 TEST_F(ContentTest, ShortNamesMustBeUniqueAndUnknownNamesAreClearErrors) {
     Write("a/Tank", R"({"kind": "prefab", "object": {"name": "TankA"}})");
     Write("b/Tank", R"({"kind": "prefab", "object": {"name": "TankB"}})");
@@ -218,6 +236,20 @@ const BadDocument kBadDocuments[] = {
      "Bad.json: /object/layer: number out of range: 10000000000.0"},
     {"duplicate key", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "count": 1, "count": 2}]}})",
      "Bad.json: /object/components/0/count: duplicate key 'count'"},
+    {"named component that is not a string",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "partner": {"ref": ".", "component": 5}}]}})",
+     "Bad.json: /object/components/0/partner: \"component\" must name a component type"},
+    {"named component missing",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "any": {"ref": "Plain", "component": "Part"}}],
+        "children": [{"name": "Plain"}]}})",
+     "/object/components/0/any: 'Plain': object 'Plain' has no component 'Part'"},
+    {"named component of another type",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "partner": {"ref": ".", "component": "Beacon"}},
+        {"type": "Beacon"}]}})",
+     "/object/components/0/partner: '.': component 'Beacon' is not of the field's type"},
+    {"named component for an object field",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "target": {"ref": ".", "component": "Part"}}]}})",
+     "/object/components/0/target: '.': a component is named for a field that holds an object"},
     {"reference with a path that is not a string",
      R"({"kind": "prefab", "object": {"components": [{"type": "Part", "target": {"ref": 5}}]}})",
      "Bad.json: /object/components/0/target: \"ref\" must be a path string"},
