@@ -163,7 +163,13 @@ public:
             world.Step(kFrame);
     }
 
-    int RoundsInFlight() const { return static_cast<int>(world.FindObjectsOfType<SimBullet>().size()); }
+    // Gun rounds only: the flares and chaff the dispensers fire are rounds of their own guns too.
+    int RoundsInFlight() const {
+        int n = 0;
+        for (const SimBullet* b : world.FindObjectsOfType<SimBullet>())
+            n += b->gameObject()->name.find("_Round") != std::string::npos;
+        return n;
+    }
 
 private:
     void Group(const std::string& team, int side, const char* type, float x, float z, float heading, bool guns) {
@@ -206,8 +212,8 @@ void BM_BattleWithWeapons(benchmark::State& state) {
         rounds += battle->RoundsInFlight();
         state.ResumeTiming();
     }
-    // An iteration is a simulated second of the whole battle; besides its CPU, the rounds in flight at the end of
-    // each second, on average.
+    // An iteration is a simulated second of the whole battle; besides its CPU, the gun rounds in flight at the end
+    // of each second, on average.
     state.counters["rounds"] = benchmark::Counter(rounds, benchmark::Counter::kAvgIterations);
 }
 // 1: guns and missiles; 0: every gun empty, missiles only. The difference is the rounds' share.
