@@ -191,7 +191,8 @@ private:
             root->BroadcastMessage("SetSide", side);
             root->BroadcastMessage("SetAIWeapon", std::string());
             if (!guns)
-                if (auto* gun = root->GetComponentInChildren<MultipleGunShootManager>(true)) gun->count = 0;
+                if (auto* gun = root->GetComponentInChildren<MultipleGunShootManager>(true))
+                    gun->fullLoad = gun->count = 0;
             root->GetComponent<AIFormationFollower>()->SetTeamID(team);
         }
     }
