@@ -1,6 +1,7 @@
-// CPU cost of AI aircraft on their simplified flight model: one step of the model itself, and 32 AI aircraft
-// patrolling their routes in eight formations of four (flight only: the waypoint follower and the slot pull), as
-// CPU per simulated second (50 physics steps of 0.02 s, 60 frames).
+// CPU cost of AI aircraft on their simplified flight model: one step of the model itself; 32 AI aircraft
+// patrolling their routes in eight formations of four (flight only: the waypoint follower and the slot pull); and
+// 16 against 16 with their guns and missiles, fighting. All as CPU per simulated second (50 physics steps of
+// 0.02 s, 60 frames).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,8 @@
 #include "game/ai/flight/AIFormationManager.h"
 #include "game/ai/flight/AIWayPoint.h"
 #include "game/ai/flight/Plane.h"
+#include "game/weapons/guns/MultipleGunShootManager.h"
+#include "game/weapons/guns/SimBullet.h"
 
 namespace sortie {
 namespace {
@@ -134,6 +137,88 @@ void BM_PatrollingAI(benchmark::State& state) {
     state.counters["per_aircraft_sim_s"] = bench::PerUnitPerSimulatedSecond(4.0 * groups);
 }
 BENCHMARK(BM_PatrollingAI)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Four groups of four a side, 18 km apart head-on at 5000 m, each patrolling a leg of its own side's half: the
+// leaders' eyes find the other side within the first half minute and the groups fight it out with guns and
+// missiles, every aircraft fitted with its template's stores by the spawner's empty loadout. With `guns` false
+// every gun is emptied, so the aircraft fight with missiles only and fire no rounds.
+class Battle : public Sky {
+public:
+    static constexpr float kWarmUp = 30.0f;  // s: the groups have met and the first missiles are away
+
+    explicit Battle(bool guns) {
+        const char* const blue[] = {"F16C", "F15C", "F18C", "F16C"};
+        const char* const red[] = {"MIG29A", "MIG23MLD", "MIG29A", "MIG25PD"};
+        for (int g = 0; g < 4; ++g) {
+            const float x = -12000.0f + 8000.0f * static_cast<float>(g);
+            Group("Blue" + std::to_string(g), 1, blue[g], x, -9000.0f, 0.0f, guns);
+            Group("Red" + std::to_string(g), 2, red[g], x, 9000.0f, 180.0f, guns);
+        }
+        for (int i = 0; i < static_cast<int>(kWarmUp); ++i)
+            SimulatedSecond();
+    }
+
+    void SimulatedSecond() {
+        for (int i = 0; i < 60; ++i)
+            world.Step(kFrame);
+    }
+
+    // Gun rounds only: the flares and chaff the dispensers fire are rounds of their own guns too.
+    int RoundsInFlight() const {
+        int n = 0;
+        for (const SimBullet* b : world.FindObjectsOfType<SimBullet>())
+            n += b->gameObject()->name.find("_Round") != std::string::npos;
+        return n;
+    }
+
+private:
+    void Group(const std::string& team, int side, const char* type, float x, float z, float heading, bool guns) {
+        auto* manager = world.CreateGameObject(team)->AddComponent<AIFormationManager>();
+        manager->teamID = team;
+        const float ahead = side == 1 ? 1.0f : -1.0f;
+        for (float leg : {8000.0f, 0.0f}) {
+            GameObject* marker = world.CreateGameObject(team + "_Marker");
+            marker->transform()->SetPosition(Vector3(x, kHeight, z + ahead * leg));
+            auto* m = marker->AddComponent<AIWayPoint>();
+            m->targetSpeed = kSpeed;
+            manager->AIWayPoints.emplace_back(m);
+        }
+        const Quaternion rotation = Quaternion::Euler(0, heading, 0);
+        for (int i = 0; i < 4; ++i) {
+            GameObject* root = Spawn(type, Vector3(x + 25.0f * i, kHeight, z - ahead * 25.0f * i));
+            root->transform()->SetRotation(rotation);
+            root->GetComponent<engine::Rigidbody>()->SetVelocity(rotation * Vector3(0, 0, kSpeed));
+            root->BroadcastMessage("SetSide", side);
+            root->BroadcastMessage("SetAIWeapon", std::string());
+            if (!guns)
+                if (auto* gun = root->GetComponentInChildren<MultipleGunShootManager>(true))
+                    gun->fullLoad = gun->count = 0;
+            root->GetComponent<AIFormationFollower>()->SetTeamID(team);
+        }
+    }
+};
+
+void BM_BattleWithWeapons(benchmark::State& state) {
+    std::unique_ptr<Battle> battle;
+    try {
+        battle = std::make_unique<Battle>(state.range(0) != 0);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    double rounds = 0.0;
+    for (auto _ : state) {
+        battle->SimulatedSecond();
+        state.PauseTiming();
+        rounds += battle->RoundsInFlight();
+        state.ResumeTiming();
+    }
+    // An iteration is a simulated second of the whole battle; besides its CPU, the gun rounds in flight at the end
+    // of each second, on average.
+    state.counters["rounds"] = benchmark::Counter(rounds, benchmark::Counter::kAvgIterations);
+}
+// 1: guns and missiles; 0: every gun empty, missiles only. The difference is the rounds' share.
+BENCHMARK(BM_BattleWithWeapons)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sortie

@@ -11,6 +11,7 @@
 #include "game/ai/combat/AIDogfightTactics.h"
 #include "game/ai/flight/Plane.h"
 #include "game/avionics/radar/GenericRadarController.h"
+#include "game/foundation/ObserverSideSwitcher.h"
 #include "game/weapons/missiles/HeatSeekMissileController.h"
 #include "game/weapons/missiles/RadarMissileController.h"
 #include "game/weapons/stores/WeaponDrop.h"
@@ -51,6 +52,15 @@ float AIDogfightMissile::Bank() const {
     return plane != nullptr ? plane->bankAngle : 0.0f;
 }
 
+void AIDogfightMissile::AimAtOtherSide(GenericRadarController& radar) const {
+    // The template's radar looks for one side's layer, but the spawner may give the unit either side: the radar
+    // takes the layers its side switcher gives the unit's search radars, so it never locks a friend ahead.
+    const auto* sides = GetComponentInParent<ObserverSideSwitcher>(true);
+    if (sides == nullptr || sides->first_time) return;
+    if (sides->mySide == 1) radar.radarHitLayer = sides->side_1_gunner_target_layer;
+    if (sides->mySide == 2) radar.radarHitLayer = sides->side_2_gunner_target_layer;
+}
+
 void AIDogfightMissile::OnEnable() {
     CopyStations();
     effective_response_time =
@@ -58,8 +68,10 @@ void AIDogfightMissile::OnEnable() {
     // The first launch needs no wait, whatever is left: the interval is divided by at least 0.5 (one missile), so
     // a counter started at the undivided interval would hold the last missile back by that much.
     time_counter = effective_response_time / kFewestShare;
-    if (GenericRadarController* radar = fireRadarController.get())
+    if (GenericRadarController* radar = fireRadarController.get()) {
+        AimAtOtherSide(*radar);
         if (radar->current_mode == GenericRadarController::RADAR_MODE::OFF) radar->SetRadarMode(kBoresightCode);
+    }
     Invoke("LateStart", kLateStart);
 }
 

@@ -53,6 +53,7 @@ private:
     void CopyStations();
     float Skill() const;
     float Bank() const;
+    void AimAtOtherSide(GenericRadarController& radar) const;
 };
 
 }  // namespace sortie

@@ -6,8 +6,9 @@
 namespace sortie {
 
 void PlaneLoadout::SetAIWeapon(std::string json) {
-    // The spawner sends no loadout: the aircraft flies what its template hangs.
-    if (!json.empty() && weaponPylonManager) weaponPylonManager->DeserializeWeaponPylons(json);
+    // The pylons fit no hard point until a loadout is applied; an empty one (the spawner's usual) re-applies the
+    // template's own choice, so each pylon fits its selected hard point and loads it.
+    if (weaponPylonManager) weaponPylonManager->DeserializeWeaponPylons(json);
     loadoutJSON = std::move(json);
 }
 

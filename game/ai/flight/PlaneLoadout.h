@@ -19,7 +19,7 @@ public:
     int loadoutIndex = 0;     // carried with the content
     std::string loadoutJSON;  // the last loadout applied
 
-    // Message from the unit's network identity. An empty loadout keeps the template's stores.
+    // Message from the unit's network identity. An empty loadout fits the template's own choice on every pylon.
     void SetAIWeapon(std::string json);
 };
 

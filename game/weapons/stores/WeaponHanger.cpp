@@ -148,8 +148,21 @@ void WeaponHanger::Fire() {
     Invoke("SlowFire", 0.0f);
 }
 
+void WeaponHanger::LeaveCarrier() {
+    leaving_.insert(leaving_.end(), ignored_.begin(), ignored_.end());
+    ignored_.clear();
+    CancelInvoke("ClearOfCarrier");
+    Invoke("ClearOfCarrier", kClearOfCarrierSeconds);
+}
+
+void WeaponHanger::ClearOfCarrier() {
+    for (auto& [mine, theirs] : leaving_)
+        if (mine && theirs) engine::Physics::IgnoreCollision(mine.get(), theirs.get(), false);
+    leaving_.clear();
+}
+
 void WeaponHanger::Detach(engine::GameObject* store) {
-    RestoreCarrier();
+    LeaveCarrier();
     if (engine::Rigidbody* body = held_.get()) body->detectCollisions = save_detect_collisions_;
     held_.reset();
     store->BroadcastMessage("Disconnect");
@@ -238,6 +251,7 @@ SORTIE_REGISTER(WeaponHanger) {
     c.Field("ownerPlayerName", &WeaponHanger::ownerPlayerName);
     c.Field("loaded", &WeaponHanger::loaded);
     c.Method("SetAIAircraft", &WeaponHanger::SetAIAircraft);
+    c.Method("ClearOfCarrier", &WeaponHanger::ClearOfCarrier);
     c.Method("SetSide", &WeaponHanger::SetSide);
     c.Method("SetOwnerPlayer", &WeaponHanger::SetOwnerPlayer);
     c.Method("SetRemoteMode", &WeaponHanger::SetRemoteMode);

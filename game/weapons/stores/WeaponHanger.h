@@ -26,6 +26,8 @@ namespace sortie {
 // aircraft root's child, the same on every client; releases are reported upward by it and replayed on copies.
 class WeaponHanger : public engine::Component {
 public:
+    static constexpr float kClearOfCarrierSeconds = 1.0f;  // after release or jettison
+
     WeaponUnitLib::WeaponUnit unitID = WeaponUnitLib::UNKNOWN;
     SkyralisTank::TankPosition dropTankPosition = SkyralisTank::TankPosition::Center;
     WeaponNetwork::Player ownerPlayer;
@@ -57,6 +59,7 @@ public:
 
     // Named calls.
     void SlowFire();
+    void ClearOfCarrier();
 
     engine::GameObject* ordnance() const { return ordnance_.get(); }
     bool remote() const { return isRemote_; }
@@ -68,6 +71,9 @@ private:
     // boxes (damage parts, the airframe's bulk), whose contacts would push the store off its joint.
     void IgnoreCarrier(engine::GameObject* store, engine::Rigidbody* carrier);
     void RestoreCarrier();
+    // A store let go keeps passing through its carrier for a moment: it starts inside the carrier's boxes, and a
+    // missile that guides from launch may turn through them on its way to the target.
+    void LeaveCarrier();
 
     engine::Ref<engine::GameObject> ordnance_;
     float save_mass_ = -1.0f;
@@ -79,6 +85,7 @@ private:
     engine::Ref<engine::Rigidbody> held_;  // the store's body while it hangs on its joint
     bool isRemote_ = false;
     std::vector<std::pair<engine::Ref<engine::Collider>, engine::Ref<engine::Collider>>> ignored_;
+    std::vector<std::pair<engine::Ref<engine::Collider>, engine::Ref<engine::Collider>>> leaving_;  // let go
 };
 
 }  // namespace sortie

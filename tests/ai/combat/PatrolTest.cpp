@@ -127,7 +127,9 @@ TEST_F(PatrolTest, AFarTargetIsChasedByTheFollowerAndANearOneFoughtWithOneJettis
 TEST_F(PatrolTest, ADownedTargetOrAnEmptyGunSendsTheAircraftBackToItsRoute) {
     Route("Blue", 0);
     Fighter f = Join("F16C", "Blue", 1, Vector3(0, 5000, 0), 0);
-    Fly(3.0f);
+    // Past the stations' count of their hard points (5 s): this fighter was given no loadout, so its missile
+    // stations hold nothing and the gun is its only weapon.
+    Fly(6.0f);
     Blind(f);
     GameObject* c = Contact("Bandit", Vector3(0, 5000, 10000));
     f.patrol->AICombatAirPatrol_AttackTarget(c->transform());

@@ -93,21 +93,36 @@ TEST_F(WeaponHangerTest, AStoreInsideItsCarriersCollidersHangsStillUntilItIsLetG
     EXPECT_TRUE(engine::test::VectorNear(Body()->velocity(), {0, 0, 200}, 0.01f));
     EXPECT_LT(Body()->angularVelocity().magnitude(), 1e-4f);
 
+    // Let go, it still passes through its carrier for a second: it starts inside the carrier's boxes, and a missile
+    // guiding from launch may turn through them.
     hp->gameObject()->BroadcastMessage("Fire");
     Step();
+    for (engine::Collider* mine : storeColliders)
+        for (engine::Collider* theirs : carrierColliders)
+            EXPECT_TRUE(engine::Physics::GetIgnoreCollision(mine, theirs)) << mine->gameObject()->name;
+    Seconds(WeaponHanger::kClearOfCarrierSeconds + 0.1f);
     for (engine::Collider* mine : storeColliders)
         for (engine::Collider* theirs : carrierColliders)
             EXPECT_FALSE(engine::Physics::GetIgnoreCollision(mine, theirs)) << mine->gameObject()->name;
 }
 
 TEST_F(WeaponHangerTest, AJettisonedOrEmptiedStoreMeetsItsCarrierAgain) {
-    for (const char* how : {"JettisonDrop", "EmptyWeaponHanger"}) {
+    struct Case {
+        const char* how;
+        float clearAfter;  // s: a jettisoned store falls clear first, an emptied one is gone at once
+    };
+    for (const Case& c :
+         {Case{"JettisonDrop", WeaponHanger::kClearOfCarrierSeconds}, Case{"EmptyWeaponHanger", 0.0f}}) {
         WeaponHanger* hp = Load();
         engine::Collider* mine = hp->ordnance()->GetComponent<engine::Collider>();
         engine::Collider* theirs = carrier->GetComponent<engine::Collider>();
-        ASSERT_TRUE(engine::Physics::GetIgnoreCollision(mine, theirs)) << how;
-        hp->gameObject()->SendMessage(how);
-        EXPECT_FALSE(engine::Physics::GetIgnoreCollision(mine, theirs)) << how;
+        ASSERT_TRUE(engine::Physics::GetIgnoreCollision(mine, theirs)) << c.how;
+        hp->gameObject()->SendMessage(c.how);
+        EXPECT_EQ(engine::Physics::GetIgnoreCollision(mine, theirs), c.clearAfter > 0.0f) << c.how;
+        if (c.clearAfter > 0.0f) {  // an emptied store is destroyed with the frame
+            Seconds(c.clearAfter + 0.1f);
+            EXPECT_FALSE(engine::Physics::GetIgnoreCollision(mine, theirs)) << c.how;
+        }
         world.DestroyImmediate(hp->gameObject());
     }
 }
