@@ -51,8 +51,17 @@ void BattleReport::ReadChat() {
     while (kept > 0 && !std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(kept),
                                    chatSeen_.end() - static_cast<std::ptrdiff_t>(kept)))
         --kept;
-    for (std::size_t i = kept; i < now.size(); ++i)
+    for (std::size_t i = kept; i < now.size(); ++i) {
         AddChatLine(now[i]);
+        // The referee runs on the master only and tells everybody through the chat: a kill notice is a system
+        // line (no speaker in brackets) that names who destroyed what.
+        const std::string& line = now[i];
+        if (line.empty() || line.front() == '[' || line.find(" destroyed by ") == std::string::npos) continue;
+        if (auto mine = std::find(sentHere_.begin(), sentHere_.end(), line); mine != sentHere_.end())
+            sentHere_.erase(mine);
+        else
+            notices_.push_back({world_.frameTime(), line});
+    }
     chatSeen_ = now;
 }
 

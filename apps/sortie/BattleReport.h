@@ -46,7 +46,11 @@ public:
     // Summary lines for stdout.
     std::vector<std::string> Summary() const;
 
-    void AddNotice(const std::string& text) { notices_.push_back({world_.frameTime(), text}); }
+    // A notice this client's referee sent: its echo through the chat is not counted again.
+    void AddNotice(const std::string& text) {
+        notices_.push_back({world_.frameTime(), text});
+        sentHere_.push_back(text);
+    }
     void AddChatLine(const std::string& text) { chat_.push_back({world_.frameTime(), text}); }
 
 private:
@@ -76,6 +80,7 @@ private:
     // The local player's credits as the referee last wrote them.
     std::array<int, MainGameSession::kCreditTypeCount> credits_{};
     std::vector<Line> notices_;
+    std::vector<std::string> sentHere_;  // notices of this client's referee whose chat echo has not come yet
     std::vector<Line> chat_;
 
 public:

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Register.h"
+#include "game/ai/UnitMasterSettings.h"
 #include "game/ai/combat/AICombatAirPatrol.h"
 #include "game/ai/combat/AIDogfight.h"
 #include "game/ai/combat/AIDogfightTactics.h"
@@ -92,7 +93,10 @@ int AIDogfightMissile::RadarMissileCount() const {
 
 void AIDogfightMissile::Update_Missiles_Firing(float dt) {
     // A copy of the unit on another client only shows what the simulating side launches.
+    // Only the unit the master runs launches: a player's copy or another client's copy of an AI unit shows the
+    // launch the relay replays.
     if (WeaponNetwork::IsRemoteCopy(gameObject())) return;
+    if (const UnitMasterSettings* marker = UnitMasterSettings::Find(gameObject()); marker && marker->isREMOTE) return;
     time_counter += dt;
     const float n =
         std::clamp(static_cast<float>(HeatseekMissileCount() + RadarMissileCount()) * kFewestShare, 0.0f, kMostShare);
