@@ -7,17 +7,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
-#include "engine/net/NetClient.h"
+#include "game/ai/units/AIGroupSpawnNET.h"
 
 namespace sortie {
-
-engine::NetValue::Array TrainingDogfightController::CreationData(const std::string& teamID, float skill,
-                                                                 const std::string& loadout,
-                                                                 const engine::Vector3& fromSeaLevel,
-                                                                 const engine::Quaternion& rotation, float fuel,
-                                                                 int skin, int side) {
-    return {teamID, skill, loadout, fromSeaLevel, rotation, fuel, skin, side};
-}
 
 bool TrainingDogfightController::ForcesPicked() {
     const auto& data = ForceSelectPanelController::forceSelectData;
@@ -111,18 +103,9 @@ engine::GameObject* TrainingDogfightController::SpawnAIUnit(int itemCode, const 
                                                             const std::string& teamID, int side,
                                                             int /*formationIndex*/) {
     const engine::Vector3 sea = tSeaLevel ? tSeaLevel->position() : engine::Vector3::zero();
-    engine::GameObject* unit = engine::NetClient::Current().InstantiateRoomObject(
-        PlayerUnitLib::GetAINetworkName(itemCode), engine::Vector3::zero(), engine::Quaternion::identity(), 0,
-        CreationData(teamID, skill, loadout, spot.position() - sea, spot.rotation(), fuel, skin, side));
-    if (!unit) return nullptr;  // the room service logged why
-    unit->SetActive(false);
-    unit->name += std::to_string(unit->GetInstanceID());
-    unit->transform()->SetParent(nullptr);
-    // At the spot, not at the origin: the identity's ground ray from where it stands decides whether the unit
-    // starts flying, and the spot is high above the ground.
-    unit->transform()->SetPosition(spot.position());
-    unit->transform()->SetEulerAngles(spot.eulerAngles());
-    unit->SetActive(true);
+    engine::GameObject* unit =
+        AIGroupSpawnNET::CreateRoomUnit(itemCode, spot, sea, teamID, skill, loadout, fuel, skin, side);
+    if (!unit) return nullptr;
     engine::Debug::Log("training unit " + unit->name + " for " + teamID + ", side " + std::to_string(side));
     return unit;
 }

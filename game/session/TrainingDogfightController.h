@@ -54,10 +54,6 @@ public:
                                     const std::string& loadout, float fuel, int skin, const std::string& teamID,
                                     int side, int formationIndex);
 
-    // The eight values the AI unit's network identity reads.
-    static engine::NetValue::Array CreationData(const std::string& teamID, float skill, const std::string& loadout,
-                                                const engine::Vector3& fromSeaLevel, const engine::Quaternion& rotation,
-                                                float fuel, int skin, int side);
     // Both panels' lists are in the dictionary.
     static bool ForcesPicked();
     // The skill factor of a panel's slider value (0 to 5).

@@ -108,10 +108,17 @@ engine::GameObject* AIGroupSpawnNET::SpawnAIUnit(int item, const engine::Transfo
                                                  const std::string& loadout, float fuelPercent, int skin) {
     teamID = gameObject()->name;
     const engine::Vector3 sea = tSeaLevel_ ? tSeaLevel_->position() : engine::Vector3::zero();
+    return CreateRoomUnit(item, spot, sea, teamID, skill, loadout, fuelPercent, skin, mySide);
+}
+
+engine::GameObject* AIGroupSpawnNET::CreateRoomUnit(int item, const engine::Transform& spot,
+                                                    const engine::Vector3& seaLevel, const std::string& team,
+                                                    float skill, const std::string& loadout, float fuelPercent,
+                                                    int skin, int side) {
     engine::GameObject* unit = engine::NetClient::Current().InstantiateRoomObject(
         PlayerUnitLib::GetAINetworkName(item), engine::Vector3::zero(), engine::Quaternion::identity(), 0,
-        CreationData(teamID, skill, loadout, spot.position() - sea, spot.rotation(), fuelPercent, skin, mySide));
-    if (!unit) return nullptr;  // the network logged why
+        CreationData(team, skill, loadout, spot.position() - seaLevel, spot.rotation(), fuelPercent, skin, side));
+    if (!unit) return nullptr;
     unit->SetActive(false);
     unit->name += std::to_string(unit->GetInstanceID());
     unit->transform()->SetParent(nullptr);

@@ -66,6 +66,13 @@ public:
                                                 const engine::Vector3& fromSeaLevel, const engine::Quaternion& rotation,
                                                 float fuelPercent, int skin, int side);
     static bool MasterOrOffline();
+    // Creates an AI unit's network object in the room, as every spawner does: the item's AI network object with the
+    // creation data for the spot (its place from the sea level, its turn), switched off, named with its instance
+    // number, detached, placed and turned as the spot (the identity's ground ray from where it stands decides
+    // whether the unit starts flying), switched on. Null when the room service refused it; the service logs why.
+    static engine::GameObject* CreateRoomUnit(int item, const engine::Transform& spot, const engine::Vector3& seaLevel,
+                                              const std::string& team, float skill, const std::string& loadout,
+                                              float fuelPercent, int skin, int side);
 
 private:
     void StartWatch(float period);
