@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "game/flightkit/MathBase.h"
 
@@ -534,12 +535,29 @@ AerofoilDesign::ControlCell AerofoilDesign::_controlCell(const Foil& foil, const
 AerofoilDesign::ControlCell AerofoilDesign::_controlCell(const Foil& foil, const CellPoints& corners,
                                                          const CellPoints& stored, double deflection,
                                                          double rootPercent, double tipPercent) {
+    return _controlCell(corners, stored, HingeTurnOf(foil, deflection), rootPercent, tipPercent);
+}
+
+AerofoilDesign::HingeTurn AerofoilDesign::HingeTurnOf(const Foil& foil, double deflection) {
+    // Quaternion::AngleAxis's half angle, in its float steps.
+    const float half = static_cast<float>(-(foil.m_section * deflection)) * engine::Mathf::Deg2Rad * 0.5f;
+    return {std::sin(half), std::cos(half)};
+}
+
+AerofoilDesign::ControlCell AerofoilDesign::_controlCell(const CellPoints& corners, const CellPoints& stored,
+                                                         const HingeTurn& turn, double rootPercent, double tipPercent) {
     ControlCell c;
     c.hingeRoot = MathBase::EstimateSectionPosition(corners.RT, corners.RL, rootPercent / 100);
     c.hingeTip = MathBase::EstimateSectionPosition(corners.TT, corners.TL, tipPercent / 100);
-    const Quaternion turn =
-        Quaternion::AngleAxis(static_cast<float>(-(foil.m_section * deflection)), c.hingeTip - c.hingeRoot);
-    c.offset = turn * (stored.RT - c.hingeRoot);
+    // Quaternion::AngleAxis about the hinge line with the shared half-angle terms.
+    const Vector3 axis = c.hingeTip - c.hingeRoot;
+    const float length = axis.magnitude();
+    Quaternion q = Quaternion::identity();
+    if (!(length < Vector3::kNormalizeEpsilon)) {
+        const float s = turn.sinHalf / length;
+        q = Quaternion(axis.x * s, axis.y * s, axis.z * s, turn.cosHalf);
+    }
+    c.offset = q * (stored.RT - c.hingeRoot);
     return c;
 }
 

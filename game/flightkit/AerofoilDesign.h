@@ -22,6 +22,10 @@ public:
     struct ControlCell {
         engine::Vector3 hingeRoot, hingeTip, offset;
     };
+    // The half-angle terms of a section's turn, the same for every cell of the surface within a step.
+    struct HingeTurn {
+        float sinHalf = 0.0f, cosHalf = 1.0f;
+    };
 
     // One step of the cell division; false while the cell count still differs from the subdivision, and for a
     // subdivision below one (the surface then has no cells).
@@ -47,6 +51,10 @@ public:
     // The same from corners that an earlier section may already have turned.
     static ControlCell _controlCell(const SkyralisAerofoil& foil, const CellPoints& corners, const CellPoints& stored,
                                     double deflection, double rootPercent, double tipPercent);
+    // The same with the turn's half-angle terms worked out once (HingeTurnOf) for all the surface's cells.
+    static HingeTurn HingeTurnOf(const SkyralisAerofoil& foil, double deflection);
+    static ControlCell _controlCell(const CellPoints& corners, const CellPoints& stored, const HingeTurn& turn,
+                                    double rootPercent, double tipPercent);
 
     // Surface formulas.
     static engine::Vector3 EstimateGeometricCenter(const CellPoints& p);

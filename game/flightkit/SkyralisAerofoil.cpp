@@ -332,8 +332,8 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
     }
 }
 
-void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, DeflectionReads& reads, double chord,
-                                        double wetted, double δ, NumericCorrection method, double& cl,
+void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads,
+                                        double chord, double wetted, double δ, NumericCorrection method, double& cl,
                                         double& cd) const {
     const double sinδ = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
     const double chordPower =
@@ -345,8 +345,10 @@ void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, De
         const double k3 = reads.k3.Get({magnitude}, [&] { return Sample(k3Curve, magnitude / 60.0); });
         cl = Sample(clBaseCurve, 100.0 * cell.m_effectiveThickness) * Sample(k1Curve, 100.0 * chord) * k2 * k3;
     } else {
-        const double θ = std::acos(2.0 * chord - 1.0);
-        const double τ = 1.0 - (θ - std::sin(θ)) / std::numbers::pi;
+        const double τ = tauTerm.Get({chord}, [&] {
+            const double θ = std::acos(2.0 * chord - 1.0);
+            return 1.0 - (θ - std::sin(θ)) / std::numbers::pi;
+        });
         const double plot = reads.effectiveness.Get({magnitude}, [&] { return Sample(effectivenessPlot, magnitude); });
         cl = magnitude * plot * std::abs(cell.m_liftSlope) * τ * kRad;
     }
@@ -402,6 +404,26 @@ void SkyralisAerofoil::AnalyseForces() {
     bool probed = false;
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
     DeflectionReads controlReads, flapReads;
+    const AerofoilDesign::HingeTurn controlTurn = AerofoilDesign::HingeTurnOf(*this, m_controlDeflection);
+    const AerofoilDesign::HingeTurn flapTurn = AerofoilDesign::HingeTurnOf(*this, m_flapDeflection);
+    // Both ends usually share one section: its curves are then read once (a + (a - a) f is what the
+    // interpolation of equal ends gives).
+    const bool oneSection = OneSection();
+    const SkyralisAirfoil* rootSection = rootAirfoil.get();
+    const SkyralisAirfoil* tipSection = tipAirfoil.get();
+    // Measured at several Mach numbers; a missing table reads as an empty one.
+    static const Superfoil kNoTable;
+    const Superfoil& rootTable = m_rootSuperfoil ? *m_rootSuperfoil : kNoTable;
+    const Superfoil& tipTable = m_tipSuperfoil ? *m_tipSuperfoil : kNoTable;
+    // Every spoiler cell turns by the same deflection.
+    double spoilerLift = 1.0, spoilerDrag = 0.0;
+    if (spoilers) {
+        const double δs = std::abs(m_spoilerDeflection) * kRad;
+        spoilerLift = std::clamp(std::cos(δs), 0.0, 1.0);
+        spoilerDrag = std::clamp(0.92 * std::sin(δs), 0.0, 1.0);
+    }
+    // The cells' forces in world space; turned into the surface's frame once, after the loop.
+    Vector3 worldForce = Vector3::zero();
     double machOfPower = std::numeric_limits<double>::quiet_NaN(), machPower = 1.0;
     AerofoilDesign::SkinDragTerms inboardTip;
     double inboardTipRe = 0.0;
@@ -411,14 +433,13 @@ void SkyralisAerofoil::AnalyseForces() {
         const AerofoilDesign::CellPoints stored = AerofoilDesign::_cellPoints(*this, cell);
         AerofoilDesign::CellPoints p = stored;
         if (cell.m_controlActive) {
-            const auto turned = AerofoilDesign::_controlCell(*this, p, stored, m_controlDeflection, m_controlRootChord,
-                                                             m_controlTipChord);
+            const auto turned =
+                AerofoilDesign::_controlCell(p, stored, controlTurn, m_controlRootChord, m_controlTipChord);
             p.RT = turned.hingeRoot + turned.offset;
             p.TT = turned.hingeTip + turned.offset;
         }
         if (cell.m_flapActive) {
-            const auto turned =
-                AerofoilDesign::_controlCell(*this, p, stored, m_flapDeflection, m_flapRootChord, m_flapTipChord);
+            const auto turned = AerofoilDesign::_controlCell(p, stored, flapTurn, m_flapRootChord, m_flapTipChord);
             p.RT = turned.hingeRoot + turned.offset;
             p.TT = turned.hingeTip + turned.offset;
         }
@@ -446,25 +467,18 @@ void SkyralisAerofoil::AnalyseForces() {
 
         const double f = cell._mfx;
         double CL, CD;
-        // Both ends usually share one section: its curves are then read once (a + (a - a) f is what the
-        // interpolation of equal ends gives).
-        const bool oneSection = OneSection();
         if (foilType == FoilType::Advanced) {
-            // Measured at several Mach numbers; a missing table reads as an empty one.
-            const Superfoil none;
-            const Superfoil& root = m_rootSuperfoil ? *m_rootSuperfoil : none;
-            const Superfoil& tip = m_tipSuperfoil ? *m_tipSuperfoil : none;
-            CL = MathBase::EstimateSection(root.CL(α, cell.m_Mach), tip.CL(α, cell.m_Mach), f);
-            CD = MathBase::EstimateSection(root.CD(α, cell.m_Mach), tip.CD(α, cell.m_Mach), f);
+            CL = MathBase::EstimateSection(rootTable.CL(α, cell.m_Mach), tipTable.CL(α, cell.m_Mach), f);
+            CD = MathBase::EstimateSection(rootTable.CD(α, cell.m_Mach), tipTable.CD(α, cell.m_Mach), f);
         } else {
-            const double rootCL = Sample(rootAirfoil->liftCurve, α);
-            const double rootCD = Sample(rootAirfoil->dragCurve, α);
-            CL = MathBase::EstimateSection(rootCL, oneSection ? rootCL : Sample(tipAirfoil->liftCurve, α), f);
-            CD = MathBase::EstimateSection(rootCD, oneSection ? rootCD : Sample(tipAirfoil->dragCurve, α), f);
+            const double rootCL = Sample(rootSection->liftCurve, α);
+            const double rootCD = Sample(rootSection->dragCurve, α);
+            CL = MathBase::EstimateSection(rootCL, oneSection ? rootCL : Sample(tipSection->liftCurve, α), f);
+            CD = MathBase::EstimateSection(rootCD, oneSection ? rootCD : Sample(tipSection->dragCurve, α), f);
         }
-        const double rootCm = Sample(rootAirfoil->momentCurve, α);
+        const double rootCm = Sample(rootSection->momentCurve, α);
         const double Cm =
-            MathBase::EstimateSection(rootCm, oneSection ? rootCm : Sample(tipAirfoil->momentCurve, α), f);
+            MathBase::EstimateSection(rootCm, oneSection ? rootCm : Sample(tipSection->momentCurve, α), f);
         const double cosLE = cell._cosLE.Get({cell.ᴧLE}, [&] { return std::cos(cell.ᴧLE * kRad); });
 
         double φ = 1.0;
@@ -488,21 +502,20 @@ void SkyralisAerofoil::AnalyseForces() {
                           Sample(nMaxCurve, cell.m_edgeRadius / (100.0 * cell.m_effectiveThickness)) *
                           Sample(nDeltaCurve, m_slatDeflection) * m_slatDeflection;
         if (controlNumeric && i < m_controlSections.size() && m_controlSections[i])
-            NumericIncrement(cell, cell._controlChordTerm, controlReads, cell.m_controlChord, SWc, m_controlDeflection,
-                             controlCorrectionMethod, cell.ΔCLδc, cell.ΔCDδc);
+            NumericIncrement(cell, cell._controlChordTerm, cell._controlTau, controlReads, cell.m_controlChord, SWc,
+                             m_controlDeflection, controlCorrectionMethod, cell.ΔCLδc, cell.ΔCDδc);
         if (flapNumeric && i < m_flapSections.size() && m_flapSections[i])
-            NumericIncrement(cell, cell._flapChordTerm, flapReads, cell.m_flapChord, SWf, m_flapDeflection,
-                             flapCorrectionMethod, cell.ΔCLδf, cell.ΔCDδf);
+            NumericIncrement(cell, cell._flapChordTerm, cell._flapTau, flapReads, cell.m_flapChord, SWf,
+                             m_flapDeflection, flapCorrectionMethod, cell.ΔCLδf, cell.ΔCDδf);
         cell.ΔCLδs = 1.0;
         if (spoilers && i < m_spoilerSections.size() && m_spoilerSections[i]) {
-            const double δs = std::abs(m_spoilerDeflection) * kRad;
-            cell.ΔCLδs = std::clamp(std::cos(δs), 0.0, 1.0);
-            cell.ΔCDδs = std::clamp(0.92 * std::sin(δs), 0.0, 1.0);
+            cell.ΔCLδs = spoilerLift;
+            cell.ΔCDδs = spoilerDrag;
         }
 
         const double M = cell.m_Mach;
-        double Mcr = MathBase::EstimateSection(rootAirfoil->Mcr, tipAirfoil->Mcr, f);
-        if (Mcr < 0.5) Mcr = rootAirfoil->Mcr + tipAirfoil->Mcr;
+        double Mcr = MathBase::EstimateSection(rootSection->Mcr, tipSection->Mcr, f);
+        if (Mcr < 0.5) Mcr = rootSection->Mcr + tipSection->Mcr;
         const double D = 1.0 + 0.1 * CL - Mcr;
         const double L = 1.0 / (1.0 + std::exp(-8.0 * (M - (1.0 - D / 2.0)) / D));
         const double sweepPower =
@@ -548,7 +561,6 @@ void SkyralisAerofoil::AnalyseForces() {
 
         const Vector3 lift = n * static_cast<float>(cell.m_lift);
         const Vector3 drag = û * static_cast<float>(cell.m_drag);
-        const Vector3 axis = Vector3::Cross(c, lift.normalized()).normalized();
         Lift += cell.m_lift;
         Drag += cell.m_drag;
         Moment += cell.m_moment;
@@ -570,10 +582,15 @@ void SkyralisAerofoil::AnalyseForces() {
             if (std::isfinite(cell.m_lift)) push(lift);
             if (std::isfinite(cell.m_drag)) push(drag);
         }
-        if (std::isfinite(cell.m_moment)) body->AddTorque(axis * static_cast<float>(cell.m_moment));
-        const Vector3 local = probed ? t->InverseTransformDirection(lift + drag) : toLocal * (lift + drag);
-        m_force = m_force + Transformation::EngineToEarth(local);
+        if (std::isfinite(cell.m_moment)) {
+            const Vector3 axis = Vector3::Cross(c, lift.normalized()).normalized();
+            body->AddTorque(axis * static_cast<float>(cell.m_moment));
+        }
+        worldForce += lift + drag;
     }
+    // The surface's turn as it stands after the loop (a ground ray may have synchronised the bodies).
+    const Vector3 local = probed ? t->InverseTransformDirection(worldForce) : toLocal * worldForce;
+    m_force = Transformation::EngineToEarth(local);
 }
 
 void SkyralisAerofoil::LowerFlap() {

@@ -105,6 +105,7 @@ public:
         Memo<2> _skinDrag;                          // by root and tip Reynolds number
         Memo<1> _cosLE, _waveSweep;                 // by sweep
         Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
+        Memo<1> _controlTau, _flapTau;              // by section chord
     };
 
     // Links.
@@ -300,8 +301,8 @@ private:
     struct DeflectionReads {
         Memo<1> sinδ, k2, k3, effectiveness;
     };
-    void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, DeflectionReads& reads, double chord, double wetted,
-                          double δ, NumericCorrection method, double& cl, double& cd) const;
+    void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,
+                          double wetted, double δ, NumericCorrection method, double& cl, double& cd) const;
 };
 
 }  // namespace sortie

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -362,6 +364,42 @@ TEST_F(AerofoilDesignTest, TurnedControlSectionOffset) {
     const auto leftDown = AerofoilDesign::_controlCell(*left, left->m_cells[0], 90.0, 25.0, 25.0);
     // Mirrored hinge axis and mirrored side: the same deflection turns the trailing edge the same way.
     EXPECT_NEAR(leftDown.offset.y, down.offset.y, 1e-5f);
+}
+
+// The force analysis works out a turn's half-angle terms once per surface and step; the turned corner must be
+// the one a turn built by Quaternion::AngleAxis gives, bit for bit, on both sides and at any deflection.
+TEST_F(AerofoilDesignTest, SharedHingeTurnMatchesAngleAxis) {
+    Foil* right = Surface(3.0, 1.5, 2, 30.0);
+    Foil* left = Surface(3.0, 1.5, 2, 30.0, [](Foil& f) { f.m_position = Foil::Position::Left; });
+    right->transform()->SetRotation(engine::Quaternion::Euler(7.0f, -20.0f, 35.0f));
+    left->transform()->SetPosition(Vector3(-4.0f, 1.0f, 2.0f));
+    const double deflections[] = {0.0, 0.5, -3.25, 17.0, -30.0, 90.0, 181.5};
+    const auto same = [](const Vector3& a, const Vector3& b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    };
+    for (Foil* foil : {right, left}) {
+        for (const auto& cell : foil->m_cells) {
+            const auto p = AerofoilDesign::_cellPoints(*foil, cell);
+            for (double δ : deflections) {
+                const auto shared =
+                    AerofoilDesign::_controlCell(p, p, AerofoilDesign::HingeTurnOf(*foil, δ), 20.0, 35.0);
+                const Vector3 hingeRoot = MathBase::EstimateSectionPosition(p.RT, p.RL, 0.2);
+                const Vector3 hingeTip = MathBase::EstimateSectionPosition(p.TT, p.TL, 0.35);
+                const engine::Quaternion turn =
+                    engine::Quaternion::AngleAxis(static_cast<float>(-(foil->m_section * δ)), hingeTip - hingeRoot);
+                EXPECT_TRUE(same(shared.hingeRoot, hingeRoot)) << δ;
+                EXPECT_TRUE(same(shared.hingeTip, hingeTip)) << δ;
+                EXPECT_TRUE(same(shared.offset, turn * (p.RT - hingeRoot))) << foil->m_section << " " << δ;
+            }
+        }
+    }
+    // A hinge line too short to give an axis leaves the corner where it was, as AngleAxis's identity does.
+    const AerofoilDesign::CellPoints point{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
+    const auto still =
+        AerofoilDesign::_controlCell(point, point, AerofoilDesign::HingeTurnOf(*right, 40.0), 25.0, 25.0);
+    EXPECT_TRUE(same(still.offset, Vector3::zero()));
 }
 
 TEST(AerofoilFormulas, ForcePointGroundEffectAndDrag) {

@@ -269,6 +269,41 @@ TEST_F(AerofoilSurfaceTest, AileronsDeflectOppositeOnTheTwoSides) {
     EXPECT_DOUBLE_EQ(left->m_controlDeflection, -30.0);
 }
 
+// The force analysis keeps a cell's chord terms of a numeric control while the section chord stays; a design
+// change of the chord (here the control's share of the chord) must be read at the next step.
+TEST_F(AerofoilSurfaceTest, ANumericControlFollowsAChangedSectionChord) {
+    for (Foil::NumericCorrection method : {Foil::NumericCorrection::KhanNahon, Foil::NumericCorrection::DATCOM}) {
+        auto setup = [method](double percent) {
+            return [method, percent](Foil& f) {
+                f.subdivision = 2;
+                f.controlState = Foil::ControlType::Controllable;
+                f.surfaceType = Foil::SurfaceType::Aileron;
+                f.controlAnalysis = Foil::AnalysisMethod::Combined;
+                f.controlCorrectionMethod = method;
+                f.m_controlSections = {true, true};
+                f.m_controlRootChord = f.m_controlTipChord = percent;
+            };
+        };
+        Foil* wing = Surface("Wing", 0, Foil::Position::Right, setup(15.0));
+        Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, setup(35.0));
+        wing->m_controlDeflection = fresh->m_controlDeflection = 12.0;
+        Airflow(120, 4);
+        wing->AnalyseForces();
+        const double before = wing->m_cells[0].ΔCLδc;
+        ASSERT_NE(before, 0.0) << static_cast<int>(method);
+        wing->m_controlRootChord = wing->m_controlTipChord = 35.0;
+        AerofoilDesign::AnalyseAtLoad(*wing);
+        Airflow(120, 4);
+        wing->AnalyseForces();
+        fresh->AnalyseForces();
+        for (std::size_t i = 0; i < wing->m_cells.size(); ++i) {
+            EXPECT_NE(wing->m_cells[i].ΔCLδc, before) << static_cast<int>(method) << " " << i;
+            EXPECT_DOUBLE_EQ(wing->m_cells[i].ΔCLδc, fresh->m_cells[i].ΔCLδc) << static_cast<int>(method) << " " << i;
+            EXPECT_DOUBLE_EQ(wing->m_cells[i].ΔCDδc, fresh->m_cells[i].ΔCDδc) << static_cast<int>(method) << " " << i;
+        }
+    }
+}
+
 TEST_F(AerofoilSurfaceTest, ControlEfficiencyCurveIsReadWithMetresPerSecond) {
     // A surface without a curve (no torque data in its design) is not limited, rather than locked at 0.
     struct Case {
