@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/ai/UnitMasterSettings.h"
 #include "game/avionics/sensors/IRSTSensor.h"
 #include "tests/avionics/AvionicsFixture.h"
@@ -283,6 +285,47 @@ TEST_F(GenericRadarTest, BoresightLocksTheFirstContactSilently) {
         EXPECT_EQ(jet.radar->current_mode, Mode::BORE);
         jet.radar->SetRadarMode(GenericRadarController::kCodeOFF);
         statusText->text.clear();
+    }
+}
+
+// The beam meets shapes, not objects: a reflector whose object lies outside the boresight cone (6 degrees off the
+// nose) is still locked when its shape reaches into the cone, whatever makes it reach.
+TEST_F(GenericRadarTest, TheBeamMeetsTheWholeShapeOfAReflector) {
+    struct Case {
+        const char* what;
+        void (*shape)(GameObject*);
+    };
+    const Case cases[] = {
+        {"a wide box", [](GameObject* go) { go->GetComponent<engine::BoxCollider>()->size = Vector3(400, 3, 15); }},
+        {"a box set off its object",
+         [](GameObject* go) { go->GetComponent<engine::BoxCollider>()->center = Vector3(-300, 0, 0); }},
+        {"a scaled object", [](GameObject* go) { go->transform()->SetLocalScale(Vector3(40, 1, 1)); }},
+        {"a large sphere",
+         [](GameObject* go) {
+             auto* sphere = go->AddComponent<engine::SphereCollider>();
+             sphere->radius = 250.0f;
+             sphere->material = "metal";
+         }},
+        {"a long capsule",
+         [](GameObject* go) {
+             auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+             capsule->direction = 0;
+             capsule->height = 500.0f;
+             capsule->radius = 2.0f;
+             capsule->material = "metal";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* bandit = MakeTarget("Bandit", Ahead(10000.0f, 6.0f));
+        c.shape(bandit);
+        jet.radar->SetRadarMode(GenericRadarController::kCodeBORE);
+        Run(0.5f);
+        EXPECT_EQ(jet.radar->current_mode, Mode::STT);
+        EXPECT_EQ(jet.radar->STT_target.get(), bandit->transform());
+        world.DestroyImmediate(bandit);
+        Run(0.5f);
+        jet.radar->SetRadarMode(GenericRadarController::kCodeOFF);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "game/avionics/radar/GenericRadarController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <limits>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -34,10 +36,50 @@ using Mode = GenericRadarController::RADAR_MODE;
 
 namespace {
 
+// A sphere about the collider's object that holds all of its shape; infinite for the shapes without a bound here
+// (terrain), which every shell then asks about.
+float BoundingRadius(const Collider& c) {
+    using Kind = engine::detail::ShapeDesc::Kind;
+    const engine::detail::ShapeDesc d = c.Describe();
+    const Vector3 ls = c.transform()->lossyScale();
+    const Vector3 s(Mathf::Abs(ls.x), Mathf::Abs(ls.y), Mathf::Abs(ls.z));
+    const float most = std::max({s.x, s.y, s.z});
+    const float offset = Vector3::Scale(d.center, s).magnitude();
+    switch (d.kind) {
+        case Kind::Box:
+            return offset + 0.5f * Vector3::Scale(d.size, s).magnitude();
+        case Kind::Sphere:
+            return offset + Mathf::Abs(d.radius) * most;
+        case Kind::Capsule:
+            return offset + (0.5f * Mathf::Abs(d.height) + Mathf::Abs(d.radius)) * most;
+        case Kind::ConvexMesh:
+        case Kind::TriangleMesh: {
+            float far = 0.0f;
+            if (d.vertices != nullptr)
+                for (const Vector3& v : *d.vertices)
+                    far = std::max(far, Vector3::Scale(v, s).magnitude());
+            return offset + far;
+        }
+        case Kind::None:
+        case Kind::Heightfield:
+            break;
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+// "metal" anywhere in the material's name, in any letter case; the beam asks it of every collider it meets, so
+// the name is not copied.
 bool Reflective(const Collider* c) {
-    std::string m = c->material;
-    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return m.find("metal") != std::string::npos;
+    constexpr std::string_view kMetal = "metal";
+    const std::string& m = c->material;
+    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+    for (std::size_t i = 0; i + kMetal.size() <= m.size(); ++i) {
+        std::size_t k = 0;
+        while (k < kMetal.size() && lower(m[i + k]) == kMetal[k])
+            ++k;
+        if (k == kMetal.size()) return true;
+    }
+    return false;
 }
 
 void ShowStatus(engine::World& w, const std::string& text) {
@@ -281,24 +323,63 @@ Collider* GenericRadarController::SendRadarBeam(float fov, float range) {
     const Vector3 origin = tRadarDisc->position();
     const Vector3 axis = tRadarDisc->forward();
 
-    // Every shell lies inside one sphere around the middle of the beam; an empty one ends the march at once, which
-    // is what an empty sky costs.
+    // Every shell lies inside one sphere around the middle of the beam: what a shell can report is among the
+    // reflectors of that sphere. An empty one ends the march at once, which is what an empty sky costs, and a shell
+    // that none of them can reach reports nothing, so it is not asked. Until a shell reports, the march has no
+    // side effect that could move or add a reflector.
     const float reach = static_cast<float>(shells) * step;
-    bool anyReflector = false;
-    for (Collider* c :
-         engine::Physics::OverlapSphere(origin + axis * (0.5f * reach), reach * (0.5f + tanHalf), radarHitLayer))
-        if (Reflective(c) && !IsOwnUnit(c)) {
-            anyReflector = true;
-            break;
+    std::vector<Collider*>& found = beamFound_;
+    std::vector<Reflector>& reflectors = beamReflectors_;
+    reflectors.clear();
+    engine::Physics::OverlapSphere(origin + axis * (0.5f * reach), reach * (0.5f + tanHalf), found, radarHitLayer);
+    for (Collider* c : found)
+        if (Reflective(c) && !IsOwnUnit(c)) reflectors.push_back({c->transform()->position(), BoundingRadius(*c)});
+    if (reflectors.empty()) return nullptr;
+
+    // The shells each reflector can reach: a shell at d reaches a point `along` the axis and `aside` off it while
+    // (along - d)^2 + aside^2 <= (d tanHalf + slack)^2, an interval of d. Only the shells in it (one more on either
+    // side for the rounding) take the full test.
+    std::vector<unsigned char>& ask = beamShells_;
+    ask.assign(static_cast<std::size_t>(shells) + 1, 0);
+    const double widest = kShellMargin + kShellMarginShare * reach;
+    const double tangent = tanHalf;
+    for (const Reflector& r : reflectors) {
+        const double ox = static_cast<double>(r.at.x) - origin.x, oy = static_cast<double>(r.at.y) - origin.y,
+                     oz = static_cast<double>(r.at.z) - origin.z;
+        const double along = ox * axis.x + oy * axis.y + oz * axis.z;
+        const double aside2 = std::max(0.0, ox * ox + oy * oy + oz * oz - along * along);
+        const double slack = static_cast<double>(r.radius) + widest;
+        int first = 1, last = shells;
+        const double a = 1.0 - tangent * tangent;
+        if (std::isfinite(along) && std::isfinite(slack) && a > 1e-6) {
+            const double b = along + tangent * slack;
+            const double c = along * along + aside2 - slack * slack;
+            const double root = std::sqrt(std::max(0.0, b * b - a * c));
+            const double shellsAbove = static_cast<double>(shells) + 2.0;
+            first = static_cast<int>(std::floor(std::clamp((b - root) / a / step, -1.0, shellsAbove))) - 1;
+            last = static_cast<int>(std::ceil(std::clamp((b + root) / a / step, -1.0, shellsAbove))) + 1;
+            first = std::max(first, 1);
+            last = std::min(last, shells);
         }
-    if (!anyReflector) return nullptr;
+        for (int k = first; k <= last; ++k) {
+            if (ask[static_cast<std::size_t>(k)] != 0) continue;
+            const float d = static_cast<float>(k) * step;
+            // The margin covers the rounding between a shape and its collision box and the query's own tolerance.
+            const float within = d * tanHalf + r.radius + kShellMargin + kShellMarginShare * d;
+            if ((r.at - (origin + axis * d)).sqrMagnitude() <= within * within) ask[static_cast<std::size_t>(k)] = 1;
+        }
+    }
 
     const bool searching = current_mode == Mode::RWS || current_mode == Mode::TWS;
     const Transform* self = t ? t.get() : transform();
     for (int k = 1; k <= shells; ++k) {
+        if (ask[static_cast<std::size_t>(k)] == 0) continue;
         const float d = static_cast<float>(k) * step;
+        const Vector3 centre = origin + axis * d;
+        const float radius = d * tanHalf;
+        // A list of its own: what the reports set off may come back into this radar's beam.
         Collider* last = nullptr;
-        for (Collider* c : engine::Physics::OverlapSphere(origin + axis * d, d * tanHalf, radarHitLayer)) {
+        for (Collider* c : engine::Physics::OverlapSphere(centre, radius, radarHitLayer)) {
             if (!Reflective(c) || IsOwnUnit(c) || InClutter(c)) continue;
             if (searching) {
                 float bearing = 0.0f;

@@ -9,6 +9,7 @@
 // enabled: the scan tick (0.03 s) moves the angles, the beam tick (0.1 s) looks.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -137,6 +138,17 @@ private:
 
     // The radar's own unit, whose colliders the beam passes through: its body, else its unit marker's object.
     engine::Ref<engine::Transform> unitRoot_;
+
+    // The beam's reflectors (not the unit's own), each with a sphere around its object that holds its shape.
+    struct Reflector {
+        engine::Vector3 at;
+        float radius = 0.0f;
+    };
+    static constexpr float kShellMargin = 2.0f;         // m
+    static constexpr float kShellMarginShare = 0.001f;  // of the shell's distance
+    std::vector<engine::Collider*> beamFound_;          // the march's scratch lists, kept for their capacity
+    std::vector<Reflector> beamReflectors_;
+    std::vector<unsigned char> beamShells_;  // per shell: some reflector may reach it
 };
 
 }  // namespace sortie
