@@ -75,6 +75,13 @@ void AddWheeledBodies(World& w, int count) {
     }
 }
 
+int Asleep(World& w) {
+    int n = 0;
+    for (GameObject* go : w.objects())
+        if (auto* rb = go->GetComponent<Rigidbody>(); rb != nullptr && rb->IsSleeping()) ++n;
+    return n;
+}
+
 void BM_Step200FreeBodies(benchmark::State& state) {
     auto world = TerrainWorld();
     AddFreeBodies(*world, 200);
@@ -83,8 +90,36 @@ void BM_Step200FreeBodies(benchmark::State& state) {
     for (auto _ : state)
         world->Step(kDt);
     state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*world).bodyCount());
+    state.counters["asleep"] = Asleep(*world);
 }
 BENCHMARK(BM_Step200FreeBodies)->Unit(benchmark::kMicrosecond);
+
+// The same bodies kept awake (no sleeping): what each awake body costs.
+void BM_Step200FreeBodiesAwake(benchmark::State& state) {
+    auto world = TerrainWorld();
+    PhysicsWorld::Of(*world).sleepThreshold = 0.0f;
+    AddFreeBodies(*world, 200);
+    for (int i = 0; i < 25; ++i)
+        world->Step(kDt);
+    for (auto _ : state)
+        world->Step(kDt);
+    state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*world).bodyCount());
+    state.counters["asleep"] = Asleep(*world);
+}
+BENCHMARK(BM_Step200FreeBodiesAwake)->Unit(benchmark::kMicrosecond);
+
+// The same bodies after 20 s on the ground: those at rest sleep, spheres on a slope still roll.
+void BM_Step200FreeBodiesSettled(benchmark::State& state) {
+    auto world = TerrainWorld();
+    AddFreeBodies(*world, 200);
+    for (int i = 0; i < 1000; ++i)
+        world->Step(kDt);
+    for (auto _ : state)
+        world->Step(kDt);
+    state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*world).bodyCount());
+    state.counters["asleep"] = Asleep(*world);
+}
+BENCHMARK(BM_Step200FreeBodiesSettled)->Unit(benchmark::kMicrosecond);
 
 void BM_Step200FreeAnd50WheeledBodies(benchmark::State& state) {
     auto world = TerrainWorld();
@@ -95,6 +130,7 @@ void BM_Step200FreeAnd50WheeledBodies(benchmark::State& state) {
     for (auto _ : state)
         world->Step(kDt);
     state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*world).bodyCount());
+    state.counters["asleep"] = Asleep(*world);
 }
 BENCHMARK(BM_Step200FreeAnd50WheeledBodies)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Register.h"
@@ -30,6 +32,11 @@ void PhysicsSettings::Awake() {
         p.SetMaterial(m);
     }
     if (fixedDeltaTime > 0.0f) world().SetFixedDeltaTime(fixedDeltaTime);
+    if (std::isfinite(sleepThreshold) && sleepThreshold >= 0.0f)
+        p.sleepThreshold = sleepThreshold;
+    else
+        Debug::LogError("PhysicsSettings: sleepThreshold must be 0 or more, got " + std::to_string(sleepThreshold) +
+                        "; bodies sleep below " + std::to_string(p.sleepThreshold));
 }
 
 }  // namespace sortie::engine
@@ -41,4 +48,5 @@ SORTIE_REGISTER(PhysicsSettings) {
     c.Field("materials", &PhysicsSettings::materials);
     c.Field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
     c.Field("fixedDeltaTime", &PhysicsSettings::fixedDeltaTime);
+    c.Field("sleepThreshold", &PhysicsSettings::sleepThreshold);
 }

@@ -18,7 +18,8 @@ public:
     std::vector<int> layerCollisionMatrix;
     std::vector<PhysicMaterial> materials;
     bool queriesHitTriggers = true;
-    float fixedDeltaTime = 0.0f;  // s; 0 keeps the world's
+    float fixedDeltaTime = 0.0f;    // s; 0 keeps the world's
+    float sleepThreshold = 0.005f;  // J/kg: bodies whose kinetic energy per kilogram stays below it sleep; 0: never
 
     void Awake() override;
 };

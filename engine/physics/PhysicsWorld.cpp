@@ -77,11 +77,33 @@ struct PhysicsWorld::Impl {
     public:
         Dispatcher(btCollisionConfiguration* config, Impl* impl) : btCollisionDispatcher(config), impl_(impl) {}
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            // Sleeping bodies keep their contacts with each other and with the static world as they were.
+            if (Resting(a) && Resting(b)) return false;
             return impl_->ObjectsMayTouch(a, b);
         }
         bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
             return a->hasContactResponse() && b->hasContactResponse() &&
                    !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+        }
+
+    private:
+        Impl* impl_;
+    };
+
+    // Kinematic bodies take their velocity from their motion over the step; welded bodies, kinematic to Bullet
+    // but posed from their carriers and touching nothing, need none.
+    class DynamicsWorld : public btDiscreteDynamicsWorld {
+    public:
+        DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                      Impl* impl)
+            : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
+
+    protected:
+        void saveKinematicState(btScalar timeStep) override {
+            for (const auto& b : impl_->bodies)
+                if (b->inWorld && b->weldedTo == nullptr && b->body->isKinematicObject() &&
+                    b->body->getActivationState() != ISLAND_SLEEPING)
+                    b->body->saveKinematicState(timeStep);
         }
 
     private:
@@ -115,9 +137,17 @@ struct PhysicsWorld::Impl {
         bool trigger;
         StoredContact contact;
     };
+    struct ContactRun {
+        std::uint64_t key;  // the pair's seqs, a in the high half
+        std::uint32_t start, count;
+    };
+    struct PairEvent {
+        int phase;  // 0 enter, 1 stay, 2 exit
+        const PairState* state;
+    };
 
     explicit Impl(PhysicsWorld& s)
-        : self(s), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
+        : self(s), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config, this) {
         world.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with the forces
         filter.impl = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -156,6 +186,15 @@ struct PhysicsWorld::Impl {
         if (o->getUserIndex() == detail::kBodyObject) return static_cast<BodyRec*>(o->getUserPointer());
         if (o->getUserIndex() == detail::kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer())->body;
         return nullptr;
+    }
+    // Asleep, or a static solid: a pair of two of these has nothing new to find.
+    static bool Resting(const btCollisionObject* o) {
+        const int kind = o->getUserIndex();
+        if (kind == detail::kBodyObject) return o->getActivationState() == ISLAND_SLEEPING;
+        if (kind != detail::kColliderObject) return false;
+        const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+        if (r->body != nullptr) return r->body->body && r->body->body->getActivationState() == ISLAND_SLEEPING;
+        return !r->trigger;
     }
     static bool ObjectIsTrigger(const btCollisionObject* o) {
         return o->getUserIndex() == detail::kColliderObject && static_cast<ColliderRec*>(o->getUserPointer())->trigger;
@@ -381,7 +420,9 @@ struct PhysicsWorld::Impl {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(flags);
-        o->setActivationState(DISABLE_DEACTIVATION);
+        // A static solid is never active: Bullet leaves its bounds alone (the sync moves them when its object
+        // moves) and no pair of it with a sleeping body is tested. Triggers stay active to report Stay.
+        o->setActivationState(r.body == nullptr && !r.trigger ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         o->setWorldTransform(ShapeWorld(r));
         ApplyMaterial(o.get(), &r);
         r.object = std::move(o);
@@ -690,7 +731,14 @@ struct PhysicsWorld::Impl {
         b.body->setCollisionFlags(flags);
         ApplyMassProperties(b);
         b.body->setDamping(0, 0);
-        b.body->forceActivationState(b.weldedTo != nullptr ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
+        // Rebuilt bodies start awake; Bullet's own sleeping thresholds are out of play, the rest is timed here.
+        b.body->forceActivationState(b.weldedTo != nullptr ? DISABLE_SIMULATION
+                                     : b.kinematic         ? DISABLE_DEACTIVATION
+                                                           : ACTIVE_TAG);
+        b.body->setDeactivationTime(0);
+        b.body->setSleepingThresholds(BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        b.restTime = 0.0f;
+        b.asleep = false;
         b.body->setFlags(0);  // no world gravity
         b.body->setGravity(btVector3(0, 0, 0));
         b.body->updateInertiaTensor();
@@ -732,6 +780,97 @@ struct PhysicsWorld::Impl {
         b.body->setCcdSweptSphereRadius(ccd ? r * 0.9f : 0.0f);
     }
 
+    // ---------------------------------------------------------------- sleeping
+
+    // How long a body stays at rest before it sleeps.
+    static constexpr float kSleepDelay = 0.5f;
+
+    static bool Asleep(const BodyRec& b) {
+        return b.body && b.inWorld && b.body->getActivationState() == ISLAND_SLEEPING;
+    }
+
+    // Awake and simulated from this step on (a welded body wakes its carrier).
+    static void Wake(BodyRec& b) {
+        if (b.weldedTo != nullptr) {
+            Wake(*b.weldedTo);
+            return;
+        }
+        if (!b.body || b.kinematic) return;
+        b.restTime = 0.0f;
+        b.body->activate(true);
+    }
+
+    // Kinetic energy per kilogram, J/kg, of the body as Bullet has it.
+    static float Energy(const BodyRec& b) {
+        const btRigidBody& body = *b.body;
+        const btVector3& v = body.getLinearVelocity();
+        const btVector3 w = body.getWorldTransform().getBasis().transpose() * body.getAngularVelocity();
+        const btVector3& inertia = body.getLocalInertia();
+        const btScalar turn = inertia.x() * w.x() * w.x() + inertia.y() * w.y() * w.y() + inertia.z() * w.z() * w.z();
+        return static_cast<float>(btScalar(0.5) * (v.length2() + turn * body.getInvMass()));
+    }
+
+    static bool Moving(const Rigidbody* rb) {
+        return rb != nullptr && (rb->velocity() != Vector3::zero() || rb->angularVelocity() != Vector3::zero());
+    }
+
+    // A wheel that drives, or stands on moving ground, keeps its body awake.
+    static bool WheelsKeepAwake(const BodyRec& b) {
+        for (const WheelCollider* w : b.wheels) {
+            if (!w->isActiveAndEnabled()) continue;
+            if (w->motorTorque != 0.0f) return true;
+            WheelHit hit;
+            if (w->GetGroundHit(hit) && hit.collider != nullptr && Moving(hit.collider->attachedRigidbody()))
+                return true;
+        }
+        return false;
+    }
+
+    static bool Pushed(const Rigidbody& rb) {
+        const Rigidbody::Accumulated& a = rb.accumulated();
+        if (!a.any) return false;
+        const Vector3 zero = Vector3::zero();
+        return a.force != zero || a.acceleration != zero || a.impulse != zero || a.velocityChange != zero ||
+               a.torque != zero || a.angularAcceleration != zero || a.angularImpulse != zero ||
+               a.angularVelocityChange != zero;
+    }
+
+    static bool PushedWithWelds(const BodyRec& b) {
+        if (Pushed(*b.rb)) return true;
+        for (const BodyRec* a : b.welds)
+            if (Pushed(*a->rb)) return true;
+        return false;
+    }
+
+    // Something given to a sleeping body since the last step that must wake it.
+    static bool WakeCause(const BodyRec& b) { return PushedWithWelds(b) || Moving(b.rb) || WheelsKeepAwake(b); }
+
+    // After the step: a body at rest long enough is offered to Bullet, which puts it to sleep with the bodies it
+    // touches once they all are; one Bullet woke (a touch) starts again.
+    void UpdateRest(BodyRec& b, float dt) const {
+        if (!b.inWorld || b.kinematic || b.weldedTo != nullptr) return;
+        btRigidBody& body = *b.body;
+        if (body.getActivationState() == ISLAND_SLEEPING) {
+            b.asleep = true;
+            return;
+        }
+        if (b.asleep) {
+            b.asleep = false;
+            b.restTime = 0.0f;
+        }
+        const float threshold = self.sleepThreshold;
+        if (!(threshold > 0.0f) || b.pushed || Energy(b) >= threshold || (!b.wheels.empty() && WheelsKeepAwake(b)))
+            b.restTime = 0.0f;
+        else
+            b.restTime += dt;
+        if (b.restTime >= kSleepDelay) {
+            body.setActivationState(WANTS_DEACTIVATION);
+        } else {
+            body.setActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0);
+        }
+    }
+
     // ---------------------------------------------------------------- welds
 
     // An unbreakable fixed joint holding a body that takes no contacts (a store on its hard point) to another
@@ -768,6 +907,7 @@ struct PhysicsWorld::Impl {
                         a);
         RebuildBody(*a);  // out of the simulation
         b->massDirty = true;
+        Wake(*b);
     }
 
     // Back to a body of its own, with the velocity it had on its carrier; rebuilt now or at the next sync.
@@ -778,6 +918,7 @@ struct PhysicsWorld::Impl {
         if (BodyRec* b = a->weldedTo) {
             std::erase(b->welds, a);
             b->massDirty = true;
+            Wake(*b);
         }
         a->weldedTo = nullptr;
         if (now)
@@ -840,6 +981,8 @@ struct PhysicsWorld::Impl {
         if (j.constraint) {
             world.removeConstraint(j.constraint.get());
             j.constraint.reset();
+            if (j.a != nullptr) Wake(*j.a);
+            if (j.b != nullptr) Wake(*j.b);
         }
         j.generationA = j.generationB = -1;
     }
@@ -903,6 +1046,8 @@ struct PhysicsWorld::Impl {
         j.constraint->enableFeedback(true);
         j.constraint->setJointFeedback(&j.feedback);
         world.addConstraint(j.constraint.get(), !joint->enableCollision);
+        Wake(*a);
+        if (b != nullptr) Wake(*b);
         ConfigureHinge(j, world.getSolverInfo().m_timeStep);
     }
 
@@ -942,7 +1087,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     PairFilter filter;
     btEmptyShape emptyShape;
 
@@ -958,6 +1103,12 @@ struct PhysicsWorld::Impl {
     // Scratch of the step, kept for its capacity.
     std::vector<PairState> nextTouching;
     std::vector<RawContact> rawContacts;
+    std::vector<ContactRun> contactRuns;
+    // The step's contact events point into touching and nextTouching: while they are delivered, a collider
+    // removed leaves both lists alone and is dropped from touching afterwards.
+    std::vector<PairEvent> events;
+    bool delivering = false;
+    std::vector<std::uint32_t> removedWhileDelivering;
     BodyObjects bodyObjects;
     std::vector<std::pair<Ref<Rigidbody>, Rigidbody*>> jointEnds;  // own and connected body of each joint
     std::vector<WeldPart> weldParts;
@@ -1055,7 +1206,10 @@ void PhysicsWorld::Remove(Collider* collider) {
     impl_->Detach(*rec);
     // The compound refers to the shape about to go: rebuild its body now, not at the next step.
     if (inCompound && owner->inWorld) impl_->RebuildBody(*owner);
-    std::erase_if(impl_->touching, [rec](const Impl::PairState& p) { return p.a == rec->seq || p.b == rec->seq; });
+    if (impl_->delivering)
+        impl_->removedWhileDelivering.push_back(rec->seq);
+    else
+        std::erase_if(impl_->touching, [rec](const Impl::PairState& p) { return p.a == rec->seq || p.b == rec->seq; });
     impl_->bySeq.erase(rec->seq);
     collider->SetRec(nullptr);
     auto& v = impl_->colliders;
@@ -1233,6 +1387,7 @@ struct Syncer {
                 continue;
             }
             b.reportedBadPose = false;
+            if (b.posed) PhysicsWorld::Impl::Wake(b);
             const btTransform com = ComFrame(b, p, q);
             b.body->setWorldTransform(com);
             // A kinematic body moves from its last pose (its velocity follows); anything else teleports.
@@ -1494,10 +1649,19 @@ void PhysicsWorld::FixedStep(float dt) {
     im.world.getSolverInfo().m_timeStep = dt;
     SyncTransforms();
 
+    // Sleeping bodies given a force, a velocity or a driving wheel since the last step wake; the others are
+    // left out of the wheels and the integration. A body pushed (before its wheels push) is not at rest.
+    for (auto& up : im.bodies) {
+        BodyRec& b = *up;
+        if (b.weldedTo != nullptr) continue;
+        b.pushed = Impl::PushedWithWelds(b);
+        if (Impl::Asleep(b) && (b.pushed || Impl::WakeCause(b))) Impl::Wake(b);
+    }
+
     // Wheels push on their bodies, hinge springs on theirs; then every body integrates its forces.
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
-        if (!b.inWorld || b.kinematic || b.wheels.empty()) continue;
+        if (!b.inWorld || b.kinematic || b.wheels.empty() || Impl::Asleep(b)) continue;
         int grounded = 0;
         for (WheelCollider* w : b.wheels)
             if (w->isActiveAndEnabled() && w->Probe(*b.rb)) ++grounded;
@@ -1524,7 +1688,12 @@ void PhysicsWorld::FixedStep(float dt) {
         if (!b.inWorld) continue;
         // A kinematic body was already put at its target: it starts the step where it was.
         b.preStep = b.kinematic ? b.body->getInterpolationWorldTransform() : b.body->getWorldTransform();
-        if (!b.welds.empty())
+        if (Impl::Asleep(b) && Impl::PushedWithWelds(b)) Impl::Wake(b);  // by a hinge spring
+        if (Impl::Asleep(b)) {
+            b.rb->accumulated() = {};
+            for (BodyRec* a : b.welds)
+                a->rb->accumulated() = {};
+        } else if (!b.welds.empty())
             IntegrateWelded(b, gravity_, dt, im.weldParts);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
@@ -1750,9 +1919,12 @@ void PhysicsWorld::FixedStep(float dt) {
             im.world.updateSingleAabb(r->object.get());
         }
     }
-    // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs).
+    // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs, sleeping ones
+    // did not move). Then the bodies at rest are timed.
     for (auto& up : im.bodies)
-        if (up->inWorld && up->weldedTo == nullptr) im.world.updateSingleAabb(up->body.get());
+        if (up->inWorld && up->weldedTo == nullptr && !Impl::Asleep(*up)) im.world.updateSingleAabb(up->body.get());
+    for (auto& up : im.bodies)
+        im.UpdateRest(*up, dt);
 
     // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step. Contacts are
     // gathered flat and grouped by pair (in the order they were found, up to kMaxContacts a pair).
@@ -1785,26 +1957,37 @@ void PhysicsWorld::FixedStep(float dt) {
                        static_cast<float>(pt.getAppliedImpulse()));
         }
     }
-    std::stable_sort(raw.begin(), raw.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+    // Grouped by pair in the order found. A manifold's contacts come together, so the runs of one pair are
+    // sorted (by pair, then where they start) instead of the contacts.
+    std::vector<Impl::ContactRun>& runs = im.contactRuns;
+    runs.clear();
+    for (std::uint32_t i = 0; i < raw.size(); ++i) {
+        const std::uint64_t key = (std::uint64_t(raw[i].key.first) << 32) | raw[i].key.second;
+        if (runs.empty() || runs.back().key != key || runs.back().start + runs.back().count != i)
+            runs.push_back({key, i, 0});
+        ++runs.back().count;
+    }
+    std::sort(runs.begin(), runs.end(), [](const Impl::ContactRun& x, const Impl::ContactRun& y) {
+        return x.key != y.key ? x.key < y.key : x.start < y.start;
+    });
     std::vector<Impl::PairState>& now = im.nextTouching;
     now.clear();
-    for (const Impl::RawContact& c : raw) {
-        if (now.empty() || now.back().a != c.key.first || now.back().b != c.key.second) {
-            Impl::PairState& s = now.emplace_back();
-            s.a = c.key.first;
-            s.b = c.key.second;
-            s.trigger = c.trigger;
+    for (const Impl::ContactRun& run : runs)
+        for (std::uint32_t i = run.start; i < run.start + run.count; ++i) {
+            const Impl::RawContact& c = raw[i];
+            if (now.empty() || now.back().a != c.key.first || now.back().b != c.key.second) {
+                Impl::PairState& s = now.emplace_back();
+                s.a = c.key.first;
+                s.b = c.key.second;
+                s.trigger = c.trigger;
+            }
+            Impl::PairState& s = now.back();
+            if (s.count < Impl::kMaxContacts) s.contacts[s.count++] = c.contact;
         }
-        Impl::PairState& s = now.back();
-        if (s.count < Impl::kMaxContacts) s.contacts[s.count++] = c.contact;
-    }
 
-    // Enter / Stay / Exit, in pair order. The events keep copies: a callback may remove colliders.
-    struct Event {
-        int phase;  // 0 enter, 1 stay, 2 exit
-        Impl::PairState state;
-    };
-    std::vector<Event> events;
+    // Enter / Stay / Exit, in pair order.
+    std::vector<Impl::PairEvent>& events = im.events;
+    events.clear();
     {
         auto pi = im.touching.begin();
         auto ni = now.begin();
@@ -1813,13 +1996,13 @@ void PhysicsWorld::FixedStep(float dt) {
         };
         while (pi != im.touching.end() || ni != now.end()) {
             if (ni == now.end() || (pi != im.touching.end() && before(*pi, *ni))) {
-                events.push_back({2, *pi});
+                events.push_back({2, &*pi});
                 ++pi;
             } else if (pi == im.touching.end() || before(*ni, *pi)) {
-                events.push_back({0, *ni});
+                events.push_back({0, &*ni});
                 ++ni;
             } else {
-                events.push_back({1, *ni});
+                events.push_back({1, &*ni});
                 ++pi;
                 ++ni;
             }
@@ -1828,16 +2011,18 @@ void PhysicsWorld::FixedStep(float dt) {
     std::swap(im.touching, now);
 
     std::vector<Ref<Component>> receivers;
-    for (const Event& e : events) {
+    im.delivering = true;
+    for (const Impl::PairEvent& e : events) {
+        const Impl::PairState& state = *e.state;
         for (int side = 0; side < 2; ++side) {
-            auto ia = im.bySeq.find(side == 0 ? e.state.a : e.state.b);
-            auto ib = im.bySeq.find(side == 0 ? e.state.b : e.state.a);
+            auto ia = im.bySeq.find(side == 0 ? state.a : state.b);
+            auto ib = im.bySeq.find(side == 0 ? state.b : state.a);
             if (ia == im.bySeq.end() || ib == im.bySeq.end()) break;
             ColliderRec* me = ia->second;
             ColliderRec* other = ib->second;
-            if (!Receivers(*me, e.state.trigger ? kHookTrigger : kHookCollision, receivers)) continue;
+            if (!Receivers(*me, state.trigger ? kHookTrigger : kHookCollision, receivers)) continue;
             Ref<Collider> otherRef(other->collider);
-            if (e.state.trigger) {
+            if (state.trigger) {
                 for (const Ref<Component>& c : receivers) {
                     Component* comp = c.get();
                     Collider* oc = otherRef.get();
@@ -1858,9 +2043,9 @@ void PhysicsWorld::FixedStep(float dt) {
             col.transform = col.rigidbody ? col.rigidbody->transform() : other->collider->transform();
             const float sign = side == 0 ? 1.0f : -1.0f;
             Vector3 impulse;
-            col.contacts.reserve(e.state.count);
-            for (int k = 0; k < e.state.count; ++k) {
-                const Impl::StoredContact& sc = e.state.contacts[k];
+            col.contacts.reserve(state.count);
+            for (int k = 0; k < state.count; ++k) {
+                const Impl::StoredContact& sc = state.contacts[k];
                 col.contacts.push_back({sc.point, sc.normal * sign, me->collider, other->collider, sc.separation});
                 impulse += sc.normal * (sc.impulse * sign);
             }
@@ -1886,6 +2071,15 @@ void PhysicsWorld::FixedStep(float dt) {
                     CallSafely(comp, "OnCollisionExit", [&] { comp->OnCollisionExit(col); });
             }
         }
+    }
+    im.delivering = false;
+    if (!im.removedWhileDelivering.empty()) {
+        const auto& gone = im.removedWhileDelivering;
+        std::erase_if(im.touching, [&gone](const Impl::PairState& p) {
+            return std::find_if(gone.begin(), gone.end(),
+                                [&p](std::uint32_t seq) { return p.a == seq || p.b == seq; }) != gone.end();
+        });
+        im.removedWhileDelivering.clear();
     }
 
     // Joints: reactions, hinge angles, breaks.
@@ -2461,6 +2655,33 @@ bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastH
     return true;
 }
 
+// ---------------------------------------------------------------- sleeping
+
+bool PhysicsWorld::IsSleeping(const Rigidbody& body) const {
+    const BodyRec* b = body.rec();
+    if (b == nullptr || !Impl::Asleep(*b) || b->weldedTo != nullptr) return false;
+    // What wakes it at the next step wakes it now.
+    const Transform* t = body.transform();
+    return !Impl::WakeCause(*b) && detail::Same(t->position(), b->lastPosition) &&
+           detail::Same(t->rotation(), b->lastRotation);
+}
+
+void PhysicsWorld::Sleep(Rigidbody& body) {
+    BodyRec* b = body.rec();
+    if (b == nullptr || !b->body || !b->inWorld || b->dirty || b->kinematic || b->weldedTo != nullptr) return;
+    body.accumulated() = {};
+    body.StoreState(Vector3::zero(), Vector3::zero());
+    b->body->setLinearVelocity(btVector3(0, 0, 0));
+    b->body->setAngularVelocity(btVector3(0, 0, 0));
+    b->body->forceActivationState(ISLAND_SLEEPING);
+    b->restTime = Impl::kSleepDelay;
+    b->asleep = true;
+}
+
+void PhysicsWorld::WakeUp(Rigidbody& body) {
+    if (BodyRec* b = body.rec()) Impl::Wake(*b);
+}
+
 // ---------------------------------------------------------------- floating origin
 
 void PhysicsWorld::ShiftOrigin(const Vector3& offset, int keepRootLayers) {
@@ -2525,13 +2746,15 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset, int keepRootLayers) {
             pair.contacts[k].point += offset;
     }
     im.world.updateAabbs();
-    // Welded bodies are not active: their boxes move here.
+    // Welded and sleeping bodies and static solids are not active: their boxes move here.
     for (auto& b : im.bodies) {
-        if (!b->inWorld || b->weldedTo == nullptr) continue;
+        if (!b->inWorld || (b->weldedTo == nullptr && !Impl::Asleep(*b))) continue;
         im.world.updateSingleAabb(b->body.get());
         for (ColliderRec* r : b->triggers)
             if (r->object) im.world.updateSingleAabb(r->object.get());
     }
+    for (auto& c : im.colliders)
+        if (c->object && c->body == nullptr && !c->object->isActive()) im.world.updateSingleAabb(c->object.get());
     for (auto& listener : originShifted)
         listener(offset);
 }

@@ -40,6 +40,13 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& g) { gravity_ = g; }
     bool queriesHitTriggers = true;
+    // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
+    // body awake.
+    float sleepThreshold = 0.005f;
+
+    bool IsSleeping(const Rigidbody& body) const;
+    void Sleep(Rigidbody& body);
+    void WakeUp(Rigidbody& body);
 
     // The layer collision matrix (symmetric, 32 x 32) and pairs of colliders that never touch.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

@@ -176,6 +176,19 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& p, ForceMode
     AddTorque(Vector3::Cross(p - worldCenterOfMass(), force), as);
 }
 
+bool Rigidbody::IsSleeping() const {
+    const PhysicsWorld* p = PhysicsWorld::Find(world());
+    return p != nullptr && p->IsSleeping(*this);
+}
+
+void Rigidbody::Sleep() {
+    if (PhysicsWorld* p = PhysicsWorld::Find(world())) p->Sleep(*this);
+}
+
+void Rigidbody::WakeUp() {
+    if (PhysicsWorld* p = PhysicsWorld::Find(world())) p->WakeUp(*this);
+}
+
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }

@@ -67,10 +67,12 @@ public:
     Vector3 GetPointVelocity(const Vector3& worldPoint) const;
     Vector3 GetRelativePointVelocity(const Vector3& localPoint) const;
 
-    // Bodies never sleep in this engine (the step stays deterministic and simple); kept for callers.
-    bool IsSleeping() const { return false; }
-    void Sleep() {}
-    void WakeUp() {}
+    // A body at rest for a short while sleeps: it is not simulated until a force, a velocity, a move of its
+    // transform, a touch of an awake body, a change of its settings or joints, or WakeUp wakes it. Kinematic and
+    // welded bodies never sleep.
+    bool IsSleeping() const;
+    void Sleep();
+    void WakeUp();
 
     // Internal: the simulation's record, and what it reads and clears each step.
     detail::BodyRec* rec() const { return rec_; }
@@ -81,6 +83,7 @@ public:
         bool any = false;
     };
     Accumulated& accumulated() { return acc_; }
+    const Accumulated& accumulated() const { return acc_; }
     void StoreState(const Vector3& v, const Vector3& w) {
         velocity_ = v;
         angularVelocity_ = w;

@@ -110,6 +110,10 @@ struct BodyRec {
     bool moved = false;
     Vector3 preVelocity;
     Vector3 preAngularVelocity;
+    // Sleeping: how long the body has been at rest, and whether Bullet had it asleep at the last step.
+    float restTime = 0.0f;
+    bool asleep = false;
+    bool pushed = false;  // given a force or torque for this step (its wheels' aside): not at rest
 
     // Welded: held by an unbreakable fixed joint to a moving carrier and taking no contacts, the body is not
     // simulated. Its mass is folded into the carrier's and its pose and velocity follow the carrier's each step.
