@@ -231,7 +231,7 @@ struct PhysicsWorld::Impl {
             mx.setMax(ToBt(end));
             mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
         }
-        if (mask == 0) return mn.x() > mx.x();  // no wheel casts, or none could hit any layer
+        if (mn.x() > mx.x()) return true;  // no wheel casts
         // Room for the rounding of the broadphase's ray and box tests.
         btScalar far = 0;
         for (int i = 0; i < 3; ++i)
