@@ -251,6 +251,60 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    // True when no suspension ray of the body's wheels can hit anything: no object the rays would test has its
+    // bounds near them (a body in the air). A ray only tests the objects whose bounds it crosses, so a miss is then
+    // certain and the rays need not be cast.
+    bool WheelProbesClear(const BodyRec& b) {
+        btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
+        unsigned mask = 0;
+        for (const WheelCollider* w : b.wheels) {
+            if (!w->isActiveAndEnabled()) continue;
+            Vector3 top, down;
+            float reach;
+            w->ProbeRay(top, down, reach);
+            const Vector3 end = top + down.normalized() * std::min(reach, kMaxRayLength);
+            if (!IsFinite(top) || !IsFinite(end)) return false;
+            mn.setMin(ToBt(top));
+            mn.setMin(ToBt(end));
+            mx.setMax(ToBt(top));
+            mx.setMax(ToBt(end));
+            mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
+        }
+        if (mn.x() > mx.x()) return true;  // no wheel casts
+        // Room for the rounding of the broadphase's ray and box tests.
+        btScalar far = 0;
+        for (int i = 0; i < 3; ++i)
+            far = std::max({far, std::fabs(mn[i]), std::fabs(mx[i])});
+        const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far;
+        const btVector3 room(pad, pad, pad);
+        struct Near : btBroadphaseAabbCallback {
+            Impl* im;
+            const BodyRec* own;
+            int mask;
+            bool hittable = false;
+            bool process(const btBroadphaseProxy* proxy) override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                // What a suspension ray would test of this object (see RayFilter).
+                if (o->getUserIndex() == detail::kBodyObject) {
+                    const auto* other = static_cast<const BodyRec*>(o->getUserPointer());
+                    if (other == own) return true;
+                    for (const ColliderRec* r : other->solids)
+                        if (r->childIndex >= 0 && r->shape && im->PassesQuery(r, mask, QueryTriggerInteraction::Ignore))
+                            hittable = true;
+                } else if (o->getUserIndex() == detail::kColliderObject) {
+                    const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+                    if (r->body != own && im->PassesQuery(r, mask, QueryTriggerInteraction::Ignore)) hittable = true;
+                }
+                return !hittable;
+            }
+        } near;
+        near.im = this;
+        near.own = &b;
+        near.mask = static_cast<int>(mask);
+        broadphase.aabbTest(mn - room, mx + room, near);
+        return !near.hittable;
+    }
+
     // ---------------------------------------------------------------- shapes
 
     void BuildShape(ColliderRec& r, bool onDynamicBody) {
@@ -1663,8 +1717,9 @@ void PhysicsWorld::FixedStep(float dt) {
         BodyRec& b = *up;
         if (!b.inWorld || b.kinematic || b.wheels.empty() || Impl::Asleep(b)) continue;
         int grounded = 0;
+        const bool clear = im.WheelProbesClear(b);
         for (WheelCollider* w : b.wheels)
-            if (w->isActiveAndEnabled() && w->Probe(*b.rb)) ++grounded;
+            if (w->isActiveAndEnabled() && w->Probe(*b.rb, clear)) ++grounded;
         for (WheelCollider* w : b.wheels)
             if (w->isActiveAndEnabled()) w->Simulate(*b.rb, dt, grounded);
     }

@@ -62,15 +62,24 @@ float WheelCollider::BrakeForce(float vLong, const Vector3& fwd, float stopPerSp
     return force;
 }
 
-bool WheelCollider::Probe(Rigidbody& body) {
+void WheelCollider::ProbeRay(Vector3& top, Vector3& down, float& reach) const {
     const Transform* t = transform();
-    const Vector3 top = t->TransformPoint(center);
-    const Vector3 down = -t->up();
-    const float reach = std::max(suspensionDistance, 0.0f) + std::max(radius, 0.0f);
-    PhysicsWorld& pw = PhysicsWorld::Of(world());
+    top = t->TransformPoint(center);
+    down = -t->up();
+    reach = std::max(suspensionDistance, 0.0f) + std::max(radius, 0.0f);
+}
+
+bool WheelCollider::Probe(Rigidbody& body, bool nothingInReach) {
     RaycastHit hit;
-    grounded_ = reach > 0.0f &&
-                pw.RaycastIgnoring(top, down, hit, reach, pw.GetLayerCollisionMask(gameObject()->layer()), &body);
+    float reach = 0.0f;
+    grounded_ = false;
+    if (!nothingInReach) {
+        Vector3 top, down;
+        ProbeRay(top, down, reach);
+        PhysicsWorld& pw = PhysicsWorld::Of(world());
+        grounded_ = reach > 0.0f &&
+                    pw.RaycastIgnoring(top, down, hit, reach, pw.GetLayerCollisionMask(gameObject()->layer()), &body);
+    }
     if (!grounded_) {
         compression_ = 0.0f;
         lastCompression_ = -1.0f;

@@ -41,8 +41,11 @@ public:
 
     // The simulation's part: suspension and tyre forces on the body, before it integrates.
     void Simulate(Rigidbody& body, float dt, int groundedWheels);
-    // Casts the suspension ray; true when grounded.
-    bool Probe(Rigidbody& body);
+    // Casts the suspension ray; true when grounded. nothingInReach: the caller has shown that nothing the ray could
+    // hit lies near it, so it is not cast and the wheel is in the air.
+    bool Probe(Rigidbody& body, bool nothingInReach = false);
+    // The suspension ray: from top along down (unit length unless the object is degenerate) over reach.
+    void ProbeRay(Vector3& top, Vector3& down, float& reach) const;
 
 protected:
     bool isWheel() const override { return true; }
