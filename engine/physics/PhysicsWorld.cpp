@@ -333,13 +333,15 @@ struct PhysicsWorld::Impl {
         r.shapeOffset.setOrigin(ToBt(Vector3::Scale(d.center, s)));
     }
 
-    bool ShapeChanged(const ColliderRec& r, bool onDynamicBody) const {
+    // The collider's fields are plain ones, compared with what the shape was built from; its scale only when a
+    // scale or a parent changed somewhere since the last look (scaleMayDiffer).
+    bool ShapeChanged(const ColliderRec& r, bool onDynamicBody, bool scaleMayDiffer) const {
         if (!r.built) return true;
         const Collider* c = r.collider;
         if (c->isTrigger != r.trigger) return true;
         ShapeDesc d = c->Describe();
         if (!(d == r.desc)) return true;
-        if (!Same(AbsScale(c->transform()->lossyScale()), r.scale)) return true;
+        if (scaleMayDiffer && !Same(AbsScale(c->transform()->lossyScale()), r.scale)) return true;
         // A triangle mesh becomes its hull on a moving body.
         if (d.kind == ShapeDesc::Kind::TriangleMesh && r.shape &&
             (r.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) != onDynamicBody)
@@ -789,6 +791,15 @@ struct PhysicsWorld::Impl {
     // A welded body and its triggers meet nothing: only queries read their broadphase boxes, which need only hold
     // them. A box reaches kLooseSteps steps ahead along the motion and changes once the body has left it, not at
     // every step, which spares the broadphase a re-insert and a search for pairs each time.
+    // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
+    static void PoseOnBody(ColliderRec& r, const btTransform& com) {
+        const BodyRec& b = *r.body;
+        r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r.inBody);
+        r.posedFrom = com;
+        r.posedGeneration = b.generation;
+        r.posedOnBody = true;
+    }
+
     static constexpr int kLooseSteps = 8;
     void LooseBounds(btCollisionObject* o, const btVector3& stepMotion) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
@@ -825,11 +836,12 @@ struct PhysicsWorld::Impl {
         LooseBounds(a.body.get(), motion);
         a.lastPosition = p;
         a.lastRotation = q;
+        a.poseVersion = t->poseVersion();
         a.posed = true;
         a.rb->StoreState(FromBt(v + w.cross(com.getOrigin() - centre)), FromBt(w));
         for (ColliderRec* r : a.triggers) {
             if (!r->object) continue;
-            r->object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(a.com)) * r->inBody);
+            PoseOnBody(*r, a.body->getWorldTransform());
             LooseBounds(r->object.get(), motion);
         }
     }
@@ -963,6 +975,7 @@ struct PhysicsWorld::Impl {
     std::vector<WeldPart> weldParts;
     bool bodyObjectsStale = true;
     bool topologyDirty = true;
+    std::uint64_t syncedStamp = 0;  // the newest transform stamp when the last sync began
     int syncedFrame = -1;
     std::uint64_t syncedFixedStep = ~std::uint64_t(0);
     float lastDt = 0.02f;
@@ -1151,17 +1164,24 @@ struct Syncer {
     PhysicsWorld::Impl& im;
 
     void Topology() {
-        // Colliders find their body and rebuild edited shapes.
-        const auto& bodyObjects = im.SortedBodyObjects();
+        // Colliders find their body and rebuild edited shapes. The body a collider belongs to changes only with the
+        // registrations and the hierarchy, and its scale only with a scale or a parent: with neither changed since
+        // the last sync every collider keeps its body and only its own fields are compared.
+        const std::uint64_t seen = im.syncedStamp;
+        im.syncedStamp = Transform::latestStamp();
+        const bool regroup = im.topologyDirty || Transform::lastParentChange() > seen;
+        const bool rescale = regroup || Transform::lastScaleChange() > seen;
         for (auto& up : im.colliders) {
             ColliderRec& r = *up;
-            BodyRec* want = im.DesiredBody(r, bodyObjects);
+            BodyRec* want = regroup || !r.built ? im.DesiredBody(r, im.SortedBodyObjects()) : r.body;
             const bool dynamicOwner = want != nullptr && !want->rb->isKinematic;
-            const bool reshaped = im.ShapeChanged(r, dynamicOwner);
+            const bool reshaped = im.ShapeChanged(r, dynamicOwner, rescale);
             if (want == r.body && !reshaped && r.built) continue;
             im.Detach(r);
             if (reshaped || !r.built) im.BuildShape(r, dynamicOwner);
             im.Attach(r, want);
+            r.posedOnBody = false;  // a new object, or a new place in its body
+            r.inBodyStamp = 0;
         }
         for (auto& b : im.bodies) {
             const Rigidbody* rb = b->rb;
@@ -1207,6 +1227,19 @@ struct Syncer {
         }
     }
 
+    // The newest local stamp on the way from a transform up to an ancestor (not the ancestor's own).
+    static std::uint64_t NewestStampBelow(const Transform* t, const Transform* ancestor) {
+        std::uint64_t newest = 0;
+        for (; t != nullptr && t != ancestor; t = t->parent())
+            newest = std::max(newest, t->localStamp());
+        return newest;
+    }
+
+    static bool SameFrame(const btTransform& a, const btTransform& b) {
+        return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
+               a.getBasis()[2] == b.getBasis()[2] && a.getOrigin() == b.getOrigin();
+    }
+
     static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q) {
         return ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     }
@@ -1220,9 +1253,13 @@ struct Syncer {
             Vector3 mp;
             Quaternion mq;
             if (rb->TakeMove(mp, mq)) t->SetPositionAndRotation(mp, mq);
+            if (b.posed && t->poseVersion() == b.poseVersion) continue;
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
-            if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) continue;
+            if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) {
+                b.poseVersion = t->poseVersion();
+                continue;
+            }
             if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
                 !std::isfinite(q.w)) {
                 // Reported once; the body stays where the simulation had it.
@@ -1243,25 +1280,30 @@ struct Syncer {
                 im.world.updateSingleAabb(b.body.get());
             b.lastPosition = p;
             b.lastRotation = q;
+            b.poseVersion = t->poseVersion();
             b.posed = true;
         }
         for (auto& up : im.colliders) {
             ColliderRec& r = *up;
             if (!r.object) continue;
             if (r.body != nullptr) {
-                if (!r.body->inWorld) continue;
-                const btTransform com = r.body->body->getWorldTransform();
-                r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(r.body->com)) *
-                                            r.inBody);
-                if (r.body->weldedTo != nullptr)
+                // Where its body is: already there when the body has not moved since (the step places them).
+                const BodyRec& b = *r.body;
+                if (!b.inWorld) continue;
+                const btTransform& com = b.body->getWorldTransform();
+                if (r.posedOnBody && r.posedGeneration == b.generation && SameFrame(com, r.posedFrom)) continue;
+                PhysicsWorld::Impl::PoseOnBody(r, com);
+                if (b.weldedTo != nullptr)
                     im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
                 else
                     im.world.updateSingleAabb(r.object.get());
                 continue;
             }
             const Transform* t = r.collider->transform();
+            if (r.posed && t->poseVersion() == r.poseVersion) continue;
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
+            r.poseVersion = t->poseVersion();
             if (r.posed && detail::Same(p, r.lastPosition) && detail::Same(q, r.lastRotation)) continue;
             r.object->setWorldTransform(PhysicsWorld::Impl::ShapeWorld(r));
             im.world.updateSingleAabb(r.object.get());
@@ -1269,15 +1311,25 @@ struct Syncer {
             r.lastRotation = q;
             r.posed = true;
         }
-        // Children moved inside their body (gear legs, doors) move their compound child.
+        // Children moved inside their body (gear legs, doors) move their compound child. Only a change of a
+        // transform between the collider and its body, or of a scale anywhere, can move one.
+        const std::uint64_t scaled = Transform::lastScaleChange();
         for (auto& up : im.bodies) {
             BodyRec& b = *up;
             if (!b.inWorld || b.solids.empty()) continue;
             const Transform* t = b.rb->transform();
-            const btTransform inv = ToBt(t->position(), t->rotation()).inverse();
             bool moved = false;
+            bool framed = false;
+            btTransform inv;
             for (ColliderRec* r : b.solids) {
                 if (r->childIndex < 0) continue;
+                const std::uint64_t newest = std::max(scaled, NewestStampBelow(r->collider->transform(), t));
+                if (newest <= r->inBodyStamp) continue;
+                r->inBodyStamp = newest;
+                if (!framed) {
+                    inv = ToBt(t->position(), t->rotation()).inverse();
+                    framed = true;
+                }
                 btTransform now = inv * PhysicsWorld::Impl::ShapeWorld(*r);
                 if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
                     std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >
@@ -1733,6 +1785,7 @@ void PhysicsWorld::FixedStep(float dt) {
         t->SetPositionAndRotation(p, q);
         b.lastPosition = t->position();
         b.lastRotation = t->rotation();
+        b.poseVersion = t->poseVersion();
         if (b.welds.empty()) {
             rb->StoreState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
         } else {
@@ -1746,7 +1799,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
-            r->object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r->inBody);
+            Impl::PoseOnBody(*r, com);
             im.world.updateSingleAabb(r->object.get());
         }
     }
