@@ -335,7 +335,7 @@ struct PhysicsWorld::Impl {
 
     // The collider's fields are plain ones, compared with what the shape was built from; its scale only when a
     // scale or a parent changed somewhere since the last look (scaleMayDiffer).
-    bool ShapeChanged(const ColliderRec& r, bool onDynamicBody, bool scaleMayDiffer) const {
+    bool ShapeChanged(const ColliderRec& r, const BodyRec* owner, bool scaleMayDiffer) const {
         if (!r.built) return true;
         const Collider* c = r.collider;
         if (c->isTrigger != r.trigger) return true;
@@ -344,10 +344,11 @@ struct PhysicsWorld::Impl {
         if (scaleMayDiffer && !Same(AbsScale(c->transform()->lossyScale()), r.scale)) return true;
         // A triangle mesh becomes its hull on a moving body.
         if (d.kind == ShapeDesc::Kind::TriangleMesh && r.shape &&
-            (r.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) != onDynamicBody)
+            (r.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) != MovesWith(owner))
             return true;
         return false;
     }
+    static bool MovesWith(const BodyRec* owner) { return owner != nullptr && !owner->rb->isKinematic; }
     static bool Same(const Vector3& a, const Vector3& b) { return detail::Same(a, b); }
 
     // World frame of a collider's shape.
@@ -1171,14 +1172,17 @@ struct Syncer {
         im.syncedStamp = Transform::latestStamp();
         const bool regroup = im.topologyDirty || Transform::lastParentChange() > seen;
         const bool rescale = regroup || Transform::lastScaleChange() > seen;
-        for (auto& up : im.colliders) {
-            ColliderRec& r = *up;
+        auto& colliders = im.colliders;
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            // A pass over every collider is bound by memory: fetch the records and the components ahead.
+            if (i + 4 < colliders.size()) __builtin_prefetch(colliders[i + 4].get());
+            if (i + 2 < colliders.size()) __builtin_prefetch(colliders[i + 2]->collider);
+            ColliderRec& r = *colliders[i];
             BodyRec* want = regroup || !r.built ? im.DesiredBody(r, im.SortedBodyObjects()) : r.body;
-            const bool dynamicOwner = want != nullptr && !want->rb->isKinematic;
-            const bool reshaped = im.ShapeChanged(r, dynamicOwner, rescale);
+            const bool reshaped = im.ShapeChanged(r, want, rescale);
             if (want == r.body && !reshaped && r.built) continue;
             im.Detach(r);
-            if (reshaped || !r.built) im.BuildShape(r, dynamicOwner);
+            if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
             im.Attach(r, want);
             r.posedOnBody = false;  // a new object, or a new place in its body
             r.inBodyStamp = 0;
@@ -1681,6 +1685,8 @@ void PhysicsWorld::FixedStep(float dt) {
         sweptBounds(*up, m.min, m.max);
         movers.push_back(m);
     }
+    std::vector<ColliderRec*> parts;
+    std::vector<const Mover*> near;
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
         if (!sweeps(b)) continue;
@@ -1696,12 +1702,17 @@ void PhysicsWorld::FixedStep(float dt) {
         const btTransform fromCom = b.preStep;
         btTransform toCom = after;
         toCom.setOrigin(after.getOrigin() + dir * btScalar(extra));
-        std::vector<ColliderRec*> parts(b.solids);
+        parts.assign(b.solids.begin(), b.solids.end());
         parts.insert(parts.end(), b.triggers.begin(), b.triggers.end());
         const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
         btVector3 selfMin, selfMax;
         sweptBounds(b, selfMin, selfMax);
         const bool selfTiny = tiny(b);
+        // The moving bodies in reach of this one's whole sweep, once for all its parts.
+        near.clear();
+        for (const Mover& m : movers)
+            if (m.body != &b && !(selfTiny && m.tiny) && TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max))
+                near.push_back(&m);
         float stopAt = length;  // distance along the motion where a continuous body must stop
         Vector3 stopNormal;
         for (ColliderRec* r : parts) {
@@ -1715,9 +1726,8 @@ void PhysicsWorld::FixedStep(float dt) {
             im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
-            for (const Mover& m : movers) {
-                BodyRec& o = *m.body;
-                if (&o == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max)) continue;
+            for (const Mover* m : near) {
+                BodyRec& o = *m->body;
                 if (!im.ObjectsMayTouch(r->object ? r->object.get() : b.body.get(), o.body.get())) continue;
                 btTransform relFrom = partFrom;
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
