@@ -1175,8 +1175,17 @@ struct Syncer {
         auto& colliders = im.colliders;
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             // A pass over every collider is bound by memory: fetch the records and the components ahead.
-            if (i + 4 < colliders.size()) __builtin_prefetch(colliders[i + 4].get());
-            if (i + 2 < colliders.size()) __builtin_prefetch(colliders[i + 2]->collider);
+            // Both records and components span two cache lines.
+            if (i + 8 < colliders.size()) {
+                const char* next = reinterpret_cast<const char*>(colliders[i + 8].get());
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+            }
+            if (i + 4 < colliders.size()) {
+                const char* next = reinterpret_cast<const char*>(colliders[i + 4]->collider);
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+            }
             ColliderRec& r = *colliders[i];
             BodyRec* want = regroup || !r.built ? im.DesiredBody(r, im.SortedBodyObjects()) : r.body;
             const bool reshaped = im.ShapeChanged(r, want, rescale);
