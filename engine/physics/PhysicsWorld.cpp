@@ -1194,7 +1194,6 @@ struct Syncer {
             if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
             im.Attach(r, want);
             r.posedOnBody = false;  // a new object, or a new place in its body
-            r.inBodyStamp = 0;
         }
         for (auto& b : im.bodies) {
             const Rigidbody* rb = b->rb;
@@ -1238,14 +1237,6 @@ struct Syncer {
             if (stale) im.DropConstraint(*j);
             if (!j->constraint) im.BuildJoint(*j);
         }
-    }
-
-    // The newest local stamp on the way from a transform up to an ancestor (not the ancestor's own).
-    static std::uint64_t NewestStampBelow(const Transform* t, const Transform* ancestor) {
-        std::uint64_t newest = 0;
-        for (; t != nullptr && t != ancestor; t = t->parent())
-            newest = std::max(newest, t->localStamp());
-        return newest;
     }
 
     static bool SameFrame(const btTransform& a, const btTransform& b) {
@@ -1324,25 +1315,15 @@ struct Syncer {
             r.lastRotation = q;
             r.posed = true;
         }
-        // Children moved inside their body (gear legs, doors) move their compound child. Only a change of a
-        // transform between the collider and its body, or of a scale anywhere, can move one.
-        const std::uint64_t scaled = Transform::lastScaleChange();
+        // Children moved inside their body (gear legs, doors) move their compound child.
         for (auto& up : im.bodies) {
             BodyRec& b = *up;
             if (!b.inWorld || b.solids.empty()) continue;
             const Transform* t = b.rb->transform();
+            const btTransform inv = ToBt(t->position(), t->rotation()).inverse();
             bool moved = false;
-            bool framed = false;
-            btTransform inv;
             for (ColliderRec* r : b.solids) {
                 if (r->childIndex < 0) continue;
-                const std::uint64_t newest = std::max(scaled, NewestStampBelow(r->collider->transform(), t));
-                if (newest <= r->inBodyStamp) continue;
-                r->inBodyStamp = newest;
-                if (!framed) {
-                    inv = ToBt(t->position(), t->rotation()).inverse();
-                    framed = true;
-                }
                 btTransform now = inv * PhysicsWorld::Impl::ShapeWorld(*r);
                 if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
                     std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >

@@ -82,12 +82,10 @@ struct ColliderRec {
     Quaternion lastRotation;
     std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
     bool posed = false;
-    // On a body: the body frame and generation the object was last posed from, and the newest transform stamp
-    // between the collider and its body when inBody was last checked.
+    // On a body: the body frame and generation the object was last posed from.
     btTransform posedFrom = btTransform::getIdentity();
     int posedGeneration = -1;
     bool posedOnBody = false;
-    std::uint64_t inBodyStamp = 0;
 };
 
 struct BodyRec {
