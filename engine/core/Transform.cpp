@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -9,8 +10,42 @@
 
 namespace sortie::engine {
 
+namespace {
+// Worlds may live on several threads (a server and its clients in one process).
+std::atomic<std::uint64_t> gStamps{0};
+std::atomic<std::uint64_t> gParentChange{0};
+std::atomic<std::uint64_t> gScaleChange{0};
+
+std::uint64_t NextStamp() {
+    return gStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// Never back: another thread may store an older stamp after a newer one was stored.
+void Raise(std::atomic<std::uint64_t>& last, std::uint64_t stamp) {
+    std::uint64_t seen = last.load(std::memory_order_relaxed);
+    while (seen < stamp && !last.compare_exchange_weak(seen, stamp, std::memory_order_relaxed)) {
+    }
+}
+}  // namespace
+
+std::uint64_t Transform::latestStamp() {
+    return gStamps.load(std::memory_order_relaxed);
+}
+std::uint64_t Transform::lastParentChange() {
+    return gParentChange.load(std::memory_order_relaxed);
+}
+std::uint64_t Transform::lastScaleChange() {
+    return gScaleChange.load(std::memory_order_relaxed);
+}
+
+void Transform::LocalChanged() {
+    localStamp_ = NextStamp();
+    Invalidate();
+}
+
 void Transform::Invalidate() {
     hasChanged = true;
+    ++poseVersion_;
     // A dirty transform's descendants are all dirty already (recomputing a child recomputes its parents first).
     if (dirty_) return;
     dirty_ = true;
@@ -36,18 +71,19 @@ void Transform::Refresh() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
     hasEulerHint_ = false;
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    Invalidate();
+    LocalChanged();
+    Raise(gScaleChange, localStamp_);
 }
 
 Vector3 Transform::localEulerAngles() const {
@@ -66,7 +102,7 @@ void Transform::SetLocalEulerAngles(const Vector3& e) {
     localRotation_ = Quaternion::Euler(e);
     eulerHint_ = Vector3(WrapAngle(e.x), WrapAngle(e.y), WrapAngle(e.z));
     hasEulerHint_ = true;
-    Invalidate();
+    LocalChanged();
 }
 
 Vector3 Transform::position() const {
@@ -91,13 +127,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
     hasEulerHint_ = false;
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -164,7 +200,10 @@ void Transform::LinkParent(Transform* parent, int index) {
         parent->children_.insert(parent->children_.begin() + index, this);
     }
     dirty_ = false;  // force the walk below to reach every descendant
-    Invalidate();
+    LocalChanged();
+    // A new parent changes the scale inherited from above as well.
+    Raise(gParentChange, localStamp_);
+    Raise(gScaleChange, localStamp_);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -185,7 +224,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale_ = Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
         hasEulerHint_ = false;
-        Invalidate();
+        LocalChanged();
+        Raise(gScaleChange, localStamp_);
     }
     GameObject* go = gameObject();
     if (parent != nullptr && parent->gameObject()->scene() != go->scene())

@@ -426,19 +426,22 @@ struct PhysicsWorld::Impl {
         r.shapeOffset.setOrigin(ToBt(Vector3::Scale(d.center, s)));
     }
 
-    bool ShapeChanged(const ColliderRec& r, bool onDynamicBody) const {
+    // The collider's fields are plain ones, compared with what the shape was built from; its scale only when a
+    // scale or a parent changed somewhere since the last look (scaleMayDiffer).
+    bool ShapeChanged(const ColliderRec& r, const BodyRec* owner, bool scaleMayDiffer) const {
         if (!r.built) return true;
         const Collider* c = r.collider;
         if (c->isTrigger != r.trigger) return true;
         ShapeDesc d = c->Describe();
         if (!(d == r.desc)) return true;
-        if (!Same(AbsScale(c->transform()->lossyScale()), r.scale)) return true;
+        if (scaleMayDiffer && !Same(AbsScale(c->transform()->lossyScale()), r.scale)) return true;
         // A triangle mesh becomes its hull on a moving body.
         if (d.kind == ShapeDesc::Kind::TriangleMesh && r.shape &&
-            (r.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) != onDynamicBody)
+            (r.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) != MovesWith(owner))
             return true;
         return false;
     }
+    static bool MovesWith(const BodyRec* owner) { return owner != nullptr && !owner->rb->isKinematic; }
     static bool Same(const Vector3& a, const Vector3& b) { return detail::Same(a, b); }
 
     // World frame of a collider's shape.
@@ -984,6 +987,15 @@ struct PhysicsWorld::Impl {
     // A welded body and its triggers meet nothing: only queries read their broadphase boxes, which need only hold
     // them. A box reaches kLooseSteps steps ahead along the motion and changes once the body has left it, not at
     // every step, which spares the broadphase a re-insert and a search for pairs each time.
+    // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
+    static void PoseOnBody(ColliderRec& r, const btTransform& com) {
+        const BodyRec& b = *r.body;
+        r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r.inBody);
+        r.posedFrom = com;
+        r.posedGeneration = b.generation;
+        r.posedOnBody = true;
+    }
+
     static constexpr int kLooseSteps = 8;
     void LooseBounds(btCollisionObject* o, const btVector3& stepMotion) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
@@ -1020,11 +1032,12 @@ struct PhysicsWorld::Impl {
         LooseBounds(a.body.get(), motion);
         a.lastPosition = p;
         a.lastRotation = q;
+        a.poseVersion = t->poseVersion();
         a.posed = true;
         a.rb->StoreState(FromBt(v + w.cross(com.getOrigin() - centre)), FromBt(w));
         for (ColliderRec* r : a.triggers) {
             if (!r->object) continue;
-            r->object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(a.com)) * r->inBody);
+            PoseOnBody(*r, a.body->getWorldTransform());
             LooseBounds(r->object.get(), motion);
         }
     }
@@ -1168,6 +1181,7 @@ struct PhysicsWorld::Impl {
     std::vector<WeldPart> weldParts;
     bool bodyObjectsStale = true;
     bool topologyDirty = true;
+    std::uint64_t syncedStamp = 0;  // the newest transform stamp when the last sync began
     int syncedFrame = -1;
     std::uint64_t syncedFixedStep = ~std::uint64_t(0);
     float lastDt = 0.02f;
@@ -1359,17 +1373,35 @@ struct Syncer {
     PhysicsWorld::Impl& im;
 
     void Topology() {
-        // Colliders find their body and rebuild edited shapes.
-        const auto& bodyObjects = im.SortedBodyObjects();
-        for (auto& up : im.colliders) {
-            ColliderRec& r = *up;
-            BodyRec* want = im.DesiredBody(r, bodyObjects);
-            const bool dynamicOwner = want != nullptr && !want->rb->isKinematic;
-            const bool reshaped = im.ShapeChanged(r, dynamicOwner);
+        // Colliders find their body and rebuild edited shapes. The body a collider belongs to changes only with the
+        // registrations and the hierarchy, and its scale only with a scale or a parent: with neither changed since
+        // the last sync every collider keeps its body and only its own fields are compared.
+        const std::uint64_t seen = im.syncedStamp;
+        im.syncedStamp = Transform::latestStamp();
+        const bool regroup = im.topologyDirty || Transform::lastParentChange() > seen;
+        const bool rescale = regroup || Transform::lastScaleChange() > seen;
+        auto& colliders = im.colliders;
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            // A pass over every collider is bound by memory: fetch the records and the components ahead.
+            // Both records and components span two cache lines.
+            if (i + 8 < colliders.size()) {
+                const char* next = reinterpret_cast<const char*>(colliders[i + 8].get());
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+            }
+            if (i + 4 < colliders.size()) {
+                const char* next = reinterpret_cast<const char*>(colliders[i + 4]->collider);
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+            }
+            ColliderRec& r = *colliders[i];
+            BodyRec* want = regroup || !r.built ? im.DesiredBody(r, im.SortedBodyObjects()) : r.body;
+            const bool reshaped = im.ShapeChanged(r, want, rescale);
             if (want == r.body && !reshaped && r.built) continue;
             im.Detach(r);
-            if (reshaped || !r.built) im.BuildShape(r, dynamicOwner);
+            if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
             im.Attach(r, want);
+            r.posedOnBody = false;  // a new object, or a new place in its body
         }
         for (auto& b : im.bodies) {
             const Rigidbody* rb = b->rb;
@@ -1415,6 +1447,11 @@ struct Syncer {
         }
     }
 
+    static bool SameFrame(const btTransform& a, const btTransform& b) {
+        return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
+               a.getBasis()[2] == b.getBasis()[2] && a.getOrigin() == b.getOrigin();
+    }
+
     static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q) {
         return ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     }
@@ -1428,9 +1465,13 @@ struct Syncer {
             Vector3 mp;
             Quaternion mq;
             if (rb->TakeMove(mp, mq)) t->SetPositionAndRotation(mp, mq);
+            if (b.posed && t->poseVersion() == b.poseVersion) continue;
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
-            if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) continue;
+            if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) {
+                b.poseVersion = t->poseVersion();
+                continue;
+            }
             if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
                 !std::isfinite(q.w)) {
                 // Reported once; the body stays where the simulation had it.
@@ -1452,25 +1493,30 @@ struct Syncer {
                 im.world.updateSingleAabb(b.body.get());
             b.lastPosition = p;
             b.lastRotation = q;
+            b.poseVersion = t->poseVersion();
             b.posed = true;
         }
         for (auto& up : im.colliders) {
             ColliderRec& r = *up;
             if (!r.object) continue;
             if (r.body != nullptr) {
-                if (!r.body->inWorld) continue;
-                const btTransform com = r.body->body->getWorldTransform();
-                r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(r.body->com)) *
-                                            r.inBody);
-                if (r.body->weldedTo != nullptr)
+                // Where its body is: already there when the body has not moved since (the step places them).
+                const BodyRec& b = *r.body;
+                if (!b.inWorld) continue;
+                const btTransform& com = b.body->getWorldTransform();
+                if (r.posedOnBody && r.posedGeneration == b.generation && SameFrame(com, r.posedFrom)) continue;
+                PhysicsWorld::Impl::PoseOnBody(r, com);
+                if (b.weldedTo != nullptr)
                     im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
                 else
                     im.world.updateSingleAabb(r.object.get());
                 continue;
             }
             const Transform* t = r.collider->transform();
+            if (r.posed && t->poseVersion() == r.poseVersion) continue;
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
+            r.poseVersion = t->poseVersion();
             if (r.posed && detail::Same(p, r.lastPosition) && detail::Same(q, r.lastRotation)) continue;
             r.object->setWorldTransform(PhysicsWorld::Impl::ShapeWorld(r));
             im.world.updateSingleAabb(r.object.get());
@@ -1853,6 +1899,8 @@ void PhysicsWorld::FixedStep(float dt) {
         sweptBounds(*up, m.min, m.max);
         movers.push_back(m);
     }
+    std::vector<ColliderRec*> parts;
+    std::vector<const Mover*> near;
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
         if (!sweeps(b)) continue;
@@ -1868,12 +1916,17 @@ void PhysicsWorld::FixedStep(float dt) {
         const btTransform fromCom = b.preStep;
         btTransform toCom = after;
         toCom.setOrigin(after.getOrigin() + dir * btScalar(extra));
-        std::vector<ColliderRec*> parts(b.solids);
+        parts.assign(b.solids.begin(), b.solids.end());
         parts.insert(parts.end(), b.triggers.begin(), b.triggers.end());
         const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
         btVector3 selfMin, selfMax;
         sweptBounds(b, selfMin, selfMax);
         const bool selfTiny = tiny(b);
+        // The moving bodies in reach of this one's whole sweep, once for all its parts.
+        near.clear();
+        for (const Mover& m : movers)
+            if (m.body != &b && !(selfTiny && m.tiny) && TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max))
+                near.push_back(&m);
         float stopAt = length;  // distance along the motion where a continuous body must stop
         Vector3 stopNormal;
         for (ColliderRec* r : parts) {
@@ -1887,9 +1940,8 @@ void PhysicsWorld::FixedStep(float dt) {
             im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
-            for (const Mover& m : movers) {
-                BodyRec& o = *m.body;
-                if (&o == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max)) continue;
+            for (const Mover* m : near) {
+                BodyRec& o = *m->body;
                 if (!im.ObjectsMayTouch(r->object ? r->object.get() : b.body.get(), o.body.get())) continue;
                 btTransform relFrom = partFrom;
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
@@ -1957,6 +2009,7 @@ void PhysicsWorld::FixedStep(float dt) {
         t->SetPositionAndRotation(p, q);
         b.lastPosition = t->position();
         b.lastRotation = t->rotation();
+        b.poseVersion = t->poseVersion();
         if (b.welds.empty()) {
             rb->StoreState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
         } else {
@@ -1970,7 +2023,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
-            r->object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r->inBody);
+            Impl::PoseOnBody(*r, com);
             im.world.updateSingleAabb(r->object.get());
         }
     }

@@ -80,7 +80,12 @@ struct ColliderRec {
     btTransform inBody = btTransform::getIdentity();  // shape frame relative to the body's frame (not its COM)
     Vector3 lastPosition;
     Quaternion lastRotation;
+    std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
     bool posed = false;
+    // On a body: the body frame and generation the object was last posed from.
+    btTransform posedFrom = btTransform::getIdentity();
+    int posedGeneration = -1;
+    bool posedOnBody = false;
 };
 
 struct BodyRec {
@@ -102,6 +107,7 @@ struct BodyRec {
     Vector3 com;  // the centre of mass in use, body space
     Vector3 lastPosition;
     Quaternion lastRotation;
+    std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
     bool posed = false;
     bool reportedBadPose = false;
     float boundRadius = 0.0f;  // smallest half extent among its solids, for the sweeps

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "engine/math/Mathf.h"
 #include "tests/support/EngineTest.h"
 
@@ -222,6 +227,96 @@ TEST_F(Tree, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_TRUE(p->gameObject()->activeInHierarchy());
     EXPECT_THAT(journal.Texts(), ElementsAre("Pod.OnDisable", "Pod.OnEnable"));
 }
+
+// Caches of poses watch these counters: a missed change leaves the simulation with a stale pose.
+struct Nodes {
+    Transform *root, *wing, *flap, *tail;
+};
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(const Nodes&)> change;
+    bool flapPoseMoves;     // the flap's world pose may have changed
+    bool flapLocalStamped;  // the flap's own local values or parent changed
+    bool wingLocalStamped;  // the wing's
+    bool parentChange;      // a parent changed somewhere
+    bool scaleChange;       // a scale (or a parent) changed somewhere
+};
+
+class ChangeCounters : public Tree, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeCounters, MoveWithWhatCanChangeAPose) {
+    const ChangeCase& c = GetParam();
+    // Read the flap after moving its root twice unread: the second move finds it dirty already.
+    root->SetLocalPosition({1, 0, 0});
+    root->SetLocalPosition({2, 0, 0});
+    (void)flap->position();
+    const std::uint64_t pose = flap->poseVersion();
+    const std::uint64_t flapStamp = flap->localStamp(), wingStamp = wing->localStamp();
+    const std::uint64_t parents = Transform::lastParentChange(), scales = Transform::lastScaleChange();
+    const std::uint64_t latest = Transform::latestStamp();
+    c.change({root, wing, flap, tail});
+    EXPECT_EQ(flap->poseVersion() != pose, c.flapPoseMoves);
+    EXPECT_EQ(flap->localStamp() > flapStamp, c.flapLocalStamped);
+    EXPECT_EQ(wing->localStamp() > wingStamp, c.wingLocalStamped);
+    EXPECT_EQ(Transform::lastParentChange() > parents, c.parentChange);
+    EXPECT_EQ(Transform::lastScaleChange() > scales, c.scaleChange);
+    if (c.flapLocalStamped) {
+        EXPECT_GT(flap->localStamp(), latest);
+    }
+    if (c.wingLocalStamped) {
+        EXPECT_GT(wing->localStamp(), latest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangeCounters,
+    ::testing::Values(
+        ChangeCase{"nothing", [](const Nodes&) {}, false, false, false, false, false},
+        ChangeCase{"read only", [](const Nodes& t) { (void)t.flap->rotation(); }, false, false, false, false, false},
+        ChangeCase{"root moved",
+                   [](const Nodes& t) {
+                       t.root->SetPosition({0, 5, 0});
+                   },
+                   true, false, false, false, false},
+        ChangeCase{"root moved twice",
+                   [](const Nodes& t) {
+                       t.root->SetPosition({0, 5, 0});
+                       t.root->SetRotation(Quaternion::Euler(0, 30, 0));
+                   },
+                   true, false, false, false, false},
+        ChangeCase{"wing turned",
+                   [](const Nodes& t) {
+                       t.wing->SetLocalEulerAngles({0, 0, 10});
+                   },
+                   true, false, true, false, false},
+        ChangeCase{"flap moved",
+                   [](const Nodes& t) {
+                       t.flap->SetLocalPosition({0, 1, 0});
+                   },
+                   true, true, false, false, false},
+        ChangeCase{"flap turned in the world", [](const Nodes& t) { t.flap->SetRotation(Quaternion::Euler(5, 0, 0)); },
+                   true, true, false, false, false},
+        ChangeCase{"wing scaled",
+                   [](const Nodes& t) {
+                       t.wing->SetLocalScale({2, 1, 1});
+                   },
+                   true, false, true, false, true},
+        ChangeCase{"flap moved to the tail", [](const Nodes& t) { t.flap->SetParent(t.tail); }, true, true, false, true,
+                   true},
+        ChangeCase{"flap moved to the tail keeping its local pose",
+                   [](const Nodes& t) { t.flap->SetParent(t.tail, false); }, true, true, false, true, true},
+        ChangeCase{"tail moved",
+                   [](const Nodes& t) {
+                       t.tail->SetPosition({0, 0, -9});
+                   },
+                   false, false, false, false, false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace sortie::engine
