@@ -192,6 +192,7 @@ void Animation::Bind(AnimationState& s) {
     s.bound_.clear();
     s.drivesFloats_ = false;
     s.memo_ = {};
+    ++binds_;
     if (s.clip_) {
         s.bound_.resize(s.clip_->curves.size());
         for (std::size_t i = 0; i < s.clip_->curves.size(); ++i) {
@@ -258,25 +259,31 @@ bool AnimationState::SameInputs() const {
 void Animation::MarkResting(const std::vector<AnimationState*>& posed) {
     // A state shares nothing when no other posed state drives the same transform in the same kind: the mixer then
     // writes its transforms from its own values and what they held alone.
-    drivenBy_.clear();
-    for (AnimationState* s : posed)
-        for (const detail::BoundChannel& ch : s->bound_)
-            if (const Transform* t = ch.target.get(); t != nullptr && ch.kind != Kind::Float)
-                drivenBy_.push_back({{t, static_cast<int>(ch.kind)}, s});
-    std::sort(drivenBy_.begin(), drivenBy_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (AnimationState* s : posed)
-        s->exclusive_ = true;
-    for (std::size_t i = 0; i + 1 < drivenBy_.size(); ++i)
-        if (drivenBy_[i].first == drivenBy_[i + 1].first && drivenBy_[i].second != drivenBy_[i + 1].second)
-            drivenBy_[i].second->exclusive_ = drivenBy_[i + 1].second->exclusive_ = false;
+    // Only a new set of posed states or a new binding can make a state share; a target destroyed since only
+    // shares less, which errs on the side of posing.
+    if (posed != exclusiveFor_ || binds_ != exclusiveBinds_) {
+        exclusiveFor_ = posed;
+        exclusiveBinds_ = binds_;
+        drivenBy_.clear();
+        for (AnimationState* s : posed)
+            for (const detail::BoundChannel& ch : s->bound_)
+                if (const Transform* t = ch.target.get(); t != nullptr && ch.kind != Kind::Float)
+                    drivenBy_.push_back({{t, static_cast<int>(ch.kind)}, s});
+        std::sort(drivenBy_.begin(), drivenBy_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (AnimationState* s : posed)
+            s->exclusive_ = true;
+        for (std::size_t i = 0; i + 1 < drivenBy_.size(); ++i)
+            if (drivenBy_[i].first == drivenBy_[i + 1].first && drivenBy_[i].second != drivenBy_[i + 1].second)
+                drivenBy_[i].second->exclusive_ = drivenBy_[i + 1].second->exclusive_ = false;
+    }
     for (AnimationState* s : posed) {
-        const AnimationState::PoseMemo& m = s->memo_;
+        // Whether its parts still hold what it left matters only when its inputs are the last pose's.
         s->holds_ = false;
-        if (m.valid) {
+        if (s->exclusive_ && !s->drivesFloats_ && s->SameInputs()) {
             Driven(s->bound_, scratch_);
-            s->holds_ = scratch_ == m.left;
+            s->holds_ = scratch_ == s->memo_.left;
         }
-        s->skip_ = m.stable && s->SameInputs() && s->exclusive_ && s->holds_ && !s->drivesFloats_;
+        s->skip_ = s->holds_ && s->memo_.stable;
     }
 }
 
@@ -285,9 +292,8 @@ void Animation::Remember(const std::vector<AnimationState*>& posed) {
         if (s->skip_) continue;
         AnimationState::PoseMemo& m = s->memo_;
         Driven(s->bound_, scratch_);
-        const bool sameInputs = s->SameInputs();
-        // Stable: posed alone with the same inputs from what the last pose left, it left exactly that again.
-        m.stable = sameInputs && s->holds_ && s->exclusive_ && !s->drivesFloats_ && scratch_ == m.left;
+        // Stable: posed alone with the same inputs from what the last pose left (holds_), it left exactly that again.
+        m.stable = s->holds_ && scratch_ == m.left;
         m.valid = true;
         m.time = s->poseTime_;
         m.weight = s->weight;

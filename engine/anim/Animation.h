@@ -141,6 +141,9 @@ private:
     std::vector<AnimationState*> posed_;  // this pose's states, kept for its storage
     std::vector<std::pair<std::pair<const Transform*, int>, AnimationState*>> drivenBy_;
     std::vector<detail::PoseSnapshot> scratch_;
+    std::vector<AnimationState*> exclusiveFor_;  // the posed states the exclusive_ flags were worked out for
+    unsigned binds_ = 0;                         // bindings made, so that a new one is noticed
+    unsigned exclusiveBinds_ = ~0u;
     std::vector<detail::PoseMixer::FloatOut> floats_;
     std::vector<std::pair<std::string, float>> channels_;
 };
