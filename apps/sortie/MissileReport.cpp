@@ -19,6 +19,42 @@ std::string MissileName(const engine::GameObject& go) {
     if (name.size() > 3 && name.compare(0, 3, "AIM") == 0 && name[3] != '-') return "AIM-" + name.substr(3);
     return name;
 }
+
+bool Under(const engine::Transform* t, const engine::Transform* root) {
+    for (; t != nullptr; t = t->parent())
+        if (t == root) return true;
+    return false;
+}
+
+// The seeker of the selected station's next missile, the one the cockpit display keeps searching: of the player's
+// searching, unfired heat missiles the last in the tree's order. The world's index of the type finds the few
+// candidates without walking the aircraft's tree each frame; the tree is walked only to order several.
+const HeatSeekMissileController* SearchingSeeker(engine::World& world, engine::GameObject& player) {
+    const auto searching = [](const HeatSeekMissileController* m) { return m->isAct && !m->fired; };
+    const HeatSeekMissileController* found = nullptr;
+    int candidates = 0;
+    for (const HeatSeekMissileController* m : world.FindObjectsOfType<HeatSeekMissileController>())
+        if (searching(m) && Under(m->transform(), player.transform())) {
+            found = m;
+            ++candidates;
+        }
+    if (candidates <= 1) return found;
+    for (const HeatSeekMissileController* m : player.GetComponentsInChildren<HeatSeekMissileController>())
+        if (searching(m)) found = m;
+    return found;
+}
+
+// The player's radar: the first in the tree's order, found the same way.
+const GenericRadarController* PlayerRadar(engine::World& world, engine::GameObject& player) {
+    const GenericRadarController* found = nullptr;
+    int candidates = 0;
+    for (const GenericRadarController* r : world.FindObjectsOfType<GenericRadarController>())
+        if (Under(r->transform(), player.transform())) {
+            found = r;
+            ++candidates;
+        }
+    return candidates <= 1 ? found : player.GetComponentInChildren<GenericRadarController>();
+}
 }  // namespace
 
 std::string MissileReport::UnitName(const engine::Transform* t) {
@@ -37,15 +73,12 @@ void MissileReport::Update() {
 void MissileReport::ReadLocks() {
     engine::GameObject* player = world_.FindWithTag("Player");
     if (player == nullptr) return;
-    // The seeker of the selected station's next missile: the one the cockpit display keeps searching.
-    const HeatSeekMissileController* seeker = nullptr;
-    for (const HeatSeekMissileController* m : player->GetComponentsInChildren<HeatSeekMissileController>())
-        if (m->isAct && !m->fired) seeker = m;
+    const HeatSeekMissileController* seeker = SearchingSeeker(world_, *player);
     const bool locked = seeker != nullptr && seeker->isLocked;
     if (locked && !seekerLocked_)
         AddLock(MissileName(*seeker->gameObject()) + " seeker on " + UnitName(seeker->tTarget.get()));
     seekerLocked_ = locked;
-    const GenericRadarController* radar = player->GetComponentInChildren<GenericRadarController>();
+    const GenericRadarController* radar = PlayerRadar(world_, *player);
     const bool tracking = radar != nullptr && radar->current_mode == GenericRadarController::RADAR_MODE::STT;
     if (tracking && !radarTracking_)
         AddLock(

@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Debug.h"
@@ -189,12 +190,116 @@ float Animation::GetChannel(std::string_view name, float fallback) const {
 void Animation::Bind(AnimationState& s) {
     if (s.isBound_) return;
     s.bound_.clear();
+    s.drivesFloats_ = false;
+    s.memo_ = {};
+    ++binds_;
     if (s.clip_) {
         s.bound_.resize(s.clip_->curves.size());
-        for (std::size_t i = 0; i < s.clip_->curves.size(); ++i)
+        for (std::size_t i = 0; i < s.clip_->curves.size(); ++i) {
             if (!detail::BindChannel(transform(), s.clip_->curves[i], s.bound_[i])) s.bound_[i].target = nullptr;
+            if (s.bound_[i].target && s.bound_[i].kind == detail::BoundChannel::Kind::Float) s.drivesFloats_ = true;
+        }
     }
     s.isBound_ = true;
+}
+
+bool detail::PoseSnapshot::operator==(const PoseSnapshot& o) const {
+    // Bits, not values: a pose that starts from -0 or from a NaN is not the pose that starts from 0.
+    return target == o.target && kind == o.kind && std::memcmp(values, o.values, sizeof values) == 0;
+}
+
+namespace {
+using Kind = detail::BoundChannel::Kind;
+
+// The readings a pose of (t, kind) starts from, which are all that it leaves.
+detail::PoseSnapshot Read(const Transform* t, Kind kind) {
+    detail::PoseSnapshot s;
+    s.target = t;
+    s.kind = kind;
+    auto put = [&s](int at, const Vector3& v) { s.values[at] = v.x, s.values[at + 1] = v.y, s.values[at + 2] = v.z; };
+    switch (kind) {
+        case Kind::Position:
+            put(0, t->localPosition());
+            break;
+        case Kind::Scale:
+            put(0, t->localScale());
+            break;
+        case Kind::Euler:
+            put(4, t->localEulerAngles());
+            [[fallthrough]];
+        default: {
+            const Quaternion q = t->localRotation();
+            s.values[0] = q.x, s.values[1] = q.y, s.values[2] = q.z, s.values[3] = q.w;
+            break;
+        }
+    }
+    return s;
+}
+
+// The (transform, kind) groups a state drives now, once each, in binding order.
+void Driven(const std::vector<detail::BoundChannel>& bound, std::vector<detail::PoseSnapshot>& out) {
+    out.clear();
+    for (const detail::BoundChannel& ch : bound) {
+        const Transform* t = ch.target.get();
+        if (t == nullptr || ch.kind == Kind::Float) continue;
+        bool seen = false;
+        for (const auto& o : out)
+            seen = seen || (o.target == t && o.kind == ch.kind);
+        if (!seen) out.push_back(Read(t, ch.kind));
+    }
+}
+}  // namespace
+
+bool AnimationState::SameInputs() const {
+    return memo_.valid && std::memcmp(&memo_.time, &poseTime_, sizeof(float)) == 0 &&
+           std::memcmp(&memo_.weight, &weight, sizeof(float)) == 0 &&
+           memo_.additive == (blendMode == AnimationBlendMode::Additive);
+}
+
+void Animation::MarkResting(const std::vector<AnimationState*>& posed) {
+    // A state shares nothing when no other posed state drives the same transform in the same kind: the mixer then
+    // writes its transforms from its own values and what they held alone.
+    // Only a new set of posed states or a new binding can make a state share; a target destroyed since only
+    // shares less, which errs on the side of posing.
+    if (posed != exclusiveFor_ || binds_ != exclusiveBinds_) {
+        exclusiveFor_ = posed;
+        exclusiveBinds_ = binds_;
+        drivenBy_.clear();
+        for (AnimationState* s : posed)
+            for (const detail::BoundChannel& ch : s->bound_)
+                if (const Transform* t = ch.target.get(); t != nullptr && ch.kind != Kind::Float)
+                    drivenBy_.push_back({{t, static_cast<int>(ch.kind)}, s});
+        std::sort(drivenBy_.begin(), drivenBy_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (AnimationState* s : posed)
+            s->exclusive_ = true;
+        for (std::size_t i = 0; i + 1 < drivenBy_.size(); ++i)
+            if (drivenBy_[i].first == drivenBy_[i + 1].first && drivenBy_[i].second != drivenBy_[i + 1].second)
+                drivenBy_[i].second->exclusive_ = drivenBy_[i + 1].second->exclusive_ = false;
+    }
+    for (AnimationState* s : posed) {
+        // Whether its parts still hold what it left matters only when its inputs are the last pose's.
+        s->holds_ = false;
+        if (s->exclusive_ && !s->drivesFloats_ && s->SameInputs()) {
+            Driven(s->bound_, scratch_);
+            s->holds_ = scratch_ == s->memo_.left;
+        }
+        s->skip_ = s->holds_ && s->memo_.stable;
+    }
+}
+
+void Animation::Remember(const std::vector<AnimationState*>& posed) {
+    for (AnimationState* s : posed) {
+        if (s->skip_) continue;
+        AnimationState::PoseMemo& m = s->memo_;
+        Driven(s->bound_, scratch_);
+        // Stable: posed alone with the same inputs from what the last pose left (holds_), it left exactly that again.
+        m.stable = s->holds_ && scratch_ == m.left;
+        m.valid = true;
+        m.time = s->poseTime_;
+        m.weight = s->weight;
+        m.additive = s->blendMode == AnimationBlendMode::Additive;
+        m.left.swap(scratch_);
+    }
 }
 
 void Animation::Advance(float dt) {
@@ -237,32 +342,41 @@ void Animation::Pose() {
     // Layers apply from the lowest up, each over what is below it by its weight: higher layers win.
     int lowest = 0, highest = 0;
     bool any = false;
-    for (const auto& sp : states_) {
-        if (!sp->enabled || sp->weight <= 0.0f || !sp->clip_) continue;
+    posed_.clear();
+    for (auto& sp : states_) {
+        if (!sp->enabled || sp->weight <= 0.0f || !sp->clip_) {
+            sp->memo_.valid = false;
+            continue;
+        }
         lowest = any ? std::min(lowest, sp->layer) : sp->layer;
         highest = any ? std::max(highest, sp->layer) : sp->layer;
         any = true;
+        AnimationState& s = *sp;
+        Bind(s);
+        const WrapMode mode = Resolve(s.wrapMode, s.clip_, wrapMode);
+        s.poseTime_ =
+            Clamps(mode) ? Mathf::Clamp(s.time, 0.0f, s.length()) : detail::WrapTime(s.time, s.length(), mode);
+        posed_.push_back(&s);
     }
     if (!any) return;
+    // A paused part (most of an aircraft's moving parts, most frames) would be posed where it already is.
+    MarkResting(posed_);
     for (int layer = lowest;; ++layer) {
         int next = highest + 1;  // the next layer in use above this one
         bool here = false;
         mixer_.Begin();
-        for (auto& sp : states_) {
+        for (AnimationState* sp : posed_) {
             AnimationState& s = *sp;
-            if (!s.enabled || s.weight <= 0.0f || !s.clip_) continue;
             if (s.layer > layer) next = std::min(next, s.layer);
             if (s.layer != layer) continue;
             here = true;
-            Bind(s);
-            const WrapMode mode = Resolve(s.wrapMode, s.clip_, wrapMode);
-            const float t =
-                Clamps(mode) ? Mathf::Clamp(s.time, 0.0f, s.length()) : detail::WrapTime(s.time, s.length(), mode);
+            if (s.skip_) continue;
             const bool additive = s.blendMode == AnimationBlendMode::Additive;
             for (std::size_t i = 0; i < s.bound_.size(); ++i) {
                 if (!s.bound_[i].target) continue;
                 const AnimationCurve& curve = s.clip_->curves[i].curve;
-                mixer_.Add(s.bound_[i], curve.Evaluate(t), s.weight, additive, additive ? curve.Evaluate(0.0f) : 0.0f);
+                mixer_.Add(s.bound_[i], curve.Evaluate(s.poseTime_), s.weight, additive,
+                           additive ? curve.Evaluate(0.0f) : 0.0f);
             }
         }
         if (here) {
@@ -272,6 +386,7 @@ void Animation::Pose() {
         if (next > highest) break;
         layer = next - 1;
     }
+    Remember(posed_);
 }
 
 void Animation::ApplyFloats() {

@@ -15,6 +15,16 @@ class Animation;
 enum class AnimationBlendMode { Blend = 0, Additive = 1 };
 enum class PlayMode { StopSameLayer = 0, StopAll = 4 };
 
+namespace detail {
+// What one (transform, kind) that a state drives held after a pose: the readings the next pose starts from.
+struct PoseSnapshot {
+    const Transform* target = nullptr;
+    BoundChannel::Kind kind = BoundChannel::Kind::Position;
+    float values[7] = {};
+    bool operator==(const PoseSnapshot& o) const;
+};
+}  // namespace detail
+
 // One clip's playback inside an Animation: its own time, speed, weight and wrap mode.
 class AnimationState {
 public:
@@ -40,6 +50,21 @@ public:
 
 private:
     friend class Animation;
+
+    // The state's last pose: its inputs and what it left. Stable when a pose with those inputs, started from what
+    // it left, left exactly that again: while nothing changes, skipping the pose gives the same result bit for bit.
+    struct PoseMemo {
+        bool valid = false;
+        bool stable = false;
+        float time = 0.0f;  // clip time, after wrapping
+        float weight = 0.0f;
+        bool additive = false;
+        std::vector<detail::PoseSnapshot> left;
+    };
+
+    // This frame's clip time, weight and blend mode are the last pose's, bit for bit.
+    bool SameInputs() const;
+
     std::string name_;
     ClipRef clip_;
     float fadeTarget_ = -1.0f;  // weight a cross-fade moves towards; < 0 when none
@@ -47,6 +72,12 @@ private:
     bool stopAtFadeEnd_ = false;
     std::vector<detail::BoundChannel> bound_;
     bool isBound_ = false;
+    bool drivesFloats_ = false;  // float channels are written elsewhere and never skipped
+    PoseMemo memo_;
+    float poseTime_ = 0.0f;   // this frame's clip time
+    bool exclusive_ = false;  // no other posed state drives any of its transforms this frame
+    bool holds_ = false;      // its transforms hold what its last pose left
+    bool skip_ = false;
 };
 
 // Legacy clip player: named states advanced by speed x frame time and posed before LateUpdate, so that a script
@@ -97,12 +128,22 @@ private:
     void EnsureStates();
     void StopState(AnimationState& s);
     void Bind(AnimationState& s);
+    // Marks the posed states whose pose would change nothing this frame (skip_), and remembers what the others
+    // leave after the pose.
+    void MarkResting(const std::vector<AnimationState*>& posed);
+    void Remember(const std::vector<AnimationState*>& posed);
     void ApplyFloats();
     AnimationState* FindOrLog(std::string_view name);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
     bool statesMade_ = false;
     detail::PoseMixer mixer_;
+    std::vector<AnimationState*> posed_;  // this pose's states, kept for its storage
+    std::vector<std::pair<std::pair<const Transform*, int>, AnimationState*>> drivenBy_;
+    std::vector<detail::PoseSnapshot> scratch_;
+    std::vector<AnimationState*> exclusiveFor_;  // the posed states the exclusive_ flags were worked out for
+    unsigned binds_ = 0;                         // bindings made, so that a new one is noticed
+    unsigned exclusiveBinds_ = ~0u;
     std::vector<detail::PoseMixer::FloatOut> floats_;
     std::vector<std::pair<std::string, float>> channels_;
 };

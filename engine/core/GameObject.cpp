@@ -115,30 +115,56 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
+namespace {
+// Calls the first of c's handlers that takes the message; true when one did.
+bool CallHandlers(World& world, Component* c, const std::vector<const MethodInfo*>& handlers, const Value& arg) {
+    for (const MethodInfo* m : handlers) {
+        bool took = false;
+        try {
+            took = m->call(c, arg);
+        } catch (...) {
+            world.ReportException(c, m->name, std::current_exception());
+            took = true;
+        }
+        if (took) return true;
+    }
+    return false;
+}
+}  // namespace
+
 int GameObject::Deliver(int messageId, const Value& arg) {
+    Component* first = nullptr;
+    const std::vector<const MethodInfo*>* firstHandlers = nullptr;
+    std::size_t count = 0;
+    for (const auto& c : components_) {
+        if (const auto* handlers = c->type_->FindMethods(messageId)) {
+            if (count++ == 0) {
+                first = c.get();
+                firstHandlers = handlers;
+            }
+        }
+    }
+    if (count == 0) return 0;
+    // A lone receiver is called at once: nothing that its handler adds or removes could change who else hears.
+    if (count == 1) return CallHandlers(*world_, first, *firstHandlers, arg) ? 1 : 0;
     int delivered = 0;
     // The receivers are taken first: a handler may add components or remove any of them (itself too), which
     // would shift an index and skip the next receiver. One removed meanwhile reads null and is passed over.
-    std::vector<std::shared_ptr<detail::ObjectHandle>> receivers;
+    constexpr std::size_t kInline = 8;
+    std::shared_ptr<detail::ObjectHandle> inlineReceivers[kInline];
+    std::vector<std::shared_ptr<detail::ObjectHandle>> spilled;
+    std::shared_ptr<detail::ObjectHandle>* receivers = inlineReceivers;
+    if (count > kInline) {
+        spilled.resize(count);
+        receivers = spilled.data();
+    }
+    std::size_t n = 0;
     for (const auto& c : components_)
-        if (c->type_->FindMethods(messageId) != nullptr) receivers.push_back(c->handle());
-    for (const auto& receiver : receivers) {
-        auto* c = static_cast<Component*>(receiver->object);
+        if (n < count && c->type_->FindMethods(messageId) != nullptr) receivers[n++] = c->handle();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* c = static_cast<Component*>(receivers[i]->object);
         if (c == nullptr) continue;
-        const auto* handlers = c->type_->FindMethods(messageId);
-        for (const MethodInfo* m : *handlers) {
-            bool took = false;
-            try {
-                took = m->call(c, arg);
-            } catch (...) {
-                world_->ReportException(c, m->name, std::current_exception());
-                took = true;
-            }
-            if (took) {
-                ++delivered;
-                break;
-            }
-        }
+        if (CallHandlers(*world_, c, *c->type_->FindMethods(messageId), arg)) ++delivered;
     }
     return delivered;
 }
@@ -148,15 +174,25 @@ void NoReceiver(std::string_view message, const GameObject* go) {
     Debug::LogError("SendMessage " + std::string(message) + " has no receiver! (sent to '" + go->name + "')");
 }
 
-int BroadcastFrom(GameObject* go, int id, const Value& arg) {
+}  // namespace
+
+// The children are taken before any of them hears the message, since a handler may change the tree. They go on a
+// stack shared by the whole walk (and by any broadcast a handler starts), so that a walk allocates nothing once
+// the stack has grown.
+int GameObject::BroadcastFrom(GameObject* go, int id, const Value& arg) {
     if (!go->activeInHierarchy()) return 0;
     int n = go->Deliver(id, arg);
-    std::vector<Transform*> children = go->transform()->children();
-    for (Transform* child : children)
-        n += BroadcastFrom(child->gameObject(), id, arg);
+    const std::vector<Transform*>& children = go->transform()->children();
+    if (children.empty()) return n;
+    std::vector<Transform*>& stack = go->world_->broadcastStack_;
+    const std::size_t base = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i)
+        n += BroadcastFrom(stack[i]->gameObject(), id, arg);
+    stack.resize(base);
     return n;
 }
-}  // namespace
 
 int GameObject::SendMessage(std::string_view message, const Value& arg, SendMessageOptions options) {
     int n = activeInHierarchy_ ? Deliver(MessageId(message), arg) : 0;

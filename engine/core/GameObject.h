@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/TypeOf.h"
 #include "engine/core/Value.h"
 
@@ -15,6 +16,21 @@ namespace sortie::engine {
 class Transform;
 class World;
 class Scene;
+
+namespace detail {
+template <class T>
+bool ConvertsTo(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+}
+// A component known to be a T: a plain pointer adjustment where the type graph allows one.
+template <class T>
+T* KnownAs(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); })
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 // A node of the scene: name, tag, layer, active flag, a Transform and components.
 class GameObject final : public Object {
@@ -80,6 +96,10 @@ public:
 
     bool isAsset() const { return scene_ == nullptr; }
 
+    // The first component that is a T, from index `from` on; its index in `at`.
+    template <class T>
+    T* FindComponent(std::size_t from, std::size_t& at) const;
+
     // The tree, as objects (Transform holds it).
     GameObject* parentObject() const;
     int childCount() const;
@@ -94,6 +114,7 @@ private:
     GameObject(World& world, std::string name, Scene* scene);
     // Takes the component and returns it, or nullptr (logged) when it cannot join this object.
     Component* AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
+    static int BroadcastFrom(GameObject* go, int messageId, const Value& arg);
     void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
     void SetSceneRecursive(Scene* scene);
 
@@ -116,17 +137,31 @@ T* GameObject::AddComponent() {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+T* GameObject::FindComponent(std::size_t from, std::size_t& at) const {
+    const std::size_t key = ConversionKeyOf<T>();
+    for (std::size_t i = from; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->type().ConvertsTo(key, &detail::ConvertsTo<T>, c)) {
+            at = i;
+            return detail::KnownAs<T>(c);
+        }
+    }
+    at = components_.size();
     return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    std::size_t at = 0;
+    return FindComponent<T>(0, at);
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    std::size_t at = 0;
+    for (T* t = FindComponent<T>(0, at); t != nullptr; t = FindComponent<T>(at + 1, at))
+        out.push_back(t);
     return out;
 }
 
@@ -143,8 +178,9 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    std::size_t at = 0;
+    for (T* t = FindComponent<T>(0, at); t != nullptr; t = FindComponent<T>(at + 1, at))
+        out.push_back(t);
     for (int i = 0; i < childCount(); ++i) {
         auto sub = childAt(i)->GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());

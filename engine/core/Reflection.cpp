@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <mutex>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeOf.h"
@@ -72,18 +73,32 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     return out;
 }
 
-const std::vector<const MethodInfo*>* TypeInfo::FindMethods(int id) const {
-    unsigned generation = Registry::Instance().generation();
-    if (cacheGeneration_ != generation) {
-        methodCache_.clear();
-        for (const TypeInfo* t = this; t != nullptr; t = t->base)
-            for (const MethodInfo& m : t->methods)
-                methodCache_[m.id].push_back(&m);
-        cacheGeneration_ = generation;
-    }
-    if (methodCache_.empty()) return nullptr;
-    auto it = methodCache_.find(id);
-    return it == methodCache_.end() ? nullptr : &it->second;
+TypeInfo::TypeInfo(std::type_index t) : type(t), registryGeneration_(Registry::Instance().generationCounter()) {}
+
+void TypeInfo::RebuildMethods() const {
+    methodCache_.clear();
+    methodMask_ = 0;
+    for (const TypeInfo* t = this; t != nullptr; t = t->base)
+        for (const MethodInfo& m : t->methods) {
+            methodCache_[m.id].push_back(&m);
+            if (m.id >= 0) methodMask_ |= std::uint64_t{1} << (static_cast<unsigned>(m.id) & 63u);
+        }
+    cacheGeneration_ = *registryGeneration_;
+}
+
+bool TypeInfo::LearnConversion(std::size_t key, bool (*isA)(const Component*), const Component* sample) const {
+    if (key >= convertsTo_.size()) convertsTo_.resize(key + 1, 0);
+    const bool converts = isA(sample);
+    convertsTo_[key] = converts ? 1 : -1;
+    return converts;
+}
+
+std::size_t ConversionKey(const std::type_info& type) {
+    // A template's static differs per library when its symbols are not exported; the type's name does not.
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, std::size_t> keys;
+    std::lock_guard lock(guard);
+    return keys.emplace(std::type_index(type), keys.size()).first->second;
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {

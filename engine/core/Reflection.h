@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -67,6 +68,14 @@ enum HookBits : unsigned {
     kHookTrigger = 16,   // any of OnTriggerEnter / Stay / Exit
 };
 
+// A small number per C++ type, the same in every library of the process, for the conversion memo below.
+std::size_t ConversionKey(const std::type_info& type);
+template <class T>
+std::size_t ConversionKeyOf() {
+    static const std::size_t key = ConversionKey(typeid(T));
+    return key;
+}
+
 class TypeInfo {
 public:
     std::string name;
@@ -77,17 +86,38 @@ public:
     std::vector<FieldInfo> fields;    // declared by this type only; see FindField for inherited ones
     std::vector<MethodInfo> methods;  // declared by this type only
 
-    explicit TypeInfo(std::type_index t) : type(t) {}
+    explicit TypeInfo(std::type_index t);
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     // All fields of the type and its bases, bases first.
     std::vector<const FieldInfo*> AllFields() const;
-    // Handlers of a message id, own before inherited; nullptr when the type has none.
-    const std::vector<const MethodInfo*>* FindMethods(int id) const;
+    // Handlers of a message id, own before inherited; nullptr when the type has none. Most types handle few
+    // messages, so a mask of the handled ids (modulo 64) answers most misses without the map.
+    const std::vector<const MethodInfo*>* FindMethods(int id) const {
+        if (cacheGeneration_ != *registryGeneration_) RebuildMethods();
+        if (id < 0 || ((methodMask_ >> (static_cast<unsigned>(id) & 63u)) & 1u) == 0) return nullptr;
+        auto it = methodCache_.find(id);
+        return it == methodCache_.end() ? nullptr : &it->second;
+    }
     bool IsA(const TypeInfo& other) const;
 
+    // Whether a component of this exact type converts to the C++ type numbered key (ConversionKeyOf), learnt by
+    // trying isA on one of them and then remembered: a component's type never changes, so a look-up by type tests
+    // a byte instead of casting through the type graph.
+    bool ConvertsTo(std::size_t key, bool (*isA)(const Component*), const Component* sample) const {
+        if (key < convertsTo_.size() && convertsTo_[key] != 0) return convertsTo_[key] > 0;
+        return LearnConversion(key, isA, sample);
+    }
+
 private:
+    bool LearnConversion(std::size_t key, bool (*isA)(const Component*), const Component* sample) const;
+
+    mutable std::vector<signed char> convertsTo_;  // per key: 0 not yet known, 1 converts, -1 does not
+    void RebuildMethods() const;
+
+    const unsigned* registryGeneration_;  // the registry's: methods registered later invalidate the cache
     mutable unsigned cacheGeneration_ = 0;
+    mutable std::uint64_t methodMask_ = 0;
     mutable std::unordered_map<int, std::vector<const MethodInfo*>> methodCache_;
 };
 
@@ -112,6 +142,7 @@ public:
     void Name(TypeInfo& info, std::string name);
     void Name(RecordInfo& info, std::string name);
     unsigned generation() const { return generation_; }
+    const unsigned* generationCounter() const { return &generation_; }
     void Touch() { ++generation_; }
 
 private:

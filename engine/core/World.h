@@ -307,6 +307,8 @@ private:
     std::unordered_map<const TypeInfo*, std::size_t> bucketOfType_;
     mutable std::vector<TypeFamily> families_;
 
+    std::vector<Transform*> broadcastStack_;  // children waiting for a broadcast, shared by nested walks
+
     std::vector<LogSink> logSinks_;
     int logCounts_[3] = {0, 0, 0};
 

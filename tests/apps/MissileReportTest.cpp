@@ -95,5 +95,28 @@ TEST_F(MissileReportTest, AMissileGoneWithItsTargetUnhurtMissed) {
     EXPECT_NE(Lines().find("] AIM-9M at BANDIT: missed after "), std::string::npos) << Lines();
 }
 
+// With two searching seekers on the player the report reads the one the display keeps searching, the last in the
+// aircraft's tree, whatever order the stores were made in; a searching seeker on another aircraft is not the
+// player's.
+TEST_F(MissileReportTest, TheSeekerReadIsTheLastSearchingOneInThePlayersTree) {
+    GameObject* player = missile->transform()->parent()->gameObject();
+    GameObject* pylon = Make("Pylon", player);
+    GameObject* second = Make("AIM9X", pylon, false);
+    auto* other = second->AddComponent<HeatSeekMissileController>();
+    other->seekerHitLayer = missile->seekerHitLayer;
+    other->isAct = true;
+    second->SetActive(true);
+    missile->transform()->SetParent(pylon->transform());  // made first, now last in the tree
+    GameObject* foreign = Make("AIM9P", bandit, false);
+    auto* theirs = foreign->AddComponent<HeatSeekMissileController>();
+    theirs->isAct = true;
+    foreign->SetActive(true);
+    Frames(30);
+    ASSERT_TRUE(missile->isLocked);
+    EXPECT_NE(Lines().find("] AIM-9M seeker on BANDIT\n"), std::string::npos) << Lines();
+    EXPECT_EQ(Lines().find("AIM-9X"), std::string::npos) << Lines();
+    EXPECT_EQ(Lines().find("AIM-9P"), std::string::npos) << Lines();
+}
+
 }  // namespace
 }  // namespace sortie::app

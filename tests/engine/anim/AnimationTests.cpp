@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/anim/Animation.h"
@@ -231,6 +232,76 @@ TEST_F(LegacyAnimation, AdditiveStateAddsItsChangeFromTheFirstKey) {
     a->Blend("Bump", 0.5f, 0.0f);
     a->Sample();
     EXPECT_NEAR(DoorY(), 11.0f, 1e-4f);
+}
+
+// A paused state whose inputs have not changed would pose its parts where they already are, so it is not posed
+// again (the door's transform is not written); anything that would change the pose poses it: time moving, a new
+// weight, the part moved by someone else, or another state that drove the same part stopping.
+TEST_F(LegacyAnimation, APausedStateIsPosedAgainOnlyWhenThePoseWouldChange) {
+    Animation* a = MakeRig(DoorClip(WrapMode::ClampForever));
+    AnimationState* s = (*a)["Open"];
+    s->time = 0.5f;
+    s->speed = 0.0f;
+    ASSERT_TRUE(a->Play("Open"));
+    Step(3);
+    const float rest = DoorY();
+    const Quaternion restRotation = door->transform()->localRotation();
+    auto posedThisFrame = [&] {
+        door->transform()->hasChanged = false;
+        Step();
+        return door->transform()->hasChanged;
+    };
+    EXPECT_FALSE(posedThisFrame());
+    EXPECT_EQ(DoorY(), rest);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the weight changes", [&] { s->weight = 0.5f; }},
+        {"the weight comes back", [&] { s->weight = 1.0f; }},
+        {"someone else moves the door",
+         [&] {
+             door->transform()->SetLocalPosition({0.0f, 42.0f, 0.0f});
+         }},
+        {"someone else turns the door", [&] { door->transform()->SetLocalRotation(Quaternion::identity()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(posedThisFrame());
+        EXPECT_EQ(DoorY(), rest);
+        EXPECT_EQ(door->transform()->localRotation(), restRotation);
+        Step(2);
+        EXPECT_FALSE(posedThisFrame());
+    }
+
+    s->speed = 0.5f;  // playing: posed every frame, further each time
+    for (int i = 0; i < 3; ++i) {
+        const float before = DoorY();
+        EXPECT_TRUE(posedThisFrame());
+        EXPECT_GT(DoorY(), before);
+    }
+}
+
+TEST_F(LegacyAnimation, AStateLeftAloneOnItsPartIsPosedAsItsOwn) {
+    Animation* a = MakeRig(DoorClip(WrapMode::ClampForever));
+    auto lift = std::make_shared<AnimationClip>();
+    lift->name = "Lift";
+    lift->SetCurve("Door", "localPosition.y", AnimationCurve::Constant(0.0f, 1.0f, 30.0f));
+    a->AddClip(lift, "Lift");
+    AnimationState* open = (*a)["Open"];
+    open->time = 1.0f;  // 10
+    open->speed = 0.0f;
+    a->Play("Open");
+    (*a)["Lift"]->speed = 0.0f;
+    a->Blend("Lift", 1.0f, 0.0f);  // same layer, same weight: the door sits half-way, at 20
+    Step(4);
+    EXPECT_NEAR(DoorY(), 20.0f, 1e-4f);
+    a->Stop("Lift");
+    Step();
+    EXPECT_NEAR(DoorY(), 10.0f, 1e-4f);
 }
 
 TEST(AnimationClipTests, FloatChannelWritesTheComponentField) {

@@ -103,6 +103,47 @@ std::vector<std::string> Labels(const std::vector<Radar*>& radars) {
     return out;
 }
 
+// A side of a component that is not itself a component: reached only through the object's full type.
+class Emitter {
+public:
+    virtual ~Emitter() = default;
+    float power = 0.0f;
+};
+class NoisyJammer : public Jammer, public Emitter {};
+
+// A look-up by type answers from each component's exact type, remembered after the first look; every answer must
+// still be that component's own, at its own address as the asked type.
+TEST_F(Finding, ComponentsByBaseAndSideTypes) {
+    GameObject* pod = Make("Pod");
+    Jammer* jammer = pod->AddComponent<Jammer>();
+    PulseRadar* pulse = pod->AddComponent<PulseRadar>();
+    NoisyJammer* noisy = pod->AddComponent<NoisyJammer>();
+    DopplerRadar* doppler = pod->AddComponent<DopplerRadar>();
+    GameObject* plain = Make("Plain", pod);
+    Jammer* plainJammer = plain->AddComponent<Jammer>();
+    GameObject* loud = Make("Loud", plain);
+    NoisyJammer* loudJammer = loud->AddComponent<NoisyJammer>();
+
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learnt
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(pod->GetComponent<Radar>(), static_cast<Radar*>(pulse));
+        EXPECT_THAT(pod->GetComponents<Radar>(), ElementsAre(pulse, doppler));
+        EXPECT_EQ(pod->GetComponent<Jammer>(), jammer);
+        EXPECT_THAT(pod->GetComponents<Jammer>(), ElementsAre(jammer, static_cast<Jammer*>(noisy)));
+        EXPECT_EQ(pod->GetComponent<Emitter>(), static_cast<Emitter*>(noisy));
+        EXPECT_EQ(pod->GetComponent<DopplerRadar>(), doppler);
+        EXPECT_EQ(plain->GetComponent<Emitter>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Radar>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Jammer>(), plainJammer);
+        EXPECT_THAT(pod->GetComponentsInChildren<Emitter>(),
+                    ElementsAre(static_cast<Emitter*>(noisy), static_cast<Emitter*>(loudJammer)));
+        EXPECT_EQ(plain->GetComponentInChildren<Emitter>(), static_cast<Emitter*>(loudJammer));
+        EXPECT_EQ(loud->GetComponentInParent<PulseRadar>(), pulse);
+    }
+    pod->GetComponent<Emitter>()->power = 3.0f;
+    EXPECT_EQ(noisy->power, 3.0f);
+}
+
 TEST_F(Finding, ObjectsOfABaseTypeInSceneOrderAsTheyComeAndGo) {
     EXPECT_EQ(world.FindObjectOfType<Radar>(), nullptr);  // asked before any exists
     GameObject* a = Make("A");

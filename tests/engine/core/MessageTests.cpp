@@ -7,6 +7,7 @@
 
 #include "engine/core/Register.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
 #include "tests/support/EngineTest.h"
 
 namespace sortie::engine {
@@ -100,6 +101,39 @@ private:
     bool sent_ = false;
 };
 
+// Adds a listener to its own object when hit.
+class Recruiter : public Component {
+public:
+    void Hit() {
+        Journal::Note(this, "Recruiter.Hit");
+        gameObject()->AddComponent<Listener>();
+    }
+};
+
+// On Hit moves a sibling under its own object and broadcasts to another tree.
+class Rearranger : public Component {
+public:
+    void Hit() {
+        Journal::Note(this, "Rearranger.Hit");
+        if (moved) moved->SetParent(transform());
+        if (elsewhere) elsewhere->BroadcastMessage("Explode");
+    }
+    Transform* moved = nullptr;
+    GameObject* elsewhere = nullptr;
+};
+
+// Registered only once a test has sent it a message.
+class LateComer : public Component {
+public:
+    void Arrive() { Journal::Note(this, "Arrive"); }
+};
+
+SORTIE_REGISTER(Recruiter) {
+    c.Method("Hit", &Recruiter::Hit);
+}
+SORTIE_REGISTER(Rearranger) {
+    c.Method("Hit", &Rearranger::Hit);
+}
 SORTIE_REGISTER(Listener) {
     c.Method("Hit", &Listener::Hit);
     c.Method("Damage", &Listener::Damage);
@@ -352,6 +386,72 @@ TEST_F(Messages, ThrowingHandlerIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(journal.Count("Bomb.sent"), 1);
     EXPECT_EQ(journal.Count("After.LateUpdate"), 1);
     EXPECT_TRUE(after->gameObject()->activeInHierarchy());
+}
+
+// Receivers are taken before the first hears the message, however many there are: one added meanwhile waits for
+// the next message, one removed meanwhile hears nothing.
+TEST_F(Messages, ManyReceiversAreTakenBeforeTheFirstHears) {
+    GameObject* crowd = Make("Crowd");
+    crowd->AddComponent<Recruiter>();
+    Remover* remover = crowd->AddComponent<Remover>();
+    for (int i = 0; i < 11; ++i)
+        crowd->AddComponent<Listener>();
+    remover->victim = crowd->AddComponent<Listener>();
+    EXPECT_EQ(crowd->SendMessage("Hit"), 13);  // the recruiter, the remover, 11 listeners; the victim is gone
+    EXPECT_EQ(journal.Count("Crowd.Hit"), 11);
+    journal.Clear();
+    remover->victim = nullptr;
+    // This time the recruit of the first send hears it too, and the remover takes itself away.
+    EXPECT_EQ(crowd->SendMessage("Hit"), 14);
+    EXPECT_EQ(journal.Count("Crowd.Hit"), 12);
+    Step();
+}
+
+// A broadcast visits the children an object had when it heard the message, even when a handler moves them or
+// broadcasts into another tree meanwhile.
+TEST_F(Messages, BroadcastWalksTheChildrenAsTheyWereWhenTheParentHeard) {
+    GameObject* root = MakeListener("Root");
+    GameObject* a = Make("A", root);
+    auto* rearranger = a->AddComponent<Rearranger>();
+    MakeListener("A1", a);
+    GameObject* b = MakeListener("B", root);
+    GameObject* c = MakeListener("C", root);
+    GameObject* other = MakeListener("Other");
+    MakeListener("Other1", other);
+    rearranger->moved = c->transform();
+    rearranger->elsewhere = other;
+
+    EXPECT_EQ(root->BroadcastMessage("Hit"), 6);
+    // C moved under A before A's children were taken, so it hears there and again as Root's third child.
+    EXPECT_THAT(journal.Texts(), ElementsAre("Root.Hit", "A.Rearranger.Hit", "Other.Explode", "Other1.Explode",
+                                             "A1.Hit", "C.Hit", "B.Hit", "C.Hit"));
+    EXPECT_EQ(b->transform()->parent(), root->transform());
+}
+
+// A type's handlers are looked up once and remembered; registering the type later, or another message whose
+// number falls on the same remembered slot, must not leave a stale answer.
+TEST_F(Messages, HandlerLookUpFollowsLaterRegistrationAndTellsMessagesApart) {
+    GameObject* go = Make("Late");
+    go->AddComponent<LateComer>();
+    EXPECT_EQ(go->SendMessage("Arrive"), 0);
+    ClassBuilder<LateComer>::Register("MessageTestsLateComer",
+                                      [](ClassBuilder<LateComer>& c) { c.Method("Arrive", &LateComer::Arrive); });
+    EXPECT_EQ(go->SendMessage("Arrive"), 1);
+    EXPECT_THAT(journal.Texts(), ElementsAre("Late.Arrive"));
+
+    // A fresh message name whose number differs from "Hit" by a multiple of 64.
+    GameObject* listener = MakeListener("Ear");
+    std::string alias;
+    for (int i = 0; alias.empty() && i < 100000; ++i) {
+        const std::string name = "MessageTestsAlias" + std::to_string(i);
+        if ((MessageId(name) - MessageId("Hit")) % 64 == 0) alias = name;
+    }
+    ASSERT_FALSE(alias.empty());
+    journal.Clear();
+    EXPECT_EQ(listener->SendMessage(alias, {}, SendMessageOptions::RequireReceiver), 0);
+    EXPECT_THAT(journal.Texts(), IsEmpty());
+    EXPECT_TRUE(log.Contains("SendMessage " + alias + " has no receiver!")) << log.Dump();
+    EXPECT_EQ(listener->SendMessage("Hit"), 1);
 }
 
 }  // namespace
