@@ -351,6 +351,13 @@ bool Findable(const Component* c, bool includeInactive) {
 }
 }  // namespace
 
+void World::CollectOfExactType(const TypeInfo* type, bool includeInactive, std::vector<Component*>& out) const {
+    auto it = bucketOfType_.find(type);
+    if (it == bucketOfType_.end()) return;
+    for (Component* c : buckets_[it->second].items)
+        if (c != nullptr && Findable(c, includeInactive)) out.push_back(c);
+}
+
 Component* World::FirstOfFamily(std::size_t key, IsA isA, bool includeInactive) const {
     Component* best = nullptr;
     for (std::size_t bucket : FamilyMembers(key, isA)) {

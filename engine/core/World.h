@@ -102,6 +102,8 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The components of exactly this registered type (not its subtypes), appended in no set order.
+    void CollectOfExactType(const TypeInfo* type, bool includeInactive, std::vector<Component*>& out) const;
 
     // Scenes. LoadScene replaces every loaded scene (objects kept by DontDestroyOnLoad survive); additive keeps
     // them. Inside a frame the change is made at the end of the frame.

@@ -114,15 +114,23 @@ void UISystem::FrameEnd() {
     lastFrame_ = world_.frameCount();
     // OnGUI handlers draw after the frame's other work; only when some registered type has one.
     Registry& reg = Registry::Instance();
+    const int id = MessageId("OnGUI");
     if (guiTypesGeneration_ != reg.generation()) {
         guiTypesGeneration_ = reg.generation();
-        const int id = MessageId("OnGUI");
-        anyOnGui_ = false;
+        guiTypes_.clear();
         for (const TypeInfo* t : reg.Types())
-            if (t->FindMethods(id) != nullptr) anyOnGui_ = true;
+            if (t->FindMethods(id) != nullptr) guiTypes_.push_back(t);
     }
-    if (anyOnGui_) {
-        if (World* w = World::Current()) {
+    World* w = guiTypes_.empty() ? nullptr : World::Current();
+    if (w != nullptr) {
+        // Usually one component draws, or none: it hears the message without a walk over the whole world. With
+        // several, the broadcast from each root keeps their order.
+        guiDrawers_.clear();
+        for (const TypeInfo* t : guiTypes_)
+            w->CollectOfExactType(t, false, guiDrawers_);
+        if (guiDrawers_.size() == 1) {
+            guiDrawers_.front()->gameObject()->Deliver(id, {});
+        } else if (guiDrawers_.size() > 1) {
             std::vector<GameObject*> roots;
             for (GameObject* go : w->objects())
                 if (go != nullptr && !go->isAsset() && go->parentObject() == nullptr && go->activeInHierarchy())

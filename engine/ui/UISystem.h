@@ -62,7 +62,8 @@ private:
     std::vector<DrawCall> last_;
     std::vector<Vector2> guiPresses_;
     unsigned guiTypesGeneration_ = 0;
-    bool anyOnGui_ = false;
+    std::vector<const TypeInfo*> guiTypes_;  // registered types with an OnGUI handler
+    std::vector<Component*> guiDrawers_;     // this frame's components of those types
 };
 
 }  // namespace sortie::engine

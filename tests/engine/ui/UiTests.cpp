@@ -67,6 +67,15 @@ SORTIE_REGISTER_AS(Panel, "UiTestPanel") {
     c.Method("OnGUI", &Panel::OnGUI);
 }
 
+// An OnGUI user that says who it is.
+class NamedDrawer : public Component {
+public:
+    void OnGUI() { GUI::Label(Rect(0, 0, 100, 20), gameObject()->name); }
+};
+SORTIE_REGISTER_AS(NamedDrawer, "UiTestNamedDrawer") {
+    c.Method("OnGUI", &NamedDrawer::OnGUI);
+}
+
 class UiTest : public EngineTest {
 protected:
     // A 800 x 600 screen with an overlay canvas and an event system fed directly (not from Input).
@@ -410,6 +419,39 @@ TEST_F(UiTest, GuiLabelsAndShapesAreRecordedEachFrame) {
     EXPECT_FALSE(GUI::Button(Rect(20, 0, 10, 10), "Elsewhere"));
     EXPECT_TRUE(GUI::Button(Rect(0, 0, 10, 10), "Here"));
     EXPECT_FALSE(GUI::Button(Rect(0, 0, 10, 10), "Here"));  // one press, one click
+}
+
+// The frame's GUI pass reaches the drawers of active objects only, root by root and down each tree, whether one
+// draws or several.
+TEST_F(UiTest, GuiDrawersAreCalledInTreeOrderAndOnlyWhenActive) {
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (const DrawCall& call : UISystem::Of(world).lastFrame())
+            out.push_back(call.text);
+        return out;
+    };
+    GameObject* first = Make("First");
+    GameObject* second = Make("Second");
+    second->AddComponent<NamedDrawer>();
+    Step();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Second"}));
+    // Made last, but it sits under the first root: the walk reaches it before the second root.
+    GameObject* child = world.CreateGameObject("Child", first->transform());
+    child->AddComponent<NamedDrawer>();
+    Step();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Child", "Second"}));
+    second->AddComponent<NamedDrawer>();
+    Step();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Child", "Second", "Second"}));
+    second->SetActive(false);
+    Step();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Child"}));
+    first->SetActive(false);
+    Step();
+    EXPECT_TRUE(labels().empty());
+    first->SetActive(true);
+    Step();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Child"}));
 }
 
 TEST_F(UiTest, ButtonCallsFromContentReachTheirTarget) {
