@@ -82,55 +82,39 @@ int Asleep(World& w) {
     return n;
 }
 
-void BM_Step200FreeBodies(benchmark::State& state) {
+// Steps 200 free bodies (and `wheeled` three-wheeled ones) on the terrain, timed after `settleSteps` steps.
+void StepBodies(benchmark::State& state, int wheeled, int settleSteps, bool sleeping = true) {
     auto world = TerrainWorld();
+    if (!sleeping) PhysicsWorld::Of(*world).sleepThreshold = 0.0f;
     AddFreeBodies(*world, 200);
-    for (int i = 0; i < 25; ++i)
+    AddWheeledBodies(*world, wheeled);
+    for (int i = 0; i < settleSteps; ++i)
         world->Step(kDt);
     for (auto _ : state)
         world->Step(kDt);
     state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*world).bodyCount());
     state.counters["asleep"] = Asleep(*world);
+}
+
+void BM_Step200FreeBodies(benchmark::State& state) {
+    StepBodies(state, 0, 25);
 }
 BENCHMARK(BM_Step200FreeBodies)->Unit(benchmark::kMicrosecond);
 
 // The same bodies kept awake (no sleeping): what each awake body costs.
 void BM_Step200FreeBodiesAwake(benchmark::State& state) {
-    auto world = TerrainWorld();
-    PhysicsWorld::Of(*world).sleepThreshold = 0.0f;
-    AddFreeBodies(*world, 200);
-    for (int i = 0; i < 25; ++i)
-        world->Step(kDt);
-    for (auto _ : state)
-        world->Step(kDt);
-    state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*world).bodyCount());
-    state.counters["asleep"] = Asleep(*world);
+    StepBodies(state, 0, 25, false);
 }
 BENCHMARK(BM_Step200FreeBodiesAwake)->Unit(benchmark::kMicrosecond);
 
 // The same bodies after 20 s on the ground: those at rest sleep, spheres on a slope still roll.
 void BM_Step200FreeBodiesSettled(benchmark::State& state) {
-    auto world = TerrainWorld();
-    AddFreeBodies(*world, 200);
-    for (int i = 0; i < 1000; ++i)
-        world->Step(kDt);
-    for (auto _ : state)
-        world->Step(kDt);
-    state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*world).bodyCount());
-    state.counters["asleep"] = Asleep(*world);
+    StepBodies(state, 0, 1000);
 }
 BENCHMARK(BM_Step200FreeBodiesSettled)->Unit(benchmark::kMicrosecond);
 
 void BM_Step200FreeAnd50WheeledBodies(benchmark::State& state) {
-    auto world = TerrainWorld();
-    AddFreeBodies(*world, 200);
-    AddWheeledBodies(*world, 50);
-    for (int i = 0; i < 25; ++i)
-        world->Step(kDt);
-    for (auto _ : state)
-        world->Step(kDt);
-    state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*world).bodyCount());
-    state.counters["asleep"] = Asleep(*world);
+    StepBodies(state, 50, 25);
 }
 BENCHMARK(BM_Step200FreeAnd50WheeledBodies)->Unit(benchmark::kMicrosecond);
 
