@@ -38,11 +38,6 @@ std::uint64_t Transform::lastScaleChange() {
     return gScaleChange.load(std::memory_order_relaxed);
 }
 
-void Transform::LocalChanged() {
-    localStamp_ = NextStamp();
-    Invalidate();
-}
-
 void Transform::Invalidate() {
     hasChanged = true;
     ++poseVersion_;
@@ -71,19 +66,19 @@ void Transform::Refresh() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    LocalChanged();
+    Invalidate();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
     hasEulerHint_ = false;
-    LocalChanged();
+    Invalidate();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    LocalChanged();
-    Raise(gScaleChange, localStamp_);
+    Invalidate();
+    Raise(gScaleChange, NextStamp());
 }
 
 Vector3 Transform::localEulerAngles() const {
@@ -102,7 +97,7 @@ void Transform::SetLocalEulerAngles(const Vector3& e) {
     localRotation_ = Quaternion::Euler(e);
     eulerHint_ = Vector3(WrapAngle(e.x), WrapAngle(e.y), WrapAngle(e.z));
     hasEulerHint_ = true;
-    LocalChanged();
+    Invalidate();
 }
 
 Vector3 Transform::position() const {
@@ -127,13 +122,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    LocalChanged();
+    Invalidate();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
     hasEulerHint_ = false;
-    LocalChanged();
+    Invalidate();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -200,10 +195,11 @@ void Transform::LinkParent(Transform* parent, int index) {
         parent->children_.insert(parent->children_.begin() + index, this);
     }
     dirty_ = false;  // force the walk below to reach every descendant
-    LocalChanged();
+    Invalidate();
     // A new parent changes the scale inherited from above as well.
-    Raise(gParentChange, localStamp_);
-    Raise(gScaleChange, localStamp_);
+    const std::uint64_t stamp = NextStamp();
+    Raise(gParentChange, stamp);
+    Raise(gScaleChange, stamp);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -224,8 +220,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale_ = Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
         hasEulerHint_ = false;
-        LocalChanged();
-        Raise(gScaleChange, localStamp_);
+        Invalidate();
+        Raise(gScaleChange, NextStamp());
     }
     GameObject* go = gameObject();
     if (parent != nullptr && parent->gameObject()->scene() != go->scene())

@@ -86,11 +86,8 @@ public:
     // with a value taken after reading the pose (the pose is computed lazily and a dirty one tells its
     // descendants nothing new).
     std::uint64_t poseVersion() const { return poseVersion_; }
-    // Stamps from one counter shared by every transform, so that a larger stamp is a later change.
-    // localStamp(): the last change of this transform's own local values or parent (not of anything above), so a
-    // pose cached relative to an ancestor holds while no transform between them has a newer stamp.
-    std::uint64_t localStamp() const { return localStamp_; }
-    // The newest stamp handed out, and those of the last parent change and the last local scale change anywhere.
+    // Stamps from one counter shared by every transform, drawn only by parent and scale changes (rare), so that
+    // a cache can tell whether either happened anywhere since it took latestStamp().
     static std::uint64_t latestStamp();
     static std::uint64_t lastParentChange();
     static std::uint64_t lastScaleChange();
@@ -100,7 +97,6 @@ private:
     friend class World;
 
     void Invalidate();
-    void LocalChanged();  // own local values written: a new stamp, then Invalidate
     void Refresh() const;
     void LinkParent(Transform* parent, int index);  // plain hierarchy change, no lifecycle
 
@@ -114,7 +110,6 @@ private:
     std::vector<Transform*> children_;
 
     std::uint64_t poseVersion_ = 0;
-    std::uint64_t localStamp_ = 0;
 
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_;

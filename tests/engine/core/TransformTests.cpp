@@ -236,11 +236,9 @@ struct Nodes {
 struct ChangeCase {
     const char* name;
     std::function<void(const Nodes&)> change;
-    bool flapPoseMoves;     // the flap's world pose may have changed
-    bool flapLocalStamped;  // the flap's own local values or parent changed
-    bool wingLocalStamped;  // the wing's
-    bool parentChange;      // a parent changed somewhere
-    bool scaleChange;       // a scale (or a parent) changed somewhere
+    bool flapPoseMoves;  // the flap's world pose may have changed
+    bool parentChange;   // a parent changed somewhere
+    bool scaleChange;    // a scale (or a parent) changed somewhere
 };
 
 class ChangeCounters : public Tree, public ::testing::WithParamInterface<ChangeCase> {};
@@ -252,65 +250,62 @@ TEST_P(ChangeCounters, MoveWithWhatCanChangeAPose) {
     root->SetLocalPosition({2, 0, 0});
     (void)flap->position();
     const std::uint64_t pose = flap->poseVersion();
-    const std::uint64_t flapStamp = flap->localStamp(), wingStamp = wing->localStamp();
     const std::uint64_t parents = Transform::lastParentChange(), scales = Transform::lastScaleChange();
     const std::uint64_t latest = Transform::latestStamp();
     c.change({root, wing, flap, tail});
     EXPECT_EQ(flap->poseVersion() != pose, c.flapPoseMoves);
-    EXPECT_EQ(flap->localStamp() > flapStamp, c.flapLocalStamped);
-    EXPECT_EQ(wing->localStamp() > wingStamp, c.wingLocalStamped);
     EXPECT_EQ(Transform::lastParentChange() > parents, c.parentChange);
     EXPECT_EQ(Transform::lastScaleChange() > scales, c.scaleChange);
-    if (c.flapLocalStamped) {
-        EXPECT_GT(flap->localStamp(), latest);
+    // A change seen by the counters is later than any stamp a cache took before it.
+    if (c.parentChange) {
+        EXPECT_GT(Transform::lastParentChange(), latest);
     }
-    if (c.wingLocalStamped) {
-        EXPECT_GT(wing->localStamp(), latest);
+    if (c.scaleChange) {
+        EXPECT_GT(Transform::lastScaleChange(), latest);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChangeCounters,
     ::testing::Values(
-        ChangeCase{"nothing", [](const Nodes&) {}, false, false, false, false, false},
-        ChangeCase{"read only", [](const Nodes& t) { (void)t.flap->rotation(); }, false, false, false, false, false},
+        ChangeCase{"nothing", [](const Nodes&) {}, false, false, false},
+        ChangeCase{"read only", [](const Nodes& t) { (void)t.flap->rotation(); }, false, false, false},
         ChangeCase{"root moved",
                    [](const Nodes& t) {
                        t.root->SetPosition({0, 5, 0});
                    },
-                   true, false, false, false, false},
+                   true, false, false},
         ChangeCase{"root moved twice",
                    [](const Nodes& t) {
                        t.root->SetPosition({0, 5, 0});
                        t.root->SetRotation(Quaternion::Euler(0, 30, 0));
                    },
-                   true, false, false, false, false},
+                   true, false, false},
         ChangeCase{"wing turned",
                    [](const Nodes& t) {
                        t.wing->SetLocalEulerAngles({0, 0, 10});
                    },
-                   true, false, true, false, false},
+                   true, false, false},
         ChangeCase{"flap moved",
                    [](const Nodes& t) {
                        t.flap->SetLocalPosition({0, 1, 0});
                    },
-                   true, true, false, false, false},
+                   true, false, false},
         ChangeCase{"flap turned in the world", [](const Nodes& t) { t.flap->SetRotation(Quaternion::Euler(5, 0, 0)); },
-                   true, true, false, false, false},
+                   true, false, false},
         ChangeCase{"wing scaled",
                    [](const Nodes& t) {
                        t.wing->SetLocalScale({2, 1, 1});
                    },
-                   true, false, true, false, true},
-        ChangeCase{"flap moved to the tail", [](const Nodes& t) { t.flap->SetParent(t.tail); }, true, true, false, true,
-                   true},
+                   true, false, true},
+        ChangeCase{"flap moved to the tail", [](const Nodes& t) { t.flap->SetParent(t.tail); }, true, true, true},
         ChangeCase{"flap moved to the tail keeping its local pose",
-                   [](const Nodes& t) { t.flap->SetParent(t.tail, false); }, true, true, false, true, true},
+                   [](const Nodes& t) { t.flap->SetParent(t.tail, false); }, true, true, true},
         ChangeCase{"tail moved",
                    [](const Nodes& t) {
                        t.tail->SetPosition({0, 0, -9});
                    },
-                   false, false, false, false, false}),
+                   false, false, false}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
