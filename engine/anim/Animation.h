@@ -15,16 +15,6 @@ class Animation;
 enum class AnimationBlendMode { Blend = 0, Additive = 1 };
 enum class PlayMode { StopSameLayer = 0, StopAll = 4 };
 
-namespace detail {
-// What one (transform, kind) that a state drives held after a pose: the readings the next pose starts from.
-struct PoseSnapshot {
-    const Transform* target = nullptr;
-    BoundChannel::Kind kind = BoundChannel::Kind::Position;
-    float values[7] = {};
-    bool operator==(const PoseSnapshot& o) const;
-};
-}  // namespace detail
-
 // One clip's playback inside an Animation: its own time, speed, weight and wrap mode.
 class AnimationState {
 public:
