@@ -61,11 +61,15 @@ void Animation::AddClip(ClipRef c, std::string name) {
             return;
         }
     states_.push_back(std::make_unique<AnimationState>(std::move(name), std::move(c), WrapMode::Default));
+    ++statesVersion_;
 }
 
 void Animation::RemoveClip(std::string_view name) {
-    states_.erase(std::remove_if(states_.begin(), states_.end(), [name](const auto& s) { return s->name() == name; }),
-                  states_.end());
+    const auto gone =
+        std::remove_if(states_.begin(), states_.end(), [name](const auto& s) { return s->name() == name; });
+    if (gone == states_.end()) return;
+    states_.erase(gone, states_.end());
+    ++statesVersion_;
 }
 
 ClipRef Animation::GetClip(std::string_view name) const {
