@@ -433,7 +433,6 @@ void SkyralisAerofoil::AnalyseForces() {
         Vector3::forward() * static_cast<float>(air.m_wind.x) + Vector3::right() * static_cast<float>(air.m_wind.y);
     m_world = Vector(body->velocity() + worldWind);
     const Vector3 world = m_world.ToVector3();
-    m_wcog = Vector(body->worldCenterOfMass());
     m_omega = Vector(body->angularVelocity());
     const Vector3 ω = m_omega.ToVector3();
     Lift = Drag = Moment = 0.0;
@@ -467,6 +466,7 @@ void SkyralisAerofoil::AnalyseForces() {
     const Vector3 flow = toBody * world;
     const Vector3 spin = toBody * ω;
     const Vector3 cog = body->centerOfMass();
+    m_wcog = Vector(bodyOrigin + bodyRotation * cog);
     const Vector3 right = _rightInBody;
     _frames.resize(m_cells.size());
 
@@ -483,6 +483,8 @@ void SkyralisAerofoil::AnalyseForces() {
     static const Superfoil kNoTable;
     const Superfoil& rootTable = m_rootSuperfoil ? *m_rootSuperfoil : kNoTable;
     const Superfoil& tipTable = m_tipSuperfoil ? *m_tipSuperfoil : kNoTable;
+    // Usually one table for both ends: read once, as for one section.
+    const bool oneTable = &rootTable == &tipTable;
     // Every spoiler cell turns by the same deflection.
     double spoilerLift = 1.0, spoilerDrag = 0.0;
     if (spoilers) {
@@ -523,6 +525,8 @@ void SkyralisAerofoil::AnalyseForces() {
             const float g = static_cast<float>(1.0 - (1.0 + 2.0 * cell.λ) / (6.0 * (1.0 + cell.λ)));
             const Vector3 e = ((p.TT + (p.TL - p.TT) * g) - (p.RT + (p.RL - p.RT) * g)).normalized();
             frame.n = (Vector3::Cross(frame.c, e) * static_cast<float>(s)).normalized();
+            frame.pitchAxis = Vector3::Cross(frame.c, frame.n).normalized();
+            frame.finite = Finite3(frame.P);
             std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
             frame.λ = cell.λ;
             frame.controlδ = m_controlDeflection;
@@ -554,8 +558,10 @@ void SkyralisAerofoil::AnalyseForces() {
         const double f = cell._mfx;
         double CL, CD;
         if (foilType == FoilType::Advanced) {
-            CL = MathBase::EstimateSection(rootTable.CL(α, cell.m_Mach), tipTable.CL(α, cell.m_Mach), f);
-            CD = MathBase::EstimateSection(rootTable.CD(α, cell.m_Mach), tipTable.CD(α, cell.m_Mach), f);
+            const double rootCL = rootTable.CL(α, cell.m_Mach);
+            const double rootCD = rootTable.CD(α, cell.m_Mach);
+            CL = MathBase::EstimateSection(rootCL, oneTable ? rootCL : tipTable.CL(α, cell.m_Mach), f);
+            CD = MathBase::EstimateSection(rootCD, oneTable ? rootCD : tipTable.CD(α, cell.m_Mach), f);
         } else {
             const double rootCL = Sample(rootSection->liftCurve, α);
             const double rootCD = Sample(rootSection->dragCurve, α);
@@ -606,7 +612,7 @@ void SkyralisAerofoil::AnalyseForces() {
         const double sweepPower =
             cell._waveSweep.Get({cell.ᴧQT}, [&] { return std::pow(std::cos(cell.ᴧQT * kRad), 2.5); });
         const double wave =
-            sweepPower * 0.0264 * 0.5 * L / std::pow(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625, 0.25);
+            sweepPower * 0.0264 * 0.5 * L / std::sqrt(std::sqrt(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625));
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
         const double rootBase = cell._reBaseRoot.Get(
@@ -649,13 +655,17 @@ void SkyralisAerofoil::AnalyseForces() {
         Lift += cell.m_lift;
         Drag += cell.m_drag;
         Moment += cell.m_moment;
-        if (std::isfinite(cell.m_lift) || std::isfinite(cell.m_drag)) {
+        const Vector3 cellForce = lift + drag;
+        if (frame.finite && Finite3(lift) && Finite3(drag)) {
+            bodyForce += cellForce;
+            bodyTorque += Vector3::Cross(arm, cellForce);
+            pushed = true;
+        } else {
             // Anything not finite goes to the engine alone, which refuses and reports it.
-            const bool finiteP = Finite3(P);
             for (const Vector3* force :
                  {std::isfinite(cell.m_lift) ? &lift : nullptr, std::isfinite(cell.m_drag) ? &drag : nullptr}) {
                 if (force == nullptr) continue;
-                if (finiteP && Finite3(*force)) {
+                if (frame.finite && Finite3(*force)) {
                     bodyForce += *force;
                     bodyTorque += Vector3::Cross(arm, *force);
                     pushed = true;
@@ -665,11 +675,15 @@ void SkyralisAerofoil::AnalyseForces() {
             }
         }
         if (std::isfinite(cell.m_moment)) {
-            const Vector3 axis = Vector3::Cross(c, lift.normalized()).normalized();
+            // About the chord and the lift's direction: the normal's way under positive lift, none without lift.
+            const float l = static_cast<float>(cell.m_lift);
+            const Vector3 axis = !(std::abs(l) > Vector3::kNormalizeEpsilon) ? Vector3::zero()
+                                 : l > 0.0f                                  ? frame.pitchAxis
+                                                                             : -frame.pitchAxis;
             bodyTorque += axis * static_cast<float>(cell.m_moment);
             pushed = true;
         }
-        allForce += lift + drag;
+        allForce += cellForce;
     }
     if (pushed) {
         body->AddForce(bodyRotation * bodyForce);

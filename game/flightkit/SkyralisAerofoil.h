@@ -314,7 +314,9 @@ private:
         double λ = 0.0, controlδ = 0.0, flapδ = 0.0;
         std::uint64_t geometry = 0;  // the surface's geometry count it was made at
         bool made = false;
-        engine::Vector3 P, c, n;  // centre, chordwise axis and normal in the body's frame
+        engine::Vector3 P, c, n;    // centre, chordwise axis and normal in the body's frame
+        engine::Vector3 pitchAxis;  // of the section moment under positive lift
+        bool finite = true;         // the centre is finite
     };
     // A transform between the surface and the body, as its local pose was when the frames were made.
     struct FrameLink {

@@ -194,6 +194,39 @@ TEST_F(AerofoilSurfaceTest, AnAdvancedSurfaceReadsItsLiftAndDragByMach) {
     }
 }
 
+// Ends that share one table read it once; ends with tables of their own must still blend the two.
+TEST_F(AerofoilSurfaceTest, EndsWithTheirOwnTablesBlendThem) {
+    auto table = [](float cl) {
+        auto t = std::make_shared<Superfoil>();
+        t->m_CL.mach = t->m_CD.mach = {0.2f};
+        t->m_CL.curves = {AnimationCurve::Constant(-90, 90, cl)};
+        t->m_CD.curves = {AnimationCurve::Constant(-90, 90, 0.01f * cl)};
+        return t;
+    };
+    const auto strong = table(1.0f), weak = table(0.5f);
+    auto tables = [](const SuperfoilRef& root, const SuperfoilRef& tip) {
+        return [root, tip](Foil& f) {
+            f.subdivision = 2;
+            f.foilType = Foil::FoilType::Advanced;
+            f.m_rootSuperfoil = root;
+            f.m_tipSuperfoil = tip;
+        };
+    };
+    Foil* strongEnds = Surface("Strong", 0, Foil::Position::Right, tables(strong, strong));
+    Foil* weakEnds = Surface("Weak", 0, Foil::Position::Right, tables(weak, weak));
+    Foil* blended = Surface("Blended", 0, Foil::Position::Right, tables(strong, weak));
+    for (Foil* f : {strongEnds, weakEnds, blended}) {
+        Airflow(100, 4);
+        f->AnalyseForces();
+    }
+    for (std::size_t i = 0; i < blended->m_cells.size(); ++i) {
+        EXPECT_LT(blended->m_cells[i].CL, strongEnds->m_cells[i].CL) << i;
+        EXPECT_GT(blended->m_cells[i].CL, weakEnds->m_cells[i].CL) << i;
+        EXPECT_LT(blended->m_cells[i].CD, strongEnds->m_cells[i].CD) << i;
+        EXPECT_GT(blended->m_cells[i].CD, weakEnds->m_cells[i].CD) << i;
+    }
+}
+
 // The skin friction is shared between neighbouring cells and kept from step to step; each cell must still read what
 // the formula gives for its own flow, bit for bit: below Mach 0.9, above it (where the Reynolds number's cut-off moves
 // with the Mach number), rolling (each cell meets its own speed), and again at the same flow.
