@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -108,6 +109,9 @@ double Efficiency(const engine::AnimationCurve& curve, double speed) {
 
 // Exact comparisons for the frame cache (the engine's == allows a small difference).
 static_assert(sizeof(Vector3) == 3 * sizeof(float));
+static_assert(offsetof(SkyralisAerofoil::Cell, m_trailing_tipLocal) -
+                  offsetof(SkyralisAerofoil::Cell, m_leading_rootLocal) ==
+              3 * sizeof(Vector3));
 // A cell's four corners lie one after another from its root leading corner.
 bool SameCorners(const Vector3 (&kept)[4], const SkyralisAerofoil::Cell& cell) {
     return std::memcmp(kept, &cell.m_leading_rootLocal, sizeof(kept)) == 0;
@@ -472,8 +476,9 @@ void SkyralisAerofoil::AnalyseForces() {
 
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
     DeflectionReads controlReads, flapReads;
-    const AerofoilDesign::HingeTurn controlTurn = AerofoilDesign::HingeTurnOf(*this, m_controlDeflection);
-    const AerofoilDesign::HingeTurn flapTurn = AerofoilDesign::HingeTurnOf(*this, m_flapDeflection);
+    // Worked out when a cell first needs them.
+    AerofoilDesign::HingeTurn controlTurn, flapTurn;
+    bool haveTurns = false;
     // Both ends usually share one section: its curves are then read once (a + (a - a) f is what the
     // interpolation of equal ends gives).
     const bool oneSection = OneSection();
@@ -502,12 +507,23 @@ void SkyralisAerofoil::AnalyseForces() {
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
         Cell& cell = m_cells[i];
         CellFrame& frame = _frames[i];
-        if (!frame.made || frame.geometry != _geometry || !SameCorners(frame.corners, cell) || frame.λ != cell.λ ||
-            (cell.m_controlActive && frame.controlδ != m_controlDeflection) ||
+        const bool placed = frame.made && frame.geometry == _geometry && SameCorners(frame.corners, cell);
+        if (!placed || frame.λ != cell.λ || (cell.m_controlActive && frame.controlδ != m_controlDeflection) ||
             (cell.m_flapActive && frame.flapδ != m_flapDeflection)) {
-            const AerofoilDesign::CellPoints stored{
-                _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal), _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal),
-                _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal), _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal)};
+            // A deflection alone turns the corners the body's frame already holds.
+            Vector3* held = frame.bodyCorners;
+            if (!placed) {
+                held[0] = _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal);
+                held[1] = _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal);
+                held[2] = _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal);
+                held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
+            }
+            const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
+            if ((cell.m_controlActive || cell.m_flapActive) && !haveTurns) {
+                controlTurn = AerofoilDesign::HingeTurnOf(*this, m_controlDeflection);
+                flapTurn = AerofoilDesign::HingeTurnOf(*this, m_flapDeflection);
+                haveTurns = true;
+            }
             AerofoilDesign::CellPoints p = stored;
             if (cell.m_controlActive) {
                 const auto turned =

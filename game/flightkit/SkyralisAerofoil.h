@@ -310,7 +310,8 @@ private:
     // everything they come from is as it was: the transforms between the surface and the body, the corners, the
     // taper and the deflections that turn the cell. Each step then only turns the body's motion into that frame.
     struct CellFrame {
-        engine::Vector3 corners[4];  // the corners (surface frame) it was made from, as the cell lists them
+        engine::Vector3 corners[4];      // the corners (surface frame) it was made from, as the cell lists them
+        engine::Vector3 bodyCorners[4];  // the same in the body's frame, before any deflection
         double λ = 0.0, controlδ = 0.0, flapδ = 0.0;
         std::uint64_t geometry = 0;  // the surface's geometry count it was made at
         bool made = false;
