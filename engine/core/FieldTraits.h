@@ -189,25 +189,10 @@ struct FieldTraits<std::vector<T>> {
         // Sized before reading so that deferred references into elements stay valid.
         out.clear();
         out.resize(j.size());
-        bool entered = false;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if constexpr (std::is_floating_point_v<T>) {
-                // A number in range cannot fail, so it needs no place for a message: a height field's tens of
-                // thousands are read without entering each.
-                if (const nlohmann::json& item = j[i]; item.is_number()) {
-                    const double v = item.get<double>();
-                    if (std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max())) {
-                        out[i] = static_cast<T>(v);
-                        continue;
-                    }
-                }
-            }
             FieldScope s(r, i);
-            entered = true;
             ReadField(j[i], out[i], r);
         }
-        // The reader left as entering every element would have left it.
-        if (!entered && !j.empty()) FieldScope last(r, j.size() - 1);
     }
     static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
         dst.resize(src.size());
