@@ -1,5 +1,6 @@
 #include "engine/content/ContentParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -58,8 +59,12 @@ void Completed(std::vector<Frame>& stack) {
 // leaves to the library, which reads the whole text again and says what is wrong where.
 class QuickReader {
 public:
+    // It recurses where the library keeps a stack of its own: deeper text than a thread's stack bears is the
+    // library's too.
+    static constexpr std::size_t kMaxLevels = 512;
+
     QuickReader(std::string_view text, std::size_t maxDepth)
-        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(std::min(maxDepth, kMaxLevels)) {}
 
     bool Document(nlohmann::json& out) {
         SkipSpace();

@@ -139,6 +139,17 @@ TEST(ContentParserTest, WhatTheQuickPathCannotTakeIsTheLibrarys) {
     }
 }
 
+TEST(ContentParserTest, NestingPastItsOwnLimitIsTheLibrarysWhateverTheCallersLimit) {
+    // A hundred thousand levels would overflow a recursive reader's stack; the library keeps its own.
+    const std::string text = std::string(100000, '[') + std::string(100000, ']');
+    nlohmann::json quick = "untouched", library;
+    EXPECT_FALSE(ContentParser::ParseQuick(text, quick, std::size_t(-1)));
+    EXPECT_EQ(quick, "untouched");
+    nlohmann::json viaParse;
+    EXPECT_EQ(ContentParser::Parse(text, viaParse, std::size_t(-1)), "");
+    EXPECT_EQ(ContentParser::ParseByLibrary(text, library, std::size_t(-1)), "");
+}
+
 TEST(ContentParserTest, EveryContentDocumentReadsQuicklyAsTheLibraryReadsIt) {
     const char* folder = std::getenv("SORTIE_CONTENT");
     if (folder == nullptr || !std::filesystem::is_directory(folder)) GTEST_SKIP() << "no content folder";
