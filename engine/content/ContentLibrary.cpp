@@ -32,14 +32,18 @@ public:
 
     [[noreturn]] void Fail(const std::string& message) override { throw ContentError(Where() + ": " + message); }
     void Enter(std::string_view key) override {
-        path_.emplace_back(key);
+        keys_.emplace_back(key);
+        path_.push_back({keys_.size() - 1, false});
         unwoundAt_.clear();
     }
     void Enter(std::size_t index) override {
-        path_.push_back(std::to_string(index));
+        path_.push_back({index, true});
         unwoundAt_.clear();
     }
-    void Leave() override { path_.pop_back(); }
+    void Leave() override {
+        if (!path_.back().isIndex) keys_.pop_back();
+        path_.pop_back();
+    }
     void Unwinding() override {
         if (unwoundAt_.empty()) unwoundAt_ = Where();
     }
@@ -80,7 +84,13 @@ public:
         return library_.FindAsset(name);
     }
 
-    std::string Where() const { return doc_.file + ": " + PathText(path_); }
+    std::string Where() const {
+        std::vector<std::string> steps;
+        steps.reserve(path_.size());
+        for (const Step& step : path_)
+            steps.push_back(Text(step));
+        return doc_.file + ": " + PathText(steps);
+    }
     // Where an exception that names no place left the document.
     std::string FailedAt() const { return unwoundAt_.empty() ? Where() : unwoundAt_; }
 
@@ -144,12 +154,19 @@ private:
         std::string where;
     };
     using Key = std::pair<std::uintptr_t, std::string>;  // component, field path inside it
+    // A step of the path: an index, written out only when a message or a reference needs it (a list of thousands
+    // of numbers enters each), or the place of a key in keys_.
+    struct Step {
+        std::size_t index;
+        bool isIndex;
+    };
+    std::string Text(const Step& step) const { return step.isIndex ? std::to_string(step.index) : keys_[step.index]; }
 
     static std::uintptr_t Address(const Component* c) { return reinterpret_cast<std::uintptr_t>(c); }
     std::string FieldPath() const {
         std::string out;
         for (std::size_t i = fieldBase_; i < path_.size(); ++i)
-            out += (i > fieldBase_ ? "/" : "") + path_[i];
+            out += (i > fieldBase_ ? "/" : "") + Text(path_[i]);
         return out;
     }
 
@@ -173,7 +190,8 @@ private:
 
     ContentLibrary& library_;
     const Document& doc_;
-    std::vector<std::string> path_;
+    std::vector<Step> path_;
+    std::vector<std::string> keys_;  // the keys on the path, in order
     std::string unwoundAt_;
     std::vector<Pending> pending_;
     std::map<Key, std::size_t> byField_;  // the live pending reference of each field path

@@ -1,6 +1,10 @@
 #include "engine/content/ContentParser.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <set>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/FieldReader.h"
@@ -48,9 +52,247 @@ void Completed(std::vector<Frame>& stack) {
     else
         ++f.index;
 }
+
+// A reader for the plain JSON that designers write, many times faster than the library's parser: ASCII text,
+// strings without \u escapes. It builds the very values the library would; whatever else it meets (an error, a
+// key given twice, nesting past the limit, a \u escape, a byte above 127, a number the conversions refuse) it
+// leaves to the library, which reads the whole text again and says what is wrong where.
+class QuickReader {
+public:
+    // It recurses where the library keeps a stack of its own: deeper text than a thread's stack bears is the
+    // library's too.
+    static constexpr std::size_t kMaxLevels = 512;
+
+    QuickReader(std::string_view text, std::size_t maxDepth)
+        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(std::min(maxDepth, kMaxLevels)) {}
+
+    bool Document(nlohmann::json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+
+private:
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+
+    // depth: the objects and arrays around the value.
+    bool Value(nlohmann::json& out, std::size_t depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{':
+                return Object(out, depth);
+            case '[':
+                return Array(out, depth);
+            case '"': {
+                std::string s;
+                if (!String(s)) return false;
+                out = std::move(s);
+                return true;
+            }
+            case 't':
+                return Literal("true", out, nlohmann::json(true));
+            case 'f':
+                return Literal("false", out, nlohmann::json(false));
+            case 'n':
+                return Literal("null", out, nlohmann::json(nullptr));
+            default:
+                return Number(out);
+        }
+    }
+
+    bool Literal(std::string_view word, nlohmann::json& out, nlohmann::json value) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        out = std::move(value);
+        return true;
+    }
+
+    bool Object(nlohmann::json& out, std::size_t depth) {
+        if (depth >= maxDepth_) return false;
+        ++p_;
+        out = nlohmann::json::object();
+        auto& members = out.get_ref<nlohmann::json::object_t&>();
+        SkipSpace();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            SkipSpace();
+            if (p_ == end_ || *p_ != '"') return false;
+            std::string key;
+            if (!String(key)) return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            SkipSpace();
+            auto [slot, fresh] = members.try_emplace(std::move(key));
+            if (!fresh) {
+                if (!IsComment(slot->first)) return false;
+                slot->second = nullptr;  // a repeated comment: the last one stays, as with the library
+            }
+            if (!Value(slot->second, depth + 1)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            return true;
+        }
+    }
+
+    bool Array(nlohmann::json& out, std::size_t depth) {
+        if (depth >= maxDepth_) return false;
+        ++p_;
+        out = nlohmann::json::array();
+        auto& items = out.get_ref<nlohmann::json::array_t&>();
+        SkipSpace();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            SkipSpace();
+            if (!Value(items.emplace_back(), depth + 1)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            return true;
+        }
+    }
+
+    bool String(std::string& out) {
+        ++p_;  // the opening quote
+        const char* run = p_;
+        for (;;) {
+            if (p_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                out.append(run, p_);
+                ++p_;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x80) return false;  // control characters are errors; UTF-8 the library checks
+            if (c != '\\') {
+                ++p_;
+                continue;
+            }
+            out.append(run, p_);
+            if (++p_ == end_) return false;
+            switch (*p_) {
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                default:
+                    return false;  // \u and what is no escape at all
+            }
+            run = ++p_;
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, typed as the library types it: without a fraction or an
+    // exponent an unsigned or, with a sign, a signed integer, and a double when it does not fit.
+    bool Number(nlohmann::json& out) {
+        const char* start = p_;
+        bool integral = true;
+        if (p_ != end_ && *p_ == '-') ++p_;
+        if (p_ == end_ || !Digit(*p_)) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ != end_ && Digit(*p_))
+                ++p_;
+        }
+        if (p_ != end_ && *p_ == '.') {
+            integral = false;
+            if (++p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_))
+                ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_))
+                ++p_;
+        }
+        if (integral) {
+            if (*start == '-') {
+                nlohmann::json::number_integer_t v = 0;
+                if (auto [at, ec] = std::from_chars(start, p_, v); ec == std::errc() && at == p_) {
+                    out = v;
+                    return true;
+                }
+            } else {
+                nlohmann::json::number_unsigned_t v = 0;
+                if (auto [at, ec] = std::from_chars(start, p_, v); ec == std::errc() && at == p_) {
+                    out = v;
+                    return true;
+                }
+            }
+        }
+        nlohmann::json::number_float_t v = 0.0;
+        auto [at, ec] = std::from_chars(start, p_, v);
+        if (ec != std::errc() || at != p_ || !std::isfinite(v)) return false;  // out of range: the library's call
+        out = v;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    std::size_t maxDepth_;
+};
 }  // namespace
 
+bool ContentParser::ParseQuick(std::string_view text, nlohmann::json& out, std::size_t maxDepth) {
+    nlohmann::json parsed;
+    if (!QuickReader(text, maxDepth).Document(parsed)) return false;
+    out = std::move(parsed);
+    return true;
+}
+
 std::string ContentParser::Parse(std::string_view text, nlohmann::json& out, std::size_t maxDepth) {
+    if (ParseQuick(text, out, maxDepth)) return "";
+    return ParseByLibrary(text, out, maxDepth);
+}
+
+std::string ContentParser::ParseByLibrary(std::string_view text, nlohmann::json& out, std::size_t maxDepth) {
     using Event = nlohmann::json::parse_event_t;
     std::vector<Frame> stack;
     auto track = [&](int, Event event, nlohmann::json& parsed) {

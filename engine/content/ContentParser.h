@@ -15,6 +15,11 @@ class ContentParser {
 public:
     // Returns "" and fills out, or returns "/json/path: what is wrong".
     static std::string Parse(std::string_view text, nlohmann::json& out, std::size_t maxDepth);
+    // The two ways Parse reads. ParseQuick takes plain ASCII JSON without \u escapes and builds the same values
+    // as the library; it returns false, leaving out as it was, for anything else, valid or not, which
+    // ParseByLibrary then reads and explains.
+    static bool ParseQuick(std::string_view text, nlohmann::json& out, std::size_t maxDepth);
+    static std::string ParseByLibrary(std::string_view text, nlohmann::json& out, std::size_t maxDepth);
     // The text of an exception for a message, without the JSON library's own error code, cut to a readable length.
     static std::string Describe(const std::exception& e);
 };

@@ -93,11 +93,12 @@ Vector3 AIFollowWaypoint::CalculateSteering(float dt, const engine::Transform* o
     float pitch = 0.0f, yawCommand = 0.0f, roll = 0.0f;
     const float bank = p != nullptr ? p->bankAngle : 0.0f;
     if (angleToWaypoint < fineSteeringAngle) {
+        const Vector3 euler = EulerOf(body);  // one conversion for both holds
         targetPitch = -std::clamp(altError * altitudeFactor, -maxPitch, maxPitch);
-        pitch = AutoPitch(body, targetPitch);
+        pitch = AutoPitch(euler, targetPitch);
         targetBank = 0.0f;
         yawCommand = yaw * yawFactor;
-        roll = AutoBank(body, 0.0f, rollFactor);
+        roll = AutoBank(euler, 0.0f, rollFactor);
     } else if (bank > kSteepBank) {
         // Steeply banked: pitch and roll straight at the point, no rudder. Any angle below the nose past the pitch
         // limit becomes a full push once clamped.
@@ -106,11 +107,12 @@ Vector3 AIFollowWaypoint::CalculateSteering(float dt, const engine::Transform* o
         yawCommand = 0.0f;
         roll = rollFactor * Vector3::SignedAngle(Vector3::up(), rollError, Vector3::forward());
     } else {
+        const Vector3 euler = EulerOf(body);
         targetPitch = -std::clamp(altError * altitudeFactor * kTurnClimbScale, -maxPitch, maxPitch);
-        pitch = AutoPitch(body, targetPitch);
+        pitch = AutoPitch(euler, targetPitch);
         targetBank = std::clamp(maxBank * yaw / kTurnBearing, -maxBank, maxBank);
-        roll = AutoBank(body, targetBank, rollFactor);
-        yawCommand = -yawFactor * BankAngle(body);  // coordinated rudder
+        roll = AutoBank(euler, targetBank, rollFactor);
+        yawCommand = -yawFactor * Wrap(euler.z);  // coordinated rudder
     }
     controlOutput =
         Vector3(std::clamp(pitch, -1.0f, 1.0f), std::clamp(yawCommand, -1.0f, 1.0f), std::clamp(roll, -1.0f, 1.0f));
@@ -122,11 +124,19 @@ Vector3 AIFollowWaypoint::CalculateSteering(float dt, const engine::Transform* o
 }
 
 float AIFollowWaypoint::AutoPitch(const engine::Rigidbody* body, float setPitch) {
-    return std::clamp(-kPitchGain * Wrap(EulerOf(body).x - setPitch), -1.0f, 1.0f);
+    return AutoPitch(EulerOf(body), setPitch);
 }
 
 float AIFollowWaypoint::AutoBank(const engine::Rigidbody* body, float setBank, float factor) {
-    return std::clamp(-factor * Wrap(EulerOf(body).z - setBank), -1.0f, 1.0f);
+    return AutoBank(EulerOf(body), setBank, factor);
+}
+
+float AIFollowWaypoint::AutoPitch(const Vector3& euler, float setPitch) {
+    return std::clamp(-kPitchGain * Wrap(euler.x - setPitch), -1.0f, 1.0f);
+}
+
+float AIFollowWaypoint::AutoBank(const Vector3& euler, float setBank, float factor) {
+    return std::clamp(-factor * Wrap(euler.z - setBank), -1.0f, 1.0f);
 }
 
 float AIFollowWaypoint::BankAngle(const engine::Rigidbody* body) {
@@ -134,10 +144,10 @@ float AIFollowWaypoint::BankAngle(const engine::Rigidbody* body) {
 }
 
 Vector3 AIFollowWaypoint::AutoLevel(const Plane& p) const {
-    const engine::Rigidbody* body = p._rigidbody.get();
-    float pitch = AutoPitch(body, 0.0f);
+    const Vector3 euler = EulerOf(p._rigidbody.get());
+    float pitch = AutoPitch(euler, 0.0f);
     const float roll =
-        p.pitchAngle > kLevelInvertPitch ? AutoBank(body, 180.0f, rollFactor) : AutoBank(body, 0.0f, rollFactor);
+        p.pitchAngle > kLevelInvertPitch ? AutoBank(euler, 180.0f, rollFactor) : AutoBank(euler, 0.0f, rollFactor);
     if (p.bankAngle > kLevelPullBank) pitch = -1.0f;
     return {pitch, 0.0f, roll};
 }

@@ -75,6 +75,9 @@ public:
     static float AutoPitch(const engine::Rigidbody* body, float setPitch);
     static float AutoBank(const engine::Rigidbody* body, float setBank, float factor);
     static float BankAngle(const engine::Rigidbody* body);
+    // The same on Euler angles already read off a body, which a step reads once for all its holds.
+    static float AutoPitch(const engine::Vector3& euler, float setPitch);
+    static float AutoBank(const engine::Vector3& euler, float setBank, float factor);
 
 private:
     bool Flying() const;

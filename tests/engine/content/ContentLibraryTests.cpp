@@ -68,12 +68,12 @@ const char* kWing = R"({"kind": "prefab", "object": {"name": "Wing", "components
 
 const char* kAircraft = R"({
   "kind": "prefab",
-  "assets": {"LiftCurve": [[0, 0], [10, 1.2], [20, 0.8]]},
+  "assets": {"LiftCurve": [[0, 0], [10, 1.2], [20, 0.8]], "Half": 0.5},
   "object": {
     "name": "Jet", "tag": "Player", "layer": 13, "position": [1, 2, 3], "rotation": [0, 90, 0],
     "components": [{
       "type": "Part", "count": 3, "speed": 4.5, "label": "object", "armed": true, "offset": [0, 1, 0],
-      "tint": "#FF000080", "lift": {"asset": "LiftCurve"}, "table": [1, 2, 3],
+      "tint": "#FF000080", "lift": {"asset": "LiftCurve"}, "table": [1, -2.5, {"asset": "Half"}, 3000000000, 0.25],
       "sections": [{"alpha": 5, "cl": 0.5, "//": "comments may sit in records too"}, {"alpha": 10, "cl": 1.0}],
       "target": {"ref": "Body/Nose"}, "partner": {"ref": "Body"}, "spawn": {"prefab": "parts/Wing"}
     }],
@@ -109,7 +109,7 @@ TEST_F(ContentTest, PrefabTemplateCarriesItsFieldsReferencesNestedPrefabsAndAsse
     EXPECT_TRUE(part->armed);
     EXPECT_NEAR(part->tint.a, 128.0f / 255.0f, 1e-6f);
     EXPECT_FLOAT_EQ(part->lift.Evaluate(10.0f), 1.2f);
-    EXPECT_EQ(part->table, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(part->table, (std::vector<float>{1, -2.5f, 0.5f, 3e9f, 0.25f}));
     ASSERT_EQ(part->sections.size(), 2u);
     EXPECT_FLOAT_EQ(part->sections[1].cl, 1.0f);
     EXPECT_EQ(part->target.get(), jet->transform()->Find("Body/Nose")->gameObject());
@@ -225,6 +225,15 @@ const BadDocument kBadDocuments[] = {
     {"number beyond a double in a list",
      R"({"kind": "prefab", "object": {"components": [{"type": "Part", "table": [1, -1e400]}]}})",
      "Bad.json: /object/components/0/table/1: invalid JSON: number overflow parsing '-1e400'"},
+    {"number beyond a float in a list",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "table": [1, 2, 1e300]}]}})",
+     "Bad.json: /object/components/0/table/2: number out of range: 1e+300"},
+    {"list element of the wrong type",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "table": [1, "two", 3]}]}})",
+     "Bad.json: /object/components/0/table/1: expected a number, found string"},
+    {"missing asset in a list",
+     R"({"kind": "prefab", "object": {"components": [{"type": "Part", "table": [1, {"asset": "Nope"}]}]}})",
+     "Bad.json: /object/components/0/table/1: unknown asset 'Nope'"},
     {"number beyond a float", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "speed": 1e300}]}})",
      "Bad.json: /object/components/0/speed: number out of range: 1e+300"},
     {"number beyond a float in a vector",
