@@ -1524,16 +1524,27 @@ struct Syncer {
             r.lastRotation = q;
             r.posed = true;
         }
-        // Children moved inside their body (gear legs, doors) move their compound child.
+        // Children moved inside their body (gear legs, doors) move their compound child. A solid whose transform
+        // and body transform have not moved since its last comparison, on the same build of the body, is skipped:
+        // the same poses give the same frame and the same answer.
         for (auto& up : im.bodies) {
             BodyRec& b = *up;
             if (!b.inWorld || b.solids.empty()) continue;
             const Transform* t = b.rb->transform();
-            const btTransform inv = ToBt(t->position(), t->rotation()).inverse();
+            std::optional<btTransform> inv;
             bool moved = false;
             for (ColliderRec* r : b.solids) {
                 if (r->childIndex < 0) continue;
-                btTransform now = inv * PhysicsWorld::Impl::ShapeWorld(*r);
+                const Transform* own = r->collider->transform();
+                if (r->placedBody == &b && r->placedGeneration == b.generation &&
+                    r->placedBodyVersion == t->poseVersion() && r->placedVersion == own->poseVersion())
+                    continue;
+                if (!inv) inv = ToBt(t->position(), t->rotation()).inverse();
+                btTransform now = *inv * PhysicsWorld::Impl::ShapeWorld(*r);
+                r->placedBody = &b;
+                r->placedGeneration = b.generation;
+                r->placedBodyVersion = t->poseVersion();
+                r->placedVersion = own->poseVersion();
                 if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
                     std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >
                         1e-7f) {
