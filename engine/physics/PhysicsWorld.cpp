@@ -1719,6 +1719,41 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     b.body->setAngularVelocity(ToBt(av));
 }
 
+// Whether a part's sweep through the broadphase tests the object: not its own, not a moving body's (those are swept
+// against in their own frame), and one the filters let it touch.
+bool SweepTests(const PhysicsWorld::Impl& im, const ColliderRec& part, const btCollisionObject* o) {
+    const btCollisionObject* mine =
+        part.object ? part.object.get() : static_cast<const btCollisionObject*>(part.body->body.get());
+    const BodyRec* owner = PhysicsWorld::Impl::BodyOfObject(o);
+    if (owner != nullptr && owner->moved) return false;
+    return o != mine && im.ObjectsMayTouch(mine, o);
+}
+
+// Every broadphase box a convex sweep from one frame to the other may visit lies within these bounds: the cast
+// shape's box (turned as the sweep turns it) along the path, as Bullet's own sweep builds it, padded for the
+// rounding of its ray-and-box tests.
+void SweepReach(const btConvexShape& shape, const btTransform& from, const btTransform& to, btVector3& lo,
+                btVector3& hi) {
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    btVector3 castMin, castMax;
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, castMin, castMax);
+    lo = from.getOrigin();
+    lo.setMin(to.getOrigin());
+    hi = from.getOrigin();
+    hi.setMax(to.getOrigin());
+    lo += castMin;
+    hi += castMax;
+    btScalar far = 0;
+    for (int i = 0; i < 3; ++i)
+        far = std::max({far, std::fabs(lo[i]), std::fabs(hi[i])});
+    const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far;
+    lo -= btVector3(pad, pad, pad);
+    hi += btVector3(pad, pad, pad);
+}
+
 bool FiniteState(const btRigidBody& b) {
     const btTransform& t = b.getWorldTransform();
     const btQuaternion q = t.getRotation();
@@ -1829,13 +1864,7 @@ void PhysicsWorld::FixedStep(float dt) {
         };
         std::vector<Hit> hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            const btCollisionObject* mine =
-                self->object ? self->object.get() : static_cast<btCollisionObject*>(self->body->body.get());
-            // Moving bodies are swept against in their own frame instead (below).
-            const BodyRec* owner = Impl::BodyOfObject(o);
-            if (owner != nullptr && owner->moved) return false;
-            return o != mine && im->ObjectsMayTouch(mine, o);
+            return SweepTests(*im, *self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1912,6 +1941,14 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     std::vector<ColliderRec*> parts;
     std::vector<const Mover*> near;
+    struct SweepPart {
+        ColliderRec* part;
+        btConvexShape* convex;
+        btTransform from, to;  // the part's frames at either end of the sweep
+        btVector3 lo, hi;      // what its walk through the broadphase may visit
+        bool reach = false;    // some object there it would test
+    };
+    std::vector<SweepPart> sweepParts;
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
         if (!sweeps(b)) continue;
@@ -1940,15 +1977,50 @@ void PhysicsWorld::FixedStep(float dt) {
                 near.push_back(&m);
         float stopAt = length;  // distance along the motion where a continuous body must stop
         Vector3 stopNormal;
+        // One broadphase look over the reach of every part instead of a ray walk per part: a part whose own reach
+        // holds nothing it could test is not walked, which for a body in the open is every part.
+        sweepParts.clear();
+        btVector3 reachLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachHi = -reachLo;
         for (ColliderRec* r : parts) {
-            auto* convex = dynamic_cast<btConvexShape*>(r->shape.get());
-            if (convex == nullptr) continue;
+            // Our convex shapes (boxes, spheres, capsules, hulls) are Bullet's convex ones; meshes and fields are not.
+            if (!r->shape || !r->shape->isConvex()) continue;
+            SweepPart& p = sweepParts.emplace_back();
+            p.part = r;
+            p.convex = static_cast<btConvexShape*>(r->shape.get());
+            p.from = fromCom * comToBody * r->inBody;
+            p.to = toCom * comToBody * r->inBody;
+            SweepReach(*p.convex, p.from, p.to, p.lo, p.hi);
+            reachLo.setMin(p.lo);
+            reachHi.setMax(p.hi);
+        }
+        if (!sweepParts.empty()) {
+            struct InReach : btBroadphaseAabbCallback {
+                const Impl* im;
+                std::vector<SweepPart>* parts;
+                bool process(const btBroadphaseProxy* proxy) override {
+                    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                    // The walk tests the tree's boxes, which the broadphase keeps larger than the object's own.
+                    const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+                    for (SweepPart& p : *parts)
+                        if (!p.reach && TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs()) &&
+                            SweepTests(*im, *p.part, o))
+                            p.reach = true;
+                    return true;
+                }
+            } inReach;
+            inReach.im = &im;
+            inReach.parts = &sweepParts;
+            im.broadphase.aabbTest(reachLo, reachHi, inReach);
+        }
+        for (const SweepPart& p : sweepParts) {
+            ColliderRec* r = p.part;
+            btConvexShape* convex = p.convex;
             SweepHits cb;
             cb.im = &im;
             cb.self = r;
-            const btTransform partFrom = fromCom * comToBody * r->inBody;
-            const btTransform partTo = toCom * comToBody * r->inBody;
-            im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
+            const btTransform& partFrom = p.from;
+            const btTransform& partTo = p.to;
+            if (p.reach) im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
             for (const Mover* m : near) {
