@@ -1729,29 +1729,23 @@ bool SweepTests(const PhysicsWorld::Impl& im, const ColliderRec& part, const btC
     return o != mine && im.ObjectsMayTouch(mine, o);
 }
 
-// Every broadphase box a convex sweep from one frame to the other may visit lies within these bounds: the cast
-// shape's box (turned as the sweep turns it) along the path, as Bullet's own sweep builds it, padded for the
-// rounding of its ray-and-box tests.
-void SweepReach(const btConvexShape& shape, const btTransform& from, const btTransform& to, btVector3& lo,
+// Every broadphase box a convex sweep of the shape between the two frames may visit lies within these bounds. Bullet's
+// sweep walks the broadphase along the path with the shape's box turned as at the start and grown by the turn over
+// the sweep (its angle times the shape's angular motion disc); the shape's box, however turned, lies within its disc.
+// turn is at least that angle; the pad covers the rounding of the walk's ray-and-box tests.
+void SweepReach(const btConvexShape& shape, const btVector3& from, const btVector3& to, btScalar turn, btVector3& lo,
                 btVector3& hi) {
-    btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
-    btTransform turn = btTransform::getIdentity();
-    turn.setRotation(from.getRotation());
-    btVector3 castMin, castMax;
-    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, castMin, castMax);
-    lo = from.getOrigin();
-    lo.setMin(to.getOrigin());
-    hi = from.getOrigin();
-    hi.setMax(to.getOrigin());
-    lo += castMin;
-    hi += castMax;
+    const btScalar disc = shape.getAngularMotionDisc() * (1 + turn);
+    lo = from;
+    lo.setMin(to);
+    hi = from;
+    hi.setMax(to);
     btScalar far = 0;
     for (int i = 0; i < 3; ++i)
         far = std::max({far, std::fabs(lo[i]), std::fabs(hi[i])});
-    const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far;
-    lo -= btVector3(pad, pad, pad);
-    hi += btVector3(pad, pad, pad);
+    const btScalar grow = disc + btScalar(0.01) + btScalar(1e-5) * (far + disc);
+    lo -= btVector3(grow, grow, grow);
+    hi += btVector3(grow, grow, grow);
 }
 
 bool FiniteState(const btRigidBody& b) {
@@ -1981,6 +1975,13 @@ void PhysicsWorld::FixedStep(float dt) {
         // holds nothing it could test is not walked, which for a body in the open is every part.
         sweepParts.clear();
         btVector3 reachLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachHi = -reachLo;
+        // Every part turns as the body does: one angle for all, with room for each part's rounding of it.
+        btScalar turn;
+        {
+            btVector3 linear, angular;
+            btTransformUtil::calculateVelocity(fromCom, toCom, 1.0f, linear, angular);
+            turn = angular.length() * btScalar(1.001) + btScalar(0.001);
+        }
         for (ColliderRec* r : parts) {
             // Our convex shapes (boxes, spheres, capsules, hulls) are Bullet's convex ones; meshes and fields are not.
             if (!r->shape || !r->shape->isConvex()) continue;
@@ -1989,7 +1990,7 @@ void PhysicsWorld::FixedStep(float dt) {
             p.convex = static_cast<btConvexShape*>(r->shape.get());
             p.from = fromCom * comToBody * r->inBody;
             p.to = toCom * comToBody * r->inBody;
-            SweepReach(*p.convex, p.from, p.to, p.lo, p.hi);
+            SweepReach(*p.convex, p.from.getOrigin(), p.to.getOrigin(), turn, p.lo, p.hi);
             reachLo.setMin(p.lo);
             reachHi.setMax(p.hi);
         }
@@ -1997,19 +1998,32 @@ void PhysicsWorld::FixedStep(float dt) {
             struct InReach : btBroadphaseAabbCallback {
                 const Impl* im;
                 std::vector<SweepPart>* parts;
+                const BodyRec* self;
                 bool process(const btBroadphaseProxy* proxy) override {
                     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                    // No part tests the body's own objects, a moving body's (see SweepTests) nor those of a body
+                    // that takes no contacts (ObjectsMayTouch); the solids all test the same objects.
+                    const BodyRec* owner = Impl::BodyOfObject(o);
+                    if (owner != nullptr && (owner == self || owner->moved || !owner->rb->detectCollisions))
+                        return true;
                     // The walk tests the tree's boxes, which the broadphase keeps larger than the object's own.
                     const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
-                    for (SweepPart& p : *parts)
-                        if (!p.reach && TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs()) &&
-                            SweepTests(*im, *p.part, o))
-                            p.reach = true;
+                    int solidsTest = -1;
+                    for (SweepPart& p : *parts) {
+                        if (p.reach || !TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs())) continue;
+                        if (p.part->object) {
+                            p.reach = SweepTests(*im, *p.part, o);
+                        } else {
+                            if (solidsTest < 0) solidsTest = SweepTests(*im, *p.part, o) ? 1 : 0;
+                            p.reach = solidsTest == 1;
+                        }
+                    }
                     return true;
                 }
             } inReach;
             inReach.im = &im;
             inReach.parts = &sweepParts;
+            inReach.self = &b;
             im.broadphase.aabbTest(reachLo, reachHi, inReach);
         }
         for (const SweepPart& p : sweepParts) {

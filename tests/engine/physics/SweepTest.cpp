@@ -18,6 +18,7 @@ struct PassCase {
     bool kinematic;     // moved by its transform each step instead of by its velocity
     Vector3 obstacle;   // centre of a 1 m static box, 15 m ahead (half way between two step ends)
     bool trigger;       // the box is a trigger
+    bool onBody;        // the box is a body's, at rest
     const char* event;  // the box's report
     int count;
 };
@@ -27,7 +28,7 @@ class PartsSweptAlone : public SweepTest, public ::testing::WithParamInterface<P
 TEST_P(PartsSweptAlone, ReportWhatTheyCross) {
     const PassCase& c = GetParam();
     physics().SetGravity(Vector3::zero());
-    GameObject* box = BoxAt("Box", c.origin + c.obstacle, {1, 1, 1}, false);
+    GameObject* box = BoxAt("Box", c.origin + c.obstacle, {1, 1, 1}, c.onBody);
     box->GetComponent<Collider>()->isTrigger = c.trigger;
     box->AddComponent<ContactProbe>();
     GameObject* plane = Make("Plane");
@@ -56,25 +57,51 @@ TEST_P(PartsSweptAlone, ReportWhatTheyCross) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PartsSweptAlone,
     ::testing::Values(
-        PassCase{"the wing through a trigger", {0, 100, 0}, false, {8, 0, 15}, true, "Box.OnTriggerEnter(Wing)", 1},
-        PassCase{"the wing beside a trigger", {0, 100, 0}, false, {10.5f, 0, 15}, true, "Box.OnTriggerEnter(Wing)", 0},
+        // name, origin, kinematic, obstacle, trigger, onBody, event, count
+        PassCase{
+            "the wing through a trigger", {0, 100, 0}, false, {8, 0, 15}, true, false, "Box.OnTriggerEnter(Wing)", 1},
+        PassCase{"the wing beside a trigger",
+                 {0, 100, 0},
+                 false,
+                 {10.5f, 0, 15},
+                 true,
+                 false,
+                 "Box.OnTriggerEnter(Wing)",
+                 0},
         PassCase{"the wing through a trigger 5 km out",
                  {5000, 5000, 5000},
                  false,
                  {8, 0, 15},
                  true,
+                 false,
                  "Box.OnTriggerEnter(Wing)",
                  1},
-        PassCase{"the sensor through a box", {0, 100, 0}, false, {-5, 0, 15}, false, "Box.OnTriggerEnter(Sensor)", 1},
+        PassCase{"the wing through a trigger of a body at rest",
+                 {0, 100, 0},
+                 false,
+                 {8, 0, 15},
+                 true,
+                 true,
+                 "Box.OnTriggerEnter(Wing)",
+                 1},
+        PassCase{
+            "the sensor through a box", {0, 100, 0}, false, {-5, 0, 15}, false, false, "Box.OnTriggerEnter(Sensor)", 1},
         PassCase{"the sensor of a carried body through a box",
                  {0, 100, 0},
                  true,
                  {-5, 0, 15},
                  false,
+                 false,
                  "Box.OnTriggerEnter(Sensor)",
                  1},
-        PassCase{
-            "the carried wing through a trigger", {0, 100, 0}, true, {8, 0, 15}, true, "Box.OnTriggerEnter(Wing)", 1}),
+        PassCase{"the carried wing through a trigger",
+                 {0, 100, 0},
+                 true,
+                 {8, 0, 15},
+                 true,
+                 false,
+                 "Box.OnTriggerEnter(Wing)",
+                 1}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
