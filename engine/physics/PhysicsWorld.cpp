@@ -1171,6 +1171,36 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> nextTouching;
     std::vector<RawContact> rawContacts;
     std::vector<ContactRun> contactRuns;
+    // The sweeps': the moving bodies, those in reach of one sweep, one body's parts, one part's hits, and what
+    // they touched.
+    struct SweepMover {
+        BodyRec* body;
+        btVector3 min, max;  // its solids and triggers over the step
+        bool tiny;
+    };
+    struct SweepPart {
+        ColliderRec* part;
+        btConvexShape* convex;
+        btTransform from, to;  // the part's frames at either end of the sweep
+        btVector3 lo, hi;      // what its walk through the broadphase may visit
+        bool reach;            // some object there it would test
+    };
+    struct SweepHit {
+        ColliderRec* other;
+        Vector3 point, normal;
+        float fraction;
+        bool relative;
+    };
+    struct SweptContact {
+        ColliderRec* self;
+        ColliderRec* other;
+        Vector3 point, normal;
+    };
+    std::vector<SweepMover> sweepMovers;
+    std::vector<const SweepMover*> sweepNear;
+    std::vector<SweepPart> sweepParts;
+    std::vector<SweepHit> sweepHits;
+    std::vector<SweptContact> swept;
     // The step's contact events point into touching and nextTouching: while they are delivered, a collider
     // removed leaves both lists alone and is dropped from touching afterwards.
     std::vector<PairEvent> events;
@@ -1850,13 +1880,7 @@ void PhysicsWorld::FixedStep(float dt) {
         Impl* im;
         ColliderRec* self;
         bool relative = false;  // against one moving body, in its frame
-        struct Hit {
-            ColliderRec* other;
-            Vector3 point, normal;
-            float fraction;
-            bool relative;
-        };
-        std::vector<Hit> hits;
+        std::vector<Impl::SweepHit>* hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return SweepTests(*im, *self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
@@ -1870,17 +1894,14 @@ void PhysicsWorld::FixedStep(float dt) {
             if (!relative && other->body != nullptr && other->body->moved) return m_closestHitFraction;
             btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            hits.push_back({other, FromBt(r.m_hitPointLocal), FromBt(n.normalized()),
-                            static_cast<float>(r.m_hitFraction), relative});
+            hits->push_back({other, FromBt(r.m_hitPointLocal), FromBt(n.normalized()),
+                             static_cast<float>(r.m_hitFraction), relative});
             return m_closestHitFraction;
         }
     };
-    struct SweptContact {
-        ColliderRec* self;
-        ColliderRec* other;
-        Vector3 point, normal;
-    };
-    std::vector<SweptContact> swept;
+    using SweptContact = Impl::SweptContact;
+    std::vector<SweptContact>& swept = im.swept;
+    swept.clear();
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
         b.motion = b.inWorld ? b.body->getWorldTransform().getOrigin() - b.preStep.getOrigin() : btVector3(0, 0, 0);
@@ -1919,32 +1940,24 @@ void PhysicsWorld::FixedStep(float dt) {
         const btVector3 e = mx - mn;
         return e.x() < 1 && e.y() < 1 && e.z() < 1;
     };
-    struct Mover {
-        BodyRec* body;
-        btVector3 min, max;
-        bool tiny;
-    };
+    using Mover = Impl::SweepMover;
     // A body that takes no contacts can touch nothing on its way, nor be touched: it is not swept.
     auto sweeps = [](const BodyRec& o) { return o.inWorld && o.rb->detectCollisions && o.weldedTo == nullptr; };
-    std::vector<Mover> movers;
+    std::vector<Mover>& movers = im.sweepMovers;
+    movers.clear();
     for (auto& up : im.bodies) {
         if (!sweeps(*up) || !up->moved) continue;
         Mover m{up.get(), {}, {}, tiny(*up)};
         sweptBounds(*up, m.min, m.max);
         movers.push_back(m);
     }
-    std::vector<ColliderRec*> parts;
-    std::vector<const Mover*> near;
-    struct SweepPart {
-        ColliderRec* part;
-        btConvexShape* convex;
-        btTransform from, to;  // the part's frames at either end of the sweep
-        btVector3 lo, hi;      // what its walk through the broadphase may visit
-        bool reach = false;    // some object there it would test
-    };
-    std::vector<SweepPart> sweepParts;
+    std::vector<const Mover*>& near = im.sweepNear;
+    using SweepPart = Impl::SweepPart;
+    std::vector<SweepPart>& sweepParts = im.sweepParts;
+    std::size_t nextMover = 0;  // the movers are in body order
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
+        const Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
         if (!sweeps(b)) continue;
         const btTransform after = b.body->getWorldTransform();
         const btVector3 motion = after.getOrigin() - b.preStep.getOrigin();
@@ -1958,12 +1971,16 @@ void PhysicsWorld::FixedStep(float dt) {
         const btTransform fromCom = b.preStep;
         btTransform toCom = after;
         toCom.setOrigin(after.getOrigin() + dir * btScalar(extra));
-        parts.assign(b.solids.begin(), b.solids.end());
-        parts.insert(parts.end(), b.triggers.begin(), b.triggers.end());
         const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
+        // A moving body's bounds were taken with the movers' (nothing has moved it since).
         btVector3 selfMin, selfMax;
-        sweptBounds(b, selfMin, selfMax);
-        const bool selfTiny = tiny(b);
+        if (own != nullptr) {
+            selfMin = own->min;
+            selfMax = own->max;
+        } else {
+            sweptBounds(b, selfMin, selfMax);
+        }
+        const bool selfTiny = own != nullptr ? own->tiny : tiny(b);
         // The moving bodies in reach of this one's whole sweep, once for all its parts.
         near.clear();
         for (const Mover& m : movers)
@@ -1982,18 +1999,22 @@ void PhysicsWorld::FixedStep(float dt) {
             btTransformUtil::calculateVelocity(fromCom, toCom, 1.0f, linear, angular);
             turn = angular.length() * btScalar(1.001) + btScalar(0.001);
         }
-        for (ColliderRec* r : parts) {
-            // Our convex shapes (boxes, spheres, capsules, hulls) are Bullet's convex ones; meshes and fields are not.
-            if (!r->shape || !r->shape->isConvex()) continue;
-            SweepPart& p = sweepParts.emplace_back();
-            p.part = r;
-            p.convex = static_cast<btConvexShape*>(r->shape.get());
-            p.from = fromCom * comToBody * r->inBody;
-            p.to = toCom * comToBody * r->inBody;
-            SweepReach(*p.convex, p.from.getOrigin(), p.to.getOrigin(), turn, p.lo, p.hi);
-            reachLo.setMin(p.lo);
-            reachHi.setMax(p.hi);
-        }
+        // The solids, then the triggers.
+        for (const std::vector<ColliderRec*>* list : {&b.solids, &b.triggers})
+            for (ColliderRec* r : *list) {
+                // Our convex shapes (boxes, spheres, capsules, hulls) are Bullet's convex ones; meshes and fields
+                // are not.
+                if (!r->shape || !r->shape->isConvex()) continue;
+                SweepPart& p = sweepParts.emplace_back();
+                p.part = r;
+                p.convex = static_cast<btConvexShape*>(r->shape.get());
+                p.from = fromCom * comToBody * r->inBody;
+                p.to = toCom * comToBody * r->inBody;
+                p.reach = false;
+                SweepReach(*p.convex, p.from.getOrigin(), p.to.getOrigin(), turn, p.lo, p.hi);
+                reachLo.setMin(p.lo);
+                reachHi.setMax(p.hi);
+            }
         if (!sweepParts.empty()) {
             struct InReach : btBroadphaseAabbCallback {
                 const Impl* im;
@@ -2032,6 +2053,8 @@ void PhysicsWorld::FixedStep(float dt) {
             SweepHits cb;
             cb.im = &im;
             cb.self = r;
+            im.sweepHits.clear();
+            cb.hits = &im.sweepHits;
             const btTransform& partFrom = p.from;
             const btTransform& partTo = p.to;
             if (p.reach) im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
@@ -2054,7 +2077,7 @@ void PhysicsWorld::FixedStep(float dt) {
                                                         cb, 0.0f);
                 }
             }
-            for (const auto& h : cb.hits) {
+            for (const Impl::SweepHit& h : *cb.hits) {
                 const bool trig = r->trigger || h.other->trigger;
                 if (!trig && !continuous) continue;
                 swept.push_back({r, h.other, h.point, h.normal});

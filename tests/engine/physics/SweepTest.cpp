@@ -52,6 +52,11 @@ TEST_P(PartsSweptAlone, ReportWhatTheyCross) {
     }
     EXPECT_GT(plane->transform()->position().z - c.origin.z, 30.0f) << c.name;  // it flew past
     EXPECT_EQ(journal.Count(c.event), c.count) << c.name << ::testing::PrintToString(journal.Texts());
+    // Nothing else reached the box: no other part, and no part twice.
+    int enters = 0;
+    for (const std::string& t : journal.Texts())
+        if (t.rfind("Box.On", 0) == 0 && t.find("Enter(") != std::string::npos) ++enters;
+    EXPECT_EQ(enters, c.count) << c.name << ::testing::PrintToString(journal.Texts());
 }
 
 INSTANTIATE_TEST_SUITE_P(
