@@ -1972,6 +1972,8 @@ void PhysicsWorld::FixedStep(float dt) {
         btTransform toCom = after;
         toCom.setOrigin(after.getOrigin() + dir * btScalar(extra));
         const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
+        const btTransform fromBody = fromCom * comToBody;
+        const btTransform toBody = toCom * comToBody;
         // A moving body's bounds were taken with the movers' (nothing has moved it since).
         btVector3 selfMin, selfMax;
         if (own != nullptr) {
@@ -2008,10 +2010,9 @@ void PhysicsWorld::FixedStep(float dt) {
                 SweepPart& p = sweepParts.emplace_back();
                 p.part = r;
                 p.convex = static_cast<btConvexShape*>(r->shape.get());
-                p.from = fromCom * comToBody * r->inBody;
-                p.to = toCom * comToBody * r->inBody;
                 p.reach = false;
-                SweepReach(*p.convex, p.from.getOrigin(), p.to.getOrigin(), turn, p.lo, p.hi);
+                // Where the part's frames put it; the frames themselves only when it is swept.
+                SweepReach(*p.convex, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo, p.hi);
                 reachLo.setMin(p.lo);
                 reachHi.setMax(p.hi);
             }
@@ -2047,9 +2048,13 @@ void PhysicsWorld::FixedStep(float dt) {
             inReach.self = &b;
             im.broadphase.aabbTest(reachLo, reachHi, inReach);
         }
-        for (const SweepPart& p : sweepParts) {
+        for (SweepPart& p : sweepParts) {
+            // With nothing in reach, in the broadphase or moving, the part has nothing to find.
+            if (!p.reach && near.empty()) continue;
             ColliderRec* r = p.part;
             btConvexShape* convex = p.convex;
+            p.from = fromBody * r->inBody;
+            p.to = toBody * r->inBody;
             SweepHits cb;
             cb.im = &im;
             cb.self = r;
