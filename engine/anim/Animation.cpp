@@ -61,11 +61,15 @@ void Animation::AddClip(ClipRef c, std::string name) {
             return;
         }
     states_.push_back(std::make_unique<AnimationState>(std::move(name), std::move(c), WrapMode::Default));
+    ++statesVersion_;
 }
 
 void Animation::RemoveClip(std::string_view name) {
-    states_.erase(std::remove_if(states_.begin(), states_.end(), [name](const auto& s) { return s->name() == name; }),
-                  states_.end());
+    const auto gone =
+        std::remove_if(states_.begin(), states_.end(), [name](const auto& s) { return s->name() == name; });
+    if (gone == states_.end()) return;
+    states_.erase(gone, states_.end());
+    ++statesVersion_;
 }
 
 ClipRef Animation::GetClip(std::string_view name) const {
@@ -203,50 +207,13 @@ void Animation::Bind(AnimationState& s) {
     s.isBound_ = true;
 }
 
-bool detail::PoseSnapshot::operator==(const PoseSnapshot& o) const {
-    // Bits, not values: a pose that starts from -0 or from a NaN is not the pose that starts from 0.
-    return target == o.target && kind == o.kind && std::memcmp(values, o.values, sizeof values) == 0;
-}
-
 namespace {
 using Kind = detail::BoundChannel::Kind;
-
-// The readings a pose of (t, kind) starts from, which are all that it leaves.
-detail::PoseSnapshot Read(const Transform* t, Kind kind) {
-    detail::PoseSnapshot s;
-    s.target = t;
-    s.kind = kind;
-    auto put = [&s](int at, const Vector3& v) { s.values[at] = v.x, s.values[at + 1] = v.y, s.values[at + 2] = v.z; };
-    switch (kind) {
-        case Kind::Position:
-            put(0, t->localPosition());
-            break;
-        case Kind::Scale:
-            put(0, t->localScale());
-            break;
-        case Kind::Euler:
-            put(4, t->localEulerAngles());
-            [[fallthrough]];
-        default: {
-            const Quaternion q = t->localRotation();
-            s.values[0] = q.x, s.values[1] = q.y, s.values[2] = q.z, s.values[3] = q.w;
-            break;
-        }
-    }
-    return s;
-}
 
 // The (transform, kind) groups a state drives now, once each, in binding order.
 void Driven(const std::vector<detail::BoundChannel>& bound, std::vector<detail::PoseSnapshot>& out) {
     out.clear();
-    for (const detail::BoundChannel& ch : bound) {
-        const Transform* t = ch.target.get();
-        if (t == nullptr || ch.kind == Kind::Float) continue;
-        bool seen = false;
-        for (const auto& o : out)
-            seen = seen || (o.target == t && o.kind == ch.kind);
-        if (!seen) out.push_back(Read(t, ch.kind));
-    }
+    detail::AppendDriven(bound, out);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,16 +15,6 @@ class Animation;
 
 enum class AnimationBlendMode { Blend = 0, Additive = 1 };
 enum class PlayMode { StopSameLayer = 0, StopAll = 4 };
-
-namespace detail {
-// What one (transform, kind) that a state drives held after a pose: the readings the next pose starts from.
-struct PoseSnapshot {
-    const Transform* target = nullptr;
-    BoundChannel::Kind kind = BoundChannel::Kind::Position;
-    float values[7] = {};
-    bool operator==(const PoseSnapshot& o) const;
-};
-}  // namespace detail
 
 // One clip's playback inside an Animation: its own time, speed, weight and wrap mode.
 class AnimationState {
@@ -98,6 +89,8 @@ public:
     AnimationState* GetState(std::string_view name);
     const std::vector<std::unique_ptr<AnimationState>>& states() const { return states_; }
     int GetClipCount() const { return static_cast<int>(states_.size()); }
+    // Moves on whenever a state is added or removed: a caller that keeps state pointers looks them up again then.
+    std::uint64_t statesVersion() const { return statesVersion_; }
     void AddClip(ClipRef clip, std::string name);
     void RemoveClip(std::string_view name);
     ClipRef GetClip(std::string_view name) const;
@@ -136,6 +129,7 @@ private:
     AnimationState* FindOrLog(std::string_view name);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
+    std::uint64_t statesVersion_ = 0;
     bool statesMade_ = false;
     detail::PoseMixer mixer_;
     std::vector<AnimationState*> posed_;  // this pose's states, kept for its storage

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/AssetReader.h"
@@ -314,6 +315,50 @@ void PoseMixer::Apply(std::vector<FloatOut>& floats) {
                 t->SetLocalScale({values[0], values[1], values[2]});
                 break;
         }
+    }
+}
+
+bool PoseSnapshot::operator==(const PoseSnapshot& o) const {
+    // Bits, not values: a pose that starts from -0 or from a NaN is not the pose that starts from 0.
+    return target == o.target && kind == o.kind && std::memcmp(values, o.values, sizeof values) == 0;
+}
+
+namespace {
+// The readings a pose of (t, kind) starts from, which are all that it leaves.
+PoseSnapshot ReadPose(const Transform* t, BoundChannel::Kind kind) {
+    using Kind = BoundChannel::Kind;
+    PoseSnapshot s;
+    s.target = t;
+    s.kind = kind;
+    auto put = [&s](int at, const Vector3& v) { s.values[at] = v.x, s.values[at + 1] = v.y, s.values[at + 2] = v.z; };
+    switch (kind) {
+        case Kind::Position:
+            put(0, t->localPosition());
+            break;
+        case Kind::Scale:
+            put(0, t->localScale());
+            break;
+        case Kind::Euler:
+            put(4, t->localEulerAngles());
+            [[fallthrough]];
+        default: {
+            const Quaternion q = t->localRotation();
+            s.values[0] = q.x, s.values[1] = q.y, s.values[2] = q.z, s.values[3] = q.w;
+            break;
+        }
+    }
+    return s;
+}
+}  // namespace
+
+void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out) {
+    for (const BoundChannel& ch : bound) {
+        const Transform* t = ch.target.get();
+        if (t == nullptr || ch.kind == BoundChannel::Kind::Float) continue;
+        bool seen = false;
+        for (const auto& o : out)
+            seen = seen || (o.target == t && o.kind == ch.kind);
+        if (!seen) out.push_back(ReadPose(t, ch.kind));
     }
 }
 

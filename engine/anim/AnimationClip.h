@@ -91,6 +91,18 @@ struct BoundChannel {
 // Parses a binding's property and finds its transform under root; false when the path does not exist.
 bool BindChannel(Transform* root, const CurveBinding& binding, BoundChannel& out);
 
+// What one (transform, kind) that a pose drives held after it: the readings the next pose starts from.
+struct PoseSnapshot {
+    const Transform* target = nullptr;
+    BoundChannel::Kind kind = BoundChannel::Kind::Position;
+    float values[7] = {};
+    bool operator==(const PoseSnapshot& o) const;
+};
+
+// Appends the readings of each (transform, kind) the bound channels drive now that out does not hold yet, in
+// binding order; float channels drive no transform and are left out.
+void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out);
+
 // Accumulates the weighted values of every state for one frame, then writes them to the transforms. Channels a
 // state does not animate keep their current value; weights short of 1 blend with the current value.
 class PoseMixer {

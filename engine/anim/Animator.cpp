@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -127,6 +128,7 @@ void Animator::SetController(ControllerRef controller) {
 }
 
 void Animator::Rebind() {
+    memo_ = {};
     for (LayerRt& l : layers_)
         for (StateRt& s : l.states)
             s.bound.clear();
@@ -134,6 +136,7 @@ void Animator::Rebind() {
 
 void Animator::Build() {
     built_ = runtimeAnimatorController;
+    memo_ = {};
     params_.clear();
     layers_.clear();
     if (!built_) return;
@@ -460,25 +463,95 @@ void Animator::Advance(float deltaTime) {
             }
         }
     }
+    // A machine at rest (an actuator held at its level, most frames) would be posed where it already is.
+    const bool skippable = Gather(key_);
+    bool holds = false;
+    if (skippable && memo_.valid && key_ == memo_.key) {
+        Driven(scratch_);
+        holds = scratch_ == memo_.left;
+        if (holds && memo_.stable) return;
+    }
     PoseLayers();
+    if (!skippable) {
+        memo_.valid = false;
+        return;
+    }
+    Driven(scratch_);
+    // Stable: posed with the same key from what the last pose left (holds), it left exactly that again.
+    memo_.stable = holds && scratch_ == memo_.left;
+    memo_.valid = true;
+    std::swap(memo_.key, key_);
+    memo_.left.swap(scratch_);
+}
+
+int Animator::PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]) {
+    if (l.current < 0 || l.weight <= 0.0f) return 0;
+    const float fade = l.next >= 0 && l.fadeDuration > 0.0f ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration) : 0.0f;
+    int n = 0;
+    if (fade < 1.0f && l.states[l.current].def->clip) parts[n++] = {l.current, 1.0f - fade};
+    if (l.next >= 0 && fade > 0.0f && l.states[l.next].def->clip) parts[n++] = {l.next, fade};
+    return n;
+}
+
+void Animator::BindState(StateRt& s) {
+    const auto& curves = s.def->clip->curves;
+    if (s.bound.size() == curves.size()) return;
+    s.bound.assign(curves.size(), {});
+    s.floats = false;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (!detail::BindChannel(transform(), curves[i], s.bound[i])) s.bound[i].target = nullptr;
+        s.floats = s.floats || (s.bound[i].target && s.bound[i].kind == detail::BoundChannel::Kind::Float);
+    }
+}
+
+bool Animator::Gather(PoseKey& key) {
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    key.layers.resize(layers_.size());
+    bool floats = false;
+    for (std::size_t li = 0; li < layers_.size(); ++li) {
+        LayerRt& l = layers_[li];
+        LayerKey& k = key.layers[li];
+        k = {};
+        std::pair<int, float> parts[2];
+        k.parts = PosedParts(l, parts);
+        if (k.parts > 0) k.weight = bits(l.weight);
+        for (int p = 0; p < k.parts; ++p) {
+            const auto [index, w] = parts[p];
+            StateRt& s = l.states[index];
+            BindState(s);
+            floats = floats || s.floats;
+            k.state[p] = index;
+            k.partWeight[p] = bits(w);
+            k.time[p] = bits(SampleTime(s, index == l.current ? l.time : l.nextTime));
+        }
+    }
+    key.params.resize(params_.size());
+    for (std::size_t i = 0; i < params_.size(); ++i)
+        key.params[i] = {bits(params_[i].f), params_[i].i, params_[i].b};
+    return !floats;
+}
+
+void Animator::Driven(std::vector<detail::PoseSnapshot>& out) {
+    out.clear();
+    for (LayerRt& l : layers_) {
+        std::pair<int, float> parts[2];
+        const int n = PosedParts(l, parts);
+        for (int k = 0; k < n; ++k)
+            detail::AppendDriven(l.states[parts[k].first].bound, out);
+    }
 }
 
 void Animator::PoseLayers() {
     for (LayerRt& l : layers_) {
-        if (l.current < 0 || l.weight <= 0.0f) continue;
+        std::pair<int, float> parts[2];
+        const int n = PosedParts(l, parts);
+        if (n == 0) continue;
         mixer_.Begin();
-        const float fade = l.next >= 0 && l.fadeDuration > 0.0f ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration) : 0.0f;
-        const std::pair<int, float> parts[2] = {{l.current, 1.0f - fade}, {l.next, fade}};
-        for (const auto& [index, w] : parts) {
-            if (index < 0 || w <= 0.0f) continue;
+        for (int k = 0; k < n; ++k) {
+            const auto [index, w] = parts[k];
             StateRt& s = l.states[index];
-            if (!s.def->clip) continue;
+            BindState(s);
             const auto& curves = s.def->clip->curves;
-            if (s.bound.size() != curves.size()) {
-                s.bound.assign(curves.size(), {});
-                for (std::size_t i = 0; i < curves.size(); ++i)
-                    if (!detail::BindChannel(transform(), curves[i], s.bound[i])) s.bound[i].target = nullptr;
-            }
             const float t = SampleTime(s, index == l.current ? l.time : l.nextTime);
             for (std::size_t i = 0; i < curves.size(); ++i) {
                 if (!s.bound[i].target) continue;

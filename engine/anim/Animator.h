@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -185,6 +187,7 @@ private:
         int fullHash;
         int tagHash;
         std::vector<detail::BoundChannel> bound;
+        bool floats = false;  // a bound channel drives a float
     };
     struct LayerRt {
         const AnimatorLayerDef* def;
@@ -196,6 +199,36 @@ private:
         float nextTime = 0.0f;
         float fadeElapsed = 0.0f;
         float fadeDuration = 0.0f;
+    };
+
+    // What a pose of the whole state machine reads besides the transforms: per layer its states, clip times, fade
+    // and weight, and every parameter, as bits.
+    struct LayerKey {
+        int parts = 0;
+        std::uint32_t weight = 0;
+        int state[2] = {-1, -1};
+        std::uint32_t partWeight[2] = {};
+        std::uint32_t time[2] = {};  // clip time, after wrapping
+        bool operator==(const LayerKey&) const = default;
+    };
+    struct ParamKey {
+        std::uint32_t f = 0;
+        int i = 0;
+        bool b = false;
+        bool operator==(const ParamKey&) const = default;
+    };
+    struct PoseKey {
+        std::vector<LayerKey> layers;
+        std::vector<ParamKey> params;
+        bool operator==(const PoseKey&) const = default;
+    };
+    // The last pose: its key and what it left on the transforms it drives. Stable when a pose with that key, started
+    // from what it left, left exactly that again: while nothing changes, skipping the pose is the same bit for bit.
+    struct PoseMemo {
+        bool valid = false;
+        bool stable = false;
+        PoseKey key;
+        std::vector<detail::PoseSnapshot> left;
     };
 
     void Build();
@@ -214,6 +247,14 @@ private:
     void ConsumeTriggers(const AnimatorTransition& t);
     void EvaluateTransitions(LayerRt& l);
     void PoseLayers();
+    // Binds the states this frame's pose blends and gathers this frame's key; false when a float channel is among
+    // them (their targets are written elsewhere, so such a pose is never skipped).
+    bool Gather(PoseKey& key);
+    // The readings of every (transform, kind) this frame's pose drives.
+    void Driven(std::vector<detail::PoseSnapshot>& out);
+    // The states of a layer this frame's pose blends, with their weights in the layer: none, one, or two in a fade.
+    static int PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]);
+    void BindState(StateRt& s);
     float SampleTime(const StateRt& s, float time) const;
 
     ControllerRef built_;
@@ -221,6 +262,9 @@ private:
     std::vector<LayerRt> layers_;
     detail::PoseMixer mixer_;
     std::vector<detail::PoseMixer::FloatOut> floats_;
+    PoseMemo memo_;
+    PoseKey key_;                                // this frame's, kept for its storage
+    std::vector<detail::PoseSnapshot> scratch_;  // likewise
 };
 
 }  // namespace sortie::engine

@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/HeightfieldShape.h"
 
 namespace sortie::engine {
 
@@ -411,8 +412,8 @@ struct PhysicsWorld::Impl {
                 }
                 auto [lo, hi] = std::minmax_element(r.heightData.begin(), r.heightData.end());
                 float minH = *lo, maxH = *hi;
-                auto field = std::make_unique<btHeightfieldTerrainShape>(
-                    n, n, static_cast<const float*>(r.heightData.data()), minH, maxH, 1, true);
+                auto field = std::make_unique<detail::HeightfieldShape>(
+                    n, n, static_cast<const float*>(r.heightData.data()), minH, maxH);
                 float sx = std::max(d.size.x, kMinExtent) / static_cast<float>(n - 1);
                 float sz = std::max(d.size.z, kMinExtent) / static_cast<float>(n - 1);
                 field->setLocalScaling(btVector3(sx, 1, sz));

@@ -583,12 +583,6 @@ double AerofoilDesign::ReCutoffMachPower(double mach) {
     return mach < 0.9 ? 1.0 : std::pow(mach, 1.16);
 }
 
-double AerofoilDesign::EstimateReFromBase(double speed, double chord, double ρ, double μ, double mach, double base,
-                                          double machPower) {
-    const double cutoff = mach < 0.9 ? 38.21 * base : 44.62 * base * machPower;
-    return std::min(ρ * speed * chord / μ, cutoff);
-}
-
 double AerofoilDesign::EstimateSkinDragCoefficient(double rootChord, double tipChord, double speed, double ρ, double μ,
                                                    double mach, double k) {
     return EstimateSkinDragFromRe(EstimateRe(speed, rootChord, ρ, μ, mach, k),

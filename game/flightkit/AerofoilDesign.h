@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
 #include "game/flightkit/SkyralisAerofoil.h"
@@ -67,7 +69,10 @@ public:
     // ends of a cell compute it once.
     static double ReCutoffMachPower(double mach);
     static double EstimateReFromBase(double speed, double chord, double ρ, double μ, double mach, double base,
-                                     double machPower);
+                                     double machPower) {
+        const double cutoff = mach < 0.9 ? 38.21 * base : 44.62 * base * machPower;
+        return std::min(ρ * speed * chord / μ, cutoff);
+    }
     static double EstimateSkinDragCoefficient(double rootChord, double tipChord, double speed, double ρ, double μ,
                                               double mach, double k);
     // The skin-friction coefficient from the root and tip Reynolds numbers.

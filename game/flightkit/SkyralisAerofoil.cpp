@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -103,6 +105,24 @@ void Drive(const engine::Ref<SkyralisActuator>& actuator, double share) {
 // data) reads 0 and would lock the surface, so it counts as full effectiveness.
 double Efficiency(const engine::AnimationCurve& curve, double speed) {
     return curve.length() == 0 ? 1.0 : Sample(curve, speed) * 0.01;
+}
+
+// Exact comparisons for the frame cache (the engine's == allows a small difference).
+static_assert(sizeof(Vector3) == 3 * sizeof(float));
+static_assert(offsetof(SkyralisAerofoil::Cell, m_trailing_tipLocal) -
+                  offsetof(SkyralisAerofoil::Cell, m_leading_rootLocal) ==
+              3 * sizeof(Vector3));
+// A cell's four corners lie one after another from its root leading corner.
+bool SameCorners(const Vector3 (&kept)[4], const SkyralisAerofoil::Cell& cell) {
+    return std::memcmp(kept, &cell.m_leading_rootLocal, sizeof(kept)) == 0;
+}
+
+bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool Same(const engine::Quaternion& a, const engine::Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 }  // namespace
 
@@ -367,19 +387,56 @@ bool SkyralisAerofoil::OneSection() {
     return _oneSection;
 }
 
+void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
+    const engine::Transform* t = transform();
+    bool same = Same(_bodyScale, bodyTransform->localScale()) && _frameSection == m_section;
+    std::size_t depth = 0;
+    for (const engine::Transform* link = t; link != bodyTransform; link = link->parent(), ++depth) {
+        if (link == nullptr) {
+            // Not under the body: from the world, every step.
+            const engine::Matrix4x4 rigid =
+                engine::Matrix4x4::TRS(bodyTransform->position(), bodyTransform->rotation(), Vector3::one());
+            _toBody = rigid.inverse() * t->localToWorldMatrix();
+            _inBody = engine::Quaternion::Inverse(bodyTransform->rotation()) * t->rotation();
+            _rightInBody = _inBody * Vector3::right();
+            _frameLinks.clear();
+            ++_geometry;
+            return;
+        }
+        same = same && depth < _frameLinks.size() && _frameLinks[depth].transform == link &&
+               Same(_frameLinks[depth].position, link->localPosition()) &&
+               Same(_frameLinks[depth].rotation, link->localRotation()) &&
+               Same(_frameLinks[depth].scale, link->localScale());
+    }
+    if (same && depth == _frameLinks.size()) return;
+    _frameLinks.clear();
+    _toBody = engine::Matrix4x4::Scale(bodyTransform->localScale());
+    for (const engine::Transform* link = t; link != bodyTransform; link = link->parent())
+        _frameLinks.push_back({link, link->localPosition(), link->localScale(), link->localRotation()});
+    // Outermost first: body scale, then each transform from the body down to the surface.
+    _inBody = engine::Quaternion::identity();
+    for (std::size_t i = _frameLinks.size(); i-- > 0;) {
+        const FrameLink& l = _frameLinks[i];
+        _toBody = _toBody * engine::Matrix4x4::TRS(l.position, l.rotation, l.scale);
+        _inBody = _inBody * l.rotation;
+    }
+    _rightInBody = _inBody * Vector3::right();
+    _bodyScale = bodyTransform->localScale();
+    _frameSection = m_section;
+    ++_geometry;
+}
+
 void SkyralisAerofoil::AnalyseForces() {
     engine::Rigidbody* body = _aircraft ? _aircraft->m_rigidbody.get() : nullptr;
     SkyralisCore* core = _core.get();
     if (body == nullptr || core == nullptr) return;
     engine::Transform* t = transform();
+    const engine::Transform* bt = body->transform();
     const FAtmosphere& air = core->m_atmosphere;
     const Vector3 worldWind =
         Vector3::forward() * static_cast<float>(air.m_wind.x) + Vector3::right() * static_cast<float>(air.m_wind.y);
     m_world = Vector(body->velocity() + worldWind);
     const Vector3 world = m_world.ToVector3();
-    const Vector3 bodyCenter = body->worldCenterOfMass();
-    m_wcog = Vector(bodyCenter);
-    const Vector3 cog = m_wcog.ToVector3();
     m_omega = Vector(body->angularVelocity());
     const Vector3 ω = m_omega.ToVector3();
     Lift = Drag = Moment = 0.0;
@@ -389,8 +446,6 @@ void SkyralisAerofoil::AnalyseForces() {
     const double s = m_section;
     const double ρ = core->ρ;
     const double AR = m_aspectRatio;
-    const Vector3 right = t->right();
-    const engine::Quaternion rotation = t->rotation();
     const bool controllable = controlState == ControlType::Controllable;
     const bool wing = m_foilType == AerofoilType::Wing;
     const bool controlNumeric =
@@ -399,13 +454,31 @@ void SkyralisAerofoil::AnalyseForces() {
     const bool flapNumeric = wing && flapState == ControlState::Active && flapAnalysis != AnalysisMethod::GeometricOnly;
     const bool spoilers = controllable && wing && spoilerState == ControlState::Active;
 
-    // InverseTransformDirection's turn, valid while no ground ray has synchronised the bodies.
-    const engine::Quaternion toLocal = engine::Quaternion::Inverse(rotation);
-    bool probed = false;
+    // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps.
+    UpdateBodyFrame(bt);
+    if (_frameControlChords[0] != m_controlRootChord || _frameControlChords[1] != m_controlTipChord ||
+        _frameControlChords[2] != m_flapRootChord || _frameControlChords[3] != m_flapTipChord) {
+        _frameControlChords[0] = m_controlRootChord;
+        _frameControlChords[1] = m_controlTipChord;
+        _frameControlChords[2] = m_flapRootChord;
+        _frameControlChords[3] = m_flapTipChord;
+        ++_geometry;
+    }
+    const engine::Quaternion bodyRotation = bt->rotation();
+    const Vector3 bodyOrigin = bt->position();
+    const engine::Quaternion toBody = engine::Quaternion::Inverse(bodyRotation);
+    const Vector3 flow = toBody * world;
+    const Vector3 spin = toBody * ω;
+    const Vector3 cog = body->centerOfMass();
+    m_wcog = Vector(bodyOrigin + bodyRotation * cog);
+    const Vector3 right = _rightInBody;
+    _frames.resize(m_cells.size());
+
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
     DeflectionReads controlReads, flapReads;
-    const AerofoilDesign::HingeTurn controlTurn = AerofoilDesign::HingeTurnOf(*this, m_controlDeflection);
-    const AerofoilDesign::HingeTurn flapTurn = AerofoilDesign::HingeTurnOf(*this, m_flapDeflection);
+    // Worked out when a cell first needs them.
+    AerofoilDesign::HingeTurn controlTurn, flapTurn;
+    bool haveTurns = false;
     // Both ends usually share one section: its curves are then read once (a + (a - a) f is what the
     // interpolation of equal ends gives).
     const bool oneSection = OneSection();
@@ -415,6 +488,8 @@ void SkyralisAerofoil::AnalyseForces() {
     static const Superfoil kNoTable;
     const Superfoil& rootTable = m_rootSuperfoil ? *m_rootSuperfoil : kNoTable;
     const Superfoil& tipTable = m_tipSuperfoil ? *m_tipSuperfoil : kNoTable;
+    // Usually one table for both ends: read once, as for one section.
+    const bool oneTable = &rootTable == &tipTable;
     // Every spoiler cell turns by the same deflection.
     double spoilerLift = 1.0, spoilerDrag = 0.0;
     if (spoilers) {
@@ -422,34 +497,65 @@ void SkyralisAerofoil::AnalyseForces() {
         spoilerLift = std::clamp(std::cos(δs), 0.0, 1.0);
         spoilerDrag = std::clamp(0.92 * std::sin(δs), 0.0, 1.0);
     }
-    // The cells' forces in world space; turned into the surface's frame once, after the loop.
-    Vector3 worldForce = Vector3::zero();
+    // The cells' forces and torques about the centre of mass in the body's frame, turned to the world once.
+    Vector3 bodyForce = Vector3::zero(), bodyTorque = Vector3::zero(), allForce = Vector3::zero();
+    bool pushed = false;
     double machOfPower = std::numeric_limits<double>::quiet_NaN(), machPower = 1.0;
     AerofoilDesign::SkinDragTerms inboardTip;
     double inboardTipRe = 0.0;
     bool haveInboardTip = false;
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
         Cell& cell = m_cells[i];
-        const AerofoilDesign::CellPoints stored = AerofoilDesign::_cellPoints(*this, cell);
-        AerofoilDesign::CellPoints p = stored;
-        if (cell.m_controlActive) {
-            const auto turned =
-                AerofoilDesign::_controlCell(p, stored, controlTurn, m_controlRootChord, m_controlTipChord);
-            p.RT = turned.hingeRoot + turned.offset;
-            p.TT = turned.hingeTip + turned.offset;
+        CellFrame& frame = _frames[i];
+        const bool placed = frame.made && frame.geometry == _geometry && SameCorners(frame.corners, cell);
+        if (!placed || frame.λ != cell.λ || (cell.m_controlActive && frame.controlδ != m_controlDeflection) ||
+            (cell.m_flapActive && frame.flapδ != m_flapDeflection)) {
+            // A deflection alone turns the corners the body's frame already holds.
+            Vector3* held = frame.bodyCorners;
+            if (!placed) {
+                held[0] = _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal);
+                held[1] = _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal);
+                held[2] = _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal);
+                held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
+            }
+            const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
+            if ((cell.m_controlActive || cell.m_flapActive) && !haveTurns) {
+                controlTurn = AerofoilDesign::HingeTurnOf(*this, m_controlDeflection);
+                flapTurn = AerofoilDesign::HingeTurnOf(*this, m_flapDeflection);
+                haveTurns = true;
+            }
+            AerofoilDesign::CellPoints p = stored;
+            if (cell.m_controlActive) {
+                const auto turned =
+                    AerofoilDesign::_controlCell(p, stored, controlTurn, m_controlRootChord, m_controlTipChord);
+                p.RT = turned.hingeRoot + turned.offset;
+                p.TT = turned.hingeTip + turned.offset;
+            }
+            if (cell.m_flapActive) {
+                const auto turned = AerofoilDesign::_controlCell(p, stored, flapTurn, m_flapRootChord, m_flapTipChord);
+                p.RT = turned.hingeRoot + turned.offset;
+                p.TT = turned.hingeTip + turned.offset;
+            }
+            frame.P = AerofoilDesign::EstimateGeometricCenter(p);
+            frame.c = ((p.RL + p.TL) * 0.5f - (p.RT + p.TT) * 0.5f).normalized();
+            const float g = static_cast<float>(1.0 - (1.0 + 2.0 * cell.λ) / (6.0 * (1.0 + cell.λ)));
+            const Vector3 e = ((p.TT + (p.TL - p.TT) * g) - (p.RT + (p.RL - p.RT) * g)).normalized();
+            frame.n = (Vector3::Cross(frame.c, e) * static_cast<float>(s)).normalized();
+            frame.pitchAxis = Vector3::Cross(frame.c, frame.n).normalized();
+            frame.finite = Finite3(frame.P);
+            std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
+            frame.λ = cell.λ;
+            frame.controlδ = m_controlDeflection;
+            frame.flapδ = m_flapDeflection;
+            frame.geometry = _geometry;
+            frame.made = true;
         }
-        if (cell.m_flapActive) {
-            const auto turned = AerofoilDesign::_controlCell(p, stored, flapTurn, m_flapRootChord, m_flapTipChord);
-            p.RT = turned.hingeRoot + turned.offset;
-            p.TT = turned.hingeTip + turned.offset;
-        }
-        const Vector3 P = AerofoilDesign::EstimateGeometricCenter(p);
-        const Vector3 c = ((p.RL + p.TL) * 0.5f - (p.RT + p.TT) * 0.5f).normalized();
-        const float g = static_cast<float>(1.0 - (1.0 + 2.0 * cell.λ) / (6.0 * (1.0 + cell.λ)));
-        const Vector3 e = ((p.TT + (p.TL - p.TT) * g) - (p.RT + (p.RL - p.RT) * g)).normalized();
-        const Vector3 n = (Vector3::Cross(c, e) * static_cast<float>(s)).normalized();
+        const Vector3& P = frame.P;
+        const Vector3& c = frame.c;
+        const Vector3& n = frame.n;
+        const Vector3 arm = P - cog;
 
-        Vector3 u = -(world + Vector3::Cross(ω, P - cog));
+        Vector3 u = -(flow + Vector3::Cross(spin, arm));
         u -= right * Vector3::Dot(u, right);
         cell.m_V = u.magnitude();
         const Vector3 û = u.normalized();
@@ -468,8 +574,10 @@ void SkyralisAerofoil::AnalyseForces() {
         const double f = cell._mfx;
         double CL, CD;
         if (foilType == FoilType::Advanced) {
-            CL = MathBase::EstimateSection(rootTable.CL(α, cell.m_Mach), tipTable.CL(α, cell.m_Mach), f);
-            CD = MathBase::EstimateSection(rootTable.CD(α, cell.m_Mach), tipTable.CD(α, cell.m_Mach), f);
+            const double rootCL = rootTable.CL(α, cell.m_Mach);
+            const double rootCD = rootTable.CD(α, cell.m_Mach);
+            CL = MathBase::EstimateSection(rootCL, oneTable ? rootCL : tipTable.CL(α, cell.m_Mach), f);
+            CD = MathBase::EstimateSection(rootCD, oneTable ? rootCD : tipTable.CD(α, cell.m_Mach), f);
         } else {
             const double rootCL = Sample(rootSection->liftCurve, α);
             const double rootCD = Sample(rootSection->dragCurve, α);
@@ -483,10 +591,9 @@ void SkyralisAerofoil::AnalyseForces() {
 
         double φ = 1.0;
         if (groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span) {
-            probed = true;
             engine::RaycastHit hit;
-            if (engine::Physics::Raycast(P, rotation * cell.groundAxis, hit, static_cast<float>(m_span),
-                                         core->groundLayer))
+            if (engine::Physics::Raycast(bodyOrigin + bodyRotation * P, t->rotation() * cell.groundAxis, hit,
+                                         static_cast<float>(m_span), core->groundLayer))
                 φ = AerofoilDesign::EstimateGroundEffectFactor(hit.distance, m_span);
         }
         cell.m_groundCorrection = φ;
@@ -521,7 +628,7 @@ void SkyralisAerofoil::AnalyseForces() {
         const double sweepPower =
             cell._waveSweep.Get({cell.ᴧQT}, [&] { return std::pow(std::cos(cell.ᴧQT * kRad), 2.5); });
         const double wave =
-            sweepPower * 0.0264 * 0.5 * L / std::pow(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625, 0.25);
+            sweepPower * 0.0264 * 0.5 * L / std::sqrt(std::sqrt(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625));
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
         const double rootBase = cell._reBaseRoot.Get(
@@ -564,33 +671,42 @@ void SkyralisAerofoil::AnalyseForces() {
         Lift += cell.m_lift;
         Drag += cell.m_drag;
         Moment += cell.m_moment;
-        if (std::isfinite(cell.m_lift) || std::isfinite(cell.m_drag)) {
-            // What AddForceAtPosition does, with the centre of mass read once for both forces (nothing moves the
-            // body in between); anything not finite goes the engine's way, which refuses and reports it.
-            const bool finiteP = Finite3(P);
-            // The centre read above holds unless a ground ray has synchronised (and maybe moved) the bodies.
-            const Vector3 center = probed ? body->worldCenterOfMass() : bodyCenter;
-            const Vector3 arm = finiteP ? P - center : Vector3::zero();
-            auto push = [&](const Vector3& force) {
-                if (finiteP && Finite3(force)) {
-                    body->AddForce(force);
-                    body->AddTorque(Vector3::Cross(arm, force));
+        const Vector3 cellForce = lift + drag;
+        if (frame.finite && Finite3(lift) && Finite3(drag)) {
+            bodyForce += cellForce;
+            bodyTorque += Vector3::Cross(arm, cellForce);
+            pushed = true;
+        } else {
+            // Anything not finite goes to the engine alone, which refuses and reports it.
+            for (const Vector3* force :
+                 {std::isfinite(cell.m_lift) ? &lift : nullptr, std::isfinite(cell.m_drag) ? &drag : nullptr}) {
+                if (force == nullptr) continue;
+                if (frame.finite && Finite3(*force)) {
+                    bodyForce += *force;
+                    bodyTorque += Vector3::Cross(arm, *force);
+                    pushed = true;
                 } else {
-                    body->AddForceAtPosition(force, P);
+                    body->AddForceAtPosition(bodyRotation * *force, bodyOrigin + bodyRotation * P);
                 }
-            };
-            if (std::isfinite(cell.m_lift)) push(lift);
-            if (std::isfinite(cell.m_drag)) push(drag);
+            }
         }
         if (std::isfinite(cell.m_moment)) {
-            const Vector3 axis = Vector3::Cross(c, lift.normalized()).normalized();
-            body->AddTorque(axis * static_cast<float>(cell.m_moment));
+            // About the chord and the lift's direction: the normal's way under positive lift, none without lift.
+            const float l = static_cast<float>(cell.m_lift);
+            const Vector3 axis = !(std::abs(l) > Vector3::kNormalizeEpsilon) ? Vector3::zero()
+                                 : l > 0.0f                                  ? frame.pitchAxis
+                                                                             : -frame.pitchAxis;
+            bodyTorque += axis * static_cast<float>(cell.m_moment);
+            pushed = true;
         }
-        worldForce += lift + drag;
+        allForce += cellForce;
     }
-    // The surface's turn as it stands after the loop (a ground ray may have synchronised the bodies).
-    const Vector3 local = probed ? t->InverseTransformDirection(worldForce) : toLocal * worldForce;
-    m_force = Transformation::EngineToEarth(local);
+    if (pushed) {
+        body->AddForce(bodyRotation * bodyForce);
+        body->AddTorque(bodyRotation * bodyTorque);
+    }
+    // Into the surface's own frame.
+    m_force = Transformation::EngineToEarth(engine::Quaternion::Inverse(_inBody) * allForce);
 }
 
 void SkyralisAerofoil::LowerFlap() {

@@ -3,6 +3,7 @@
 // The kit's lifting surface: one wing half, tail half, canard or fin. The design analysis (AerofoilDesign) divides it
 // into cells and derives their constants; the force analysis reads them every physics step.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/flightkit/MathBase.h"
@@ -303,6 +305,38 @@ private:
     };
     void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,
                           double wetted, double δ, NumericCorrection method, double& cl, double& cd) const;
+
+    // The cells' frames are worked out in the body's frame (its transform's rotation and position) and kept while
+    // everything they come from is as it was: the transforms between the surface and the body, the corners, the
+    // taper and the deflections that turn the cell. Each step then only turns the body's motion into that frame.
+    struct CellFrame {
+        engine::Vector3 corners[4];      // the corners (surface frame) it was made from, as the cell lists them
+        engine::Vector3 bodyCorners[4];  // the same in the body's frame, before any deflection
+        double λ = 0.0, controlδ = 0.0, flapδ = 0.0;
+        std::uint64_t geometry = 0;  // the surface's geometry count it was made at
+        bool made = false;
+        engine::Vector3 P, c, n;    // centre, chordwise axis and normal in the body's frame
+        engine::Vector3 pitchAxis;  // of the section moment under positive lift
+        bool finite = true;         // the centre is finite
+    };
+    // A transform between the surface and the body, as its local pose was when the frames were made.
+    struct FrameLink {
+        const engine::Transform* transform = nullptr;
+        engine::Vector3 position, scale;
+        engine::Quaternion rotation;
+    };
+    // Brings the surface-to-body matrix up to date; a change of the transforms between them, the body's scale or
+    // the side counts a new geometry. A surface that is not under its body is measured from the world each step.
+    void UpdateBodyFrame(const engine::Transform* bodyTransform);
+    std::vector<FrameLink> _frameLinks;
+    std::vector<CellFrame> _frames;
+    engine::Matrix4x4 _toBody;
+    engine::Quaternion _inBody;  // the surface's rotation in the body's frame
+    engine::Vector3 _rightInBody;
+    engine::Vector3 _bodyScale;
+    float _frameSection = 0.0f;
+    double _frameControlChords[4] = {};
+    std::uint64_t _geometry = 0;
 };
 
 }  // namespace sortie

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +266,37 @@ TEST_F(RadarScopeTest, TheStickStepsTheRangeOnceEachPush) {
     Stick(0, -1);
     Run(0.2f);
     EXPECT_EQ(range->current_range_index, 2);
+}
+
+TEST_F(RadarScopeTest, EachTickShowsTheScaleInTheReadoutAndTheLabels) {
+    jet.radar->SetRadarMode(GenericRadarController::kCodeRWS);
+    ASSERT_EQ(jet.radar->current_cursor_mode, Cursor::RANGE);
+    Stick(0, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* readout;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, "10 nm", {"20", "15", "10", "5"}},
+        {"someone else writes the readout", [&] { readout->text = "?"; }, "10 nm", {"20", "15", "10", "5"}},
+        {"someone else writes a label", [&] { labels[2]->text = ""; }, "10 nm", {"20", "15", "10", "5"}},
+        {"the unit changes",
+         [&] { range->range_unit = RadarRangeController::RangeUnit::km; },
+         "10 km",
+         {"20", "15", "10", "5"}},
+        {"the divider changes", [&] { range->rangeText_divide = 1.0f; }, "10 km", {"40", "30", "20", "10"}},
+        {"the scale changes", [&] { range->range_scale[0] = 12.0f; }, "12 km", {"48", "36", "24", "12"}},
+        {"a label goes", [&] { range->rangeTexts.pop_back(); }, "12 km", {"36", "24", "12", "12"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Run(0.2f);
+        EXPECT_EQ(readout->text, c.readout);
+        EXPECT_EQ(Labels(), c.labels);
+    }
 }
 
 TEST_F(RadarScopeTest, TheRangeBarPicksItsScaleOneStepATick) {

@@ -194,6 +194,39 @@ TEST_F(AerofoilSurfaceTest, AnAdvancedSurfaceReadsItsLiftAndDragByMach) {
     }
 }
 
+// Ends that share one table read it once; ends with tables of their own must still blend the two.
+TEST_F(AerofoilSurfaceTest, EndsWithTheirOwnTablesBlendThem) {
+    auto table = [](float cl) {
+        auto t = std::make_shared<Superfoil>();
+        t->m_CL.mach = t->m_CD.mach = {0.2f};
+        t->m_CL.curves = {AnimationCurve::Constant(-90, 90, cl)};
+        t->m_CD.curves = {AnimationCurve::Constant(-90, 90, 0.01f * cl)};
+        return t;
+    };
+    const auto strong = table(1.0f), weak = table(0.5f);
+    auto tables = [](const SuperfoilRef& root, const SuperfoilRef& tip) {
+        return [root, tip](Foil& f) {
+            f.subdivision = 2;
+            f.foilType = Foil::FoilType::Advanced;
+            f.m_rootSuperfoil = root;
+            f.m_tipSuperfoil = tip;
+        };
+    };
+    Foil* strongEnds = Surface("Strong", 0, Foil::Position::Right, tables(strong, strong));
+    Foil* weakEnds = Surface("Weak", 0, Foil::Position::Right, tables(weak, weak));
+    Foil* blended = Surface("Blended", 0, Foil::Position::Right, tables(strong, weak));
+    for (Foil* f : {strongEnds, weakEnds, blended}) {
+        Airflow(100, 4);
+        f->AnalyseForces();
+    }
+    for (std::size_t i = 0; i < blended->m_cells.size(); ++i) {
+        EXPECT_LT(blended->m_cells[i].CL, strongEnds->m_cells[i].CL) << i;
+        EXPECT_GT(blended->m_cells[i].CL, weakEnds->m_cells[i].CL) << i;
+        EXPECT_LT(blended->m_cells[i].CD, strongEnds->m_cells[i].CD) << i;
+        EXPECT_GT(blended->m_cells[i].CD, weakEnds->m_cells[i].CD) << i;
+    }
+}
+
 // The skin friction is shared between neighbouring cells and kept from step to step; each cell must still read what
 // the formula gives for its own flow, bit for bit: below Mach 0.9, above it (where the Reynolds number's cut-off moves
 // with the Mach number), rolling (each cell meets its own speed), and again at the same flow.
@@ -221,6 +254,99 @@ TEST_F(AerofoilSurfaceTest, EachCellsSkinFrictionIsTheFormulasForItsOwnFlow) {
             }
         }
     }
+}
+
+// The cells' frames are kept in the body's frame from step to step, so whatever moves a cell against the body must be
+// read at the next step: a surface that flew before the change must then give exactly what a copy gives that only
+// ever saw the changed state, and not what an unchanged copy gives.
+TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
+    auto controls = [](Foil& f) {
+        f.subdivision = 3;
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Aileron;
+        // Geometric analysis: a deflection acts through the turned cells alone.
+        f.controlAnalysis = f.flapAnalysis = Foil::AnalysisMethod::GeometricOnly;
+        f.m_controlSections = {false, true, true};
+        f.flapState = Foil::ControlState::Active;
+        f.m_flapSections = {true, true, false};
+    };
+    struct Output {
+        double lift, drag, moment;
+        Vector3 force, torque;
+        Vector surface;
+    };
+    auto fly = [&](Foil* f) {
+        Airflow(140, 3);
+        body->SetAngularVelocity(Vector3(0.3f, -0.2f, 0.4f));
+        f->AnalyseForces();
+        const auto& acc = body->accumulated();
+        return Output{f->Lift, f->Drag, f->Moment, acc.force, acc.torque, f->m_force};
+    };
+    engine::GameObject* elsewhere = Make("Elsewhere", root);
+    elsewhere->transform()->SetLocalPosition(Vector3(0, 0.5f, -2));
+    elsewhere->transform()->SetLocalRotation(Quaternion::Euler(0, 15, 5));
+    struct Case {
+        const char* name;
+        std::function<void(Foil&)> change;
+        bool everySurface = false;  // the change moves the unchanged copy too
+    } cases[] = {
+        {"control deflected", [](Foil& f) { f.m_controlDeflection = 18.0; }},
+        {"flap lowered", [](Foil& f) { f.m_flapDeflection = 25.0; }},
+        {"pivot swung", [](Foil& f) { f.transform()->parent()->SetLocalRotation(Quaternion::Euler(0, -25, 0)); }},
+        {"surface scaled", [](Foil& f) { f.transform()->SetLocalScale(Vector3(5, 0.1f, 1.3f)); }},
+        {"surface moved", [](Foil& f) { f.transform()->SetLocalPosition(Vector3(1, 0.2f, -3)); }},
+        {"surface tilted", [](Foil& f) { f.transform()->SetLocalRotation(Quaternion::Euler(0, 0, -8)); }},
+        {"moved to another parent", [&](Foil& f) { f.transform()->SetParent(elsewhere->transform(), false); }},
+        {"taken off the body", [](Foil& f) { f.transform()->SetParent(nullptr, true); }},
+        {"body scaled", [&](Foil&) { root->transform()->SetLocalScale(Vector3(1.2f, 1, 0.9f)); }, true},
+        {"cells redesigned",
+         [](Foil& f) {
+             f.m_taper = 35;
+             f.AnalyseStructure();
+             AerofoilDesign::AnalyseAtLoad(f);
+         }},
+        {"control moved while disabled",
+         [](Foil& f) {
+             f.SetEnabled(false);
+             f.m_controlDeflection = -12.0;
+             f.SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->transform()->SetLocalScale(Vector3::one());
+        root->transform()->SetRotation(Quaternion::Euler(5, 30, -10));
+        Foil* flown = Surface("Flown", 0, Foil::Position::Right, controls);
+        Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, controls);
+        Foil* unchanged = Surface("Unchanged", 0, Foil::Position::Right, controls);
+        for (Foil* f : {flown, fresh, unchanged}) {
+            engine::GameObject* pivot = Make("Pivot", root);
+            pivot->transform()->SetLocalPosition(Vector3(0, 0, 1));
+            pivot->transform()->SetLocalRotation(Quaternion::Euler(0, 10, 0));
+            f->transform()->SetParent(pivot->transform(), false);
+        }
+        fly(flown);
+        fly(unchanged);
+        c.change(*flown);
+        c.change(*fresh);
+        // The body turns too: nothing that stays put against it needs its cells again.
+        root->transform()->SetRotation(Quaternion::Euler(8, 35, -6));
+        const Output a = fly(flown), b = fly(fresh), old = fly(unchanged);
+        EXPECT_EQ(a.lift, b.lift);
+        EXPECT_EQ(a.drag, b.drag);
+        EXPECT_EQ(a.moment, b.moment);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(a.force[i], b.force[i]) << i;
+            EXPECT_EQ(a.torque[i], b.torque[i]) << i;
+        }
+        EXPECT_EQ(a.surface.x, b.surface.x);
+        EXPECT_EQ(a.surface.y, b.surface.y);
+        EXPECT_EQ(a.surface.z, b.surface.z);
+        if (!c.everySurface) {
+            EXPECT_NE(a.torque, old.torque) << "the change must move the cells";
+        }
+    }
+    root->transform()->SetLocalScale(Vector3::one());
 }
 
 TEST_F(AerofoilSurfaceTest, GroundEffectRaisesLiftAndLowersDrag) {

@@ -64,11 +64,44 @@ void AnimationMixer::animateTarget(Animation* player, const std::string& clip, f
                                    float controlInput, bool directional) {
     AnimationState* s = StateOf(player, clip, "animateTarget");
     if (s == nullptr) return;
-    const float length = s->length();
+    AnimateState(*s, sens, smooth, controlInput, directional, engine::Time::deltaTime());
+}
+
+void AnimationMixer::AnimateState(AnimationState& s, float sens, float smooth, float controlInput, bool directional,
+                                  float dt) {
+    const float length = s.length();
     float destination = sens * controlInput + (directional ? 0.5f * length : 0.0f);
     destination = Mathf::Clamp(destination, 0.0f, length);
     // The last rendered frame's duration, also when called from a timer: slower frames move further per tick.
-    s->time += (destination - s->time) * Mathf::Clamp01(engine::Time::deltaTime() * smooth);
+    s.time += (destination - s.time) * Mathf::Clamp01(dt * smooth);
+}
+
+AnimationState* AnimationMixer::StateIn(Animation* player, std::size_t slot, std::string_view clip) {
+    if (player == nullptr) return nullptr;
+    if (cached_.size() <= slot) cached_.resize(slot + 1);
+    CachedState& c = cached_[slot];
+    if (c.state != nullptr && c.player.get() == player && c.version == player->statesVersion() && c.clip == clip)
+        return c.state;
+    c.state = player->GetState(clip);
+    c.player = player;
+    c.version = player->statesVersion();  // after the look-up, which may make the player's states
+    c.clip = clip;
+    return c.state;
+}
+
+void AnimationMixer::Animate(Animation* player, std::size_t slot, std::string_view clip, float sens, float smooth,
+                             float controlInput, bool directional, float dt) {
+    if (AnimationState* s = StateIn(player, slot, clip))
+        AnimateState(*s, sens, smooth, controlInput, directional, dt);
+    else
+        animateTarget(player, std::string(clip), sens, smooth, controlInput, directional);
+}
+
+void AnimationMixer::LimitControl(Animation* player, std::size_t slot, std::string_view clip) {
+    if (AnimationState* s = StateIn(player, slot, clip))
+        LimitState(*s);
+    else
+        animationLimitControl(player, std::string(clip));
 }
 
 void AnimationMixer::animationLimitControl(Animation* player, const std::string& clip) {
@@ -81,12 +114,16 @@ void AnimationMixer::animationLimitControl(Animation* player, const std::string&
         engine::Debug::LogError("animationLimitControl | " + PlayerName(player) + " : " + clip + ":no such clip");
         return;
     }
-    if (s->time < 0.0f) {
-        s->time = 0.0f;
-        s->speed = 0.0f;
-    } else if (s->time > s->length()) {
-        s->time = s->length();
-        s->speed = 0.0f;
+    LimitState(*s);
+}
+
+void AnimationMixer::LimitState(AnimationState& s) {
+    if (s.time < 0.0f) {
+        s.time = 0.0f;
+        s.speed = 0.0f;
+    } else if (s.time > s.length()) {
+        s.time = s.length();
+        s.speed = 0.0f;
     }
 }
 
@@ -230,23 +267,25 @@ void AnimationMixer::SwingWings() {
 
 void AnimationMixer::SlowUpdate() {
     Animation* p = player();
-    if (hasFlaps) animateTarget(p, kFlaps, kFlapsSense, kFlapsSmooth, 1.0f - inputFlapsSetting, false);
-    if (hasGear) animationLimitControl(p, kGear);
-    if (hasCanopy) animationLimitControl(p, kCanopy);
-    if (hasHook) animationLimitControl(p, aniHookName);
-    if (hasAirbrakes) animationLimitControl(p, kAirbrakes);
-    if (hasBombBay) animationLimitControl(p, aniBombBayDoor);
-    if (hasSpoilers) animationLimitControl(p, kSpoilers);
+    const float dt = engine::Time::deltaTime();
+    if (hasFlaps) Animate(p, kSlotFlaps, kFlaps, kFlapsSense, kFlapsSmooth, 1.0f - inputFlapsSetting, false, dt);
+    if (hasGear) LimitControl(p, kSlotGear, kGear);
+    if (hasCanopy) LimitControl(p, kSlotCanopy, kCanopy);
+    if (hasHook) LimitControl(p, kSlotHook, aniHookName);
+    if (hasAirbrakes) LimitControl(p, kSlotAirbrakes, kAirbrakes);
+    if (hasBombBay) LimitControl(p, kSlotBombBay, aniBombBayDoor);
+    if (hasSpoilers) LimitControl(p, kSlotSpoilers, kSpoilers);
     for (std::size_t i = 0; i < suspensionClipNames.size(); ++i) {
         const SuspensionAnimator* leg = i < suspensionAnimators.size() ? suspensionAnimators[i].get() : nullptr;
-        animateTarget(p, suspensionClipNames[i], 10.0f, 10.0f, leg != nullptr ? leg->suspensionOutput : 0.0f, false);
+        Animate(p, kSlotSuspension + i, suspensionClipNames[i], 10.0f, 10.0f,
+                leg != nullptr ? leg->suspensionOutput : 0.0f, false, dt);
     }
     if (hasWings && !hasSwingWings) FoldingWings();
     if (hasSwingWings && !hasWings) SwingWings();
 
     if (isRemote) {
         // A copy's surfaces are not animated; only its nose wheel is centred.
-        if (hasSteering) animateTarget(p, kSteering, kCentreSense, kCentreSmooth, 0.0f, true);
+        if (hasSteering) Animate(p, kSlotSteering, kSteering, kCentreSense, kCentreSmooth, 0.0f, true, dt);
         return;
     }
     if (const SimAircraft* body = aircraft.get()) aircraftSpd = std::max(body->fwdGndspeed, 1.0f);
@@ -257,16 +296,17 @@ void AnimationMixer::SlowUpdate() {
         inputRud = control->ouputRud;
         inputThrottle = control->inputThrottle;
     }
-    if (hasElevator) animateTarget(p, kElevator, elevatorSense, elevatorSmooth, inputElevator, true);
-    if (hasAileron) animateTarget(p, kAileron, aileronSense, aileronSmooth, inputAileron, true);
-    if (hasThrottle) animateTarget(p, kThrottle, kThrottleSense, 10.0f, inputThrottle, false);
+    if (hasElevator) Animate(p, kSlotElevator, kElevator, elevatorSense, elevatorSmooth, inputElevator, true, dt);
+    if (hasAileron) Animate(p, kSlotAileron, kAileron, aileronSense, aileronSmooth, inputAileron, true, dt);
+    if (hasThrottle) Animate(p, kSlotThrottle, kThrottle, kThrottleSense, 10.0f, inputThrottle, false, dt);
     aircraftSpd = std::max(aircraftSpd - kSteeringSpeedOffset, 2.0f);
-    if (hasRudder) animateTarget(p, kRudder, rudderSense, 10.0f, inputRud, true);
+    if (hasRudder) Animate(p, kSlotRudder, kRudder, rudderSense, 10.0f, inputRud, true, dt);
     if (hasSteering && control != nullptr) {
         if (enableSteering)
-            animateTarget(p, kSteering, kSteeringSense / aircraftSpd, kSteeringSmooth, control->inputRud, true);
+            Animate(p, kSlotSteering, kSteering, kSteeringSense / aircraftSpd, kSteeringSmooth, control->inputRud, true,
+                    dt);
         else
-            animateTarget(p, kSteering, kCentreSense, kCentreSmooth, 0.0f, true);
+            Animate(p, kSlotSteering, kSteering, kCentreSense, kCentreSmooth, 0.0f, true, dt);
     }
 }
 

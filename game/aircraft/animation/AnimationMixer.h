@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/Animation.h"
@@ -93,10 +96,45 @@ public:
     void LateStart() { isRemote = true; }
 
 private:
+    // The states the tick drives, one slot per clip it names, kept while the player and its states stay the same.
+    enum Slot : std::size_t {
+        kSlotFlaps,
+        kSlotGear,
+        kSlotCanopy,
+        kSlotHook,
+        kSlotAirbrakes,
+        kSlotBombBay,
+        kSlotSpoilers,
+        kSlotElevator,
+        kSlotAileron,
+        kSlotThrottle,
+        kSlotRudder,
+        kSlotSteering,
+        kSlotSuspension  // the first suspension clip; the others follow
+    };
+    struct CachedState {
+        engine::Ref<engine::Animation> player;
+        std::uint64_t version = 0;
+        std::string clip;
+        engine::AnimationState* state = nullptr;
+    };
+    // The player's state of that name, or nullptr (without a log line) when there is none.
+    engine::AnimationState* StateIn(engine::Animation* player, std::size_t slot, std::string_view clip);
+    // animateTarget and animationLimitControl through the slot's state; the look-up and its log line on a miss.
+    // dt: the last rendered frame's duration, read once a tick.
+    void Animate(engine::Animation* player, std::size_t slot, std::string_view clip, float sens, float smooth,
+                 float controlInput, bool directional, float dt);
+    void LimitControl(engine::Animation* player, std::size_t slot, std::string_view clip);
+    static void AnimateState(engine::AnimationState& s, float sens, float smooth, float controlInput, bool directional,
+                             float dt);
+    static void LimitState(engine::AnimationState& s);
+
     void FoldingWings();
     void SwingWings();
     void ShowWingObject(engine::GameObject* go);
     engine::Animation* player() const { return target.get(); }
+
+    std::vector<CachedState> cached_;
 };
 
 }  // namespace sortie

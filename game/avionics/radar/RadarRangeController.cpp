@@ -1,5 +1,8 @@
 #include "game/avionics/radar/RadarRangeController.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
@@ -11,11 +14,15 @@
 
 namespace sortie {
 
+std::string RadarRangeController::RangeLabel(int i, int n, float scale, float divide) {
+    return engine::Format::Number(static_cast<float>(n - i) * scale / divide, "0");
+}
+
 void RadarRangeController::RangeTextCalc(const std::vector<engine::Ref<engine::Text>>& texts, float scale,
                                          float divide) {
     const int n = static_cast<int>(texts.size());
     for (int i = 0; i < n; ++i)
-        if (texts[i]) texts[i]->text = engine::Format::Number(static_cast<float>(n - i) * scale / divide, "0");
+        if (texts[i]) texts[i]->text = RangeLabel(i, n, scale, divide);
 }
 
 void RadarRangeController::Awake() {
@@ -57,9 +64,29 @@ void RadarRangeController::UpdateRadarRange() {
     const float metres = scale * UnitFactor(range_unit);
     if (radarBlipDisplay) radarBlipDisplay->current_range_scale_m = metres;
     if (radarController) radarController->radar_range = metres;
-    if (radarUIController && radarUIController->display_text1)
-        radarUIController->display_text1->text = engine::Format::Number(scale) + " " + UnitName(range_unit);
-    RangeTextCalc(rangeTexts, scale, rangeText_divide);
+    const int n = static_cast<int>(rangeTexts.size());
+    // Bits, not values: the texts of -0 or of a NaN are not those of 0.
+    if (!written_.valid || std::bit_cast<std::uint32_t>(written_.scale) != std::bit_cast<std::uint32_t>(scale) ||
+        written_.unit != range_unit ||
+        std::bit_cast<std::uint32_t>(written_.divide) != std::bit_cast<std::uint32_t>(rangeText_divide) ||
+        static_cast<int>(written_.labels.size()) != n) {
+        written_.valid = true;
+        written_.scale = scale;
+        written_.unit = range_unit;
+        written_.divide = rangeText_divide;
+        written_.readout = engine::Format::Number(scale) + " " + UnitName(range_unit);
+        written_.labels.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            written_.labels[static_cast<std::size_t>(i)] = RangeLabel(i, n, scale, rangeText_divide);
+    }
+    if (radarUIController && radarUIController->display_text1 &&
+        radarUIController->display_text1->text != written_.readout)
+        radarUIController->display_text1->text = written_.readout;
+    for (int i = 0; i < n; ++i) {
+        const std::string& label = written_.labels[static_cast<std::size_t>(i)];
+        if (engine::Text* text = rangeTexts[static_cast<std::size_t>(i)].get(); text != nullptr && text->text != label)
+            text->text = label;
+    }
 }
 
 }  // namespace sortie

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -41,6 +42,20 @@ public:
     static void RangeTextCalc(const std::vector<engine::Ref<engine::Text>>& texts, float scale, float divide);
     static float UnitFactor(RangeUnit unit) { return unit == RangeUnit::nm ? 1852.0f : 1000.0f; }
     static const char* UnitName(RangeUnit unit) { return unit == RangeUnit::nm ? "nm" : "km"; }
+
+private:
+    static std::string RangeLabel(int i, int n, float scale, float divide);
+
+    // The texts made for the last scale: a tick on an unchanged scale only puts back a text someone else changed.
+    struct Written {
+        bool valid = false;
+        float scale = 0.0f;
+        RangeUnit unit = RangeUnit::km;
+        float divide = 0.0f;
+        std::string readout;
+        std::vector<std::string> labels;
+    };
+    Written written_;
 };
 
 }  // namespace sortie

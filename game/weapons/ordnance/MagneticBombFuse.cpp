@@ -39,8 +39,9 @@ void MagneticBombFuse::FixedUpdate() {
     const engine::Vector3 from = hasLast_ ? last_ : now;
     last_ = now;
     hasLast_ = true;
+    if (!bomb->isArmed) return;  // on its station most of the time: its sensing sphere is not even measured
     const float radius = DetectionRadius();
-    if (!bomb->isArmed || radius <= 0.0f) return;
+    if (radius <= 0.0f) return;
     for (engine::Collider* c : engine::Physics::OverlapCapsule(from, now, radius)) {
         if (!IsMetal(c) || c->transform()->IsChildOf(t.get())) continue;
         // It goes off where its path came nearest to the object.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -62,6 +63,52 @@ TEST_F(MixerTest, ASmoothedClipClosesTheGapByTheLastFrameTimeTimesItsRate) {
             Step(1, frame);
         EXPECT_NEAR(ClipTime("rudder") - before, (2.0f - before) * frame * 10.0f, 1e-3f) << frame;
     }
+}
+
+TEST_F(MixerTest, TheTickDrivesTheClipThePlayerHoldsNow) {
+    mixer->hasRudder = mixer->hasGear = true;
+    Clip("rudder", 2.0f);
+    Clip("gear", 2.0f);
+    Activate();
+    Run(3.0);
+    ASSERT_NEAR(ClipTime("rudder"), 1.0f, 1e-3f);
+    engine::Animation* first = player;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float rudderLength;
+    };
+    const Case cases[] = {
+        {"the clip is removed and added anew",
+         [&] {
+             player->RemoveClip("rudder");
+             Clip("rudder", 4.0f);
+         },
+         4.0f},
+        {"another clip is removed", [&] { player->RemoveClip("gear"); }, 4.0f},
+        {"the mixer is given another player",
+         [&] {
+             player = Node("Other")->AddComponent<engine::Animation>();
+             Clip("rudder", 6.0f);
+             // Its states changed as often as the first player's: the count alone does not tell them apart.
+             while (player->statesVersion() < first->statesVersion()) {
+                 if (player->GetState("spare") != nullptr)
+                     player->RemoveClip("spare");
+                 else
+                     Clip("spare", 1.0f);
+             }
+             ASSERT_EQ(player->statesVersion(), first->statesVersion());
+             mixer->target = player;
+         },
+         6.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Run(3.0);
+        EXPECT_NEAR(ClipTime("rudder"), 0.5f * c.rudderLength, 1e-3f);  // centred on the clip it drives now
+    }
+    EXPECT_NEAR(first->GetState("rudder")->time, 2.0f, 1e-3f);  // the first player's clip stays where it was left
 }
 
 TEST_F(MixerTest, FlapsAreDownAtTimeZeroAndUpAtTheClipsEnd) {

@@ -428,6 +428,54 @@ TEST_F(AnimatorStates, TriggerFiresItsTransitionOnceAndCrossFadeBlends) {
     EXPECT_NEAR(DoorY(), 0.0f, 1e-4f);
 }
 
+TEST_F(AnimatorStates, AMachineAtRestIsPosedAgainOnlyWhenThePoseWouldChange) {
+    Step(150);  // "Up" runs past the end of its 2 s clip: its pose holds
+    animator->speed = 0.0f;
+    Step(3);
+    auto posedThisFrame = [&] {
+        door->transform()->hasChanged = false;
+        Step();
+        return door->transform()->hasChanged;
+    };
+    EXPECT_FALSE(posedThisFrame());
+    EXPECT_EQ(DoorY(), 0.0f);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float wantY;
+    };
+    const Case cases[] = {
+        {"a parameter changes", [&] { animator->SetFloat("Speed", 0.5f); }, 0.0f},
+        {"a transition fires", [&] { animator->SetTrigger("Extend"); }, 0.0f},
+        {"the state plays from another time", [&] { animator->Play("Down", 0, 0.5f); }, 10.0f},
+        {"a layer weighs in", [&] { animator->SetLayerWeight(1, 0.5f); }, 55.0f},
+        {"the layer leaves", [&] { animator->SetLayerWeight(1, 0.0f); }, 10.0f},
+        {"someone else moves the door",
+         [&] {
+             door->transform()->SetLocalPosition({0.0f, 42.0f, 0.0f});
+         },
+         10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(posedThisFrame());
+        EXPECT_NEAR(DoorY(), c.wantY, 1e-3f);
+        Step(2);
+        EXPECT_FALSE(posedThisFrame());
+        EXPECT_NEAR(DoorY(), c.wantY, 1e-3f);
+    }
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Down"));
+
+    animator->speed = 1.0f;  // playing: posed every frame, further each time
+    for (int i = 0; i < 3; ++i) {
+        const float before = DoorY();
+        EXPECT_TRUE(posedThisFrame());
+        EXPECT_GT(DoorY(), before);
+    }
+}
+
 TEST_F(EngineTest, AnimatorWorksBeforeItsObjectWakes) {
     GameObject* rig = Make("Rig", nullptr, false);
     auto* animator = rig->AddComponent<Animator>();

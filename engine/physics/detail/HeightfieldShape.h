@@ -1,0 +1,125 @@
+#pragma once
+
+// Private to engine/physics: the terrain's Bullet shape. Never include from outside this folder.
+
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sortie::engine::detail {
+
+// A height field that hands a convex's contact search only the triangles that search could use. Bullet's own
+// enumeration visits a ring of cells around the query box and leaves the box test to the callback, which then
+// runs a full distance search on every triangle whose box meets the query's, though most lie too far away on a
+// terrain of large cells. Here the cells outside the box are not visited, and a triangle farther from the
+// query's bounding sphere than the contact threshold is not handed over: those triangles cannot give a contact,
+// so the contacts (and their order) are the ones Bullet finds. Other callbacks (rays, sweeps) get Bullet's own.
+class HeightfieldShape : public btHeightfieldTerrainShape {
+public:
+    BT_DECLARE_ALIGNED_ALLOCATOR();
+
+    HeightfieldShape(int width, int length, const float* heights, btScalar minHeight, btScalar maxHeight)
+        : btHeightfieldTerrainShape(width, length, heights, minHeight, maxHeight, 1, true) {}
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        auto* contacts = dynamic_cast<btConvexTriangleCallback*>(callback);
+        // The callback's first test is its box against each triangle's; it must be the box given here.
+        if (contacts == nullptr || contacts->m_manifoldPtr == nullptr || m_upAxis != 1 || !m_flipQuadEdges ||
+            m_flipTriangleWinding || !(contacts->getAabbMin() == aabbMin) || !(contacts->getAabbMax() == aabbMax)) {
+            btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+            return;
+        }
+        // The cells Bullet would visit, in its order (rows along z, cells along x)...
+        const btVector3 inv(btScalar(1) / m_localScaling[0], btScalar(1) / m_localScaling[1],
+                            btScalar(1) / m_localScaling[2]);
+        int lo[3], hi[3];
+        quantizeWithClamp(lo, aabbMin * inv + m_localOrigin, 0);
+        quantizeWithClamp(hi, aabbMax * inv + m_localOrigin, 1);
+        const int startX = std::max(lo[0] - 1, 0), endX = std::min(hi[0] + 1, m_heightStickWidth - 1);
+        const int startZ = std::max(lo[2] - 1, 0), endZ = std::min(hi[2] + 1, m_heightStickLength - 1);
+        // ...less those whose extent along x or z misses the box (a cell's two triangles span the whole cell).
+        // The slack covers rounding: such a cell is still tested triangle by triangle below.
+        const btScalar slackX = btScalar(1e-3) * std::fabs(m_localScaling[0]);
+        const btScalar slackZ = btScalar(1e-3) * std::fabs(m_localScaling[2]);
+        auto cellX = [this](int i) {
+            return (-m_width / btScalar(2.0) + static_cast<btScalar>(i)) * m_localScaling[0];
+        };
+        auto cellZ = [this](int j) {
+            return (-m_length / btScalar(2.0) + static_cast<btScalar>(j)) * m_localScaling[2];
+        };
+        // A contact needs the convex within the manifold's threshold (plus the triangle's margin) of the
+        // triangle; the convex lies inside the query box, so inside the box's bounding sphere.
+        const btVector3 centre = (aabbMin + aabbMax) * btScalar(0.5);
+        const double reach = 0.5 * static_cast<double>((aabbMax - aabbMin).length()) +
+                             static_cast<double>(contacts->m_manifoldPtr->getContactBreakingThreshold()) +
+                             static_cast<double>(getMargin()) + 1e-3 + 1e-5 * static_cast<double>(centre.length());
+        const double reach2 = reach * reach;
+        btVector3 corner[4];
+        btVector3 tri[3];
+        for (int j = startZ; j < endZ; ++j) {
+            if (cellZ(j) > aabbMax[2] + slackZ || cellZ(j + 1) < aabbMin[2] - slackZ) continue;
+            for (int x = startX; x < endX; ++x) {
+                if (cellX(x) > aabbMax[0] + slackX || cellX(x + 1) < aabbMin[0] - slackX) continue;
+                getVertex(x, j, corner[0]);
+                getVertex(x, j + 1, corner[1]);
+                getVertex(x + 1, j + 1, corner[2]);
+                getVertex(x + 1, j, corner[3]);
+                // Bullet's split of a cell: (x,j) (x,j+1) (x+1,j+1), then (x,j) (x+1,j+1) (x+1,j).
+                tri[0] = corner[0];
+                tri[1] = corner[1];
+                tri[2] = corner[2];
+                if (TestTriangleAgainstAabb2(tri, aabbMin, aabbMax) && Within(tri, centre, reach2))
+                    callback->processTriangle(tri, 2 * x, j);
+                tri[0] = corner[0];
+                tri[1] = corner[2];
+                tri[2] = corner[3];
+                if (TestTriangleAgainstAabb2(tri, aabbMin, aabbMax) && Within(tri, centre, reach2))
+                    callback->processTriangle(tri, 2 * x + 1, j);
+            }
+        }
+    }
+
+private:
+    struct D3 {
+        double x, y, z;
+        D3 operator-(const D3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+        D3 operator+(const D3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+        D3 operator*(double s) const { return {x * s, y * s, z * s}; }
+        double dot(const D3& o) const { return x * o.x + y * o.y + z * o.z; }
+    };
+    static D3 D(const btVector3& v) {
+        return {static_cast<double>(v.x()), static_cast<double>(v.y()), static_cast<double>(v.z())};
+    }
+
+    // False only when the triangle is surely farther than sqrt(reach2) from the point (the closest point on the
+    // triangle, by its Voronoi regions); a degenerate triangle or a non-finite point is always handed over.
+    static bool Within(const btVector3* t, const btVector3& point, double reach2) {
+        const D3 a = D(t[0]), b = D(t[1]), c = D(t[2]), p = D(point);
+        const D3 ab = b - a, ac = c - a, ap = p - a;
+        auto near = [&](const D3& q) { return !((p - q).dot(p - q) > reach2); };
+        const double d1 = ab.dot(ap), d2 = ac.dot(ap);
+        if (d1 <= 0 && d2 <= 0) return near(a);
+        const D3 bp = p - b;
+        const double d3 = ab.dot(bp), d4 = ac.dot(bp);
+        if (d3 >= 0 && d4 <= d3) return near(b);
+        const double vc = d1 * d4 - d3 * d2;
+        if (vc <= 0 && d1 >= 0 && d3 <= 0) return near(a + ab * (d1 / (d1 - d3)));
+        const D3 cp = p - c;
+        const double d5 = ab.dot(cp), d6 = ac.dot(cp);
+        if (d6 >= 0 && d5 <= d6) return near(c);
+        const double vb = d5 * d2 - d1 * d6;
+        if (vb <= 0 && d2 >= 0 && d6 <= 0) return near(a + ac * (d2 / (d2 - d6)));
+        const double va = d3 * d6 - d5 * d4;
+        if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+            return near(b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))));
+        const double sum = va + vb + vc;
+        if (!(std::fabs(sum) > 0)) return true;
+        const double v = vb / sum, w = vc / sum;
+        return near(a + ab * v + ac * w);
+    }
+};
+
+}  // namespace sortie::engine::detail
