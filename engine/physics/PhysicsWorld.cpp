@@ -1172,6 +1172,36 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> nextTouching;
     std::vector<RawContact> rawContacts;
     std::vector<ContactRun> contactRuns;
+    // The sweeps': the moving bodies, those in reach of one sweep, one body's parts, one part's hits, and what
+    // they touched.
+    struct SweepMover {
+        BodyRec* body;
+        btVector3 min, max;  // its solids and triggers over the step
+        bool tiny;
+    };
+    struct SweepPart {
+        ColliderRec* part;
+        btConvexShape* convex;
+        btTransform from, to;  // the part's frames at either end of the sweep
+        btVector3 lo, hi;      // what its walk through the broadphase may visit
+        bool reach;            // some object there it would test
+    };
+    struct SweepHit {
+        ColliderRec* other;
+        Vector3 point, normal;
+        float fraction;
+        bool relative;
+    };
+    struct SweptContact {
+        ColliderRec* self;
+        ColliderRec* other;
+        Vector3 point, normal;
+    };
+    std::vector<SweepMover> sweepMovers;
+    std::vector<const SweepMover*> sweepNear;
+    std::vector<SweepPart> sweepParts;
+    std::vector<SweepHit> sweepHits;
+    std::vector<SweptContact> swept;
     // The step's contact events point into touching and nextTouching: while they are delivered, a collider
     // removed leaves both lists alone and is dropped from touching afterwards.
     std::vector<PairEvent> events;
@@ -1525,16 +1555,27 @@ struct Syncer {
             r.lastRotation = q;
             r.posed = true;
         }
-        // Children moved inside their body (gear legs, doors) move their compound child.
+        // Children moved inside their body (gear legs, doors) move their compound child. A solid whose transform
+        // and body transform have not moved since its last comparison, on the same build of the body, is skipped:
+        // the same poses give the same frame and the same answer.
         for (auto& up : im.bodies) {
             BodyRec& b = *up;
             if (!b.inWorld || b.solids.empty()) continue;
             const Transform* t = b.rb->transform();
-            const btTransform inv = ToBt(t->position(), t->rotation()).inverse();
+            std::optional<btTransform> inv;
             bool moved = false;
             for (ColliderRec* r : b.solids) {
                 if (r->childIndex < 0) continue;
-                btTransform now = inv * PhysicsWorld::Impl::ShapeWorld(*r);
+                const Transform* own = r->collider->transform();
+                if (r->placedBody == &b && r->placedGeneration == b.generation &&
+                    r->placedBodyVersion == t->poseVersion() && r->placedVersion == own->poseVersion())
+                    continue;
+                if (!inv) inv = ToBt(t->position(), t->rotation()).inverse();
+                btTransform now = *inv * PhysicsWorld::Impl::ShapeWorld(*r);
+                r->placedBody = &b;
+                r->placedGeneration = b.generation;
+                r->placedBodyVersion = t->poseVersion();
+                r->placedVersion = own->poseVersion();
                 if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
                     std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >
                         1e-7f) {
@@ -1709,6 +1750,35 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     b.body->setAngularVelocity(ToBt(av));
 }
 
+// Whether a part's sweep through the broadphase tests the object: not its own, not a moving body's (those are swept
+// against in their own frame), and one the filters let it touch.
+bool SweepTests(const PhysicsWorld::Impl& im, const ColliderRec& part, const btCollisionObject* o) {
+    const btCollisionObject* mine =
+        part.object ? part.object.get() : static_cast<const btCollisionObject*>(part.body->body.get());
+    const BodyRec* owner = PhysicsWorld::Impl::BodyOfObject(o);
+    if (owner != nullptr && owner->moved) return false;
+    return o != mine && im.ObjectsMayTouch(mine, o);
+}
+
+// Every broadphase box a convex sweep of the shape between the two frames may visit lies within these bounds. Bullet's
+// sweep walks the broadphase along the path with the shape's box turned as at the start and grown by the turn over
+// the sweep (its angle times the shape's angular motion disc); the shape's box, however turned, lies within its disc.
+// turn is at least that angle; the pad covers the rounding of the walk's ray-and-box tests.
+void SweepReach(const btConvexShape& shape, const btVector3& from, const btVector3& to, btScalar turn, btVector3& lo,
+                btVector3& hi) {
+    const btScalar disc = shape.getAngularMotionDisc() * (1 + turn);
+    lo = from;
+    lo.setMin(to);
+    hi = from;
+    hi.setMax(to);
+    btScalar far = 0;
+    for (int i = 0; i < 3; ++i)
+        far = std::max({far, std::fabs(lo[i]), std::fabs(hi[i])});
+    const btScalar grow = disc + btScalar(0.01) + btScalar(1e-5) * (far + disc);
+    lo -= btVector3(grow, grow, grow);
+    hi += btVector3(grow, grow, grow);
+}
+
 bool FiniteState(const btRigidBody& b) {
     const btTransform& t = b.getWorldTransform();
     const btQuaternion q = t.getRotation();
@@ -1811,21 +1881,9 @@ void PhysicsWorld::FixedStep(float dt) {
         Impl* im;
         ColliderRec* self;
         bool relative = false;  // against one moving body, in its frame
-        struct Hit {
-            ColliderRec* other;
-            Vector3 point, normal;
-            float fraction;
-            bool relative;
-        };
-        std::vector<Hit> hits;
+        std::vector<Impl::SweepHit>* hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            const btCollisionObject* mine =
-                self->object ? self->object.get() : static_cast<btCollisionObject*>(self->body->body.get());
-            // Moving bodies are swept against in their own frame instead (below).
-            const BodyRec* owner = Impl::BodyOfObject(o);
-            if (owner != nullptr && owner->moved) return false;
-            return o != mine && im->ObjectsMayTouch(mine, o);
+            return SweepTests(*im, *self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1837,17 +1895,14 @@ void PhysicsWorld::FixedStep(float dt) {
             if (!relative && other->body != nullptr && other->body->moved) return m_closestHitFraction;
             btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            hits.push_back({other, FromBt(r.m_hitPointLocal), FromBt(n.normalized()),
-                            static_cast<float>(r.m_hitFraction), relative});
+            hits->push_back({other, FromBt(r.m_hitPointLocal), FromBt(n.normalized()),
+                             static_cast<float>(r.m_hitFraction), relative});
             return m_closestHitFraction;
         }
     };
-    struct SweptContact {
-        ColliderRec* self;
-        ColliderRec* other;
-        Vector3 point, normal;
-    };
-    std::vector<SweptContact> swept;
+    using SweptContact = Impl::SweptContact;
+    std::vector<SweptContact>& swept = im.swept;
+    swept.clear();
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
         b.motion = b.inWorld ? b.body->getWorldTransform().getOrigin() - b.preStep.getOrigin() : btVector3(0, 0, 0);
@@ -1886,24 +1941,24 @@ void PhysicsWorld::FixedStep(float dt) {
         const btVector3 e = mx - mn;
         return e.x() < 1 && e.y() < 1 && e.z() < 1;
     };
-    struct Mover {
-        BodyRec* body;
-        btVector3 min, max;
-        bool tiny;
-    };
+    using Mover = Impl::SweepMover;
     // A body that takes no contacts can touch nothing on its way, nor be touched: it is not swept.
     auto sweeps = [](const BodyRec& o) { return o.inWorld && o.rb->detectCollisions && o.weldedTo == nullptr; };
-    std::vector<Mover> movers;
+    std::vector<Mover>& movers = im.sweepMovers;
+    movers.clear();
     for (auto& up : im.bodies) {
         if (!sweeps(*up) || !up->moved) continue;
         Mover m{up.get(), {}, {}, tiny(*up)};
         sweptBounds(*up, m.min, m.max);
         movers.push_back(m);
     }
-    std::vector<ColliderRec*> parts;
-    std::vector<const Mover*> near;
+    std::vector<const Mover*>& near = im.sweepNear;
+    using SweepPart = Impl::SweepPart;
+    std::vector<SweepPart>& sweepParts = im.sweepParts;
+    std::size_t nextMover = 0;  // the movers are in body order
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
+        const Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
         if (!sweeps(b)) continue;
         const btTransform after = b.body->getWorldTransform();
         const btVector3 motion = after.getOrigin() - b.preStep.getOrigin();
@@ -1917,12 +1972,18 @@ void PhysicsWorld::FixedStep(float dt) {
         const btTransform fromCom = b.preStep;
         btTransform toCom = after;
         toCom.setOrigin(after.getOrigin() + dir * btScalar(extra));
-        parts.assign(b.solids.begin(), b.solids.end());
-        parts.insert(parts.end(), b.triggers.begin(), b.triggers.end());
         const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
+        const btTransform fromBody = fromCom * comToBody;
+        const btTransform toBody = toCom * comToBody;
+        // A moving body's bounds were taken with the movers' (nothing has moved it since).
         btVector3 selfMin, selfMax;
-        sweptBounds(b, selfMin, selfMax);
-        const bool selfTiny = tiny(b);
+        if (own != nullptr) {
+            selfMin = own->min;
+            selfMax = own->max;
+        } else {
+            sweptBounds(b, selfMin, selfMax);
+        }
+        const bool selfTiny = own != nullptr ? own->tiny : tiny(b);
         // The moving bodies in reach of this one's whole sweep, once for all its parts.
         near.clear();
         for (const Mover& m : movers)
@@ -1930,15 +1991,79 @@ void PhysicsWorld::FixedStep(float dt) {
                 near.push_back(&m);
         float stopAt = length;  // distance along the motion where a continuous body must stop
         Vector3 stopNormal;
-        for (ColliderRec* r : parts) {
-            auto* convex = dynamic_cast<btConvexShape*>(r->shape.get());
-            if (convex == nullptr) continue;
+        // One broadphase look over the reach of every part instead of a ray walk per part: a part whose own reach
+        // holds nothing it could test is not walked, which for a body in the open is every part.
+        sweepParts.clear();
+        btVector3 reachLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachHi = -reachLo;
+        // Every part turns as the body does: one angle for all, with room for each part's rounding of it.
+        btScalar turn;
+        {
+            btVector3 linear, angular;
+            btTransformUtil::calculateVelocity(fromCom, toCom, 1.0f, linear, angular);
+            turn = angular.length() * btScalar(1.001) + btScalar(0.001);
+        }
+        // The solids, then the triggers.
+        for (const std::vector<ColliderRec*>* list : {&b.solids, &b.triggers})
+            for (ColliderRec* r : *list) {
+                // Our convex shapes (boxes, spheres, capsules, hulls) are Bullet's convex ones; meshes and fields
+                // are not.
+                if (!r->shape || !r->shape->isConvex()) continue;
+                SweepPart& p = sweepParts.emplace_back();
+                p.part = r;
+                p.convex = static_cast<btConvexShape*>(r->shape.get());
+                p.reach = false;
+                // Where the part's frames put it; the frames themselves only when it is swept.
+                SweepReach(*p.convex, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo, p.hi);
+                reachLo.setMin(p.lo);
+                reachHi.setMax(p.hi);
+            }
+        if (!sweepParts.empty()) {
+            struct InReach : btBroadphaseAabbCallback {
+                const Impl* im;
+                std::vector<SweepPart>* parts;
+                const BodyRec* self;
+                bool process(const btBroadphaseProxy* proxy) override {
+                    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                    // No part tests the body's own objects, a moving body's (see SweepTests) nor those of a body
+                    // that takes no contacts (ObjectsMayTouch); the solids all test the same objects.
+                    const BodyRec* owner = Impl::BodyOfObject(o);
+                    if (owner != nullptr && (owner == self || owner->moved || !owner->rb->detectCollisions))
+                        return true;
+                    // The walk tests the tree's boxes, which the broadphase keeps larger than the object's own.
+                    const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+                    int solidsTest = -1;
+                    for (SweepPart& p : *parts) {
+                        if (p.reach || !TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs())) continue;
+                        if (p.part->object) {
+                            p.reach = SweepTests(*im, *p.part, o);
+                        } else {
+                            if (solidsTest < 0) solidsTest = SweepTests(*im, *p.part, o) ? 1 : 0;
+                            p.reach = solidsTest == 1;
+                        }
+                    }
+                    return true;
+                }
+            } inReach;
+            inReach.im = &im;
+            inReach.parts = &sweepParts;
+            inReach.self = &b;
+            im.broadphase.aabbTest(reachLo, reachHi, inReach);
+        }
+        for (SweepPart& p : sweepParts) {
+            // With nothing in reach, in the broadphase or moving, the part has nothing to find.
+            if (!p.reach && near.empty()) continue;
+            ColliderRec* r = p.part;
+            btConvexShape* convex = p.convex;
+            p.from = fromBody * r->inBody;
+            p.to = toBody * r->inBody;
             SweepHits cb;
             cb.im = &im;
             cb.self = r;
-            const btTransform partFrom = fromCom * comToBody * r->inBody;
-            const btTransform partTo = toCom * comToBody * r->inBody;
-            im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
+            im.sweepHits.clear();
+            cb.hits = &im.sweepHits;
+            const btTransform& partFrom = p.from;
+            const btTransform& partTo = p.to;
+            if (p.reach) im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
             for (const Mover* m : near) {
@@ -1958,7 +2083,7 @@ void PhysicsWorld::FixedStep(float dt) {
                                                         cb, 0.0f);
                 }
             }
-            for (const auto& h : cb.hits) {
+            for (const Impl::SweepHit& h : *cb.hits) {
                 const bool trig = r->trigger || h.other->trigger;
                 if (!trig && !continuous) continue;
                 swept.push_back({r, h.other, h.point, h.normal});

@@ -86,6 +86,12 @@ struct ColliderRec {
     btTransform posedFrom = btTransform::getIdentity();
     int posedGeneration = -1;
     bool posedOnBody = false;
+    // A solid: the body, its build and the pose versions of both transforms when its place in the body was last
+    // compared, after reading both poses. Unchanged, the comparison would give the same answer.
+    const BodyRec* placedBody = nullptr;
+    int placedGeneration = -1;
+    std::uint64_t placedBodyVersion = 0;
+    std::uint64_t placedVersion = 0;
 };
 
 struct BodyRec {

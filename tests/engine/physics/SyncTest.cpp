@@ -35,6 +35,13 @@ protected:
     }
 
 public:
+    // A query that has the simulation take every pose as it is now.
+    void QueryNow() {
+        Physics::SyncTransforms();
+        RaycastHit hit;
+        Physics::Raycast({0, 10, 4}, Vector3::down(), hit, 20.0f);
+    }
+
     GameObject* body = nullptr;
     GameObject* arm = nullptr;
     GameObject* joint = nullptr;
@@ -156,6 +163,25 @@ INSTANTIATE_TEST_SUITE_P(Table, EditsReachTheSimulation,
                                                          t.body->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
                                                      },
                                                      0, 0, "Trigger", "Body", 4.5f},
+                                            EditCase{"move a child inside the body after a query",
+                                                     [](SyncTest& t) {
+                                                         t.QueryNow();
+                                                         t.arm->transform()->SetLocalPosition({0, 2, 4});
+                                                     },
+                                                     0, 4, "Arm", "Body", 2.5f},
+                                            EditCase{"move the empty object under the body after a query",
+                                                     [](SyncTest& t) {
+                                                         t.QueryNow();
+                                                         t.joint->transform()->SetLocalPosition({0, 3, 8});
+                                                     },
+                                                     0, 8, "Tip", "Body", 3.5f},
+                                            EditCase{"move the body, then the empty object under it",
+                                                     [](SyncTest& t) {
+                                                         t.QueryNow();
+                                                         t.body->transform()->SetPosition({0, 5, 0});
+                                                         t.joint->transform()->SetLocalPosition({0, 3, 8});
+                                                     },
+                                                     0, 8, "Tip", "Body", 8.5f},
                                             EditCase{
                                                 "move a static collider",
                                                 [](SyncTest& t) { t.loose->transform()->SetPosition({0, -2, -8}); }, 0,

@@ -1,0 +1,137 @@
+#include <cctype>
+#include <string>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace sortie::engine::test {
+namespace {
+
+using SweepTest = PhysicsTest;
+
+// A body flying 6 m a step along z, far too fast for its parts to overlap what they pass at the end of any step:
+// only its sweeps see what they cross. Its fuselage runs along the path, a wing sticks out 1 to 9 m to the right,
+// and a sensor (a trigger) sits 5 m to the left. Each case puts one small object beside the path, where one part
+// alone passes, and counts what it reports.
+struct PassCase {
+    const char* name;
+    Vector3 origin;     // where the flight starts, the obstacle placed relative to it
+    bool kinematic;     // moved by its transform each step instead of by its velocity
+    Vector3 obstacle;   // centre of a 1 m static box, 15 m ahead (half way between two step ends)
+    bool trigger;       // the box is a trigger
+    bool onBody;        // the box is a body's, at rest
+    const char* event;  // the box's report
+    int count;
+};
+
+class PartsSweptAlone : public SweepTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(PartsSweptAlone, ReportWhatTheyCross) {
+    const PassCase& c = GetParam();
+    physics().SetGravity(Vector3::zero());
+    GameObject* box = BoxAt("Box", c.origin + c.obstacle, {1, 1, 1}, c.onBody);
+    box->GetComponent<Collider>()->isTrigger = c.trigger;
+    box->AddComponent<ContactProbe>();
+    GameObject* plane = Make("Plane");
+    plane->transform()->SetPosition(c.origin);
+    auto* body = plane->AddComponent<Rigidbody>();
+    body->mass = 20000.0f;
+    body->isKinematic = c.kinematic;
+    if (!c.kinematic) body->SetVelocity({0, 0, 300});
+    plane->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+    GameObject* wing = Make("Wing", plane);
+    wing->transform()->SetLocalPosition({5, 0, 0});
+    wing->AddComponent<BoxCollider>()->size = {8, 0.3f, 3};
+    GameObject* sensor = Make("Sensor", plane);
+    sensor->transform()->SetLocalPosition({-5, 0, 0});
+    auto* ball = sensor->AddComponent<SphereCollider>();
+    ball->radius = 0.5f;
+    ball->isTrigger = true;
+    for (int i = 1; i <= 6; ++i) {
+        if (c.kinematic) plane->transform()->SetPosition(c.origin + Vector3(0, 0, 6.0f * static_cast<float>(i)));
+        Steps(1);
+    }
+    EXPECT_GT(plane->transform()->position().z - c.origin.z, 30.0f) << c.name;  // it flew past
+    EXPECT_EQ(journal.Count(c.event), c.count) << c.name << ::testing::PrintToString(journal.Texts());
+    // Nothing else reached the box: no other part, and no part twice.
+    int enters = 0;
+    for (const std::string& t : journal.Texts())
+        if (t.rfind("Box.On", 0) == 0 && t.find("Enter(") != std::string::npos) ++enters;
+    EXPECT_EQ(enters, c.count) << c.name << ::testing::PrintToString(journal.Texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PartsSweptAlone,
+    ::testing::Values(
+        // name, origin, kinematic, obstacle, trigger, onBody, event, count
+        PassCase{
+            "the wing through a trigger", {0, 100, 0}, false, {8, 0, 15}, true, false, "Box.OnTriggerEnter(Wing)", 1},
+        PassCase{"the wing beside a trigger",
+                 {0, 100, 0},
+                 false,
+                 {10.5f, 0, 15},
+                 true,
+                 false,
+                 "Box.OnTriggerEnter(Wing)",
+                 0},
+        PassCase{"the wing through a trigger 5 km out",
+                 {5000, 5000, 5000},
+                 false,
+                 {8, 0, 15},
+                 true,
+                 false,
+                 "Box.OnTriggerEnter(Wing)",
+                 1},
+        PassCase{"the wing through a trigger of a body at rest",
+                 {0, 100, 0},
+                 false,
+                 {8, 0, 15},
+                 true,
+                 true,
+                 "Box.OnTriggerEnter(Wing)",
+                 1},
+        PassCase{
+            "the sensor through a box", {0, 100, 0}, false, {-5, 0, 15}, false, false, "Box.OnTriggerEnter(Sensor)", 1},
+        PassCase{"the sensor of a carried body through a box",
+                 {0, 100, 0},
+                 true,
+                 {-5, 0, 15},
+                 false,
+                 false,
+                 "Box.OnTriggerEnter(Sensor)",
+                 1},
+        PassCase{"the carried wing through a trigger",
+                 {0, 100, 0},
+                 true,
+                 {8, 0, 15},
+                 true,
+                 false,
+                 "Box.OnTriggerEnter(Wing)",
+                 1}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// A continuous body stops at the first solid it crosses, wherever the world is.
+TEST_F(SweepTest, AFastContinuousBodyStopsAtABoxFarFromTheOrigin) {
+    for (const Vector3 origin : {Vector3(0, 0, 0), Vector3(5000, 5000, -5000)}) {
+        journal.Clear();
+        GameObject* box = BoxAt("Box", origin, {1, 1, 1}, false);
+        GameObject* shot = SphereAt("Shot", origin + Vector3(0, 0, -30.37f), 0.01f, true, 0.01f);
+        auto* rb = shot->GetComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
+        rb->SetVelocity({0, 0, 900});
+        shot->AddComponent<ContactProbe>();
+        Steps(4);
+        EXPECT_EQ(journal.Count("Shot.OnCollisionEnter(Box)"), 1) << origin.x;
+        EXPECT_LT(rb->position().z, origin.z) << origin.x;
+        world.DestroyImmediate(box);
+        world.DestroyImmediate(shot);
+    }
+}
+
+}  // namespace
+}  // namespace sortie::engine::test
