@@ -2433,7 +2433,9 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         float fraction;
         btVector3 normal;
     };
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;  // every hit, when all
+    Hit nearest{};          // otherwise the nearest, once found
+    bool found = false;
 
     void Offer(ColliderRec* r, btScalar fraction, const btVector3& normal, const btCollisionObject* object) {
         if (all) {
@@ -2443,7 +2445,8 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         if (fraction >= m_closestHitFraction) return;
         m_closestHitFraction = fraction;
         m_collisionObject = object;
-        hits.assign(1, {r, static_cast<float>(fraction), normal});
+        nearest = {r, static_cast<float>(fraction), normal};
+        found = true;
     }
     void TestExact(ColliderRec* r, const btTransform& shapeWorld, const btCollisionObject* object) {
         bool hit = false;
@@ -2511,16 +2514,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
     SyncIfStale();
     const float len = std::min(maxDistance, kMaxRayLength);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
     RayFilter cb;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * len);
     cb.im = impl_.get();
     cb.mask = layerMask;
     cb.triggers = triggers;
-    impl_->world.rayTest(from, to, cb);
-    if (cb.hits.empty()) return false;
-    const auto& h = cb.hits.front();
+    impl_->world.rayTest(cb.from, cb.to, cb);
+    if (!cb.found) return false;
+    const auto& h = cb.nearest;
     hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
     return true;
 }
@@ -2538,9 +2540,9 @@ bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& directi
     cb.mask = layerMask;
     cb.triggers = QueryTriggerInteraction::Ignore;
     cb.skipBody = ignoreBody ? ignoreBody->rec() : nullptr;
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
-    if (cb.hits.empty()) return false;
-    const auto& h = cb.hits.front();
+    impl_->world.rayTest(cb.from, cb.to, cb);
+    if (!cb.found) return false;
+    const auto& h = cb.nearest;
     hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
     return true;
 }
@@ -2559,7 +2561,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     cb.mask = layerMask;
     cb.triggers = triggers;
     cb.all = true;
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
+    impl_->world.rayTest(cb.from, cb.to, cb);
     // One hit per collider, its nearest; nearest first, ties by registration.
     std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.r->seq < b.r->seq;
