@@ -38,21 +38,20 @@ std::uint64_t Transform::lastScaleChange() {
     return gScaleChange.load(std::memory_order_relaxed);
 }
 
-void Transform::Invalidate() {
-    hasChanged = true;
-    ++poseVersion_;
-    // A dirty transform's descendants are all dirty already (recomputing a child recomputes its parents first).
-    if (dirty_) return;
-    dirty_ = true;
-    for (Transform* child : children_)
-        child->Invalidate();
+std::uint64_t Transform::poseVersion() const {
+    std::uint64_t version = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parent_)
+        version += t->edits_;
+    return version;
 }
 
-void Transform::Refresh() const {
-    if (!dirty_) return;
+std::uint64_t Transform::Refresh() const {
+    const std::uint64_t version = parent_ != nullptr ? parent_->Refresh() + edits_ : edits_;
+    // The parent test catches a parent dropped without a relink (a destroyed subtree leaving its parent).
+    if (version == builtAt_ && parent_ == builtUnder_) [[likely]]
+        return version;
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_ != nullptr) {
-        parent_->Refresh();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
         localToWorld_ = parent_->localToWorld_ * local;
@@ -61,7 +60,9 @@ void Transform::Refresh() const {
         worldPosition_ = localPosition_;
         localToWorld_ = local;
     }
-    dirty_ = false;
+    builtAt_ = version;
+    builtUnder_ = parent_;
+    return version;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -185,6 +186,7 @@ Transform* Transform::root() const {
 }
 
 void Transform::LinkParent(Transform* parent, int index) {
+    const std::uint64_t before = poseVersion();
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -194,8 +196,9 @@ void Transform::LinkParent(Transform* parent, int index) {
         index = std::clamp(index, 0, parent->childCount());
         parent->children_.insert(parent->children_.begin() + index, this);
     }
-    dirty_ = false;  // force the walk below to reach every descendant
-    Invalidate();
+    // Past every version read under the old parent, here and below (the sums below include this one's).
+    const std::uint64_t after = poseVersion();
+    edits_ += (before > after ? before - after : 0) + 1;
     // A new parent changes the scale inherited from above as well.
     const std::uint64_t stamp = NextStamp();
     Raise(gParentChange, stamp);

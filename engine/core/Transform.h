@@ -79,13 +79,32 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-    bool hasChanged = false;  // set whenever the pose changes; cleared by whoever reads it
+    // Raised whenever the world pose changes (here or above); lowered by whoever reads it. It reads and
+    // assigns as a bool; a copy keeps the value it had when copied.
+    class ChangeFlag {
+    public:
+        explicit ChangeFlag(const Transform& owner) : owner_(owner) {}
+        ChangeFlag(const ChangeFlag& other) : owner_(other.owner_), raised_(other), frozen_(true) {}
+        ChangeFlag& operator=(const ChangeFlag& other) { return *this = static_cast<bool>(other); }
+        operator bool() const { return raised_ || (!frozen_ && owner_.poseVersion() != loweredAt_); }
+        ChangeFlag& operator=(bool raised) {
+            raised_ = raised;
+            loweredAt_ = owner_.poseVersion();
+            return *this;
+        }
+
+    private:
+        const Transform& owner_;
+        std::uint64_t loweredAt_ = 0;
+        bool raised_ = false;
+        bool frozen_ = false;  // a copy
+    };
+    ChangeFlag hasChanged{*this};
 
     // Change counters for caches of what transforms compute (the physics sync reads them every step).
-    // poseVersion() moves on whenever the world pose may have changed since it was last read: a cache compares it
-    // with a value taken after reading the pose (the pose is computed lazily and a dirty one tells its
-    // descendants nothing new).
-    std::uint64_t poseVersion() const { return poseVersion_; }
+    // poseVersion() moves on whenever the world pose may have changed: a cache compares it with the value it took
+    // when it read the pose.
+    std::uint64_t poseVersion() const;
     // Stamps from one counter shared by every transform, drawn only by parent and scale changes (rare), so that
     // a cache can tell whether either happened anywhere since it took latestStamp().
     static std::uint64_t latestStamp();
@@ -96,8 +115,8 @@ private:
     friend class GameObject;
     friend class World;
 
-    void Invalidate();
-    void Refresh() const;
+    void Invalidate() { ++edits_; }
+    std::uint64_t Refresh() const;                  // brings the cached world values up to date; returns poseVersion()
     void LinkParent(Transform* parent, int index);  // plain hierarchy change, no lifecycle
 
     Vector3 localPosition_ = Vector3::zero();
@@ -109,9 +128,13 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    std::uint64_t poseVersion_ = 0;
+    // Edits of this transform's own pose (and a step past what it read under its old parent when moved).
+    // poseVersion() sums them up the chain: any edit above moves it on, and a write costs no walk below; the
+    // world values are rebuilt when read with a sum other than the one they were built from.
+    std::uint64_t edits_ = 0;
 
-    mutable bool dirty_ = true;
+    mutable std::uint64_t builtAt_ = ~std::uint64_t{0};
+    mutable const Transform* builtUnder_ = nullptr;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Matrix4x4 localToWorld_;

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "tests/support/EngineTest.h"
@@ -312,6 +315,238 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// World values are cached and rebuilt lazily: whatever was edited and in whatever order things are read, every
+// transform reads exactly what a computation from the local values gives.
+struct WorldPose {
+    Matrix4x4 matrix;
+    Quaternion rotation;
+    Vector3 position;
+};
+
+WorldPose FromLocals(const Transform* t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    if (t->parent() == nullptr) return {local, t->localRotation(), t->localPosition()};
+    const WorldPose up = FromLocals(t->parent());
+    return {up.matrix * local, up.rotation * t->localRotation(), up.matrix.MultiplyPoint3x4(t->localPosition())};
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+::testing::AssertionResult ReadsAsComputed(const Transform* t) {
+    const WorldPose want = FromLocals(t);
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    const Matrix4x4& m = t->localToWorldMatrix();
+    bool same = SameBits(p.x, want.position.x) && SameBits(p.y, want.position.y) && SameBits(p.z, want.position.z) &&
+                SameBits(q.x, want.rotation.x) && SameBits(q.y, want.rotation.y) && SameBits(q.z, want.rotation.z) &&
+                SameBits(q.w, want.rotation.w);
+    for (int i = 0; i < 16; ++i)
+        same = same && SameBits(m.m[i], want.matrix.m[i]);
+    if (same) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << t->gameObject()->name << " reads (" << p.x << ", " << p.y << ", " << p.z
+                                         << "), computed (" << want.position.x << ", " << want.position.y << ", "
+                                         << want.position.z << ")";
+}
+
+enum class Target { ChainRoot, ChainMiddle, ChainLeaf, Hub, Arm, Tip };
+enum class Edit { Move, Turn, MoveInWorld, Scale, RelinkKeepingWorld, RelinkKeepingLocal };
+enum class Order { TopDown, BottomUp, LeavesOnly };
+
+// A chain eight deep and a hub with four arms of three tips, every local pose turned, moved and scaled.
+class Forest : public EngineTest, public ::testing::WithParamInterface<std::tuple<Target, Edit, Order>> {
+protected:
+    void SetUp() override {
+        GameObject* above = nullptr;
+        for (int i = 0; i < 8; ++i) {
+            above = Make("Chain" + std::to_string(i), above);
+            chain.push_back(above->transform());
+        }
+        hub = Make("Hub")->transform();
+        all = chain;
+        all.push_back(hub);
+        for (int a = 0; a < 4; ++a) {
+            Transform* arm = Make("Arm" + std::to_string(a), hub->gameObject())->transform();
+            arms.push_back(arm);
+            all.push_back(arm);
+            for (int k = 0; k < 3; ++k) {
+                Transform* tip = Make("Tip" + std::to_string(a) + std::to_string(k), arm->gameObject())->transform();
+                tips.push_back(tip);
+                all.push_back(tip);
+            }
+        }
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const float f = static_cast<float>(i + 1);
+            all[i]->SetLocalPosition({0.7f * f, -1.3f + 0.1f * f, 2.9f / f});
+            all[i]->SetLocalRotation(Quaternion::Euler(11.0f * f, 37.0f - 3.0f * f, 5.0f + f));
+            all[i]->SetLocalScale({1.0f + 0.01f * f, 1.0f, 0.97f});
+        }
+    }
+
+    Transform* Pick(Target t) const {
+        switch (t) {
+            case Target::ChainRoot:
+                return chain[0];
+            case Target::ChainMiddle:
+                return chain[4];
+            case Target::ChainLeaf:
+                return chain[7];
+            case Target::Hub:
+                return hub;
+            case Target::Arm:
+                return arms[2];
+            case Target::Tip:
+                return tips[7];
+        }
+        return nullptr;
+    }
+
+    // Somewhere in the other tree.
+    Transform* NewParentFor(const Transform* t) const { return t->IsChildOf(chain[0]) ? tips[4] : chain[5]; }
+
+    void Apply(Edit e, Transform* t) {
+        switch (e) {
+            case Edit::Move:
+                t->SetLocalPosition(t->localPosition() + Vector3(0.5f, -2.0f, 1.25f));
+                break;
+            case Edit::Turn:
+                t->SetLocalRotation(t->localRotation() * Quaternion::Euler(3, -7, 19));
+                break;
+            case Edit::MoveInWorld:
+                t->SetPosition(t->position() + Vector3(-4.0f, 0.25f, 3.0f));
+                break;
+            case Edit::Scale:
+                t->SetLocalScale({1.5f, 0.75f, 2.0f});
+                break;
+            case Edit::RelinkKeepingWorld:
+                t->SetParent(NewParentFor(t), true);
+                break;
+            case Edit::RelinkKeepingLocal:
+                t->SetParent(NewParentFor(t), false);
+                break;
+        }
+    }
+
+    std::vector<Transform*> Reading(Order o) const {
+        switch (o) {
+            case Order::TopDown:
+                return all;
+            case Order::BottomUp:
+                return {all.rbegin(), all.rend()};
+            case Order::LeavesOnly: {
+                std::vector<Transform*> leaves = tips;
+                leaves.push_back(chain.back());
+                return leaves;
+            }
+        }
+        return {};
+    }
+
+    std::vector<Transform*> chain, arms, tips, all;
+    Transform* hub = nullptr;
+};
+
+TEST_P(Forest, ReadsMatchAComputationFromTheLocalValues) {
+    const auto [target, edit, order] = GetParam();
+    for (Transform* t : all)
+        ASSERT_TRUE(ReadsAsComputed(t));  // every cache built
+    std::vector<std::uint64_t> versions;
+    for (Transform* t : all) {
+        t->hasChanged = false;
+        versions.push_back(t->poseVersion());
+    }
+
+    Transform* edited = Pick(target);
+    Apply(edit, edited);
+    for (Transform* t : Reading(order))
+        EXPECT_TRUE(ReadsAsComputed(t));
+    // What lies below the edit may have moved and says so; nothing else does.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool below = all[i]->IsChildOf(edited);
+        EXPECT_EQ(all[i]->poseVersion() != versions[i], below) << all[i]->gameObject()->name;
+        EXPECT_EQ(static_cast<bool>(all[i]->hasChanged), below) << all[i]->gameObject()->name;
+    }
+
+    // Both roots move with some caches fresh and some stale; read the other way round.
+    chain[0]->SetLocalRotation(chain[0]->localRotation() * Quaternion::Euler(0, 45, 0));
+    hub->SetPosition({-8, 2, 6});
+    std::vector<Transform*> again = Reading(order);
+    for (auto it = again.rbegin(); it != again.rend(); ++it)
+        EXPECT_TRUE(ReadsAsComputed(*it));
+    for (Transform* t : all)
+        EXPECT_TRUE(ReadsAsComputed(t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Forest,
+                         ::testing::Combine(::testing::Values(Target::ChainRoot, Target::ChainMiddle, Target::ChainLeaf,
+                                                              Target::Hub, Target::Arm, Target::Tip),
+                                            ::testing::Values(Edit::Move, Edit::Turn, Edit::MoveInWorld, Edit::Scale,
+                                                              Edit::RelinkKeepingWorld, Edit::RelinkKeepingLocal),
+                                            ::testing::Values(Order::TopDown, Order::BottomUp, Order::LeavesOnly)));
+
+// A transform moved under a parent edited fewer times than its old one: its cached world values and the version
+// caches hold must not pass for current, whatever the counts.
+class RelinkUnderALessEditedParent : public EngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RelinkUnderALessEditedParent, RebuildsAndMovesItsVersion) {
+    Transform* busy = Make("Busy")->transform();
+    Transform* quiet = Make("Quiet")->transform();
+    Transform* pod = Make("Pod", busy->gameObject())->transform();
+    Transform* fin = Make("Fin", pod->gameObject())->transform();
+    fin->SetLocalPosition({0, 1, 0});
+    quiet->SetLocalPosition({100, 0, 0});
+    for (int i = 0; i < GetParam(); ++i)
+        busy->SetLocalPosition({0, 0, static_cast<float>(i)});
+    ASSERT_TRUE(ReadsAsComputed(fin));
+    const std::uint64_t podVersion = pod->poseVersion(), finVersion = fin->poseVersion();
+
+    pod->SetParent(quiet, false);
+    EXPECT_NE(pod->poseVersion(), podVersion);
+    EXPECT_NE(fin->poseVersion(), finVersion);
+    EXPECT_TRUE(ReadsAsComputed(fin));
+    EXPECT_TRUE(ReadsAsComputed(pod));
+    EXPECT_TRUE(VectorNear(fin->position(), Vector3(100, 1, 0), kTol));
+
+    // And back again, the world pose kept.
+    pod->SetParent(busy, true);
+    EXPECT_TRUE(ReadsAsComputed(fin));
+    EXPECT_TRUE(VectorNear(fin->position(), Vector3(100, 1, 0), 1e-3f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RelinkUnderALessEditedParent, ::testing::Values(0, 1, 2, 3, 5));
+
+// A reader lowers the flag; any later change here or above raises it again, however often the pose was left unread.
+TEST_F(Tree, HasChangedIsRaisedByEveryChangeAfterItWasLowered) {
+    flap->hasChanged = false;
+    tail->hasChanged = false;
+    EXPECT_FALSE(flap->hasChanged);
+    root->SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(flap->hasChanged);
+    flap->hasChanged = false;  // lowered without reading the pose
+    root->SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(flap->hasChanged);
+    EXPECT_TRUE(tail->hasChanged);  // the tail is under the root too
+    flap->hasChanged = false;
+    tail->SetLocalPosition({0, 0, 1});
+    EXPECT_FALSE(flap->hasChanged);
+    flap->hasChanged = true;  // raised by hand
+    EXPECT_TRUE(flap->hasChanged);
+
+    // A copy is a value: it keeps what it read when taken.
+    flap->hasChanged = false;
+    auto before = flap->hasChanged;
+    root->SetLocalPosition({3, 0, 0});
+    auto after = flap->hasChanged;
+    flap->hasChanged = false;
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    tail->hasChanged = after;
+    root->SetLocalPosition({4, 0, 0});
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(tail->hasChanged);
+}
 
 }  // namespace
 }  // namespace sortie::engine
