@@ -1496,11 +1496,12 @@ struct Syncer {
             Vector3 mp;
             Quaternion mq;
             if (rb->TakeMove(mp, mq)) t->SetPositionAndRotation(mp, mq);
-            if (b.posed && t->poseVersion() == b.poseVersion) continue;
+            const std::uint64_t version = t->poseVersion();  // a sum up the parent chain: read once
+            if (b.posed && version == b.poseVersion) continue;
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
             if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) {
-                b.poseVersion = t->poseVersion();
+                b.poseVersion = version;
                 continue;
             }
             if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
@@ -1524,7 +1525,7 @@ struct Syncer {
                 im.world.updateSingleAabb(b.body.get());
             b.lastPosition = p;
             b.lastRotation = q;
-            b.poseVersion = t->poseVersion();
+            b.poseVersion = version;
             b.posed = true;
         }
         for (auto& up : im.colliders) {
@@ -1544,10 +1545,11 @@ struct Syncer {
                 continue;
             }
             const Transform* t = r.collider->transform();
-            if (r.posed && t->poseVersion() == r.poseVersion) continue;
+            const std::uint64_t version = t->poseVersion();
+            if (r.posed && version == r.poseVersion) continue;
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
-            r.poseVersion = t->poseVersion();
+            r.poseVersion = version;
             if (r.posed && detail::Same(p, r.lastPosition) && detail::Same(q, r.lastRotation)) continue;
             r.object->setWorldTransform(PhysicsWorld::Impl::ShapeWorld(r));
             im.world.updateSingleAabb(r.object.get());
@@ -1562,20 +1564,22 @@ struct Syncer {
             BodyRec& b = *up;
             if (!b.inWorld || b.solids.empty()) continue;
             const Transform* t = b.rb->transform();
+            // Versions sum edits up the parent chain: read each once (nothing here edits a transform).
+            const std::uint64_t bodyVersion = t->poseVersion();
             std::optional<btTransform> inv;
             bool moved = false;
             for (ColliderRec* r : b.solids) {
                 if (r->childIndex < 0) continue;
-                const Transform* own = r->collider->transform();
-                if (r->placedBody == &b && r->placedGeneration == b.generation &&
-                    r->placedBodyVersion == t->poseVersion() && r->placedVersion == own->poseVersion())
+                const std::uint64_t ownVersion = r->collider->transform()->poseVersion();
+                if (r->placedBody == &b && r->placedGeneration == b.generation && r->placedBodyVersion == bodyVersion &&
+                    r->placedVersion == ownVersion)
                     continue;
                 if (!inv) inv = ToBt(t->position(), t->rotation()).inverse();
                 btTransform now = *inv * PhysicsWorld::Impl::ShapeWorld(*r);
                 r->placedBody = &b;
                 r->placedGeneration = b.generation;
-                r->placedBodyVersion = t->poseVersion();
-                r->placedVersion = own->poseVersion();
+                r->placedBodyVersion = bodyVersion;
+                r->placedVersion = ownVersion;
                 if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
                     std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >
                         1e-7f) {
