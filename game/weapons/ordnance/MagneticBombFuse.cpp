@@ -33,6 +33,11 @@ float MagneticBombFuse::DetectionRadius() const {
 void MagneticBombFuse::FixedUpdate() {
     SimBomb* bomb = simBomb.get();
     if (bomb == nullptr || !t) return;
+    if (bomb->hanging()) {
+        // The path starts again at the first step after release or arming.
+        hasLast_ = false;
+        return;
+    }
     bomb->TestBelowSurface();
     if (bomb->isExploded) return;
     const engine::Vector3 now = t->position();
