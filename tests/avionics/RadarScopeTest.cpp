@@ -494,6 +494,19 @@ TEST_F(RadarScopeTest, TheRadarHorizonFollowsPitchAndRoll) {
     jet.root->transform()->SetRotation(Quaternion::Euler(-40, 0, 0));
     Step();
     EXPECT_FLOAT_EQ(ahi->pitchPos, -0.015f);  // held at the limit
+    // With the attitude unchanged the horizon is not posed again, yet it still answers a new setting and puts
+    // back a pivot someone else moved.
+    jet.root->transform()->SetRotation(Quaternion::Euler(-5, 0, 0));
+    Step();
+    EXPECT_NEAR(ahi->tPitchPivot->localPosition().y, -0.005f, 1e-5f);
+    ahi->pitch_factor = 0.002f;
+    Step();
+    EXPECT_NEAR(ahi->tPitchPivot->localPosition().y, -0.01f, 1e-5f);
+    ahi->tPitchPivot->SetLocalPosition(Vector3::zero());
+    ahi->tBankPivot->SetLocalRotation(Quaternion::Euler(0, 0, 50));
+    Step();
+    EXPECT_NEAR(ahi->tPitchPivot->localPosition().y, -0.01f, 1e-5f);
+    EXPECT_TRUE(engine::test::SameRotation(ahi->tBankPivot->localRotation(), Quaternion::identity()));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ void AcfControlAni_RudderHinge::Update() {
     engine::Transform* pedals = rudderPedalHinge.get();
     if (pedals == nullptr) return;
     const float angle = VantoSkyra_Input::_rudderControl * rudderPedal_max_angle;
-    pedals->SetLocalRotation(rudderPedal_baseRotation * engine::Quaternion::AngleAxis(angle, rudderPedal_rotate_axis));
+    pose_.Turn(*pedals, rudderPedal_baseRotation, angle, rudderPedal_rotate_axis);
 }
 
 }  // namespace sortie

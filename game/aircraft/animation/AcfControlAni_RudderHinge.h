@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/aircraft/animation/HingePose.h"
 
 namespace sortie {
 
@@ -18,6 +19,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    HingePose pose_;
 };
 
 }  // namespace sortie

@@ -8,7 +8,6 @@
 namespace sortie {
 
 using engine::Mathf;
-using engine::Quaternion;
 
 void AcfControlAni_Stick::Start() {
     if (stick_roll) stick_baseRotation_roll = stick_roll->localRotation();
@@ -20,14 +19,12 @@ void AcfControlAni_Stick::Update() {
     if (engine::Transform* roll = stick_roll.get()) {
         m_deflection_roll =
             Mathf::LerpAngle(m_deflection_roll, VantoSkyra_Input::_aileronControl * stick_roll_max_angle, blend);
-        roll->SetLocalRotation(stick_baseRotation_roll *
-                               Quaternion::AngleAxis(m_deflection_roll, stick_roll_rotate_axis));
+        rollPose_.Turn(*roll, stick_baseRotation_roll, m_deflection_roll, stick_roll_rotate_axis);
     }
     if (engine::Transform* pitch = stick_pitch.get()) {
         m_deflection_pitch =
             Mathf::LerpAngle(m_deflection_pitch, VantoSkyra_Input::_elevatorControl * stick_pitch_max_angle, blend);
-        pitch->SetLocalRotation(stick_baseRotation_pitch *
-                                Quaternion::AngleAxis(m_deflection_pitch, stick_pitch_rotate_axis));
+        pitchPose_.Turn(*pitch, stick_baseRotation_pitch, m_deflection_pitch, stick_pitch_rotate_axis);
     }
 }
 

@@ -25,8 +25,7 @@ void AcfControlAni_ThrottleHinge::Update() {
         cutOff->gameObject()->name = saved_sw_name;
     }
     if (engine::Transform* lever = throttleHinge.get())
-        lever->SetLocalRotation(throttleHinge_baseRotation *
-                                engine::Quaternion::AngleAxis(m_deflection, throttleHinge_rotate_axis));
+        pose_.Turn(*lever, throttleHinge_baseRotation, m_deflection, throttleHinge_rotate_axis);
 }
 
 }  // namespace sortie

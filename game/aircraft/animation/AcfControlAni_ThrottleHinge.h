@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/aircraft/animation/HingePose.h"
 
 namespace sortie {
 
@@ -32,6 +33,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    HingePose pose_;
 };
 
 }  // namespace sortie

@@ -1,5 +1,7 @@
 #include "game/avionics/radar/RadarAHI.h"
 
+#include <cstring>
+
 #include "engine/core/Register.h"
 #include "engine/math/Mathf.h"
 #include "game/avionics/instruments/AvionicModule.h"
@@ -12,9 +14,28 @@ void RadarAHI::Start() {
     if (const auto* module = GetComponentInParent<AvionicModule>()) m_vehicle = module->m_vehicle;
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool RadarAHI::Holds(const engine::Transform* vehicle, const engine::Quaternion& attitude) const {
+    const Posed& p = posedAt_;
+    return posed_ && vehicle == p.vehicle && tPitchPivot.get() == p.pitchTarget && tBankPivot.get() == p.bankTarget &&
+           SameBits(attitude, p.attitude) && SameBits(pitch_factor, p.factor) && SameBits(pitch_limit, p.limit) &&
+           pitchAxis == p.pitchAxis && bankAxis == p.bankAxis && invert_bank == p.invert &&
+           (!tPitchPivot || SameBits(tPitchPivot->localPosition(), p.pitchPivot)) &&
+           (!tBankPivot || SameBits(tBankPivot->localRotation(), p.bankPivot));
+}
+
 void RadarAHI::Update() {
     if (!m_vehicle) return;
-    const engine::Vector3 attitude = m_vehicle->transform()->eulerAngles();
+    const engine::Transform* vehicle = m_vehicle->transform();
+    const engine::Quaternion rotation = vehicle->rotation();
+    if (Holds(vehicle, rotation)) return;
+    const engine::Vector3 attitude = rotation.eulerAngles();
     const float pitch = UtilityFunctions::Convert360To180(attitude.x);
     pitchPos = engine::Mathf::Clamp(pitch * pitch_factor, -pitch_limit, pitch_limit);
     const int axis = static_cast<int>(pitchAxis);
@@ -27,6 +48,18 @@ void RadarAHI::Update() {
     if (tBankPivot)
         tBankPivot->SetLocalRotation(
             engine::Quaternion::Euler(InstrumentLib::v3_angle(bankAxis, bankAngle, invert_bank)));
+    posed_ = true;
+    posedAt_ = {vehicle,
+                tPitchPivot.get(),
+                tBankPivot.get(),
+                rotation,
+                pitch_factor,
+                pitch_limit,
+                pitchAxis,
+                bankAxis,
+                invert_bank,
+                tPitchPivot ? tPitchPivot->localPosition() : engine::Vector3(),
+                tBankPivot ? tBankPivot->localRotation() : engine::Quaternion()};
 }
 
 }  // namespace sortie

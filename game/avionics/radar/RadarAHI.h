@@ -26,6 +26,23 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    // What the last pose was made from and what it wrote: with the aircraft's attitude and the settings unchanged
+    // (a frame without a physics step) and the pivots still holding it, the pose is the same and is not redone.
+    struct Posed {
+        const engine::Transform *vehicle = nullptr, *pitchTarget = nullptr, *bankTarget = nullptr;
+        engine::Quaternion attitude;
+        float factor = 0.0f, limit = 0.0f;
+        InstrumentLib::RotateAxis pitchAxis = InstrumentLib::RotateAxis::Y, bankAxis = InstrumentLib::RotateAxis::Z;
+        bool invert = false;
+        engine::Vector3 pitchPivot;
+        engine::Quaternion bankPivot;
+    };
+    bool Holds(const engine::Transform* vehicle, const engine::Quaternion& attitude) const;
+
+    bool posed_ = false;
+    Posed posedAt_;
 };
 
 }  // namespace sortie

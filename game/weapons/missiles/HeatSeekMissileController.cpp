@@ -245,7 +245,9 @@ void HeatSeekMissileController::SlowUpdate() {
 }
 
 void HeatSeekMissileController::FixedUpdate() {
-    if (isRemote || !tSeaLevel) return;
+    // A store that hangs with its seeker off has nothing to steer: its steering frame is only read by the
+    // guidance, and the first step with the seeker on or after launch levels it again.
+    if (isRemote || !tSeaLevel || (!fired && !isAct)) return;
     engine::Rigidbody* body = rigMissile.get();
     if (fired && body != nullptr) {
         altitude = body->position().y - tSeaLevel->position().y;

@@ -32,7 +32,13 @@ float MagneticBombFuse::DetectionRadius() const {
 
 void MagneticBombFuse::FixedUpdate() {
     SimBomb* bomb = simBomb.get();
-    if (bomb == nullptr || !t) return;
+    if (bomb == nullptr) return;
+    if (bomb->hanging()) {
+        // The path starts again at the first step after release or arming.
+        hasLast_ = false;
+        return;
+    }
+    if (!t) return;
     bomb->TestBelowSurface();
     if (bomb->isExploded) return;
     const engine::Vector3 now = t->position();

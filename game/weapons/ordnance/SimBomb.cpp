@@ -28,7 +28,15 @@ void SimBomb::Awake() {
 }
 
 void SimBomb::FixedUpdate() {
+    // Only a contact of an armed store reads the step's start, so a store that hangs unarmed skips it.
+    if (hanging()) return;
     stepStart_ = transform()->position();
+}
+
+void SimBomb::ArmWarHead() {
+    // Armed while it hangs: this step's start is where it is now, as its first recorded step would have had it.
+    if (hanging()) stepStart_ = transform()->position();
+    isArmed = true;
 }
 
 void SimBomb::SetInternalBombMount() {

@@ -63,7 +63,7 @@ public:
 
     // Named calls.
     void BreakFree();
-    void ArmWarHead() { isArmed = true; }
+    void ArmWarHead();
 
     // The fuses' calls.
     void BombTrigger(engine::Collider* collider);
@@ -74,6 +74,8 @@ public:
 
     // Released or jettisoned: a hanging store rides with its aircraft, over ground or not.
     bool released() const { return released_; }
+    // On its hard point, neither released nor armed: nothing the store or its fuses track per step can matter yet.
+    bool hanging() const { return !released_ && !isArmed; }
     float hangingMass() const { return savedMass_; }
     // The damage the blast deals at a distance, before the "ReLoad" rule.
     float DamageAt(float distance) const;

@@ -7,6 +7,7 @@
 #include "game/aircraft/animation/AcfControlAni_Stick.h"
 #include "game/aircraft/animation/AcfControlAni_ThrottleHinge.h"
 #include "game/aircraft/animation/AcfControlAni_ThrottleSlide.h"
+#include "game/aircraft/animation/HingePose.h"
 #include "game/aircraft/animation/InstrumentManager.h"
 #include "game/flightkit/VantoSkyra_Input.h"
 #include "game/foundation/UtilityFunctions.h"
@@ -53,6 +54,42 @@ TEST_F(CockpitControlsTest, PedalsAndStickFollowTheRawCommandsFromTheirRestPoses
     EXPECT_NEAR(stick->m_deflection_roll, 20.0f, 0.5f);
     EXPECT_NEAR(Euler(roll->transform()).z, 20.0f, 0.5f);
     EXPECT_NEAR(Euler(pitch->transform()).x, -10.0f, 0.5f);
+}
+
+// A part at rest is not written again (a write would make everything below it and the physics look again), but a
+// new angle, a new rest or axis, or a part moved by someone else (a network copy's stream) is posed again.
+TEST(HingePoseTest, APartIsWrittenOnlyWhenItsRotationWouldChange) {
+    engine::World world;
+    engine::Transform* t = world.CreateGameObject("Lever")->transform();
+    const engine::Quaternion rest = engine::Quaternion::Euler({10, 0, 0});
+    const Vector3 x = Vector3::right();
+    HingePose pose;
+    auto expected = [](const engine::Quaternion& from, float degrees, const Vector3& axis) {
+        return from * engine::Quaternion::AngleAxis(degrees, axis);
+    };
+    pose.Turn(*t, rest, 0.0f, x);
+    EXPECT_EQ(t->localRotation().x, expected(rest, 0.0f, x).x);
+    struct Case {
+        const char* what;
+        float degrees;
+        engine::Quaternion rest;
+        Vector3 axis;
+        bool movedElsewhere;
+        bool writes;
+    };
+    for (const Case& c :
+         {Case{"same angle", 0.0f, rest, x, false, false}, Case{"new angle", 12.5f, rest, x, false, true},
+          Case{"held", 12.5f, rest, x, false, false}, Case{"moved by another writer", 12.5f, rest, x, true, true},
+          Case{"new rest", 12.5f, engine::Quaternion::identity(), x, false, true},
+          Case{"new axis", 12.5f, engine::Quaternion::identity(), Vector3::up(), false, true}}) {
+        if (c.movedElsewhere) t->SetLocalRotation(engine::Quaternion::Euler({0, 40, 0}));
+        const std::uint64_t before = t->poseVersion();
+        pose.Turn(*t, c.rest, c.degrees, c.axis);
+        const engine::Quaternion want = expected(c.rest, c.degrees, c.axis);
+        const engine::Quaternion got = t->localRotation();
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.w == want.w) << c.what;
+        EXPECT_EQ(t->poseVersion() != before, c.writes) << c.what;
+    }
 }
 
 TEST_F(CockpitControlsTest, AnAdvancedThrottleHidesItsCutOffSwitchFromTheLabels) {

@@ -225,5 +225,31 @@ TEST_F(HeatSeekerTest, AnUnlockedSeekerPointsWhereItsModeSays) {
     }
 }
 
+// The steering frame stays level at the missile's heading whenever the guidance may read it: with the seeker on
+// while it hangs, in flight, and after the guidance time is over.
+TEST_F(HeatSeekerTest, TheSteeringFrameFollowsTheHeadingWithTheSeekerOnOrOnceLaunched) {
+    seeker->tSteering = Make("Steering", seeker->gameObject())->transform();
+    engine::Transform* body = seeker->gameObject()->transform();
+    struct Case {
+        const char* what;
+        void (*start)(HeatSeekMissileController&);
+    };
+    for (const Case& c : {Case{"seeker on", [](HeatSeekMissileController& m) { m.SendMessage("SetAct", true); }},
+                          Case{"launched, guidance over", [](HeatSeekMissileController& m) {
+                                   m.Fire();
+                                   m.StopActive();
+                               }}}) {
+        c.start(*seeker);
+        for (const float yaw : {30.0f, 75.0f}) {
+            body->SetEulerAngles({10.0f, yaw, 20.0f});
+            Step();
+            const Vector3 e = seeker->tSteering->eulerAngles();
+            EXPECT_NEAR(UtilityFunctions::Convert360To180(e.x), 0.0f, 0.01f) << c.what;
+            EXPECT_NEAR(e.y, yaw, 0.01f) << c.what;
+            EXPECT_NEAR(UtilityFunctions::Convert360To180(e.z), 0.0f, 0.01f) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sortie::weaponstest

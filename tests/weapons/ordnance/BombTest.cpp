@@ -176,5 +176,26 @@ TEST_F(BombTest, AFastStoreIsCentredWhereItMetTheTargetNotWhereTheStepEnded) {
     EXPECT_GT(Probe(plate)->Damages()[0], 390.0f);
 }
 
+// A store that hung far off the line it is later released along, without the continuous sweep, so that a step
+// ends inside the block: the blast is placed where that step's path entered the block's face (10 m from its
+// centre), which needs the step's start from the first step after release, not from where the store hung.
+TEST_F(BombTest, AStoreReleasedAfterHangingIsPlacedOnThePathOfTheStepThatMetTheTarget) {
+    Ground(0.0f);
+    GameObject* block = Target("Block", {0, 5000, 100}, {20, 20, 20});
+    SimBomb* missile = Store("AIM9M", {200, 5000, 0});
+    auto* body = missile->GetComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    body->collisionDetectionMode = engine::CollisionDetectionMode::Discrete;
+    Seconds(0.2f);
+    ASSERT_TRUE(missile->hanging());
+    body->SetPosition({0, 5000, 0});
+    body->SetVelocity({0, 0, 800});
+    missile->Fire();
+    missile->ArmWarHead();
+    Seconds(0.5f);
+    ASSERT_FALSE(Probe(block)->Damages().empty());
+    EXPECT_NEAR(Probe(block)->Damages()[0], 400.0f - 10.0f * 10.0f, 5.0f);
+}
+
 }  // namespace
 }  // namespace sortie::weaponstest
