@@ -87,8 +87,7 @@ struct ColliderRec {
     int posedGeneration = -1;
     bool posedOnBody = false;
     // A solid: the body, its build and the pose versions of both transforms when its place in the body was last
-    // compared, after reading both poses. Unchanged, the comparison would give the same answer; so does an
-    // unchanged difference of the two (the edits between the solid and its body) while no parent or scale changes.
+    // compared, after reading both poses. Unchanged, the comparison would give the same answer.
     const BodyRec* placedBody = nullptr;
     int placedBuild = -1;
     std::uint64_t placedBodyVersion = 0;

@@ -67,6 +67,13 @@ const FrameCase kCases[] = {
      2, 0, "Door", 1.05f},
     {"tip the empty bay over the door",
      [](JetTest& t) { t.bay->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 90)); }, 2, 0, "Door", 0.5f},
+    {"hang the gear leg under the bay", [](JetTest& t) { t.leg->transform()->SetParent(t.bay->transform(), false); }, 2,
+     2, "Leg", -0.5f},
+    {"widen the empty bay",
+     [](JetTest& t) {
+         t.bay->transform()->SetLocalScale({2, 1, 2});
+     },
+     2, 0.8f, "Door", 0.05f},
     {"move the jet with nothing inside moving",
      [](JetTest& t) { t.jet->transform()->SetPosition(t.base + Vector3(0, 5, 0)); }, 0, 2, "Leg", 4.5f},
     {"move the jet, its door follows", [](JetTest& t) { t.jet->transform()->SetPosition(t.base + Vector3(0, 5, 0)); },
