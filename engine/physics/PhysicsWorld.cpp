@@ -573,15 +573,13 @@ struct PhysicsWorld::Impl {
     }
 
     // Centre of mass and principal moments from the solids where they sit in the body (inBody), each weighted by
-    // its volume, handed to the component (which keeps the values it was given explicitly).
-    static void StoreMassProperties(BodyRec& b) {
+    // its volume, handed to the component (which keeps the values it was given explicitly: with both given there
+    // is nothing to work out).
+    void StoreMassProperties(BodyRec& b) {
         Rigidbody* rb = b.rb;
-        struct Part {
-            ColliderRec* r;
-            float volume;
-        };
-        std::vector<Part> parts;
-        parts.reserve(b.solids.size());
+        if (rb->customCenterOfMass() && rb->customInertia()) return;
+        std::vector<MassPart>& parts = massParts;
+        parts.clear();
         float totalVolume = 0.0f;
         for (ColliderRec* r : b.solids) {
             if (!r->shape) continue;
@@ -600,11 +598,11 @@ struct PhysicsWorld::Impl {
         const float mass = std::max(rb->mass, 1e-7f);
         if (totalVolume > 0.0f) {
             btVector3 c(0, 0, 0);
-            for (const Part& p : parts)
+            for (const MassPart& p : parts)
                 c += p.r->inBody.getOrigin() * (p.volume / totalVolume);
             com = FromBt(c);
             btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
-            for (const Part& p : parts) {
+            for (const MassPart& p : parts) {
                 float m = mass * p.volume / totalVolume;
                 btVector3 local;
                 p.r->shape->calculateLocalInertia(m, local);
@@ -703,7 +701,7 @@ struct PhysicsWorld::Impl {
             b.body->setWorldTransform(comWorld);
             b.body->setInterpolationWorldTransform(comWorld);
             if (b.inWorld) world.updateSingleAabb(b.body.get());
-            ++b.generation;  // joint frames are about the centre of mass
+            ++b.generation;  // trigger poses are about the centre of mass (joints re-frame, see ReframeJoint)
         }
         ApplyMassProperties(b);
         b.body->updateInertiaTensor();
@@ -818,6 +816,7 @@ struct PhysicsWorld::Impl {
         b.builtConstraints = rb->constraints;
         b.builtMode = rb->collisionDetectionMode;
         ++b.generation;
+        ++b.build;
     }
 
     static void ApplyFactors(BodyRec& b) {
@@ -1052,7 +1051,7 @@ struct PhysicsWorld::Impl {
             if (j.a != nullptr) Wake(*j.a);
             if (j.b != nullptr) Wake(*j.b);
         }
-        j.generationA = j.generationB = -1;
+        j.buildA = j.buildB = -1;
     }
 
     static Quaternion BodyRotation(const BodyRec* b) {
@@ -1068,8 +1067,8 @@ struct PhysicsWorld::Impl {
         if (a == nullptr || !a->inWorld || (other != nullptr && (b == nullptr || !b->inWorld)) || a == b) return;
         j.a = a;
         j.b = b;
-        j.generationA = a->generation;
-        j.generationB = b ? b->generation : 0;
+        j.buildA = a->build;
+        j.buildB = b ? b->build : 0;
         const Transform* ta = own->transform();
         const btTransform bodyA = ToBt(ta->position(), ta->rotation());
         const btTransform bodyB =
@@ -1102,9 +1101,10 @@ struct PhysicsWorld::Impl {
                 other ? other->transform()->TransformPoint(joint->connectedAnchor) : joint->connectedAnchor;
             jointInB.setOrigin(bodyB.inverse() * ToBt(connectedWorld));
         }
-        const btTransform frameA = btTransform(btQuaternion::getIdentity(), -ToBt(a->com)) * jointInA;
-        const btTransform frameB =
-            (b ? btTransform(btQuaternion::getIdentity(), -ToBt(b->com)) : btTransform::getIdentity()) * jointInB;
+        j.jointInA = jointInA;
+        j.jointInB = jointInB;
+        btTransform frameA, frameB;
+        JointFrames(j, frameA, frameB);
         btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
         if (joint->kind() == Joint::Kind::Fixed) {
             j.constraint = std::make_unique<btFixedConstraint>(*a->body, rbB, frameA, frameB);
@@ -1117,6 +1117,34 @@ struct PhysicsWorld::Impl {
         Wake(*a);
         if (b != nullptr) Wake(*b);
         ConfigureHinge(j, world.getSolverInfo().m_timeStep);
+    }
+
+    // The constraint's frames, about the centres of mass of its bodies as they are now.
+    static void JointFrames(JointRec& j, btTransform& frameA, btTransform& frameB) {
+        j.comA = j.a->com;
+        j.comB = j.b ? j.b->com : Vector3::zero();
+        frameA = btTransform(btQuaternion::getIdentity(), -ToBt(j.comA)) * j.jointInA;
+        frameB =
+            (j.b ? btTransform(btQuaternion::getIdentity(), -ToBt(j.comB)) : btTransform::getIdentity()) * j.jointInB;
+    }
+
+    static bool ComMoved(const JointRec& j) {
+        return !detail::Same(j.comA, j.a->com) || (j.b != nullptr && !detail::Same(j.comB, j.b->com));
+    }
+
+    // A centre of mass moved (fuel burning) on a body that was not rebuilt: the constraint's frames follow it in
+    // place. Bullet keeps nothing of a joint from one step to the next but its frames and settings, so this holds
+    // the bodies as a constraint made anew would, without Bullet's constraint lists remade.
+    void ReframeJoint(JointRec& j) {
+        btTransform frameA, frameB;
+        JointFrames(j, frameA, frameB);
+        if (j.joint->kind() == Joint::Kind::Fixed)
+            static_cast<btFixedConstraint*>(j.constraint.get())->setFrames(frameA, frameB);
+        else
+            static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(frameA, frameB);
+        // As a drop and rebuild would.
+        Wake(*j.a);
+        if (j.b != nullptr) Wake(*j.b);
     }
 
     static void ConfigureHinge(JointRec& j, float dt) {
@@ -1210,6 +1238,12 @@ struct PhysicsWorld::Impl {
     BodyObjects bodyObjects;
     std::vector<std::pair<Ref<Rigidbody>, Rigidbody*>> jointEnds;  // own and connected body of each joint
     std::vector<WeldPart> weldParts;
+    // Scratch of StoreMassProperties, kept for its capacity: the centre of mass moves as fuel burns.
+    struct MassPart {
+        ColliderRec* r;
+        float volume;
+    };
+    std::vector<MassPart> massParts;
     bool bodyObjectsStale = true;
     bool topologyDirty = true;
     std::uint64_t syncedStamp = 0;  // the newest transform stamp when the last sync began
@@ -1470,11 +1504,14 @@ struct Syncer {
             if (!b->welds.empty() && b->massDirty) im.UpdateMass(*b);
         for (auto& j : im.joints) {
             if (j->broken || j->welded) continue;
-            const bool stale = j->constraint && (j->a == nullptr || j->generationA != j->a->generation ||
-                                                 (j->b != nullptr && j->generationB != j->b->generation) ||
+            const bool stale = j->constraint && (j->a == nullptr || j->buildA != j->a->build ||
+                                                 (j->b != nullptr && j->buildB != j->b->build) ||
                                                  j->joint->connectedBody.get() != (j->b ? j->b->rb : nullptr));
             if (stale) im.DropConstraint(*j);
-            if (!j->constraint) im.BuildJoint(*j);
+            if (!j->constraint)
+                im.BuildJoint(*j);
+            else if (PhysicsWorld::Impl::ComMoved(*j))
+                im.ReframeJoint(*j);
         }
     }
 
@@ -1558,8 +1595,8 @@ struct Syncer {
             r.posed = true;
         }
         // Children moved inside their body (gear legs, doors) move their compound child. A solid whose transform
-        // and body transform have not moved since its last comparison, on the same build of the body, is skipped:
-        // the same poses give the same frame and the same answer.
+        // and body transform have not moved since its last comparison, on the same build of the body (a centre of mass
+        // moved leaves it), is skipped: the same poses give the same frame and the same answer.
         for (auto& up : im.bodies) {
             BodyRec& b = *up;
             if (!b.inWorld || b.solids.empty()) continue;
@@ -1571,13 +1608,13 @@ struct Syncer {
             for (ColliderRec* r : b.solids) {
                 if (r->childIndex < 0) continue;
                 const std::uint64_t ownVersion = r->collider->transform()->poseVersion();
-                if (r->placedBody == &b && r->placedGeneration == b.generation && r->placedBodyVersion == bodyVersion &&
+                if (r->placedBody == &b && r->placedBuild == b.build && r->placedBodyVersion == bodyVersion &&
                     r->placedVersion == ownVersion)
                     continue;
                 if (!inv) inv = ToBt(t->position(), t->rotation()).inverse();
                 btTransform now = *inv * PhysicsWorld::Impl::ShapeWorld(*r);
                 r->placedBody = &b;
-                r->placedGeneration = b.generation;
+                r->placedBuild = b.build;
                 r->placedBodyVersion = bodyVersion;
                 r->placedVersion = ownVersion;
                 if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||

@@ -89,7 +89,7 @@ struct ColliderRec {
     // A solid: the body, its build and the pose versions of both transforms when its place in the body was last
     // compared, after reading both poses. Unchanged, the comparison would give the same answer.
     const BodyRec* placedBody = nullptr;
-    int placedGeneration = -1;
+    int placedBuild = -1;
     std::uint64_t placedBodyVersion = 0;
     std::uint64_t placedVersion = 0;
 };
@@ -106,7 +106,8 @@ struct BodyRec {
     bool massDirty = false;  // centre of mass or inertia written: updated in place
     bool inWorld = false;
     bool kinematic = false;
-    int generation = 0;
+    int generation = 0;      // moves on with every build and every move of the centre of mass
+    int build = 0;           // moves on with every build only: its compound and solids made anew
     float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
     RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
     CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
@@ -146,14 +147,20 @@ struct JointRec {
     btJointFeedback feedback;
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
-    int generationA = -1;
-    int generationB = -1;
+    int buildA = -1;  // the builds of its bodies when its constraint was made
+    int buildB = -1;
     bool referenced = false;
     btTransform relBody0 = btTransform::getIdentity();  // A's body frame in B's (or the world's) when made
     btVector3 anchorInA{0, 0, 0};                       // joint point and axis in A's body frame
     btVector3 axisInA{1, 0, 0};
     Quaternion relative0;  // rotation of A relative to B when made (hinge angle zero)
     Vector3 axisInB;       // hinge axis in B's frame (world when B is null)
+    // The constraint's frames in each body frame, and the centres of mass it has them about (the constraint's
+    // own frames are about them): a centre of mass that moves re-frames the constraint.
+    btTransform jointInA = btTransform::getIdentity();
+    btTransform jointInB = btTransform::getIdentity();
+    Vector3 comA;
+    Vector3 comB;
     float lastAngle = 0.0f;
     bool broken = false;
     bool welded = false;  // a weld of a to b: no constraint
