@@ -29,11 +29,12 @@ bool Under(const engine::Transform* t, const engine::Transform* root) {
 // The seeker of the selected station's next missile, the one the cockpit display keeps searching: of the player's
 // searching, unfired heat missiles the last in the tree's order. The world's index of the type finds the few
 // candidates without walking the aircraft's tree each frame; the tree is walked only to order several.
-const HeatSeekMissileController* SearchingSeeker(engine::World& world, engine::GameObject& player) {
+const HeatSeekMissileController* SearchingSeeker(const std::vector<HeatSeekMissileController*>& heat,
+                                                 engine::GameObject& player) {
     const auto searching = [](const HeatSeekMissileController* m) { return m->isAct && !m->fired; };
     const HeatSeekMissileController* found = nullptr;
     int candidates = 0;
-    for (const HeatSeekMissileController* m : world.FindObjectsOfType<HeatSeekMissileController>())
+    for (const HeatSeekMissileController* m : heat)
         if (searching(m) && Under(m->transform(), player.transform())) {
             found = m;
             ++candidates;
@@ -66,14 +67,16 @@ std::string MissileReport::UnitName(const engine::Transform* t) {
 }
 
 void MissileReport::Update() {
-    ReadLocks();
-    ReadLaunches();
+    // One look for the heat missiles serves both reads: neither changes the world.
+    const HeatMissiles heat = world_.FindObjectsOfType<HeatSeekMissileController>();
+    ReadLocks(heat);
+    ReadLaunches(heat);
 }
 
-void MissileReport::ReadLocks() {
+void MissileReport::ReadLocks(const HeatMissiles& heat) {
     engine::GameObject* player = world_.FindWithTag("Player");
     if (player == nullptr) return;
-    const HeatSeekMissileController* seeker = SearchingSeeker(world_, *player);
+    const HeatSeekMissileController* seeker = SearchingSeeker(heat, *player);
     const bool locked = seeker != nullptr && seeker->isLocked;
     if (locked && !seekerLocked_)
         AddLock(MissileName(*seeker->gameObject()) + " seeker on " + UnitName(seeker->tTarget.get()));
@@ -109,7 +112,7 @@ void MissileReport::Track(Flight& flight, engine::Transform* target) {
     }
 }
 
-void MissileReport::ReadLaunches() {
+void MissileReport::ReadLaunches(const HeatMissiles& heat) {
     const auto launch = [this](engine::GameObject* go, engine::Transform* target) {
         const int id = go->GetInstanceID();
         auto [it, added] = flights_.try_emplace(id);
@@ -123,7 +126,7 @@ void MissileReport::ReadLaunches() {
         }
         Track(flight, target);
     };
-    for (HeatSeekMissileController* m : world_.FindObjectsOfType<HeatSeekMissileController>())
+    for (HeatSeekMissileController* m : heat)
         if (m->fired && !m->isRemote) launch(m->gameObject(), m->tTarget.get());
     for (RadarMissileController* m : world_.FindObjectsOfType<RadarMissileController>())
         if (m->fired && !m->isRemote) launch(m->gameObject(), m->tTarget.get());

@@ -15,6 +15,7 @@
 
 namespace sortie {
 class GenericRadarController;
+class HeatSeekMissileController;
 class SimDamagablePart;
 }  // namespace sortie
 
@@ -52,9 +53,10 @@ private:
         std::string key;   // sensor and target
         int times = 0;
     };
-    void ReadLocks();
+    using HeatMissiles = std::vector<HeatSeekMissileController*>;
+    void ReadLocks(const HeatMissiles& heat);
     void AddLock(const std::string& text, const std::string& key = {});
-    void ReadLaunches();
+    void ReadLaunches(const HeatMissiles& heat);
     void Track(Flight& flight, engine::Transform* target);
 
     engine::World& world_;

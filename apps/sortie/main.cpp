@@ -97,14 +97,17 @@ class Progress {
 public:
     Progress(long totalFrames, bool show) : total_(totalFrames), show_(show), tty_(isatty(STDERR_FILENO) != 0) {}
 
-    // status: what the session shows (the battle clock, tickets and scores), or empty.
-    void Update(long frame, double simSeconds, const std::string& status = {}) {
+    // statusOf: what the session shows (the battle clock, tickets and scores), or empty; asked for only when a
+    // line or the bar is drawn, not every frame.
+    template <class StatusOf>
+    void Update(long frame, double simSeconds, const StatusOf& statusOf) {
         if (!show_ || total_ <= 0) return;
         int tenth = static_cast<int>(frame * 10 / total_);
-        auto now = std::chrono::steady_clock::now();
         if (tty_) {
+            auto now = std::chrono::steady_clock::now();
             if (frame != total_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
             lastDraw_ = now;
+            const std::string status = statusOf();
             int filled = static_cast<int>(frame * 30 / total_);
             std::string bar(filled, '#');
             bar.resize(30, ' ');
@@ -114,6 +117,7 @@ public:
             if (frame == total_) Clear();
         } else if (tenth != lastTenth_) {
             lastTenth_ = tenth;
+            const std::string status = statusOf();
             std::fprintf(stderr, "progress: %d%% (%s s)%s%s\n", tenth * 10, Format::Number(simSeconds, "0.0").c_str(),
                          status.empty() ? "" : " ", status.c_str());
         }
@@ -367,7 +371,7 @@ int Run(RunOptions o) {
         if (report) report->Update();
         if (missiles) missiles->Update();
         if (!o.connect.empty() && i % 10 == 0) remoteAircraft.Look(world);
-        progress.Update(i, world.frameTime(), report ? report->Status() : std::string());
+        progress.Update(i, world.frameTime(), [&report] { return report ? report->Status() : std::string(); });
         if (o.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>(i / o.frameRate / o.speed));
         // A battle is over once the menu is back.
         if (report && report->returnedToMenu()) break;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/content/ContentParser.h"
 #include "engine/core/Debug.h"
@@ -16,6 +15,26 @@
 namespace sortie::engine {
 
 namespace {
+// The file's bytes in one read into a string of its size, rather than through a stream and a copy of it.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    // A file that shrank meanwhile keeps what was read; a read error is a failure.
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
+}
+
+// Whether a document may carry "assets", which the library must know from the start: a document that does not
+// spell the word, even through an escape, cannot.
+bool MayShareAssets(std::string_view text) {
+    return text.find("assets") != std::string_view::npos || text.find("\\u") != std::string_view::npos;
+}
+
 bool IsComment(const std::string& key) {
     return key.rfind("//", 0) == 0;
 }
@@ -233,25 +252,17 @@ void ContentLibrary::Index() {
         std::filesystem::path rel = path.lexically_relative(folder_);
         doc->file = rel.generic_string();
         doc->name = rel.replace_extension().generic_string();
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || in.bad()) {
+        if (!ReadWholeFile(path, doc->text)) {
             doc->parseError = "the file cannot be read";
-        } else {
-            doc->parseError = ContentParser::Parse(text.str(), doc->json, kMaxValueLevels);
-        }
-        if (doc->parseError.empty()) {
-            if (!doc->json.is_object()) {
-                doc->parseError = "a document must be a JSON object";
-            } else if (auto kind = doc->json.find("kind"); kind != doc->json.end() && kind->is_string()) {
-                doc->kind = kind->get<std::string>();
-            }
+            doc->text.clear();
+            doc->parsed = true;
+        } else if (MayShareAssets(doc->text)) {
+            Parsed(doc.get());
         }
         Document* raw = doc.get();
         byName_[raw->name] = raw;
         byShortName_[std::filesystem::path(raw->name).filename().string()].push_back(raw);
-        if (raw->parseError.empty()) {
+        if (raw->parsed && raw->parseError.empty()) {
             auto assets = raw->json.find("assets");
             if (assets != raw->json.end() && assets->is_object()) {
                 for (auto asset = assets->begin(); asset != assets->end(); ++asset) {
@@ -266,11 +277,26 @@ void ContentLibrary::Index() {
     }
 }
 
+ContentLibrary::Document* ContentLibrary::Parsed(Document* doc) {
+    if (doc->parsed) return doc;
+    doc->parsed = true;
+    doc->parseError = ContentParser::Parse(doc->text, doc->json, kMaxValueLevels);
+    std::string().swap(doc->text);
+    if (doc->parseError.empty()) {
+        if (!doc->json.is_object()) {
+            doc->parseError = "a document must be a JSON object";
+        } else if (auto kind = doc->json.find("kind"); kind != doc->json.end() && kind->is_string()) {
+            doc->kind = kind->get<std::string>();
+        }
+    }
+    return doc;
+}
+
 const ContentLibrary::Document* ContentLibrary::FindDocument(std::string_view name) const {
     auto it = byName_.find(name);
-    if (it != byName_.end()) return it->second;
+    if (it != byName_.end()) return Parsed(it->second);
     auto shortIt = byShortName_.find(name);
-    if (shortIt != byShortName_.end() && shortIt->second.size() == 1) return shortIt->second.front();
+    if (shortIt != byShortName_.end() && shortIt->second.size() == 1) return Parsed(shortIt->second.front());
     return nullptr;
 }
 
@@ -289,7 +315,7 @@ const ContentLibrary::Document& ContentLibrary::Resolve(std::string_view name) c
 std::vector<const ContentLibrary::Document*> ContentLibrary::documents() const {
     std::vector<const Document*> out;
     for (const auto& d : docs_)
-        out.push_back(d.get());
+        out.push_back(Parsed(d.get()));
     return out;
 }
 
@@ -605,6 +631,7 @@ std::vector<GameObject*> ContentLibrary::BuildDocument(const Document& doc) {
 std::vector<std::string> ContentLibrary::Check() {
     std::vector<std::string> problems = indexErrors_;
     for (const auto& doc : docs_) {
+        Parsed(doc.get());
         try {
             if (!doc->parseError.empty()) throw ContentError(doc->file + ": " + doc->parseError);
             if (doc->kind == "prefab") {

@@ -40,9 +40,16 @@ public:
         std::string kind;  // prefab, scene, assets
         nlohmann::json json;
         std::string parseError;  // set when the file is not valid JSON
+
+    private:
+        friend class ContentLibrary;
+        // A run uses a few of the documents: each is read at once but parsed when it is first looked up.
+        std::string text;
+        bool parsed = false;
     };
 
-    // Opens the folder and parses every document in it; a missing folder throws ContentError.
+    // Opens the folder and reads every document in it, parsing those that share assets (the rest when first
+    // looked up); a missing folder throws ContentError.
     explicit ContentLibrary(World& world, std::filesystem::path folder);
     ~ContentLibrary() override;
 
@@ -89,6 +96,7 @@ private:
     std::string ChainText(const std::string& last) const;
     std::vector<GameObject*> BuildDocument(const Document& doc);  // throws; no half-built objects remain
     void Index();
+    static Document* Parsed(Document* doc);  // parses it on its first use
 
     World& world_;
     std::filesystem::path folder_;

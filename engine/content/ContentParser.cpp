@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -231,26 +232,35 @@ private:
     bool Number(nlohmann::json& out) {
         const char* start = p_;
         bool integral = true;
+        // The digits as one number while they fit a double exactly, and the power of ten that scales them.
+        Exact exact;
         if (p_ != end_ && *p_ == '-') ++p_;
         if (p_ == end_ || !Digit(*p_)) return false;
         if (*p_ == '0') {
             ++p_;
         } else {
             while (p_ != end_ && Digit(*p_))
-                ++p_;
+                exact.Add(*p_++);
         }
         if (p_ != end_ && *p_ == '.') {
             integral = false;
             if (++p_ == end_ || !Digit(*p_)) return false;
-            while (p_ != end_ && Digit(*p_))
-                ++p_;
+            while (p_ != end_ && Digit(*p_)) {
+                exact.Add(*p_++);
+                --exact.scale;
+            }
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             integral = false;
-            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            bool down = false;
+            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) down = *p_++ == '-';
             if (p_ == end_ || !Digit(*p_)) return false;
-            while (p_ != end_ && Digit(*p_))
+            int exponent = 0;
+            while (p_ != end_ && Digit(*p_)) {
+                if (exponent < 1000) exponent = exponent * 10 + (*p_ - '0');
                 ++p_;
+            }
+            exact.scale += down ? -exponent : exponent;
         }
         if (integral) {
             if (*start == '-') {
@@ -267,12 +277,38 @@ private:
                 }
             }
         }
+        if (double quick = 0.0; exact.Value(*start == '-', quick)) {
+            out = quick;
+            return true;
+        }
         nlohmann::json::number_float_t v = 0.0;
         auto [at, ec] = std::from_chars(start, p_, v);
         if (ec != std::errc() || at != p_ || !std::isfinite(v)) return false;  // out of range: the library's call
         out = v;
         return true;
     }
+
+    // A number of at most 2^53 in its digits and a power of ten up to 22 away from them: both are doubles exactly,
+    // so one multiplication or division rounds once, to the double nearest the text, as the full conversion
+    // does. Most content numbers (heights, gains, tables) are of this kind.
+    struct Exact {
+        static constexpr std::uint64_t kLimit = std::uint64_t{1} << 53;
+        std::uint64_t digits = 0;  // saturates past kLimit
+        int scale = 0;             // the number is digits * 10^scale
+
+        void Add(char digit) {
+            if (digits <= kLimit) digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
+        }
+        bool Value(bool negative, double& out) const {
+            static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            if (digits > kLimit || scale < -22 || scale > 22) return false;
+            const double v = static_cast<double>(digits);
+            const double scaled = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+            out = negative ? -scaled : scaled;
+            return true;
+        }
+    };
 
     const char* p_;
     const char* end_;

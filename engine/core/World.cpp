@@ -20,6 +20,11 @@ std::vector<World*>& LiveWorlds() {
     static std::vector<World*> worlds;
     return worlds;
 }
+// The newest of them, read by every facade call (Time, Debug, Find...): kept apart from the list.
+World* current = nullptr;
+void RefreshCurrent() {
+    current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kPhaseUpdate = 0, kPhaseFixed = 1, kPhaseLate = 2;
 constexpr unsigned kPhaseBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
@@ -32,6 +37,7 @@ World::World(const Settings& settings) : settings_(settings) {
     fixedDeltaTime_ = settings.fixedDeltaTime;
     maximumDeltaTime_ = settings.maximumDeltaTime;
     LiveWorlds().push_back(this);
+    RefreshCurrent();
     // A run is repeatable for its seed whatever drew from the process-wide source before.
     Random::InitState(settings.seed);
     activeScene_ = MakeScene("Untitled");
@@ -54,15 +60,17 @@ World::~World() {
     componentGraveyard_.clear();
     owned_.clear();
     std::erase(LiveWorlds(), this);
+    RefreshCurrent();
 }
 
 World* World::Current() {
-    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    return current;
 }
 
 void World::MakeCurrent() {
     std::erase(LiveWorlds(), this);
     LiveWorlds().push_back(this);
+    RefreshCurrent();
 }
 
 Scene* World::MakeScene(std::string_view name) {

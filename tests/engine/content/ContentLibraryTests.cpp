@@ -320,6 +320,48 @@ TEST_F(ContentTest, LoadingASceneReplacesTheLoadedOneAndUnloadRunsOnDestroy) {
     EXPECT_NE(GameObject::Find("Alpha"), nullptr);
 }
 
+// Documents are parsed when first looked up, except those that may share assets, which every document can use from
+// the start: however the key is written, its assets are known before any document that names them is built.
+struct SharedAssets {
+    const char* label;
+    const char* key;  // as written in the file
+};
+
+class AssetsKey : public ContentTest, public ::testing::WithParamInterface<SharedAssets> {};
+
+TEST_P(AssetsKey, IsSeenBeforeAnyDocumentIsBuilt) {
+    Write("shared/Numbers", std::string(R"({"kind": "assets", ")") + GetParam().key + R"(": {"Half": 0.5}})");
+    Write("Jet", R"({"kind": "prefab", "object": {"components": [{"type": "Part", "table": [{"asset": "Half"}]}]}})");
+    ContentLibrary& library = Open();
+    ASSERT_NE(library.FindAsset("Half"), nullptr);
+    GameObject* jet = library.LoadTemplate("Jet");
+    EXPECT_EQ(jet->GetComponent<Part>()->table, std::vector<float>{0.5f});
+}
+
+const SharedAssets kAssetsKeys[] = {
+    {"plain", "assets"},
+    {"one_escape", "asse\\u0074s"},
+    {"all_escaped", "\\u0061\\u0073\\u0073\\u0065\\u0074\\u0073"},
+};
+INSTANTIATE_TEST_SUITE_P(Written, AssetsKey, ::testing::ValuesIn(kAssetsKeys),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// What a document builds is what the folder held when the library opened it, though it is parsed later; a
+// document that is not valid JSON reports it when first used and in the check, as if it had been parsed at once.
+TEST_F(ContentTest, ADocumentParsedLaterIsTheOneReadAtTheStart) {
+    Write("Tank", R"({"kind": "prefab", "object": {"name": "Before"}})");
+    Write("Broken", R"({"kind": "prefab", "object": {)");
+    ContentLibrary& library = Open();
+    Write("Tank", R"({"kind": "prefab", "object": {"name": "After"}})");
+    EXPECT_EQ(library.LoadTemplate("Tank")->name, "Before");
+    EXPECT_EQ(Resources::Load("Broken"), nullptr);
+    EXPECT_TRUE(log.Contains("Broken.json: ") && log.Contains("invalid JSON")) << log.Dump();
+    const std::vector<std::string> problems = library.Check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("Broken.json: ", 0), 0u) << problems[0];
+    EXPECT_NE(problems[0].find("invalid JSON"), std::string::npos) << problems[0];
+}
+
 TEST_F(ContentTest, DuplicateAssetNamesAreReported) {
     Write("curves/A", R"({"kind": "assets", "assets": {"Drag": [[0, 0]]}})");
     Write("curves/B", R"({"kind": "assets", "assets": {"Drag": [[0, 1]]}})");

@@ -417,5 +417,22 @@ TEST_F(CurrentWorld, IsTheNewestWorldStillAlive) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+// The current world is kept apart from the list of live ones: every change of the list must reach it.
+TEST_F(CurrentWorld, FollowsMakeCurrentAndWorldsGoingInAnyOrder) {
+    auto older = std::make_unique<World>();
+    auto newer = std::make_unique<World>();
+    EXPECT_EQ(World::Current(), newer.get());
+    older->MakeCurrent();
+    EXPECT_EQ(World::Current(), older.get());
+    newer.reset();  // not the current one: the current stays
+    EXPECT_EQ(World::Current(), older.get());
+    newer = std::make_unique<World>();
+    EXPECT_EQ(World::Current(), newer.get());
+    older.reset();
+    EXPECT_EQ(World::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(World::Current(), &world);
+}
+
 }  // namespace
 }  // namespace sortie::engine
