@@ -116,6 +116,19 @@ TEST(KitAtmosphere, CalibratedAirspeedIsContinuousAcrossElevenThousandMetres) {
     }
 }
 
+// The wind's direction follows its heading whenever the heading changes.
+TEST(KitAtmosphere, InternalWindFollowsItsHeading) {
+    FAtmosphere a = Standard();
+    for (const double heading : {1.0, 90.0, 90.0, -135.0, 1.0}) {
+        a.m_ψw = heading;
+        a.m_windSpeed = 12.0;
+        a.Compute(500.0, 100.0, 1.0);
+        const double ψ = heading * M_PI / 180.0;
+        EXPECT_DOUBLE_EQ(a.m_wind.x, 12.0 * std::cos(ψ)) << heading;
+        EXPECT_DOUBLE_EQ(a.m_wind.y, 12.0 * std::sin(ψ)) << heading;
+    }
+}
+
 TEST(KitAtmosphere, NoiseIsRepeatable) {
     FAtmosphere a = Standard(), b = Standard();
     for (int i = 0; i < 10; ++i) {
