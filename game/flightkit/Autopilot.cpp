@@ -79,7 +79,7 @@ void FixedComputer::Autopilot::Compute(double dt) {
 }
 
 void FixedComputer::Autopilot::Sense(double dt) {
-    const SkyralisCore& core = *_flcs->core();
+    SkyralisCore& core = *_flcs->core();
     m_rollAcceleration = core.δp * kDeg;
     m_rollRate = m_rollStructuralFilter.Compute(m_rollRateSensor.Compute(core.p, dt), dt) * kDeg;
     m_pitchAcceleration = core.δq * kDeg;
@@ -90,7 +90,11 @@ void FixedComputer::Autopilot::Sense(double dt) {
     m_turnRate = core.ωф;
     m_turnRadius = core.Rф;
     m_bankAngle = core.ф;
-    m_heading = _flcs->controller ? Fold(_flcs->controller->transform()->eulerAngles().y) : core.ψ;
+    // The core read the same root's angles in this step.
+    const Controller* root = _flcs->controller.get();
+    m_heading = root == nullptr                 ? core.ψ
+                : root == core.controller.get() ? Fold(core.RootEulerAngles().y)
+                                                : Fold(root->transform()->eulerAngles().y);
     m_pitchAngle = core.θ;
     m_α = core.α;
     m_altitude = core.m_height;

@@ -88,7 +88,8 @@ void FAtmosphere::Compute(double h, double V, double c) {
 
     if (m_windState == State::Internal) {
         const double ψ = m_ψw * std::numbers::pi / 180.0;
-        m_wind = {m_windSpeed * std::cos(ψ), m_windSpeed * std::sin(ψ), 0.0};
+        m_wind = {m_windSpeed * _windCos.Get({ψ}, [ψ] { return std::cos(ψ); }),
+                  m_windSpeed * _windSin.Get({ψ}, [ψ] { return std::sin(ψ); }), 0.0};
     }
     m_noise = {Normal(meanA, deviationA), Normal(meanB, deviationB), Normal(meanC, deviationC)};
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/AnimationCurve.h"
+#include "game/flightkit/MathBase.h"
 #include "game/flightkit/Vector.h"
 
 namespace sortie {
@@ -49,6 +50,7 @@ private:
 
     std::uint64_t m_generator = 0;  // random state, seeded on first use
     bool m_generatorReady = false;
+    Memo<1> _windCos, _windSin;  // of the wind heading, which seldom changes
 };
 
 }  // namespace sortie

@@ -79,7 +79,10 @@ void FixedComputer::Compute(double dt) {
     ComputeInputs();
 
     const double g = c->m_atmosphere.g;
-    if (m_Vm > 2.0) maximumTurnRate = g * std::tan(maximumTurnBank / 57.29578) / m_Vm * 57.29578;
+    if (m_Vm > 2.0) {
+        const double bank = maximumTurnBank / 57.29578;
+        maximumTurnRate = g * _turnBankTan.Get({bank}, [bank] { return std::tan(bank); }) / m_Vm * 57.29578;
+    }
 
     m_gainSystem.Compute(m_KIAS, c->ρ);
 

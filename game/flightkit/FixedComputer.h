@@ -8,6 +8,7 @@
 #include "game/flightkit/FPID.h"
 #include "game/flightkit/Lag.h"
 #include "game/flightkit/LeadingEdgeFlap.h"
+#include "game/flightkit/MathBase.h"
 #include "game/flightkit/SecondOrderFilter.h"
 
 namespace sortie::engine {
@@ -166,6 +167,9 @@ public:
 
     SkyralisCore* core() const;
     FixedController* aircraft() const;
+
+private:
+    Memo<1> _turnBankTan;  // of the bank limit, a setting
 };
 
 }  // namespace sortie

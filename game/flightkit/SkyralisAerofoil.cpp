@@ -398,6 +398,7 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
                 engine::Matrix4x4::TRS(bodyTransform->position(), bodyTransform->rotation(), Vector3::one());
             _toBody = rigid.inverse() * t->localToWorldMatrix();
             _inBody = engine::Quaternion::Inverse(bodyTransform->rotation()) * t->rotation();
+            _fromBody = engine::Quaternion::Inverse(_inBody);
             _rightInBody = _inBody * Vector3::right();
             _frameLinks.clear();
             ++_geometry;
@@ -420,6 +421,7 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
         _toBody = _toBody * engine::Matrix4x4::TRS(l.position, l.rotation, l.scale);
         _inBody = _inBody * l.rotation;
     }
+    _fromBody = engine::Quaternion::Inverse(_inBody);
     _rightInBody = _inBody * Vector3::right();
     _bodyScale = bodyTransform->localScale();
     _frameSection = m_section;
@@ -466,11 +468,11 @@ void SkyralisAerofoil::AnalyseForces() {
     }
     const engine::Quaternion bodyRotation = bt->rotation();
     const Vector3 bodyOrigin = bt->position();
-    const engine::Quaternion toBody = engine::Quaternion::Inverse(bodyRotation);
-    const Vector3 flow = toBody * world;
-    const Vector3 spin = toBody * ω;
     const Vector3 cog = body->centerOfMass();
-    m_wcog = Vector(bodyOrigin + bodyRotation * cog);
+    const SkyralisCore::BodyMotion& motion = core->MotionInBody(bodyRotation, bodyOrigin, world, ω, cog);
+    const Vector3 flow = motion.airInBody;
+    const Vector3 spin = motion.spinInBody;
+    m_wcog = Vector(motion.worldCentre);
     const Vector3 right = _rightInBody;
     _frames.resize(m_cells.size());
 
@@ -542,6 +544,7 @@ void SkyralisAerofoil::AnalyseForces() {
             const Vector3 e = ((p.TT + (p.TL - p.TT) * g) - (p.RT + (p.RL - p.RT) * g)).normalized();
             frame.n = (Vector3::Cross(frame.c, e) * static_cast<float>(s)).normalized();
             frame.pitchAxis = Vector3::Cross(frame.c, frame.n).normalized();
+            frame.noChord = frame.c == Vector3::zero();
             frame.finite = Finite3(frame.P);
             std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
             frame.λ = cell.λ;
@@ -557,13 +560,17 @@ void SkyralisAerofoil::AnalyseForces() {
 
         Vector3 u = -(flow + Vector3::Cross(spin, arm));
         u -= right * Vector3::Dot(u, right);
-        cell.m_V = u.magnitude();
-        const Vector3 û = u.normalized();
+        // The flow's direction from its speed, as normalized() would give it.
+        const float flowSpeed = u.magnitude();
+        cell.m_V = flowSpeed;
+        const Vector3 û = flowSpeed > Vector3::kNormalizeEpsilon
+                              ? Vector3(u.x / flowSpeed, u.y / flowSpeed, u.z / flowSpeed)
+                              : Vector3::zero();
 
         double α = std::acos(static_cast<double>(-Vector3::Dot(û, c))) * kDeg;
         if (Vector3::Dot(û, n) < 0.0f) α = -α;
         α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
-        if (û == Vector3::zero() || c == Vector3::zero()) α = 0.0;
+        if (frame.noChord || û == Vector3::zero()) α = 0.0;
         cell.α = α;
         m_maximumAOA = std::max(m_maximumAOA, α);
 
@@ -706,7 +713,7 @@ void SkyralisAerofoil::AnalyseForces() {
         body->AddTorque(bodyRotation * bodyTorque);
     }
     // Into the surface's own frame.
-    m_force = Transformation::EngineToEarth(engine::Quaternion::Inverse(_inBody) * allForce);
+    m_force = Transformation::EngineToEarth(_fromBody * allForce);
 }
 
 void SkyralisAerofoil::LowerFlap() {

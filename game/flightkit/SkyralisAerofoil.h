@@ -318,6 +318,7 @@ private:
         engine::Vector3 P, c, n;    // centre, chordwise axis and normal in the body's frame
         engine::Vector3 pitchAxis;  // of the section moment under positive lift
         bool finite = true;         // the centre is finite
+        bool noChord = false;       // the chordwise axis is (near) zero
     };
     // A transform between the surface and the body, as its local pose was when the frames were made.
     struct FrameLink {
@@ -331,7 +332,8 @@ private:
     std::vector<FrameLink> _frameLinks;
     std::vector<CellFrame> _frames;
     engine::Matrix4x4 _toBody;
-    engine::Quaternion _inBody;  // the surface's rotation in the body's frame
+    engine::Quaternion _inBody;    // the surface's rotation in the body's frame
+    engine::Quaternion _fromBody;  // its inverse
     engine::Vector3 _rightInBody;
     engine::Vector3 _bodyScale;
     float _frameSection = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -28,6 +29,14 @@ constexpr double kRadToDeg = 57.29578;
 // Zero within a millionth of its size or eight of the smallest floats, as the engine's float comparison.
 bool NearZero(float value) {
     return std::abs(value) < std::max(1e-6f * std::abs(value), kFloatEpsilon * 8.0f);
+}
+
+// Equal bit for bit: values that every pure function of them maps to the same result.
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
 }
 }  // namespace
 
@@ -80,7 +89,7 @@ void SkyralisCore::ComputeData(double dt) {
     if (body == nullptr) return;
     engine::Transform* rt = root->transform();
 
-    const Vector angles = Transformation::EulerToFlightAngles(rt->eulerAngles());
+    const Vector angles = Transformation::EulerToFlightAngles(RootEulerAngles());
     ф = angles.x;
     θ = angles.y;
     ψ = angles.z;
@@ -199,11 +208,45 @@ void SkyralisCore::ComputeCG() {
         currentLocal = rt->InverseTransformPoint(currentCOM->position());
     }
     if (body != nullptr) {
-        body->SetCenterOfMass(currentLocal);
+        // A write marks the body's mass properties changed and the physics updates them, so an unchanged centre is
+        // left alone; the mass is compared by the physics itself.
+        if (!body->customCenterOfMass() || !SameBits(body->centerOfMass(), currentLocal))
+            body->SetCenterOfMass(currentLocal);
         body->mass = totalWeight;
     }
     root->currentWeight = totalWeight;
     deviation = currentLocal - emptyLocal;
+}
+
+engine::Vector3 SkyralisCore::RootEulerAngles() {
+    const engine::Transform* rt = controller ? controller->transform() : transform();
+    const engine::Quaternion rotation = rt->rotation();
+    if (!_haveEuler || !SameBits(rotation, _eulerRotation)) {
+        _eulerAngles = rotation.eulerAngles();
+        _eulerRotation = rotation;
+        _haveEuler = true;
+    }
+    return _eulerAngles;
+}
+
+const SkyralisCore::BodyMotion& SkyralisCore::MotionInBody(const engine::Quaternion& rotation,
+                                                           const engine::Vector3& origin, const engine::Vector3& air,
+                                                           const engine::Vector3& spin, const engine::Vector3& centre) {
+    BodyMotion& m = _motion;
+    if (_haveMotion && SameBits(rotation, m.rotation) && SameBits(origin, m.origin) && SameBits(air, m.air) &&
+        SameBits(spin, m.spin) && SameBits(centre, m.centre))
+        return m;
+    m.rotation = rotation;
+    m.origin = origin;
+    m.air = air;
+    m.spin = spin;
+    m.centre = centre;
+    m.toBody = engine::Quaternion::Inverse(rotation);
+    m.airInBody = m.toBody * air;
+    m.spinInBody = m.toBody * spin;
+    m.worldCentre = origin + rotation * centre;
+    _haveMotion = true;
+    return m;
 }
 
 }  // namespace sortie

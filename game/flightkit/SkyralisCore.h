@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/flightkit/FAtmosphere.h"
 #include "game/flightkit/Matrix3x3.h"
@@ -79,8 +80,30 @@ public:
     void Compute(double dt);
     void ComputeData(double dt);
     void ComputeCG();
+    // The Euler angles of the aircraft root's rotation (this transform's without a controller). The core's step
+    // and the autopilot both read them from one pose, so they are worked out once per rotation.
+    engine::Vector3 RootEulerAngles();
+
+    // The aircraft body's motion turned into its own frame, for the surfaces: within a step they all read the same
+    // pose, air velocity, angular velocity and centre of mass, so the first works it out and the others reuse it.
+    struct BodyMotion {
+        engine::Quaternion rotation;  // the body's world rotation
+        engine::Quaternion toBody;    // its inverse
+        engine::Vector3 origin, air, spin, centre;
+        engine::Vector3 airInBody, spinInBody, worldCentre;
+    };
+    // air and spin in the world, centre in the body's frame; the result holds until the next call.
+    const BodyMotion& MotionInBody(const engine::Quaternion& rotation, const engine::Vector3& origin,
+                                   const engine::Vector3& air, const engine::Vector3& spin,
+                                   const engine::Vector3& centre);
 
 private:
+    BodyMotion _motion;
+    bool _haveMotion = false;
+    engine::Quaternion _eulerRotation;
+    engine::Vector3 _eulerAngles;
+    bool _haveEuler = false;
+
     double _rp = 0, _rq = 0, _rr = 0, _ru = 0, _rv = 0, _rw = 0, _rz = 0, _rф = 0, _rθ = 0, _rψ = 0;
     float _prevG = 0.0f;
 };

@@ -18,7 +18,8 @@ double Superfoil::Lookup(const Table& table, double α, double mach) {
     const double m0 = table.mach[hi - 1], m1 = table.mach[hi];
     if (!(m1 > m0)) return at(hi);  // columns not ascending: take the upper one rather than divide by zero
     const double t = (mach - m0) / (m1 - m0);
-    return at(hi - 1) + (at(hi) - at(hi - 1)) * t;
+    const double lower = at(hi - 1);  // read once: it appears twice in the interpolation
+    return lower + (at(hi) - lower) * t;
 }
 
 }  // namespace sortie

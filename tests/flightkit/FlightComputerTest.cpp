@@ -135,6 +135,19 @@ TEST_F(FlightComputerTest, CommandAugmentationSlowAndRollLaws) {
     EXPECT_NEAR(computer->m_commandAugmentation.m_rollRateCommand, shaped * 220.0, 0.5);
 }
 
+// The turn-rate limit follows the bank limit: every new bank limit, and the speed, give the limit anew.
+TEST_F(FlightComputerTest, TheTurnRateLimitFollowsTheBankLimit) {
+    Init(FixedComputer::AugmentationType::StabilityAugmentation);
+    const struct { double bank, V; } cases[] = {{30, 200}, {60, 200}, {60, 150}, {33, 150}, {30, 200}};
+    for (const auto& c : cases) {
+        computer->maximumTurnBank = c.bank;
+        Air(3000.0, c.V);
+        computer->Compute(0.02);
+        const double expected = core->m_atmosphere.g * std::tan(computer->maximumTurnBank / 57.29578) / c.V * 57.29578;
+        EXPECT_DOUBLE_EQ(computer->maximumTurnRate, expected) << c.bank << " deg at " << c.V << " m/s";
+    }
+}
+
 TEST_F(FlightComputerTest, AirlinerBankLimiterLatchesPastItsBank) {
     computer->m_commandAugmentation.m_commandPreset = FixedComputer::CommandAugmentation::CommandPreset::Airliner;
     computer->bankLimiter = CS::Active;

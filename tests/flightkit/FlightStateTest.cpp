@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -109,6 +113,19 @@ TEST(KitAtmosphere, CalibratedAirspeedIsContinuousAcrossElevenThousandMetres) {
         const double under = a.Vc;
         a.Compute(h, 250, 0);
         EXPECT_NEAR(a.Vc, under, 1e-4 * under) << h;
+    }
+}
+
+// The wind's direction follows its heading whenever the heading changes.
+TEST(KitAtmosphere, InternalWindFollowsItsHeading) {
+    FAtmosphere a = Standard();
+    for (const double heading : {1.0, 90.0, 90.0, -135.0, 1.0}) {
+        a.m_ψw = heading;
+        a.m_windSpeed = 12.0;
+        a.Compute(500.0, 100.0, 1.0);
+        const double ψ = heading * M_PI / 180.0;
+        EXPECT_DOUBLE_EQ(a.m_wind.x, 12.0 * std::cos(ψ)) << heading;
+        EXPECT_DOUBLE_EQ(a.m_wind.y, 12.0 * std::sin(ψ)) << heading;
     }
 }
 
@@ -255,6 +272,92 @@ TEST_F(FlightStateTest, MassAndCentreFollowInternalFuelOnly) {
     drop->_currentAmount = 0.0f;
     core->ComputeCG();
     EXPECT_FLOAT_EQ(body->mass, 10000.0f);
+}
+
+// The core writes the body's centre of mass only when it differs from the body's own: a centre that moved, or one
+// that something else changed or reset, is written again.
+TEST_F(FlightStateTest, BasicCentreOfMassFollowsTheCoreWheneverTheBodyDiffers) {
+    core->Initialize();
+    EXPECT_TRUE(body->customCenterOfMass());
+    EXPECT_TRUE(engine::test::VectorNear(body->centerOfMass(), Vector3::zero(), 0.0f));
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Vector3 expected;
+    } cases[] = {
+        {"the core moved", [&] { core->transform()->SetLocalPosition(Vector3(0, 0.5f, 1.25f)); }, {0, 0.5f, 1.25f}},
+        {"written elsewhere", [&] { body->SetCenterOfMass(Vector3(3, 3, 3)); }, {0, 0.5f, 1.25f}},
+        {"reset to the colliders'", [&] { body->ResetCenterOfMass(); }, {0, 0.5f, 1.25f}},
+        {"the core moved back", [&] { core->transform()->SetLocalPosition(Vector3::zero()); }, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        core->ComputeCG();
+        EXPECT_TRUE(body->customCenterOfMass()) << c.change;
+        EXPECT_EQ(body->centerOfMass().x, c.expected.x) << c.change;
+        EXPECT_EQ(body->centerOfMass().y, c.expected.y) << c.change;
+        EXPECT_EQ(body->centerOfMass().z, c.expected.z) << c.change;
+    }
+}
+
+// The root's Euler angles are worked out once per rotation: every new rotation, however small the change, reads
+// exactly what the transform gives.
+TEST_F(FlightStateTest, RootEulerAnglesFollowEveryRotation) {
+    core->Initialize();
+    engine::Transform* rt = root->transform();
+    const Quaternion turns[] = {Quaternion::identity(),           Quaternion::Euler(-5, 30, 10),
+                                Quaternion::Euler(-5, 30, 10),    Quaternion::Euler(0, 90, -20),
+                                Quaternion::Euler(89.9f, -45, 0), Quaternion::Euler(0, 0, 1e-6f)};
+    for (const Quaternion& q : turns) {
+        rt->SetRotation(q);
+        const Vector3 kept = core->RootEulerAngles();
+        const Vector3 fresh = rt->eulerAngles();
+        EXPECT_EQ(kept.x, fresh.x);
+        EXPECT_EQ(kept.y, fresh.y);
+        EXPECT_EQ(kept.z, fresh.z);
+    }
+    // The step reads them too: its heading is the fresh one after a turn.
+    Fly(Vector3(0, 0, 100), Quaternion::Euler(0, 45, 0));
+    EXPECT_NEAR(core->ψ, 45.0, 1e-3);
+    Fly(Vector3(0, 0, 100), Quaternion::Euler(0, 120, 0));
+    EXPECT_NEAR(core->ψ, 120.0, 1e-3);
+}
+
+// The body's motion in its own frame is shared by the surfaces of one step: a change of any input gives the
+// freshly turned values, bit for bit.
+TEST_F(FlightStateTest, BodyMotionFollowsEachOfItsInputs) {
+    struct Inputs {
+        Quaternion rotation;
+        Vector3 origin, air, spin, centre;
+    };
+    const Inputs base{Quaternion::Euler(10, 20, 30), {1, 2, 3}, {0, 5, 200}, {0.1f, -0.2f, 0.3f}, {0, 0, 0.5f}};
+    const struct {
+        const char* change;
+        std::function<void(Inputs&)> apply;
+    } cases[] = {
+        {"nothing", [](Inputs&) {}},
+        {"rotation", [](Inputs& i) { i.rotation = Quaternion::Euler(10, 20, 31); }},
+        {"origin", [](Inputs& i) { i.origin.y += 100; }},
+        {"air velocity", [](Inputs& i) { i.air.z = 201; }},
+        {"angular velocity", [](Inputs& i) { i.spin.x = -0.5f; }},
+        {"centre of mass", [](Inputs& i) { i.centre.z = 0.25f; }},
+        {"a zero's sign", [](Inputs& i) { i.air.x = -0.0f; }},
+    };
+    core->MotionInBody(base.rotation, base.origin, base.air, base.spin, base.centre);
+    for (const auto& c : cases) {
+        Inputs in = base;
+        c.apply(in);
+        const SkyralisCore::BodyMotion& m = core->MotionInBody(in.rotation, in.origin, in.air, in.spin, in.centre);
+        const Quaternion toBody = Quaternion::Inverse(in.rotation);
+        for (const auto& [got, want] :
+             {std::pair{m.airInBody, toBody * in.air}, std::pair{m.spinInBody, toBody * in.spin},
+              std::pair{m.worldCentre, in.origin + in.rotation * in.centre}}) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.x), std::bit_cast<std::uint32_t>(want.x)) << c.change;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.y), std::bit_cast<std::uint32_t>(want.y)) << c.change;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.z), std::bit_cast<std::uint32_t>(want.z)) << c.change;
+        }
+        core->MotionInBody(base.rotation, base.origin, base.air, base.spin, base.centre);
+    }
 }
 
 TEST_F(FlightStateTest, SetUpAppliesTheManualTensorAndRateLimit) {
