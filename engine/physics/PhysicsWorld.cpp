@@ -2025,11 +2025,17 @@ void PhysicsWorld::FixedStep(float dt) {
             sweptBounds(b, selfMin, selfMax);
         }
         const bool selfTiny = own != nullptr ? own->tiny : tiny(b);
-        // The moving bodies in reach of this one's whole sweep, once for all its parts.
+        // The moving bodies in reach of this one's whole sweep, once for all its parts. One carried in this body's
+        // hierarchy, or carrying it (a hand in the cockpit, an instrument), moves with it: only its own motion inside
+        // the carrier is motion between them, and that the discrete test meets.
         near.clear();
-        for (const Mover& m : movers)
-            if (m.body != &b && !(selfTiny && m.tiny) && TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max))
-                near.push_back(&m);
+        const Transform* self = b.rb->transform();
+        for (const Mover& m : movers) {
+            if (m.body == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max)) continue;
+            const Transform* other = m.body->rb->transform();
+            if (other->IsChildOf(self) || self->IsChildOf(other)) continue;
+            near.push_back(&m);
+        }
         float stopAt = length;  // distance along the motion where a continuous body must stop
         Vector3 stopNormal;
         // One broadphase look over the reach of every part instead of a ray walk per part: a part whose own reach

@@ -133,5 +133,54 @@ TEST_F(SweepTest, AFastContinuousBodyStopsAtABoxFarFromTheOrigin) {
     }
 }
 
+// A hand carried in a fast aircraft's cockpit (its own kinematic body under the aircraft) moves with it: it reaches
+// a switch on the aircraft, rests there and leaves it by its own motion inside the cockpit, once each, whether the
+// aircraft flies on its velocity or, continuous, stops at nothing; let go, it is swept against again.
+TEST_F(SweepTest, AHandCarriedInAFastBodyTouchesItsSwitchByItsOwnMotion) {
+    for (const bool continuous : {false, true}) {
+        journal.Clear();
+        physics().SetGravity(Vector3::zero());
+        GameObject* plane = Make("Plane");
+        plane->transform()->SetPosition({0, 100, 0});
+        auto* body = plane->AddComponent<Rigidbody>();
+        body->mass = 20000.0f;
+        if (continuous) body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
+        body->SetVelocity({0, 0, 300});
+        plane->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+        GameObject* sw = Make("Switch", plane);
+        sw->transform()->SetLocalPosition({0, 1.5f, 2});
+        auto* button = sw->AddComponent<SphereCollider>();
+        button->radius = 0.1f;
+        button->isTrigger = true;
+        sw->AddComponent<ContactProbe>();
+        GameObject* hand = Make("Hand", plane);
+        hand->transform()->SetLocalPosition({0, 1.5f, 0});
+        hand->AddComponent<Rigidbody>()->isKinematic = true;
+        hand->AddComponent<SphereCollider>()->radius = 0.05f;
+        const char* mode = continuous ? "continuous" : "discrete";
+        Steps(3);
+        EXPECT_EQ(journal.Count("Switch.OnTriggerEnter(Hand)"), 0) << mode;
+        hand->transform()->SetLocalPosition({0, 1.5f, 2});
+        Steps(3);
+        EXPECT_EQ(journal.Count("Switch.OnTriggerEnter(Hand)"), 1) << mode << ::testing::PrintToString(journal.Texts());
+        EXPECT_EQ(journal.Count("Switch.OnTriggerExit(Hand)"), 0) << mode;
+        EXPECT_GE(journal.Count("Switch.OnTriggerStay(Hand)"), 1) << mode;
+        hand->transform()->SetLocalPosition({0, 1.5f, 0});
+        Steps(3);
+        EXPECT_EQ(journal.Count("Switch.OnTriggerExit(Hand)"), 1) << mode << ::testing::PrintToString(journal.Texts());
+        EXPECT_GT(plane->transform()->position().z, 50.0f) << mode;  // it flew on, untouched by its own hand
+        // Let go and left at rest ahead on the switch's way, between two step ends: it is swept through again.
+        hand->transform()->SetParent(nullptr, true);
+        auto* free = hand->GetComponent<Rigidbody>();
+        free->isKinematic = false;
+        free->SetVelocity(Vector3::zero());  // a kinematic body's velocity followed the aircraft
+        hand->transform()->SetPosition({0, 101.5f, plane->transform()->position().z + 2 + 15});
+        Steps(3);
+        EXPECT_EQ(journal.Count("Switch.OnTriggerEnter(Hand)"), 2) << mode << ::testing::PrintToString(journal.Texts());
+        world.DestroyImmediate(plane);
+        world.DestroyImmediate(hand);
+    }
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
