@@ -998,6 +998,7 @@ struct PhysicsWorld::Impl {
     }
 
     static constexpr int kLooseSteps = 8;
+    static constexpr double kLooseRoom = 1.0 / 16;  // of the box's diagonal
     void LooseBounds(btCollisionObject* o, const btVector3& stepMotion) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy == nullptr) return;
@@ -1009,10 +1010,14 @@ struct PhysicsWorld::Impl {
             mx.z() <= hi.z())
             return;
         const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
+        // Room on every side as well: the box of a turning shape grows, and a store under a jet that only wobbles
+        // would leave a box fitted to it within a few steps.
+        const btScalar side = (mx - mn).length() * btScalar(kLooseRoom);
+        const btVector3 room(side, side, side);
         btVector3 newLo = mn, newHi = mx;
         newLo.setMin(mn + ahead);
         newHi.setMax(mx + ahead);
-        broadphase.setAabb(proxy, newLo, newHi, &dispatcher);
+        broadphase.setAabb(proxy, newLo - room, newHi + room, &dispatcher);
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
@@ -1024,8 +1029,9 @@ struct PhysicsWorld::Impl {
             const btTransform frame = carrierFrame * a.weldInCarrier;
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).normalized());
         }
-        const Vector3 p = t->position();
-        const Quaternion q = t->rotation();
+        Vector3 p;
+        Quaternion q;
+        const std::uint64_t version = t->ReadWorldPose(p, q);
         const btTransform com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
         a.body->setWorldTransform(com);
         a.body->setInterpolationWorldTransform(com);
@@ -1033,7 +1039,7 @@ struct PhysicsWorld::Impl {
         LooseBounds(a.body.get(), motion);
         a.lastPosition = p;
         a.lastRotation = q;
-        a.poseVersion = t->poseVersion();
+        a.poseVersion = version;
         a.posed = true;
         a.rb->StoreState(FromBt(v + w.cross(com.getOrigin() - centre)), FromBt(w));
         for (ColliderRec* r : a.triggers) {
@@ -2137,9 +2143,7 @@ void PhysicsWorld::FixedStep(float dt) {
         const Vector3 p = FromBt(com.getOrigin()) - q * b.com;
         Transform* t = rb->transform();
         t->SetPositionAndRotation(p, q);
-        b.lastPosition = t->position();
-        b.lastRotation = t->rotation();
-        b.poseVersion = t->poseVersion();
+        b.poseVersion = t->ReadWorldPose(b.lastPosition, b.lastRotation);
         if (b.welds.empty()) {
             rb->StoreState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
         } else {
