@@ -997,7 +997,7 @@ struct PhysicsWorld::Impl {
         r.posedOnBody = true;
     }
 
-    static constexpr int kLooseSteps = 8;
+    static constexpr int kLooseSteps = 16;
     static constexpr double kLooseRoom = 1.0 / 16;  // of the box's diagonal
     void LooseBounds(btCollisionObject* o, const btVector3& stepMotion) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
