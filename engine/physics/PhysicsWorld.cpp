@@ -1686,8 +1686,9 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     std::vector<WeldPart>& list = scratch;
     list.clear();
     list.push_back({rb, ownCom - centre, turn});
+    const btTransform bodyFrame = frame * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
     for (const BodyRec* a : b.welds) {
-        const btTransform at = frame * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * a->weldInCarrier;
+        const btTransform at = bodyFrame * a->weldInCarrier;
         list.push_back({a->rb, at * ToBt(a->rb->centerOfMass()) - centre, at.getBasis()});
     }
     const std::size_t count = list.size();
