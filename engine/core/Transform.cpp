@@ -50,15 +50,20 @@ std::uint64_t Transform::Refresh() const {
     // The parent test catches a parent dropped without a relink (a destroyed subtree leaving its parent).
     if (version == builtAt_ && parent_ == builtUnder_) [[likely]]
         return version;
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (localAt_ != edits_) {
+        local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localAt_ = edits_;
+    }
     if (parent_ != nullptr) {
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
-        localToWorld_ = parent_->localToWorld_ * local;
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+        localToWorld_ = parent_->localToWorld_ * local_;
     } else {
         worldRotation_ = localRotation_;
         worldPosition_ = localPosition_;
-        localToWorld_ = local;
+        worldScale_ = localScale_;
+        localToWorld_ = local_;
     }
     builtAt_ = version;
     builtUnder_ = parent_;
@@ -111,9 +116,16 @@ Quaternion Transform::rotation() const {
     return worldRotation_;
 }
 
+std::uint64_t Transform::ReadWorldPose(Vector3& position, Quaternion& rotation) const {
+    const std::uint64_t version = Refresh();
+    position = worldPosition_;
+    rotation = worldRotation_;
+    return version;
+}
+
 Vector3 Transform::lossyScale() const {
-    if (parent_ == nullptr) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
+    Refresh();
+    return worldScale_;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {

@@ -105,6 +105,8 @@ public:
     // poseVersion() moves on whenever the world pose may have changed: a cache compares it with the value it took
     // when it read the pose.
     std::uint64_t poseVersion() const;
+    // position(), rotation() and the poseVersion() they belong to, from one walk up the chain instead of three.
+    std::uint64_t ReadWorldPose(Vector3& position, Quaternion& rotation) const;
     // Stamps from one counter shared by every transform, drawn only by parent and scale changes (rare), so that
     // a cache can tell whether either happened anywhere since it took latestStamp().
     static std::uint64_t latestStamp();
@@ -137,7 +139,12 @@ private:
     mutable const Transform* builtUnder_ = nullptr;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
     mutable Matrix4x4 localToWorld_;
+    // The local matrix, kept while the own pose is unedited: a parent's move rebuilds the world values below
+    // without rebuilding each one's own rotation and scale.
+    mutable std::uint64_t localAt_ = ~std::uint64_t{0};
+    mutable Matrix4x4 local_;
 };
 
 }  // namespace sortie::engine

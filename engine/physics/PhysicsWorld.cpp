@@ -996,7 +996,8 @@ struct PhysicsWorld::Impl {
         r.posedOnBody = true;
     }
 
-    static constexpr int kLooseSteps = 8;
+    static constexpr int kLooseSteps = 16;
+    static constexpr double kLooseRoom = 1.0 / 16;  // of the box's diagonal
     void LooseBounds(btCollisionObject* o, const btVector3& stepMotion) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy == nullptr) return;
@@ -1008,10 +1009,14 @@ struct PhysicsWorld::Impl {
             mx.z() <= hi.z())
             return;
         const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
+        // Room on every side as well: the box of a turning shape grows, and a store under a jet that only wobbles
+        // would leave a box fitted to it within a few steps.
+        const btScalar side = (mx - mn).length() * btScalar(kLooseRoom);
+        const btVector3 room(side, side, side);
         btVector3 newLo = mn, newHi = mx;
         newLo.setMin(mn + ahead);
         newHi.setMax(mx + ahead);
-        broadphase.setAabb(proxy, newLo, newHi, &dispatcher);
+        broadphase.setAabb(proxy, newLo - room, newHi + room, &dispatcher);
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
@@ -1023,8 +1028,9 @@ struct PhysicsWorld::Impl {
             const btTransform frame = carrierFrame * a.weldInCarrier;
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).normalized());
         }
-        const Vector3 p = t->position();
-        const Quaternion q = t->rotation();
+        Vector3 p;
+        Quaternion q;
+        const std::uint64_t version = t->ReadWorldPose(p, q);
         const btTransform com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
         a.body->setWorldTransform(com);
         a.body->setInterpolationWorldTransform(com);
@@ -1032,7 +1038,7 @@ struct PhysicsWorld::Impl {
         LooseBounds(a.body.get(), motion);
         a.lastPosition = p;
         a.lastRotation = q;
-        a.poseVersion = t->poseVersion();
+        a.poseVersion = version;
         a.posed = true;
         a.rb->StoreState(FromBt(v + w.cross(com.getOrigin() - centre)), FromBt(w));
         for (ColliderRec* r : a.triggers) {
@@ -1717,8 +1723,9 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     std::vector<WeldPart>& list = scratch;
     list.clear();
     list.push_back({rb, ownCom - centre, turn});
+    const btTransform bodyFrame = frame * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
     for (const BodyRec* a : b.welds) {
-        const btTransform at = frame * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * a->weldInCarrier;
+        const btTransform at = bodyFrame * a->weldInCarrier;
         list.push_back({a->rb, at * ToBt(a->rb->centerOfMass()) - centre, at.getBasis()});
     }
     const std::size_t count = list.size();
@@ -2180,9 +2187,7 @@ void PhysicsWorld::FixedStep(float dt) {
         const Vector3 p = FromBt(com.getOrigin()) - q * b.com;
         Transform* t = rb->transform();
         t->SetPositionAndRotation(p, q);
-        b.lastPosition = t->position();
-        b.lastRotation = t->rotation();
-        b.poseVersion = t->poseVersion();
+        b.poseVersion = t->ReadWorldPose(b.lastPosition, b.lastRotation);
         if (b.welds.empty()) {
             rb->StoreState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
         } else {

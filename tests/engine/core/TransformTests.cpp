@@ -322,13 +322,15 @@ struct WorldPose {
     Matrix4x4 matrix;
     Quaternion rotation;
     Vector3 position;
+    Vector3 scale;
 };
 
 WorldPose FromLocals(const Transform* t) {
     const Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
-    if (t->parent() == nullptr) return {local, t->localRotation(), t->localPosition()};
+    if (t->parent() == nullptr) return {local, t->localRotation(), t->localPosition(), t->localScale()};
     const WorldPose up = FromLocals(t->parent());
-    return {up.matrix * local, up.rotation * t->localRotation(), up.matrix.MultiplyPoint3x4(t->localPosition())};
+    return {up.matrix * local, up.rotation * t->localRotation(), up.matrix.MultiplyPoint3x4(t->localPosition()),
+            Vector3::Scale(up.scale, t->localScale())};
 }
 
 bool SameBits(float a, float b) {
@@ -337,12 +339,21 @@ bool SameBits(float a, float b) {
 
 ::testing::AssertionResult ReadsAsComputed(const Transform* t) {
     const WorldPose want = FromLocals(t);
+    // Read at once first, while the cache may be stale; then each value alone.
+    Vector3 readP;
+    Quaternion readQ;
+    const std::uint64_t readVersion = t->ReadWorldPose(readP, readQ);
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
     const Matrix4x4& m = t->localToWorldMatrix();
-    bool same = SameBits(p.x, want.position.x) && SameBits(p.y, want.position.y) && SameBits(p.z, want.position.z) &&
-                SameBits(q.x, want.rotation.x) && SameBits(q.y, want.rotation.y) && SameBits(q.z, want.rotation.z) &&
-                SameBits(q.w, want.rotation.w);
+    const Vector3 s = t->lossyScale();
+    auto samePose = [&want](const Vector3& p, const Quaternion& q) {
+        return SameBits(p.x, want.position.x) && SameBits(p.y, want.position.y) && SameBits(p.z, want.position.z) &&
+               SameBits(q.x, want.rotation.x) && SameBits(q.y, want.rotation.y) && SameBits(q.z, want.rotation.z) &&
+               SameBits(q.w, want.rotation.w);
+    };
+    bool same = samePose(p, q) && samePose(readP, readQ) && readVersion == t->poseVersion() &&
+                SameBits(s.x, want.scale.x) && SameBits(s.y, want.scale.y) && SameBits(s.z, want.scale.z);
     for (int i = 0; i < 16; ++i)
         same = same && SameBits(m.m[i], want.matrix.m[i]);
     if (same) return ::testing::AssertionSuccess();
