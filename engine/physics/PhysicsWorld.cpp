@@ -80,6 +80,8 @@ struct PhysicsWorld::Impl {
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
             // Sleeping bodies keep their contacts with each other and with the static world as they were.
             if (Resting(a) && Resting(b)) return false;
+            // Bodies a joint links touch only when the joint lets them (Bullet keeps the links on the bodies).
+            if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
             return impl_->ObjectsMayTouch(a, b);
         }
         bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {

@@ -52,6 +52,45 @@ TEST_F(JointTest, FixedJointHoldsTwoBodiesTogether) {
     EXPECT_NEAR(a->transform()->position().y, 0.5f, 0.05f);
 }
 
+// Two overlapping bodies a joint links touch only when the joint lets them: a fixed pair, and a door whose edge
+// overlaps its frame, each held in the air without gravity.
+TEST_F(JointTest, LinkedBodiesCollideOnlyWhenTheJointLetsThem) {
+    struct Case {
+        const char* name;
+        bool hinge;
+        bool enableCollision;
+    };
+    for (Case c : {Case{"fixed, apart", false, false}, Case{"fixed, colliding", false, true},
+                   Case{"hinge, apart", true, false}, Case{"hinge, colliding", true, true}}) {
+        journal.Clear();
+        physics().SetGravity(Vector3::zero());
+        GameObject* frame = BoxAt("Frame", {0, 5, 0}, {1, 2, 0.2f}, true, 50.0f);
+        GameObject* part = BoxAt("Part", {0.9f, 5, 0}, {1, 2, 0.1f}, true, 10.0f);
+        frame->AddComponent<ContactProbe>();
+        Joint* joint = nullptr;
+        if (c.hinge) {
+            auto* h = part->AddComponent<HingeJoint>();
+            h->anchor = {-0.4f, 0, 0};
+            h->axis = {0, 1, 0};
+            joint = h;
+        } else {
+            joint = part->AddComponent<FixedJoint>();
+        }
+        joint->connectedBody = frame->GetComponent<Rigidbody>();
+        joint->enableCollision = c.enableCollision;
+        Steps(10);
+        EXPECT_EQ(journal.Count("Frame.OnCollisionEnter(Part)"), c.enableCollision ? 1 : 0)
+            << c.name << ::testing::PrintToString(journal.Texts());
+        if (!c.enableCollision) {
+            const Vector3 d = part->transform()->position() - frame->transform()->position();
+            EXPECT_NEAR(d.x, 0.9f, 1e-3f) << c.name;  // nothing pushed them apart
+            EXPECT_NEAR(d.z, 0.0f, 1e-3f) << c.name;
+        }
+        world.DestroyImmediate(frame);
+        world.DestroyImmediate(part);
+    }
+}
+
 class HingeTest : public JointTest {
 protected:
     // A door turning about the world's vertical axis through its left edge; no gravity.
