@@ -1,13 +1,13 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Mathf.h"
 
 namespace sortie::engine {
@@ -218,8 +218,7 @@ void Driven(const std::vector<detail::BoundChannel>& bound, std::vector<detail::
 }  // namespace
 
 bool AnimationState::SameInputs() const {
-    return memo_.valid && std::memcmp(&memo_.time, &poseTime_, sizeof(float)) == 0 &&
-           std::memcmp(&memo_.weight, &weight, sizeof(float)) == 0 &&
+    return memo_.valid && SameBits(memo_.time, poseTime_) && SameBits(memo_.weight, weight) &&
            memo_.additive == (blendMode == AnimationBlendMode::Additive);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/AssetReader.h"
@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Mathf.h"
 
 namespace sortie::engine {
@@ -320,7 +321,7 @@ void PoseMixer::Apply(std::vector<FloatOut>& floats) {
 
 bool PoseSnapshot::operator==(const PoseSnapshot& o) const {
     // Bits, not values: a pose that starts from -0 or from a NaN is not the pose that starts from 0.
-    return target == o.target && kind == o.kind && std::memcmp(values, o.values, sizeof values) == 0;
+    return target == o.target && kind == o.kind && SameBits(values, o.values);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 // The whole maths module in one include.
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -11,6 +10,7 @@
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Bits.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/Controller.h"
@@ -31,13 +31,7 @@ bool NearZero(float value) {
     return std::abs(value) < std::max(1e-6f * std::abs(value), kFloatEpsilon * 8.0f);
 }
 
-// Equal bit for bit: values that every pure function of them maps to the same result.
-bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
-    return std::memcmp(&a, &b, sizeof(a)) == 0;
-}
-bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) {
-    return std::memcmp(&a, &b, sizeof(a)) == 0;
-}
+using engine::SameBits;
 }  // namespace
 
 void SkyralisCore::Initialize() {

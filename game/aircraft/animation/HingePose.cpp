@@ -1,17 +1,11 @@
 #include "game/aircraft/animation/HingePose.h"
 
-#include <cstring>
-
 #include "engine/core/Transform.h"
+#include "engine/math/Bits.h"
 
 namespace sortie {
 
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
+using engine::SameBits;
 
 void HingePose::Turn(engine::Transform& t, const engine::Quaternion& rest, float degrees, const engine::Vector3& axis) {
     if (!built_ || !SameBits(degrees, degrees_) || !SameBits(rest, rest_) || !SameBits(axis, axis_)) {

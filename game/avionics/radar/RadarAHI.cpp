@@ -1,8 +1,7 @@
 #include "game/avionics/radar/RadarAHI.h"
 
-#include <cstring>
-
 #include "engine/core/Register.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Mathf.h"
 #include "game/avionics/instruments/AvionicModule.h"
 #include "game/flightkit/Controller.h"
@@ -14,12 +13,7 @@ void RadarAHI::Start() {
     if (const auto* module = GetComponentInParent<AvionicModule>()) m_vehicle = module->m_vehicle;
 }
 
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
+using engine::SameBits;
 
 bool RadarAHI::Holds(const engine::Transform* vehicle, const engine::Quaternion& attitude) const {
     const Posed& p = posedAt_;
