@@ -631,7 +631,9 @@ void SkyralisAerofoil::AnalyseForces() {
         double Mcr = MathBase::EstimateSection(rootSection->Mcr, tipSection->Mcr, f);
         if (Mcr < 0.5) Mcr = rootSection->Mcr + tipSection->Mcr;
         const double D = 1.0 + 0.1 * CL - Mcr;
-        const double L = 1.0 / (1.0 + std::exp(-8.0 * (M - (1.0 - D / 2.0)) / D));
+        // The rise's logistic weight needs no more than float digits (it scales a small drag term).
+        const double L =
+            1.0 / (1.0 + static_cast<double>(std::exp(static_cast<float>(-8.0 * (M - (1.0 - D / 2.0)) / D))));
         const double sweepPower =
             cell._waveSweep.Get({cell.ᴧQT}, [&] { return std::pow(std::cos(cell.ᴧQT * kRad), 2.5); });
         const double wave =
