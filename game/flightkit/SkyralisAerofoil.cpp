@@ -30,6 +30,7 @@ namespace {
 using engine::Vector3;
 constexpr double kRad = std::numbers::pi / 180.0;
 constexpr double kDeg = 180.0 / std::numbers::pi;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 const char* FoilTypeName(SkyralisAerofoil::AerofoilType t) {
     static const char* const names[] = {"Wing", "Stabilizer", "Canard", "Balance", "Stabilator"};
@@ -447,6 +448,9 @@ void SkyralisAerofoil::AnalyseForces() {
 
     const double s = m_section;
     const double ρ = core->ρ;
+    // Read once: the cell loop's writes could alias them, so the compiler would read them again for every cell.
+    const double μ = air.μ, soundSpeed = air.a;
+    const bool nearGround = groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span;
     const double AR = m_aspectRatio;
     const bool controllable = controlState == ControlType::Controllable;
     const bool wing = m_foilType == AerofoilType::Wing;
@@ -455,6 +459,7 @@ void SkyralisAerofoil::AnalyseForces() {
         availableControls != AvailableControls::SecondaryOnly && controlAnalysis != AnalysisMethod::GeometricOnly;
     const bool flapNumeric = wing && flapState == ControlState::Active && flapAnalysis != AnalysisMethod::GeometricOnly;
     const bool spoilers = controllable && wing && spoilerState == ControlState::Active;
+    const bool vortex = wing && vortexLift == VortexLift::Consider;
 
     // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps.
     UpdateBodyFrame(bt);
@@ -570,13 +575,14 @@ void SkyralisAerofoil::AnalyseForces() {
         double α = std::acos(static_cast<double>(-Vector3::Dot(û, c))) * kDeg;
         if (Vector3::Dot(û, n) < 0.0f) α = -α;
         α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
-        if (frame.noChord || û == Vector3::zero()) α = 0.0;
+        // û is zero exactly when the speed gives it no direction (or overflowed); otherwise a unit vector.
+        if (frame.noChord || !(flowSpeed > Vector3::kNormalizeEpsilon && flowSpeed < kInfinity)) α = 0.0;
         cell.α = α;
         m_maximumAOA = std::max(m_maximumAOA, α);
 
         cell.m_Qdyn = 0.5 * ρ * cell.m_V * cell.m_V;
-        cell.m_Re = ρ * cell.m_V * cell.m_meanChord / air.μ;
-        cell.m_Mach = cell.m_V / air.a;
+        cell.m_Re = ρ * cell.m_V * cell.m_meanChord / μ;
+        cell.m_Mach = cell.m_V / soundSpeed;
 
         const double f = cell._mfx;
         double CL, CD;
@@ -597,7 +603,7 @@ void SkyralisAerofoil::AnalyseForces() {
         const double cosLE = cell._cosLE.Get({cell.ᴧLE}, [&] { return std::cos(cell.ᴧLE * kRad); });
 
         double φ = 1.0;
-        if (groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span) {
+        if (nearGround) {
             engine::RaycastHit hit;
             if (engine::Physics::Raycast(bodyOrigin + bodyRotation * P, t->rotation() * cell.groundAxis, hit,
                                          static_cast<float>(m_span), core->groundLayer))
@@ -606,7 +612,7 @@ void SkyralisAerofoil::AnalyseForces() {
         cell.m_groundCorrection = φ;
 
         const double a = α * kRad;
-        if (wing && vortexLift == VortexLift::Consider) {
+        if (vortex) {
             const double ca = std::cos(a), sa = std::sin(a);
             cell.ΔCLvort = CL * sa * ca * ca + ca * sa * sa * (CL - cell.m_e * CL * CL / (3.142 * AR)) / cosLE;
             cell.ΔCDvort = std::tan(a) * cell.ΔCLvort;
@@ -652,9 +658,8 @@ void SkyralisAerofoil::AnalyseForces() {
             machOfPower = M;
             machPower = AerofoilDesign::ReCutoffMachPower(M);
         }
-        const double reR =
-            AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, air.μ, M, rootBase, machPower);
-        const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, air.μ, M, tipBase, machPower);
+        const double reR = AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, μ, M, rootBase, machPower);
+        const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, μ, M, tipBase, machPower);
         cell.ΔCDsfr = FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] {
             const double rootTerm =
                 haveInboardTip && reR == inboardTipRe ? inboardTip.root : AerofoilDesign::EstimateRootSkinDragTerm(reR);
