@@ -77,6 +77,14 @@ bool SameCurve(const engine::AnimationCurve& a, const engine::AnimationCurve& b)
     });
 }
 
+// The same Mach columns and curves, bit for bit.
+bool SameTable(const Superfoil::Table& a, const Superfoil::Table& b) {
+    return std::equal(
+               a.mach.begin(), a.mach.end(), b.mach.begin(), b.mach.end(),
+               [](float p, float q) { return std::bit_cast<std::uint32_t>(p) == std::bit_cast<std::uint32_t>(q); }) &&
+           std::equal(a.curves.begin(), a.curves.end(), b.curves.begin(), b.curves.end(), SameCurve);
+}
+
 using Foil = SkyralisAerofoil;
 
 // A model's current local pose becomes its rest, with the axis it turns about.
@@ -388,6 +396,17 @@ bool SkyralisAerofoil::OneSection() {
     return _oneSection;
 }
 
+bool SkyralisAerofoil::OneTable() {
+    if (m_rootSuperfoil != _checkedRootTable || m_tipSuperfoil != _checkedTipTable) {
+        _checkedRootTable = m_rootSuperfoil;
+        _checkedTipTable = m_tipSuperfoil;
+        _oneTable = m_rootSuperfoil == m_tipSuperfoil ||
+                    (m_rootSuperfoil && m_tipSuperfoil && SameTable(m_rootSuperfoil->m_CL, m_tipSuperfoil->m_CL) &&
+                     SameTable(m_rootSuperfoil->m_CD, m_tipSuperfoil->m_CD));
+    }
+    return _oneTable;
+}
+
 void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
     const engine::Transform* t = transform();
     bool same = Same(_bodyScale, bodyTransform->localScale()) && _frameSection == m_section;
@@ -495,8 +514,8 @@ void SkyralisAerofoil::AnalyseForces() {
     static const Superfoil kNoTable;
     const Superfoil& rootTable = m_rootSuperfoil ? *m_rootSuperfoil : kNoTable;
     const Superfoil& tipTable = m_tipSuperfoil ? *m_tipSuperfoil : kNoTable;
-    // Usually one table for both ends: read once, as for one section.
-    const bool oneTable = &rootTable == &tipTable;
+    // Usually one table for both ends (or copies of one): read once, as for one section.
+    const bool oneTable = foilType == FoilType::Advanced && OneTable();
     // Every spoiler cell turns by the same deflection.
     double spoilerLift = 1.0, spoilerDrag = 0.0;
     if (spoilers) {
