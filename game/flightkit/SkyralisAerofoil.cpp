@@ -30,6 +30,7 @@ namespace {
 using engine::Vector3;
 constexpr double kRad = std::numbers::pi / 180.0;
 constexpr double kDeg = 180.0 / std::numbers::pi;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 const char* FoilTypeName(SkyralisAerofoil::AerofoilType t) {
     static const char* const names[] = {"Wing", "Stabilizer", "Canard", "Balance", "Stabilator"};
@@ -74,6 +75,14 @@ bool SameCurve(const engine::AnimationCurve& a, const engine::AnimationCurve& b)
         return std::bit_cast<std::uint32_t>(p.time) == std::bit_cast<std::uint32_t>(q.time) &&
                std::bit_cast<std::uint32_t>(p.value) == std::bit_cast<std::uint32_t>(q.value);
     });
+}
+
+// The same Mach columns and curves, bit for bit.
+bool SameTable(const Superfoil::Table& a, const Superfoil::Table& b) {
+    return std::equal(
+               a.mach.begin(), a.mach.end(), b.mach.begin(), b.mach.end(),
+               [](float p, float q) { return std::bit_cast<std::uint32_t>(p) == std::bit_cast<std::uint32_t>(q); }) &&
+           std::equal(a.curves.begin(), a.curves.end(), b.curves.begin(), b.curves.end(), SameCurve);
 }
 
 using Foil = SkyralisAerofoil;
@@ -387,6 +396,17 @@ bool SkyralisAerofoil::OneSection() {
     return _oneSection;
 }
 
+bool SkyralisAerofoil::OneTable() {
+    if (m_rootSuperfoil != _checkedRootTable || m_tipSuperfoil != _checkedTipTable) {
+        _checkedRootTable = m_rootSuperfoil;
+        _checkedTipTable = m_tipSuperfoil;
+        _oneTable = m_rootSuperfoil == m_tipSuperfoil ||
+                    (m_rootSuperfoil && m_tipSuperfoil && SameTable(m_rootSuperfoil->m_CL, m_tipSuperfoil->m_CL) &&
+                     SameTable(m_rootSuperfoil->m_CD, m_tipSuperfoil->m_CD));
+    }
+    return _oneTable;
+}
+
 void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
     const engine::Transform* t = transform();
     bool same = Same(_bodyScale, bodyTransform->localScale()) && _frameSection == m_section;
@@ -447,6 +467,9 @@ void SkyralisAerofoil::AnalyseForces() {
 
     const double s = m_section;
     const double ρ = core->ρ;
+    // Read once: the cell loop's writes could alias them, so the compiler would read them again for every cell.
+    const double μ = air.μ, soundSpeed = air.a;
+    const bool nearGround = groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span;
     const double AR = m_aspectRatio;
     const bool controllable = controlState == ControlType::Controllable;
     const bool wing = m_foilType == AerofoilType::Wing;
@@ -455,6 +478,7 @@ void SkyralisAerofoil::AnalyseForces() {
         availableControls != AvailableControls::SecondaryOnly && controlAnalysis != AnalysisMethod::GeometricOnly;
     const bool flapNumeric = wing && flapState == ControlState::Active && flapAnalysis != AnalysisMethod::GeometricOnly;
     const bool spoilers = controllable && wing && spoilerState == ControlState::Active;
+    const bool vortex = wing && vortexLift == VortexLift::Consider;
 
     // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps.
     UpdateBodyFrame(bt);
@@ -490,8 +514,8 @@ void SkyralisAerofoil::AnalyseForces() {
     static const Superfoil kNoTable;
     const Superfoil& rootTable = m_rootSuperfoil ? *m_rootSuperfoil : kNoTable;
     const Superfoil& tipTable = m_tipSuperfoil ? *m_tipSuperfoil : kNoTable;
-    // Usually one table for both ends: read once, as for one section.
-    const bool oneTable = &rootTable == &tipTable;
+    // Usually one table for both ends (or copies of one): read once, as for one section.
+    const bool oneTable = foilType == FoilType::Advanced && OneTable();
     // Every spoiler cell turns by the same deflection.
     double spoilerLift = 1.0, spoilerDrag = 0.0;
     if (spoilers) {
@@ -570,13 +594,14 @@ void SkyralisAerofoil::AnalyseForces() {
         double α = std::acos(static_cast<double>(-Vector3::Dot(û, c))) * kDeg;
         if (Vector3::Dot(û, n) < 0.0f) α = -α;
         α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
-        if (frame.noChord || û == Vector3::zero()) α = 0.0;
+        // û is zero exactly when the speed gives it no direction (or overflowed); otherwise a unit vector.
+        if (frame.noChord || !(flowSpeed > Vector3::kNormalizeEpsilon && flowSpeed < kInfinity)) α = 0.0;
         cell.α = α;
         m_maximumAOA = std::max(m_maximumAOA, α);
 
         cell.m_Qdyn = 0.5 * ρ * cell.m_V * cell.m_V;
-        cell.m_Re = ρ * cell.m_V * cell.m_meanChord / air.μ;
-        cell.m_Mach = cell.m_V / air.a;
+        cell.m_Re = ρ * cell.m_V * cell.m_meanChord / μ;
+        cell.m_Mach = cell.m_V / soundSpeed;
 
         const double f = cell._mfx;
         double CL, CD;
@@ -597,7 +622,7 @@ void SkyralisAerofoil::AnalyseForces() {
         const double cosLE = cell._cosLE.Get({cell.ᴧLE}, [&] { return std::cos(cell.ᴧLE * kRad); });
 
         double φ = 1.0;
-        if (groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span) {
+        if (nearGround) {
             engine::RaycastHit hit;
             if (engine::Physics::Raycast(bodyOrigin + bodyRotation * P, t->rotation() * cell.groundAxis, hit,
                                          static_cast<float>(m_span), core->groundLayer))
@@ -606,7 +631,7 @@ void SkyralisAerofoil::AnalyseForces() {
         cell.m_groundCorrection = φ;
 
         const double a = α * kRad;
-        if (wing && vortexLift == VortexLift::Consider) {
+        if (vortex) {
             const double ca = std::cos(a), sa = std::sin(a);
             cell.ΔCLvort = CL * sa * ca * ca + ca * sa * sa * (CL - cell.m_e * CL * CL / (3.142 * AR)) / cosLE;
             cell.ΔCDvort = std::tan(a) * cell.ΔCLvort;
@@ -631,7 +656,9 @@ void SkyralisAerofoil::AnalyseForces() {
         double Mcr = MathBase::EstimateSection(rootSection->Mcr, tipSection->Mcr, f);
         if (Mcr < 0.5) Mcr = rootSection->Mcr + tipSection->Mcr;
         const double D = 1.0 + 0.1 * CL - Mcr;
-        const double L = 1.0 / (1.0 + std::exp(-8.0 * (M - (1.0 - D / 2.0)) / D));
+        // The rise's logistic weight needs no more than float digits (it scales a small drag term).
+        const double L =
+            1.0 / (1.0 + static_cast<double>(std::exp(static_cast<float>(-8.0 * (M - (1.0 - D / 2.0)) / D))));
         const double sweepPower =
             cell._waveSweep.Get({cell.ᴧQT}, [&] { return std::pow(std::cos(cell.ᴧQT * kRad), 2.5); });
         const double wave =
@@ -650,9 +677,8 @@ void SkyralisAerofoil::AnalyseForces() {
             machOfPower = M;
             machPower = AerofoilDesign::ReCutoffMachPower(M);
         }
-        const double reR =
-            AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, air.μ, M, rootBase, machPower);
-        const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, air.μ, M, tipBase, machPower);
+        const double reR = AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, μ, M, rootBase, machPower);
+        const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, μ, M, tipBase, machPower);
         cell.ΔCDsfr = FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] {
             const double rootTerm =
                 haveInboardTip && reR == inboardTipRe ? inboardTip.root : AerofoilDesign::EstimateRootSkinDragTerm(reR);

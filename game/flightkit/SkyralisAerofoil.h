@@ -298,6 +298,10 @@ private:
     bool OneSection();
     SkyralisAirfoilRef _checkedRoot, _checkedTip;
     bool _oneSection = false;
+    // The same for the Mach tables of an Advanced surface: ends that name one table each get copies of it.
+    bool OneTable();
+    SuperfoilRef _checkedRootTable, _checkedTipTable;
+    bool _oneTable = false;
     // The section increment of a control or flap (lift into cl, drag into cd).
     // Terms of one deflection that all cells share within a step (read once per step, then reused).
     struct DeflectionReads {

@@ -227,6 +227,55 @@ TEST_F(AerofoilSurfaceTest, EndsWithTheirOwnTablesBlendThem) {
     }
 }
 
+// Ends that name one table get copies of it, read once like a shared table; a tip table replaced between steps, or
+// one that differs only in its Mach columns, must be read again at the next step.
+TEST_F(AerofoilSurfaceTest, ATipTableReplacedBetweenStepsIsReadAtTheNextStep) {
+    auto table = [](std::vector<float> mach, float high) {
+        auto t = std::make_shared<Superfoil>();
+        t->m_CL.mach = t->m_CD.mach = std::move(mach);
+        t->m_CL.curves = {AnimationCurve::Constant(-90, 90, 1.0f), AnimationCurve::Constant(-90, 90, high)};
+        t->m_CD.curves = {AnimationCurve::Constant(-90, 90, 0.01f), AnimationCurve::Constant(-90, 90, 0.01f * high)};
+        return t;
+    };
+    const auto shared = table({0.2f, 0.8f}, 0.5f);
+    const auto copy = std::make_shared<Superfoil>(*shared);
+    const auto otherColumns = table({0.2f, 0.5f}, 0.5f);
+    const auto otherCurves = table({0.2f, 0.8f}, 0.25f);
+    auto advanced = [](const SuperfoilRef& root, const SuperfoilRef& tip) {
+        return [root, tip](Foil& f) {
+            f.subdivision = 2;
+            f.foilType = Foil::FoilType::Advanced;
+            f.m_rootSuperfoil = root;
+            f.m_tipSuperfoil = tip;
+        };
+    };
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right, advanced(shared, shared));
+    const double V = 0.4 * core->m_atmosphere.a;  // between the columns, where they differ
+    Airflow(V, 4);
+    wing->AnalyseForces();
+    const double sharedLift = wing->Lift, sharedDrag = wing->Drag;
+    ASSERT_GT(sharedLift, 0.0);
+    struct Case {
+        const char* name;
+        SuperfoilRef tip;
+        bool asShared;
+    } cases[] = {{"copy", copy, true},
+                 {"other columns", otherColumns, false},
+                 {"copy again", copy, true},
+                 {"other curves", otherCurves, false},
+                 {"shared again", shared, true}};
+    for (const Case& c : cases) {
+        wing->m_tipSuperfoil = c.tip;
+        Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, advanced(shared, c.tip));
+        Airflow(V, 4);
+        wing->AnalyseForces();
+        fresh->AnalyseForces();
+        EXPECT_DOUBLE_EQ(wing->Lift, fresh->Lift) << c.name;
+        EXPECT_DOUBLE_EQ(wing->Drag, fresh->Drag) << c.name;
+        EXPECT_EQ(wing->Lift == sharedLift && wing->Drag == sharedDrag, c.asShared) << c.name << " " << wing->Lift;
+    }
+}
+
 // The skin friction is shared between neighbouring cells and kept from step to step; each cell must still read what
 // the formula gives for its own flow, bit for bit: below Mach 0.9, above it (where the Reynolds number's cut-off moves
 // with the Mach number), rolling (each cell meets its own speed), and again at the same flow.
