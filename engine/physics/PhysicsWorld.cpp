@@ -1046,7 +1046,9 @@ struct PhysicsWorld::Impl {
         mn -= threshold;
         mx += threshold;
         const btRigidBody* body = btRigidBody::upcast(o);
-        if (body != nullptr && !o->isStaticOrKinematicObject() && world.getDispatchInfo().m_useContinuous) {
+        // Where it is headed, when that is elsewhere (after the step both frames are where it ended).
+        if (body != nullptr && !o->isStaticOrKinematicObject() && world.getDispatchInfo().m_useContinuous &&
+            !(o->getInterpolationWorldTransform() == o->getWorldTransform())) {
             btVector3 mn2, mx2;
             shape->getAabb(o->getInterpolationWorldTransform(), mn2, mx2);
             mn.setMin(mn2 - threshold);
