@@ -1018,8 +1018,19 @@ struct PhysicsWorld::Impl {
         const btVector3& lo = leaf.Mins();
         const btVector3& hi = leaf.Maxs();
         if (lo.x() <= mn.x() && lo.y() <= mn.y() && lo.z() <= mn.z() && mx.x() <= hi.x() && mx.y() <= hi.y() &&
-            mx.z() <= hi.z())
+            mx.z() <= hi.z()) {
+            // Bullet moves a box left alone for two steps into its tree of still objects, rebuilt from the box
+            // last given to the proxy: one fitted since (a pose written between steps) would by then lie behind
+            // the object. The proxy keeps its leaf's box instead.
+            const btVector3& given = proxy->m_aabbMin;
+            const btVector3& givenMax = proxy->m_aabbMax;
+            if (!(given.x() <= mn.x() && given.y() <= mn.y() && given.z() <= mn.z() && mx.x() <= givenMax.x() &&
+                  mx.y() <= givenMax.y() && mx.z() <= givenMax.z())) {
+                proxy->m_aabbMin = lo;
+                proxy->m_aabbMax = hi;
+            }
             return;
+        }
         const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
         // Room on every side as well: the box of a turning shape grows, and a store under a jet that only wobbles
         // would leave a box fitted to it within a few steps.

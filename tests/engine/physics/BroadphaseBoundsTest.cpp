@@ -140,6 +140,7 @@ struct WhereCase {
     const char* name;
     int steps;            // flown before the queries
     bool teleportedBack;  // then moved 40 m back along its path by its transform
+    bool burning;         // its mass and centre of mass change at each step of the first half, as fuel burning does
 };
 
 class QueriesFindFastParts : public BroadphaseBoundsTest, public ::testing::WithParamInterface<WhereCase> {};
@@ -160,7 +161,14 @@ TEST_P(QueriesFindFastParts, WhereTheyAre) {
     auto* ball = sensor->AddComponent<SphereCollider>();
     ball->radius = 0.5f;
     ball->isTrigger = true;
-    Steps(c.steps);
+    auto* body = jet->GetComponent<Rigidbody>();
+    for (int i = 0; i < c.steps; ++i) {
+        if (c.burning && i < c.steps / 2) {
+            body->mass -= 1.0f;
+            body->SetCenterOfMass({0, 0, 0.01f * static_cast<float>(i % 7)});
+        }
+        Steps(1);
+    }
     if (c.teleportedBack) {
         jet->transform()->SetPosition(jet->transform()->position() - Vector3(0, 0, 40));
         physics().SyncTransforms();  // queries bring poses up once a frame; this is the same frame
@@ -189,9 +197,61 @@ TEST_P(QueriesFindFastParts, WhereTheyAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flights, QueriesFindFastParts,
-                         ::testing::Values(WhereCase{"AfterOneBox", 10, false}, WhereCase{"AfterSeveral", 60, false},
-                                           WhereCase{"TeleportedBack", 60, true}),
+                         ::testing::Values(WhereCase{"AfterOneBox", 10, false, false},
+                                           WhereCase{"AfterSeveral", 60, false, false},
+                                           WhereCase{"TeleportedBack", 60, true, false},
+                                           WhereCase{"Burning", 10, false, true},
+                                           WhereCase{"BurningLong", 60, false, true}),
                          [](const ::testing::TestParamInfo<WhereCase>& i) { return std::string(i.param.name); });
+
+// A jet whose centre of mass moves at each step for a while (its parts re-posed between steps), then flies on
+// past a row of short static triggers end to end beside its path, which its wing and its sensor pass through:
+// each is met once, at one step end at least, and every one is reported.
+TEST_F(BroadphaseBoundsTest, PartsMeetEveryTriggerAlongThePath) {
+    physics().SetGravity(Vector3::zero());
+    GameObject* jet = Make("Jet");
+    FastJet(jet, {0, 1000, 0}, {0, 0, 1});
+    jet->GetComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+    jet->AddComponent<ContactProbe>();
+    GameObject* wing = Make("Wing", jet);
+    wing->transform()->SetLocalPosition({5, 0, 0});
+    wing->AddComponent<BoxCollider>()->size = {8, 0.3f, 3};
+    GameObject* sensor = Make("Sensor", jet);
+    sensor->transform()->SetLocalPosition({-5, 0, 0});
+    auto* ball = sensor->AddComponent<SphereCollider>();
+    ball->radius = 0.5f;
+    ball->isTrigger = true;
+    // Pieces 8 m long (more than a step's 6 m): the sensor's on the left, the wing's on the right.
+    constexpr int kPieces = 100;
+    for (int i = 0; i < kPieces; ++i) {
+        const float z = 24.0f + 8.0f * static_cast<float>(i);
+        BoxAt("Left" + std::to_string(i), {-5, 1000, z}, {0.6f, 0.6f, 7.9f}, false)
+            ->GetComponent<Collider>()
+            ->isTrigger = true;
+        BoxAt("Right" + std::to_string(i), {9, 1000, z}, {0.6f, 0.2f, 7.9f}, false)
+            ->GetComponent<Collider>()
+            ->isTrigger = true;
+    }
+    auto* body = jet->GetComponent<Rigidbody>();
+    for (int i = 0; i < 160; ++i) {
+        if (i % 40 < 20) {
+            body->mass -= 1.0f;
+            body->SetCenterOfMass({0, 0, 0.01f * static_cast<float>(i % 7)});
+        }
+        Steps(1);
+    }
+    ASSERT_GT(jet->transform()->position().z, 24.0f + 8.0f * kPieces);
+    int missed = 0;
+    for (int i = 0; i < kPieces; ++i)
+        for (const char* side : {"Left", "Right"}) {
+            const std::string piece = side + std::to_string(i);
+            if (journal.Count("Jet.OnTriggerEnter(" + piece + ")") != 1) {
+                ++missed;
+                ADD_FAILURE() << piece << " entered " << journal.Count("Jet.OnTriggerEnter(" + piece + ")");
+            }
+        }
+    EXPECT_EQ(missed, 0);
+}
 
 // The jet number a name starts with ("J12Wing" is 12), or -1.
 int JetOf(const std::string& name) {
