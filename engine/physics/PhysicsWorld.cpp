@@ -101,6 +101,9 @@ struct PhysicsWorld::Impl {
                       Impl* impl)
             : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
 
+        // Bullet refits the box of every active object at each step; moving ones keep looser boxes here.
+        void updateAabbs() override { impl_->UpdateActiveBounds(); }
+
     protected:
         void saveKinematicState(btScalar timeStep) override {
             for (const auto& b : impl_->bodies)
@@ -1005,11 +1008,29 @@ struct PhysicsWorld::Impl {
         if (proxy == nullptr) return;
         btVector3 mn, mx;
         o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-        const btVector3& lo = proxy->m_aabbMin;
-        const btVector3& hi = proxy->m_aabbMax;
+        Loosen(proxy, mn, mx, stepMotion);
+    }
+    // The proxy's tree leaf holds [mn, mx] as it is, or the box is set anew to hold it for kLooseSteps of the
+    // motion. The leaf is what the broadphase's walks and pairs read; Bullet keeps it while a box set inside it
+    // (a fitted one, from a pose written between steps) stays there.
+    void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion) {
+        const btDbvtVolume& leaf = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+        const btVector3& lo = leaf.Mins();
+        const btVector3& hi = leaf.Maxs();
         if (lo.x() <= mn.x() && lo.y() <= mn.y() && lo.z() <= mn.z() && mx.x() <= hi.x() && mx.y() <= hi.y() &&
-            mx.z() <= hi.z())
+            mx.z() <= hi.z()) {
+            // Bullet moves a box left alone for two steps into its tree of still objects, rebuilt from the box
+            // last given to the proxy: one fitted since (a pose written between steps) would by then lie behind
+            // the object. The proxy keeps its leaf's box instead.
+            const btVector3& given = proxy->m_aabbMin;
+            const btVector3& givenMax = proxy->m_aabbMax;
+            if (!(given.x() <= mn.x() && given.y() <= mn.y() && given.z() <= mn.z() && mx.x() <= givenMax.x() &&
+                  mx.y() <= givenMax.y() && mx.z() <= givenMax.z())) {
+                proxy->m_aabbMin = lo;
+                proxy->m_aabbMax = hi;
+            }
             return;
+        }
         const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
         // Room on every side as well: the box of a turning shape grows, and a store under a jet that only wobbles
         // would leave a box fitted to it within a few steps.
@@ -1019,6 +1040,51 @@ struct PhysicsWorld::Impl {
         newLo.setMin(mn + ahead);
         newHi.setMax(mx + ahead);
         broadphase.setAabb(proxy, newLo - room, newHi + room, &dispatcher);
+    }
+
+    // An object that takes contacts gets the box Bullet would give it (its shape where it is and, for a dynamic body
+    // within the step, where it is headed, with the contact threshold around), but a box that still holds that one
+    // is kept, and a new one reaches ahead along the motion as a welded body's does. Bullet's fitted boxes left their
+    // tree leaf at every step of a moving body, and each re-insert searched both trees for new pairs. A looser box
+    // only makes a pair earlier: the narrow phase decides what touches.
+    void KeepBounds(btCollisionObject* o) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy == nullptr) return;
+        const btCollisionShape* shape = o->getCollisionShape();
+        btVector3 mn, mx;
+        shape->getAabb(o->getWorldTransform(), mn, mx);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        mn -= threshold;
+        mx += threshold;
+        const btRigidBody* body = btRigidBody::upcast(o);
+        // Where it is headed, when that is elsewhere (after the step both frames are where it ended).
+        if (body != nullptr && !o->isStaticOrKinematicObject() && world.getDispatchInfo().m_useContinuous &&
+            !(o->getInterpolationWorldTransform() == o->getWorldTransform())) {
+            btVector3 mn2, mx2;
+            shape->getAabb(o->getInterpolationWorldTransform(), mn2, mx2);
+            mn.setMin(mn2 - threshold);
+            mx.setMax(mx2 + threshold);
+        }
+        // A runaway box is Bullet's to handle (it takes the object out of the simulation).
+        if (!o->isStaticObject() && !((mx - mn).length2() < btScalar(1e12))) {
+            world.updateSingleAabb(o);
+            return;
+        }
+        btVector3 motion(0, 0, 0);
+        if (body != nullptr) {
+            motion = body->getLinearVelocity() * btScalar(lastDt);
+        } else if (o->getUserIndex() == detail::kColliderObject) {
+            const BodyRec* owner = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+            if (owner != nullptr && owner->body) motion = owner->body->getLinearVelocity() * btScalar(lastDt);
+        }
+        Loosen(proxy, mn, mx, motion);
+    }
+
+    void UpdateActiveBounds() {
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        const bool all = world.getForceUpdateAllAabbs();
+        for (int i = 0; i < objects.size(); ++i)
+            if (all || objects[i]->isActive()) KeepBounds(objects[i]);
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
@@ -2204,13 +2270,13 @@ void PhysicsWorld::FixedStep(float dt) {
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
             Impl::PoseOnBody(*r, com);
-            im.world.updateSingleAabb(r->object.get());
+            im.KeepBounds(r->object.get());
         }
     }
     // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs, sleeping ones
     // did not move). Then the bodies at rest are timed.
     for (auto& up : im.bodies)
-        if (up->inWorld && up->weldedTo == nullptr && !Impl::Asleep(*up)) im.world.updateSingleAabb(up->body.get());
+        if (up->inWorld && up->weldedTo == nullptr && !Impl::Asleep(*up)) im.KeepBounds(up->body.get());
     for (auto& up : im.bodies)
         im.UpdateRest(*up, dt);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace sortie::engine::detail {
 
@@ -25,10 +26,14 @@ public:
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override {
-        auto* contacts = dynamic_cast<btConvexTriangleCallback*>(callback);
+        // Only Bullet's own contact callback, exactly: what it does with a triangle is known.
+        auto* contacts = typeid(*callback) == typeid(btConvexTriangleCallback)
+                             ? static_cast<btConvexTriangleCallback*>(callback)
+                             : nullptr;
         // The callback's first test is its box against each triangle's; it must be the box given here.
         if (contacts == nullptr || contacts->m_manifoldPtr == nullptr || m_upAxis != 1 || !m_flipQuadEdges ||
-            m_flipTriangleWinding || !(contacts->getAabbMin() == aabbMin) || !(contacts->getAabbMax() == aabbMax)) {
+            m_flipTriangleWinding || m_heightDataType != PHY_FLOAT || !(contacts->getAabbMin() == aabbMin) ||
+            !(contacts->getAabbMax() == aabbMax)) {
             btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
             return;
         }
@@ -63,10 +68,10 @@ public:
             if (cellZ(j) > aabbMax[2] + slackZ || cellZ(j + 1) < aabbMin[2] - slackZ) continue;
             for (int x = startX; x < endX; ++x) {
                 if (cellX(x) > aabbMax[0] + slackX || cellX(x + 1) < aabbMin[0] - slackX) continue;
-                getVertex(x, j, corner[0]);
-                getVertex(x, j + 1, corner[1]);
-                getVertex(x + 1, j + 1, corner[2]);
-                getVertex(x + 1, j, corner[3]);
+                corner[0] = Vertex(x, j);
+                corner[1] = Vertex(x, j + 1);
+                corner[2] = Vertex(x + 1, j + 1);
+                corner[3] = Vertex(x + 1, j);
                 // Bullet's split of a cell: (x,j) (x,j+1) (x+1,j+1), then (x,j) (x+1,j+1) (x+1,j).
                 tri[0] = corner[0];
                 tri[1] = corner[1];
@@ -83,6 +88,14 @@ public:
     }
 
 private:
+    // getVertex for float heights with y up, without its virtual height read: the same sums and products.
+    btVector3 Vertex(int x, int j) const {
+        const btScalar height = m_heightfieldDataFloat[(j * m_heightStickWidth) + x];
+        return btVector3((-m_width / btScalar(2.0)) + static_cast<btScalar>(x), height - m_localOrigin.getY(),
+                         (-m_length / btScalar(2.0)) + static_cast<btScalar>(j)) *
+               m_localScaling;
+    }
+
     struct D3 {
         double x, y, z;
         D3 operator-(const D3& o) const { return {x - o.x, y - o.y, z - o.z}; }
