@@ -130,6 +130,49 @@ TEST_F(F16CFuse, EightyGBreaksTheFuseAndTheAircraftExplodes) {
     EXPECT_TRUE(Clones("Ruin_prefab").empty());
 }
 
+// Flown into the ground: the joint holds through the push-over and breaks at the impact with more than its 750 N,
+// and the jet explodes from the broken joint.
+TEST_F(F16CFuse, ADiveIntoTheGroundBreaksTheFuseAndTheAircraftExplodes) {
+    // Goes with the test mass when the jet explodes: it leaves the force here.
+    struct Witness : engine::Component {
+        float* breakForce = nullptr;
+        void OnJointBreak(float force) override { *breakForce = force; }
+    };
+    MainGamePlay::gameMode = MainGamePlay::GameMode::InstantCombat;
+    AirStart(400, 200);
+    Frame();
+    Fly(21, [&](float) { return LevelFlight(*core, 400, 200, 0.35f); });
+    ASSERT_TRUE(Fuse()->act);
+    engine::Transform* meter = Fuse()->tFMeter.get();
+    ASSERT_NE(meter, nullptr);
+    float breakForce = 0.0f;
+    meter->gameObject()->AddComponent<Witness>()->breakForce = &breakForce;
+    double hardestPull = 0.0, lowestWhole = 1e9;
+    float explodedAt = -1.0f;
+    std::size_t explosions = 0;
+    Fly(
+        20,
+        [&](float) {
+            return Controls{0, -1, 0, 1};
+        },
+        [&](float t) {
+            if (const engine::FixedJoint* j = Fuse()->joint.get()) {
+                hardestPull = std::max(hardestPull, static_cast<double>(j->currentForce().magnitude()));
+                lowestWhole = std::min(lowestWhole, Height());
+            } else if (explodedAt < 0.0f && Fuse()->isExploded) {
+                explodedAt = t;
+                explosions = Clones("Explosion_prefab").size();
+            }
+        });
+    ASSERT_TRUE(Fuse()->isExploded) << "lowest " << lowestWhole << " m with the fuse whole";
+    EXPECT_EQ(Fuse()->joint.get(), nullptr);
+    EXPECT_GT(breakForce, SimDamageExplode::kBreakForce) << "the joint broke, and with what";
+    EXPECT_LT(hardestPull, SimDamageExplode::kBreakForce) << "the reaction before the step it broke";
+    EXPECT_TRUE(root->GetComponent<SimDamagablePart>()->isExplode);
+    EXPECT_EQ(explosions, 1u);
+    RecordProperty("exploded_after_s", std::to_string(explodedAt));
+}
+
 // The same hands-off flight with the fuse's test mass on its joint and without it: the 1 kg on a 12 t body must not
 // shake the kit.
 TEST_F(F16CFuse, TheTestMassLeavesTheHandsOffFlightAsItWas) {
