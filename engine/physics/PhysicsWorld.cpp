@@ -695,8 +695,9 @@ struct PhysicsWorld::Impl {
         const Vector3 com = FoldWelds(b);
         if (!detail::Same(com, b.com)) {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
-            const btTransform bodyFrame =
-                b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+            const btTransform oldComWorld = b.body->getWorldTransform();
+            const int oldGeneration = b.generation;
+            const btTransform bodyFrame = oldComWorld * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
             b.com = com;
             const btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
             for (ColliderRec* r : b.solids)
@@ -707,6 +708,13 @@ struct PhysicsWorld::Impl {
             b.body->setInterpolationWorldTransform(comWorld);
             if (b.inWorld) world.updateSingleAabb(b.body.get());
             ++b.generation;  // trigger poses are about the centre of mass (joints re-frame, see ReframeJoint)
+            // So are the frames the triggers were posed from, but the triggers stay where they are: one posed from
+            // the body as it was counts as posed from its new frame (the sync re-poses one the body moved away from).
+            for (ColliderRec* r : b.triggers)
+                if (r->object && r->posedOnBody && r->posedGeneration == oldGeneration && r->posedFrom == oldComWorld) {
+                    r->posedFrom = comWorld;
+                    r->posedGeneration = b.generation;
+                }
         }
         ApplyMassProperties(b);
         b.body->updateInertiaTensor();

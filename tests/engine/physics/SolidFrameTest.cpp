@@ -92,6 +92,30 @@ const FrameCase kCases[] = {
          t.leg->transform()->SetLocalPosition({0, -3, 2});
      },
      0, 2, "Leg", 2.5f},
+    {"stretch the gear leg",
+     [](JetTest& t) {
+         t.leg->transform()->SetLocalScale({1, 3, 1});
+     },
+     0, 2, "Leg", 0.5f},
+    // The jet's own scale moves the leg in the jet's frame (and the leg and the jet's box grow with it).
+    {"stretch the jet",
+     [](JetTest& t) {
+         t.jet->transform()->SetLocalScale({1, 2, 1});
+     },
+     0, 2, "Leg", -1.0f},
+    // Mirrored, the shapes keep their sizes: only the leg's place in the jet changes.
+    {"mirror the jet's height",
+     [](JetTest& t) {
+         t.jet->transform()->SetLocalScale({1, -1, 1});
+     },
+     0, 2, "Leg", 1.5f},
+    {"move a lone part of the jet back and forth",
+     [](JetTest& t) {
+         t.leg->transform()->SetLocalPosition({0, -3, 2});
+         Physics::SyncTransforms();
+         t.leg->transform()->SetLocalPosition({0, -1, 2});
+     },
+     0, 2, "Leg", -0.5f},
 };
 
 class PartsFollowEdits : public JetTest, public ::testing::WithParamInterface<std::tuple<FrameCase, bool>> {};
@@ -143,6 +167,51 @@ TEST_P(FlyingJet, CarriesItsParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, FlyingJet, ::testing::Bool(), [](const auto& info) {
+    return info.param ? std::string("FiveKmOut") : std::string("AtOrigin");
+});
+
+// A sensor (a trigger) 2 m left of the jet, 1 m across, as the centre of mass moves (fuel burning): the sensor stays
+// where it is on the jet, whether the jet stays, is moved in the same sync, or flies on.
+class ShiftingCentre : public JetTest, public ::testing::WithParamInterface<bool> {
+public:
+    void AddSensor() {
+        sensor = BoxAt("Sensor", Vector3::zero(), {1, 1, 1}, false);
+        sensor->GetComponent<Collider>()->isTrigger = true;
+        sensor->transform()->SetParent(jet->transform(), false);
+        sensor->transform()->SetLocalPosition({-2, 0, 0});
+        Steps(2);
+    }
+    void ExpectSensorTop(float top, const std::string& when) {
+        std::string name;
+        float y = 0;
+        ASSERT_TRUE(Top(-2, 0, name, y)) << when;
+        EXPECT_EQ(name, "Sensor") << when;
+        EXPECT_NEAR(y, top, 2e-3f) << when;
+    }
+    GameObject* sensor = nullptr;
+};
+
+TEST_P(ShiftingCentre, LeavesTheSensorsWhereTheyAre) {
+    MakeJet(GetParam());
+    AddSensor();
+    auto* rb = jet->GetComponent<Rigidbody>();
+    rb->SetCenterOfMass({0, 0, 0.5f});
+    Physics::SyncTransforms();
+    ExpectSensorTop(0.5f, "centre moved");
+    rb->SetCenterOfMass({0.3f, -0.1f, 0});
+    jet->transform()->SetPosition(base + Vector3(0, 5, 0));
+    Physics::SyncTransforms();
+    ExpectSensorTop(5.5f, "centre moved with the jet");
+    rb->SetVelocity({0, 2, 150});
+    for (int i = 1; i <= 10; ++i) {
+        rb->SetCenterOfMass({0, 0, 0.02f * static_cast<float>(i)});
+        Steps(1);
+        base = jet->transform()->position();
+        ExpectSensorTop(0.5f, "flying, step " + std::to_string(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ShiftingCentre, ::testing::Bool(), [](const auto& info) {
     return info.param ? std::string("FiveKmOut") : std::string("AtOrigin");
 });
 
