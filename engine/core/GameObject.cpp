@@ -72,6 +72,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
             return nullptr;
         }
         raw->gameObject_ = this;
+        raw->transform_ = t;
         raw->type_ = &type;
         components_.push_back(std::move(c));
         transform_ = t;
@@ -79,6 +80,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
         return raw;
     }
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     raw->type_ = &type;
     components_.push_back(std::move(c));
     world_->IndexComponent(raw);
