@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <ostream>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -10,6 +12,18 @@ namespace sortie::engine {
 GameObject::GameObject(World& world, std::string n, Scene* scene) : name(std::move(n)), world_(&world), scene_(scene) {}
 
 GameObject::~GameObject() = default;
+
+GameObject::Tag& GameObject::Tag::operator=(std::string_view text) {
+    if (text == text_) return *this;
+    std::string previous = std::move(text_);
+    text_ = std::string(text);
+    owner_.world_->Retag(&owner_, previous);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const GameObject::Tag& tag) {
+    return out << tag.str();
+}
 
 GameObject* GameObject::Create(std::string n) {
     return World::Current()->CreateGameObject(std::move(n));

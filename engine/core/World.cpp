@@ -252,9 +252,42 @@ GameObject* World::Find(std::string_view path) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (GameObject* go : objects_)
-        if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) return go;
+    if (tag == GameObject::Tag::kUntagged) {
+        for (GameObject* go : objects_)
+            if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) return go;
+        return nullptr;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* go : it->second)
+        if (go->activeInHierarchy_) return go;
     return nullptr;
+}
+
+bool World::Registered(const GameObject* go) const {
+    return go->index_ < objects_.size() && objects_[go->index_] == go;
+}
+
+void World::Retag(GameObject* go, std::string_view previous) {
+    // An object already destroyed and unlisted (its OnDestroy has run) is not listed again.
+    if (!Registered(go)) return;
+    if (previous != GameObject::Tag::kUntagged) UnlistTag(go, previous);
+    const std::string& tag = go->tag;
+    if (tag == GameObject::Tag::kUntagged) return;
+    auto it = tagged_.find(std::string_view(tag));
+    if (it == tagged_.end()) it = tagged_.emplace(tag, std::vector<GameObject*>{}).first;
+    auto& list = it->second;
+    // Creation order; an object made now goes last, so the search is for an older object retagged.
+    auto at = std::upper_bound(list.begin(), list.end(), go->index_,
+                               [](std::size_t index, const GameObject* o) { return index < o->index_; });
+    list.insert(at, go);
+}
+
+void World::UnlistTag(GameObject* go, std::string_view tag) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    std::erase(it->second, go);
+    if (it->second.empty()) tagged_.erase(it);
 }
 
 // ---------------------------------------------------------------- finding by type
@@ -402,8 +435,15 @@ void World::CollectFamily(std::size_t key, IsA isA, bool includeInactive, std::v
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* go : objects_)
-        if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) out.push_back(go);
+    if (tag == GameObject::Tag::kUntagged) {
+        for (GameObject* go : objects_)
+            if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) out.push_back(go);
+        return out;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (GameObject* go : it->second)
+        if (go->activeInHierarchy_) out.push_back(go);
     return out;
 }
 
@@ -948,6 +988,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
             c->ReleaseHandle();
         }
         go->ReleaseHandle();
+        if (go->tag != GameObject::Tag::kUntagged) UnlistTag(go, go->tag.str());
         objects_[go->index_] = nullptr;
         graveyard_.push_back(std::move(owned_[go->index_]));
         --liveObjects_;

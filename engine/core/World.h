@@ -213,6 +213,10 @@ private:
     void Resume(RoutineEntry& r);
     void FinishRoutine(RoutineEntry& r);
     void CompactRoutines();
+    // The tag index: an object's tag changed from previous (its new one is on the object).
+    void Retag(GameObject* go, std::string_view previous);
+    void UnlistTag(GameObject* go, std::string_view tag);
+    bool Registered(const GameObject* go) const;
     void DestroyHandleNow(const std::shared_ptr<detail::ObjectHandle>& h);
     void CompactObjects();
     void StopOwnerRoutines(const GameObject* go);
@@ -294,6 +298,14 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemsBySlot_;
+
+    // Every registered object with a tag other than the default, per tag, in creation order. Inactive objects stay
+    // listed (a find skips them); destroyed ones leave with their tree.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
 
     struct TypeBucket {
         std::vector<Component*> items;  // scene order when sorted; nullptr where one was removed
