@@ -513,14 +513,14 @@ void World::AddToPhases(Component* c) {
     for (int p = 0; p < 3; ++p) {
         if ((hooks & kPhaseBits[p]) == 0 || c->phaseSlot_[p] >= 0) continue;
         c->phaseSlot_[p] = static_cast<int>(phases_[p].size());
-        phases_[p].push_back(c);
+        phases_[p].push_back({c, c->started_});
     }
 }
 
 void World::RemoveFromPhases(Component* c) {
     for (int p = 0; p < 3; ++p) {
         if (c->phaseSlot_[p] < 0) continue;
-        phases_[p][c->phaseSlot_[p]] = nullptr;
+        phases_[p][c->phaseSlot_[p]] = {nullptr, false};
         c->phaseSlot_[p] = -1;
         ++phaseHoles_[p];
     }
@@ -535,6 +535,8 @@ void World::FlushStarts() {
             c->startPending_ = false;
             if (c->started_ || !c->onEnableCalled_) continue;
             c->started_ = true;
+            for (int p = 0; p < 3; ++p)
+                if (c->phaseSlot_[p] >= 0) phases_[p][c->phaseSlot_[p]].started = true;
             CallHook(c, &Component::Start, "Start");
         }
     }
@@ -549,8 +551,8 @@ void World::RunPhase(int phase) {
     auto& list = phases_[phase];
     const std::size_t n = list.size();  // components enabled during the phase wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c == nullptr || !c->started_) continue;
+        if (!list[i].started) continue;  // not started yet, or removed
+        Component* c = list[i].component;
         try {
             (c->*hook)();
         } catch (...) {
@@ -606,8 +608,8 @@ void World::Step(float frameSeconds) {
         auto& list = phases_[p];
         std::size_t w = 0;
         for (std::size_t r = 0; r < list.size(); ++r) {
-            if (list[r] == nullptr) continue;
-            list[r]->phaseSlot_[p] = static_cast<int>(w);
+            if (list[r].component == nullptr) continue;
+            list[r].component->phaseSlot_[p] = static_cast<int>(w);
             list[w++] = list[r];
         }
         list.resize(w);
@@ -620,12 +622,12 @@ void World::Step(float frameSeconds) {
 
 // A copy of the system list, so that a system added inside another's hook neither shifts the loop nor runs twice;
 // it joins from the next hook on.
-std::vector<WorldSystem*> World::SystemsSnapshot() const {
-    std::vector<WorldSystem*> out;
-    out.reserve(systems_.size());
+// The frame's passes never overlap (Step does not nest), so one buffer serves them all.
+const std::vector<WorldSystem*>& World::SystemsSnapshot() {
+    systemsPass_.clear();
     for (const auto& sys : systems_)
-        out.push_back(sys.get());
-    return out;
+        systemsPass_.push_back(sys.get());
+    return systemsPass_;
 }
 
 void World::SetFixedDeltaTime(float seconds) {
