@@ -471,7 +471,9 @@ GameObject* ContentLibrary::BuildNode(const nlohmann::json& node, Transform* par
     }
     if (node.contains("tag")) {
         FieldScope s(r, "tag");
-        ReadField(node["tag"], go->tag, r);
+        std::string tag = go->tag;
+        ReadField(node["tag"], tag, r);
+        go->tag = tag;
     }
     if (node.contains("layer")) {
         FieldScope s(r, "layer");

@@ -10,10 +10,6 @@ namespace sortie::engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return gameObject_->transform();
-}
-
 World& Component::world() const {
     return gameObject_->world();
 }

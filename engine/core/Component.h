@@ -29,7 +29,9 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Kept on the component: the frame and the physics sync read it for thousands of components, and going through
+    // the object would touch one more cold line each time.
+    Transform* transform() const { return transform_; }
     World& world() const;
     const std::string& name() const;
     const TypeInfo& type() const { return *type_; }
@@ -99,6 +101,7 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, which it keeps for life
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <ostream>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -10,6 +12,18 @@ namespace sortie::engine {
 GameObject::GameObject(World& world, std::string n, Scene* scene) : name(std::move(n)), world_(&world), scene_(scene) {}
 
 GameObject::~GameObject() = default;
+
+GameObject::Tag& GameObject::Tag::operator=(std::string_view text) {
+    if (text == text_) return *this;
+    std::string previous = std::move(text_);
+    text_ = std::string(text);
+    owner_.world_->Retag(&owner_, previous);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const GameObject::Tag& tag) {
+    return out << tag.str();
+}
 
 GameObject* GameObject::Create(std::string n) {
     return World::Current()->CreateGameObject(std::move(n));
@@ -72,6 +86,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
             return nullptr;
         }
         raw->gameObject_ = this;
+        raw->transform_ = t;
         raw->type_ = &type;
         components_.push_back(std::move(c));
         transform_ = t;
@@ -79,6 +94,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
         return raw;
     }
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     raw->type_ = &type;
     components_.push_back(std::move(c));
     world_->IndexComponent(raw);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,31 @@ T* KnownAs(Component* c) {
 // A node of the scene: name, tag, layer, active flag, a Transform and components.
 class GameObject final : public Object {
 public:
+    // The tag reads and compares as text; assigning it keeps the world's index of tagged objects current, so that
+    // finding by tag looks at the few objects that carry it instead of every object.
+    class Tag {
+    public:
+        static constexpr std::string_view kUntagged = "Untagged";
+
+        Tag(const Tag&) = delete;
+        Tag& operator=(const Tag& other) { return *this = std::string_view(other.text_); }
+        Tag& operator=(std::string_view text);
+
+        operator const std::string&() const { return text_; }
+        const std::string& str() const { return text_; }
+        friend bool operator==(const Tag& a, std::string_view b) { return a.text_ == b; }
+        friend std::ostream& operator<<(std::ostream& out, const Tag& tag);
+
+    private:
+        friend class GameObject;
+        explicit Tag(GameObject& owner) : owner_(owner) {}
+
+        GameObject& owner_;
+        std::string text_{kUntagged};
+    };
+
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag{*this};
 
     // Made in the current world's active scene, at the root.
     static GameObject* Create(std::string name = "GameObject");

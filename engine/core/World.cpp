@@ -252,9 +252,42 @@ GameObject* World::Find(std::string_view path) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (GameObject* go : objects_)
-        if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) return go;
+    if (tag == GameObject::Tag::kUntagged) {
+        for (GameObject* go : objects_)
+            if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) return go;
+        return nullptr;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* go : it->second)
+        if (go->activeInHierarchy_) return go;
     return nullptr;
+}
+
+bool World::Registered(const GameObject* go) const {
+    return go->index_ < objects_.size() && objects_[go->index_] == go;
+}
+
+void World::Retag(GameObject* go, std::string_view previous) {
+    // An object already destroyed and unlisted (its OnDestroy has run) is not listed again.
+    if (!Registered(go)) return;
+    if (previous != GameObject::Tag::kUntagged) UnlistTag(go, previous);
+    const std::string& tag = go->tag;
+    if (tag == GameObject::Tag::kUntagged) return;
+    auto it = tagged_.find(std::string_view(tag));
+    if (it == tagged_.end()) it = tagged_.emplace(tag, std::vector<GameObject*>{}).first;
+    auto& list = it->second;
+    // Creation order; an object made now goes last, so the search is for an older object retagged.
+    auto at = std::upper_bound(list.begin(), list.end(), go->index_,
+                               [](std::size_t index, const GameObject* o) { return index < o->index_; });
+    list.insert(at, go);
+}
+
+void World::UnlistTag(GameObject* go, std::string_view tag) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    std::erase(it->second, go);
+    if (it->second.empty()) tagged_.erase(it);
 }
 
 // ---------------------------------------------------------------- finding by type
@@ -402,8 +435,15 @@ void World::CollectFamily(std::size_t key, IsA isA, bool includeInactive, std::v
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* go : objects_)
-        if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) out.push_back(go);
+    if (tag == GameObject::Tag::kUntagged) {
+        for (GameObject* go : objects_)
+            if (go != nullptr && go->activeInHierarchy_ && go->tag == tag) out.push_back(go);
+        return out;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (GameObject* go : it->second)
+        if (go->activeInHierarchy_) out.push_back(go);
     return out;
 }
 
@@ -473,14 +513,14 @@ void World::AddToPhases(Component* c) {
     for (int p = 0; p < 3; ++p) {
         if ((hooks & kPhaseBits[p]) == 0 || c->phaseSlot_[p] >= 0) continue;
         c->phaseSlot_[p] = static_cast<int>(phases_[p].size());
-        phases_[p].push_back(c);
+        phases_[p].push_back({c, c->started_});
     }
 }
 
 void World::RemoveFromPhases(Component* c) {
     for (int p = 0; p < 3; ++p) {
         if (c->phaseSlot_[p] < 0) continue;
-        phases_[p][c->phaseSlot_[p]] = nullptr;
+        phases_[p][c->phaseSlot_[p]] = {nullptr, false};
         c->phaseSlot_[p] = -1;
         ++phaseHoles_[p];
     }
@@ -495,6 +535,8 @@ void World::FlushStarts() {
             c->startPending_ = false;
             if (c->started_ || !c->onEnableCalled_) continue;
             c->started_ = true;
+            for (int p = 0; p < 3; ++p)
+                if (c->phaseSlot_[p] >= 0) phases_[p][c->phaseSlot_[p]].started = true;
             CallHook(c, &Component::Start, "Start");
         }
     }
@@ -509,8 +551,8 @@ void World::RunPhase(int phase) {
     auto& list = phases_[phase];
     const std::size_t n = list.size();  // components enabled during the phase wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c == nullptr || !c->started_) continue;
+        if (!list[i].started) continue;  // not started yet, or removed
+        Component* c = list[i].component;
         try {
             (c->*hook)();
         } catch (...) {
@@ -566,8 +608,8 @@ void World::Step(float frameSeconds) {
         auto& list = phases_[p];
         std::size_t w = 0;
         for (std::size_t r = 0; r < list.size(); ++r) {
-            if (list[r] == nullptr) continue;
-            list[r]->phaseSlot_[p] = static_cast<int>(w);
+            if (list[r].component == nullptr) continue;
+            list[r].component->phaseSlot_[p] = static_cast<int>(w);
             list[w++] = list[r];
         }
         list.resize(w);
@@ -580,12 +622,12 @@ void World::Step(float frameSeconds) {
 
 // A copy of the system list, so that a system added inside another's hook neither shifts the loop nor runs twice;
 // it joins from the next hook on.
-std::vector<WorldSystem*> World::SystemsSnapshot() const {
-    std::vector<WorldSystem*> out;
-    out.reserve(systems_.size());
+// The frame's passes never overlap (Step does not nest), so one buffer serves them all.
+const std::vector<WorldSystem*>& World::SystemsSnapshot() {
+    systemsPass_.clear();
     for (const auto& sys : systems_)
-        out.push_back(sys.get());
-    return out;
+        systemsPass_.push_back(sys.get());
+    return systemsPass_;
 }
 
 void World::SetFixedDeltaTime(float seconds) {
@@ -948,6 +990,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
             c->ReleaseHandle();
         }
         go->ReleaseHandle();
+        if (go->tag != GameObject::Tag::kUntagged) UnlistTag(go, go->tag.str());
         objects_[go->index_] = nullptr;
         graveyard_.push_back(std::move(owned_[go->index_]));
         --liveObjects_;

@@ -213,6 +213,10 @@ private:
     void Resume(RoutineEntry& r);
     void FinishRoutine(RoutineEntry& r);
     void CompactRoutines();
+    // The tag index: an object's tag changed from previous (its new one is on the object).
+    void Retag(GameObject* go, std::string_view previous);
+    void UnlistTag(GameObject* go, std::string_view tag);
+    bool Registered(const GameObject* go) const;
     void DestroyHandleNow(const std::shared_ptr<detail::ObjectHandle>& h);
     void CompactObjects();
     void StopOwnerRoutines(const GameObject* go);
@@ -224,7 +228,7 @@ private:
     void UnloadSceneNow(Scene* scene);
     Scene* MakeScene(std::string_view name);
     void CallHook(Component* c, void (Component::*hook)(), const char* name);
-    std::vector<WorldSystem*> SystemsSnapshot() const;
+    const std::vector<WorldSystem*>& SystemsSnapshot();
 
     // Finding by type. Every component is listed under its exact type, in scene order (its object's creation
     // order, then its place on the object); a queried type's family is the exact types that convert to it, learnt
@@ -275,7 +279,13 @@ private:
     };
     std::vector<PendingScene> pendingScenes_;
 
-    std::vector<Component*> phases_[3];
+    // A phase's entry holds whether its component has started, so that the pass skips one that has not without
+    // reading it: with many objects each component read is a cache miss.
+    struct PhaseEntry {
+        Component* component;
+        bool started;
+    };
+    std::vector<PhaseEntry> phases_[3];
     std::size_t phaseHoles_[3] = {0, 0, 0};
     std::vector<Component*> pendingStarts_;
 
@@ -294,6 +304,15 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemsBySlot_;
+    std::vector<WorldSystem*> systemsPass_;  // the snapshot a frame's hook pass walks, kept to allocate once
+
+    // Every registered object with a tag other than the default, per tag, in creation order. Inactive objects stay
+    // listed (a find skips them); destroyed ones leave with their tree.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
 
     struct TypeBucket {
         std::vector<Component*> items;  // scene order when sorted; nullptr where one was removed

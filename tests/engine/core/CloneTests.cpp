@@ -120,6 +120,27 @@ TEST_F(Cloning, CopiesTheTreeWithPosesTagsAndLayers) {
     EXPECT_EQ(jet->childCount(), 3);
 }
 
+// Components keep their object's transform for quick reads: each one of a copy, and one added later, must reach
+// its own object's transform, never the original's.
+TEST_F(Cloning, EveryComponentOfTheCopyReachesItsOwnTransform) {
+    GameObject* copy = world.Instantiate(jet);
+    ASSERT_NE(copy, nullptr);
+    copy->childAt(1)->AddComponent<Probe>();
+    std::vector<GameObject*> stack = {copy, jet};
+    int seen = 0;
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        for (const auto& c : go->components()) {
+            EXPECT_EQ(c->transform(), go->transform()) << go->name << " " << c->typeName();
+            ++seen;
+        }
+        for (int i = 0; i < go->childCount(); ++i)
+            stack.push_back(go->childAt(i));
+    }
+    EXPECT_EQ(seen, 2 * 7 + 1);  // per tree: four transforms, two pylons and the pod's probe
+}
+
 TEST_F(Cloning, CopiesRegisteredFieldsAndReferencesInsideTheTreeFollowTheCopy) {
     GameObject* copy = world.Instantiate(jet);
     Pylon* mine = copy->GetComponent<Pylon>();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ TEST_F(Finding, TagsInCreationOrderWithoutInactiveObjects) {
     EXPECT_THAT(Names(GameObject::FindGameObjectsWithTag("Enemy")), ElementsAre("Bandit", "Wingman"));
     EXPECT_THAT(GameObject::FindGameObjectsWithTag("Tanker"), IsEmpty());
     EXPECT_EQ(GameObject::FindWithTag("Tanker"), nullptr);
+    // The default tag is every other object's.
+    EXPECT_EQ(GameObject::FindWithTag("Untagged"), GameObject::Find("Leader"));
 
     hidden->SetActive(true);
     EXPECT_THAT(Names(GameObject::FindGameObjectsWithTag("Enemy")), ElementsAre("Bandit", "Hidden", "Wingman"));
@@ -180,6 +183,127 @@ TEST_F(Finding, ComponentsInChildrenAndParents) {
     first->SetActive(false);
     EXPECT_THAT(Names(leader->GetComponentsInChildren<Probe>()), ElementsAre("Leader"));
     EXPECT_THAT(Names(leader->GetComponentsInChildren<Probe>(true)), ElementsAre("Leader", "Bandit"));
+}
+
+// A component that brings in a tagged object during its first frame.
+class Reinforcer : public Component {
+public:
+    void Update() override {
+        if (done_) return;
+        done_ = true;
+        world().CreateGameObject("Reinforcement")->tag = "Enemy";
+    }
+
+private:
+    bool done_ = false;
+};
+
+// A component that retags an object as it goes: its own, or another one destroyed just before it.
+class Turncoat : public Component {
+public:
+    GameObject* other = nullptr;
+    void OnDestroy() override { (other != nullptr ? other : gameObject())->tag = "Enemy"; }
+};
+
+// The world answers tags from an index that must follow tags, activity and objects as they change. Each case
+// builds Bandit (under Leader), an inactive Hidden, Leader (untagged), Wingman and an asset, all but Leader
+// tagged "Enemy", changes them one way and reads the tag back.
+TEST(TagIndex, FollowsEveryChangeOfTheObjects) {
+    struct Squad {
+        World& world;
+        GameObject* bandit;
+        GameObject* leader;
+        GameObject* wingman;
+        GameObject* Make(const char* name) { return world.CreateGameObject(name); }
+        void Step(int frames = 1) {
+            for (int i = 0; i < frames; ++i)
+                world.Step(1.0f / 60.0f);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Squad&)> change;
+        std::vector<std::string> enemies;  // FindGameObjectsWithTag("Enemy"), by name
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](Squad&) {}, {"Bandit", "Wingman"}},
+        {"a tag changed away", [](Squad& s) { s.wingman->tag = "Friend"; }, {"Bandit"}},
+        {"an older object retagged keeps its place",
+         [](Squad& s) {
+             s.bandit->tag = "Untagged";
+             s.leader->tag = "Enemy";
+         },
+         {"Leader", "Wingman"}},
+        {"the same tag set again", [](Squad& s) { s.wingman->tag = std::string("Enemy"); }, {"Bandit", "Wingman"}},
+        {"destroyed at the frame's end",
+         [](Squad& s) {
+             Object::Destroy(s.bandit);
+             s.Step();
+         },
+         {"Wingman"}},
+        {"destroyed at once", [](Squad& s) { Object::DestroyImmediate(s.wingman); }, {"Bandit"}},
+        {"its parent deactivated", [](Squad& s) { s.leader->SetActive(false); }, {"Wingman"}},
+        {"deactivated and back",
+         [](Squad& s) {
+             s.bandit->SetActive(false);
+             s.bandit->SetActive(true);
+         },
+         {"Bandit", "Wingman"}},
+        {"made during a frame",
+         [](Squad& s) {
+             s.Make("Spawner")->AddComponent<Reinforcer>();
+             s.Step();
+         },
+         {"Bandit", "Wingman", "Reinforcement"}},
+        {"retagged while it is destroyed",
+         [](Squad& s) {
+             GameObject* deserter = s.Make("Deserter");
+             deserter->AddComponent<Turncoat>();
+             Object::Destroy(deserter);
+             s.Step(2);
+         },
+         {"Bandit", "Wingman"}},
+        {"retagged after it was destroyed",
+         [](Squad& s) {
+             GameObject* gone = s.Make("Gone");
+             GameObject* late = s.Make("Late");
+             late->AddComponent<Turncoat>()->other = gone;
+             Object::Destroy(gone);
+             Object::Destroy(late);
+             s.Step(2);
+         },
+         {"Bandit", "Wingman"}},
+        {"a copy keeps the tag",
+         [](Squad& s) { s.world.Instantiate(s.wingman); },
+         {"Bandit", "Wingman", "Wingman(Clone)"}},
+        {"a tagged asset adopted",
+         [](Squad& s) {
+             GameObject* drone = s.world.CreateAsset("Drone");
+             drone->tag = "Enemy";
+             s.world.Adopt(drone);
+         },
+         {"Bandit", "Wingman", "Drone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        world.AddLogSink([](const LogRecord&) {});
+        GameObject* bandit = world.CreateGameObject("Bandit");
+        bandit->tag = "Enemy";
+        world.CreateGameObject("Hidden", nullptr, false)->tag = "Enemy";
+        GameObject* leader = world.CreateGameObject("Leader");
+        GameObject* wingman = world.CreateGameObject("Wingman");
+        wingman->tag = "Enemy";
+        bandit->transform()->SetParent(leader->transform());
+        world.CreateAsset("Bandit")->tag = "Enemy";
+        Squad squad{world, bandit, leader, wingman};
+        c.change(squad);
+
+        EXPECT_EQ(Names(world.FindGameObjectsWithTag("Enemy")), c.enemies);
+        GameObject* firstEnemy = world.FindWithTag("Enemy");
+        EXPECT_EQ(firstEnemy != nullptr ? firstEnemy->name : std::string("none"),
+                  c.enemies.empty() ? std::string("none") : c.enemies.front());
+    }
 }
 
 using ManyObjects = EngineTest;

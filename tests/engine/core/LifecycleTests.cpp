@@ -390,6 +390,38 @@ TEST_F(Lifecycle, ComponentAddedToAnActiveObjectWakesAtOnceAndStartsNextFrame) {
     EXPECT_EQ(journal.Count("A.Update"), 2);
 }
 
+// Enables its targets from its first Update: one never started, one started and switched off just before.
+class Enabler : public Component {
+public:
+    void Update() override {
+        for (Component* c : targets)
+            c->SetEnabled(true);
+        targets.clear();
+    }
+    std::vector<Component*> targets;
+};
+
+// The frame's passes skip a component that has not started without reading it; one enabled inside a pass must
+// still start before the next pass and get its hooks from then on, and one toggled keeps its own.
+TEST_F(Lifecycle, ComponentEnabledDuringUpdateStartsBeforeLateUpdate) {
+    Probe* fresh = MakeProbe("Fresh");
+    fresh->SetEnabled(false);
+    Probe* toggled = MakeProbe("Toggled");
+    Enabler* enabler = Make("Enabler")->AddComponent<Enabler>();
+    Step();
+    toggled->SetEnabled(false);
+    enabler->targets = {fresh, toggled};
+    journal.Clear();
+    Step();
+    EXPECT_THAT(journal.Of("Fresh", true), ElementsAre("Fresh.OnEnable", "Fresh.Start", "Fresh.LateUpdate"));
+    EXPECT_THAT(journal.Of("Toggled", true), ElementsAre("Toggled.OnEnable", "Toggled.LateUpdate"));
+    journal.Clear();
+    Step();
+    EXPECT_THAT(journal.Of("Fresh", true), ElementsAre("Fresh.FixedUpdate", "Fresh.Update", "Fresh.LateUpdate"));
+    EXPECT_THAT(journal.Of("Toggled", true),
+                ElementsAre("Toggled.FixedUpdate", "Toggled.Update", "Toggled.LateUpdate"));
+}
+
 TEST_F(Lifecycle, ATransformCannotBeAddedTwice) {
     GameObject* go = Make("Solo");
     Transform* t = go->transform();
