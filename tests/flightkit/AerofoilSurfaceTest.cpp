@@ -194,6 +194,16 @@ TEST_F(AerofoilSurfaceTest, AnAdvancedSurfaceReadsItsLiftAndDragByMach) {
     }
 }
 
+// An Advanced surface of two cells whose ends read the given tables.
+std::function<void(Foil&)> AdvancedEnds(const SuperfoilRef& root, const SuperfoilRef& tip) {
+    return [root, tip](Foil& f) {
+        f.subdivision = 2;
+        f.foilType = Foil::FoilType::Advanced;
+        f.m_rootSuperfoil = root;
+        f.m_tipSuperfoil = tip;
+    };
+}
+
 // Ends that share one table read it once; ends with tables of their own must still blend the two.
 TEST_F(AerofoilSurfaceTest, EndsWithTheirOwnTablesBlendThem) {
     auto table = [](float cl) {
@@ -204,17 +214,9 @@ TEST_F(AerofoilSurfaceTest, EndsWithTheirOwnTablesBlendThem) {
         return t;
     };
     const auto strong = table(1.0f), weak = table(0.5f);
-    auto tables = [](const SuperfoilRef& root, const SuperfoilRef& tip) {
-        return [root, tip](Foil& f) {
-            f.subdivision = 2;
-            f.foilType = Foil::FoilType::Advanced;
-            f.m_rootSuperfoil = root;
-            f.m_tipSuperfoil = tip;
-        };
-    };
-    Foil* strongEnds = Surface("Strong", 0, Foil::Position::Right, tables(strong, strong));
-    Foil* weakEnds = Surface("Weak", 0, Foil::Position::Right, tables(weak, weak));
-    Foil* blended = Surface("Blended", 0, Foil::Position::Right, tables(strong, weak));
+    Foil* strongEnds = Surface("Strong", 0, Foil::Position::Right, AdvancedEnds(strong, strong));
+    Foil* weakEnds = Surface("Weak", 0, Foil::Position::Right, AdvancedEnds(weak, weak));
+    Foil* blended = Surface("Blended", 0, Foil::Position::Right, AdvancedEnds(strong, weak));
     for (Foil* f : {strongEnds, weakEnds, blended}) {
         Airflow(100, 4);
         f->AnalyseForces();
@@ -241,15 +243,7 @@ TEST_F(AerofoilSurfaceTest, ATipTableReplacedBetweenStepsIsReadAtTheNextStep) {
     const auto copy = std::make_shared<Superfoil>(*shared);
     const auto otherColumns = table({0.2f, 0.5f}, 0.5f);
     const auto otherCurves = table({0.2f, 0.8f}, 0.25f);
-    auto advanced = [](const SuperfoilRef& root, const SuperfoilRef& tip) {
-        return [root, tip](Foil& f) {
-            f.subdivision = 2;
-            f.foilType = Foil::FoilType::Advanced;
-            f.m_rootSuperfoil = root;
-            f.m_tipSuperfoil = tip;
-        };
-    };
-    Foil* wing = Surface("Wing", 0, Foil::Position::Right, advanced(shared, shared));
+    Foil* wing = Surface("Wing", 0, Foil::Position::Right, AdvancedEnds(shared, shared));
     const double V = 0.4 * core->m_atmosphere.a;  // between the columns, where they differ
     Airflow(V, 4);
     wing->AnalyseForces();
@@ -266,7 +260,7 @@ TEST_F(AerofoilSurfaceTest, ATipTableReplacedBetweenStepsIsReadAtTheNextStep) {
                  {"shared again", shared, true}};
     for (const Case& c : cases) {
         wing->m_tipSuperfoil = c.tip;
-        Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, advanced(shared, c.tip));
+        Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, AdvancedEnds(shared, c.tip));
         Airflow(V, 4);
         wing->AnalyseForces();
         fresh->AnalyseForces();

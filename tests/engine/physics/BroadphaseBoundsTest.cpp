@@ -13,8 +13,6 @@ namespace {
 // Moving bodies keep broadphase boxes that reach well ahead of them and are refitted only once the body has left
 // them. These cases check that such a box never keeps a pair from being found, keeps a lost contact alive, or lets
 // a query find a part where it no longer is.
-using BroadphaseBoundsTest = PhysicsTest;
-
 Quaternion Along(const Vector3& direction) {
     return Quaternion::LookRotation(direction.normalized(),
                                     std::fabs(direction.normalized().y) > 0.9f ? Vector3::forward() : Vector3::up());
@@ -32,6 +30,31 @@ Rigidbody* FastJet(GameObject* go, const Vector3& at, const Vector3& direction) 
     body->SetVelocity(direction.normalized() * 300.0f);
     return body;
 }
+
+struct WingedJet {
+    GameObject* jet;
+    GameObject* wing;
+    SphereCollider* sensor;
+};
+
+class BroadphaseBoundsTest : public PhysicsTest {
+protected:
+    // A slim fast jet 1 km up flying along z, with a wing (x 1 to 9 m) and a sensor (a trigger 5 m to the left).
+    WingedJet MakeWingedJet() {
+        GameObject* jet = Make("Jet");
+        FastJet(jet, {0, 1000, 0}, {0, 0, 1});
+        jet->GetComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+        GameObject* wing = Make("Wing", jet);
+        wing->transform()->SetLocalPosition({5, 0, 0});
+        wing->AddComponent<BoxCollider>()->size = {8, 0.3f, 3};
+        GameObject* sensor = Make("Sensor", jet);
+        sensor->transform()->SetLocalPosition({-5, 0, 0});
+        auto* ball = sensor->AddComponent<SphereCollider>();
+        ball->radius = 0.5f;
+        ball->isTrigger = true;
+        return {jet, wing, ball};
+    }
+};
 
 struct WayCase {
     const char* name;
@@ -150,17 +173,7 @@ class QueriesFindFastParts : public BroadphaseBoundsTest, public ::testing::With
 TEST_P(QueriesFindFastParts, WhereTheyAre) {
     const WhereCase& c = GetParam();
     physics().SetGravity(Vector3::zero());
-    GameObject* jet = Make("Jet");
-    FastJet(jet, {0, 1000, 0}, {0, 0, 1});
-    jet->GetComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
-    GameObject* wing = Make("Wing", jet);
-    wing->transform()->SetLocalPosition({5, 0, 0});
-    wing->AddComponent<BoxCollider>()->size = {8, 0.3f, 3};
-    GameObject* sensor = Make("Sensor", jet);
-    sensor->transform()->SetLocalPosition({-5, 0, 0});
-    auto* ball = sensor->AddComponent<SphereCollider>();
-    ball->radius = 0.5f;
-    ball->isTrigger = true;
+    const auto [jet, wing, ball] = MakeWingedJet();
     auto* body = jet->GetComponent<Rigidbody>();
     for (int i = 0; i < c.steps; ++i) {
         if (c.burning && i < c.steps / 2) {
@@ -209,18 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Flights, QueriesFindFastParts,
 // each is met once, at one step end at least, and every one is reported.
 TEST_F(BroadphaseBoundsTest, PartsMeetEveryTriggerAlongThePath) {
     physics().SetGravity(Vector3::zero());
-    GameObject* jet = Make("Jet");
-    FastJet(jet, {0, 1000, 0}, {0, 0, 1});
-    jet->GetComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+    const auto [jet, wing, ball] = MakeWingedJet();
     jet->AddComponent<ContactProbe>();
-    GameObject* wing = Make("Wing", jet);
-    wing->transform()->SetLocalPosition({5, 0, 0});
-    wing->AddComponent<BoxCollider>()->size = {8, 0.3f, 3};
-    GameObject* sensor = Make("Sensor", jet);
-    sensor->transform()->SetLocalPosition({-5, 0, 0});
-    auto* ball = sensor->AddComponent<SphereCollider>();
-    ball->radius = 0.5f;
-    ball->isTrigger = true;
     // Pieces 8 m long (more than a step's 6 m): the sensor's on the left, the wing's on the right.
     constexpr int kPieces = 100;
     for (int i = 0; i < kPieces; ++i) {
