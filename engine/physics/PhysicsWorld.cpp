@@ -1023,19 +1023,14 @@ struct PhysicsWorld::Impl {
     // (a fitted one, from a pose written between steps) stays there.
     void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion) {
         const btDbvtVolume& leaf = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
-        const btVector3& lo = leaf.Mins();
-        const btVector3& hi = leaf.Maxs();
-        if (lo.x() <= mn.x() && lo.y() <= mn.y() && lo.z() <= mn.z() && mx.x() <= hi.x() && mx.y() <= hi.y() &&
-            mx.z() <= hi.z()) {
+        const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+        if (leaf.Contain(box)) {
             // Bullet moves a box left alone for two steps into its tree of still objects, rebuilt from the box
             // last given to the proxy: one fitted since (a pose written between steps) would by then lie behind
             // the object. The proxy keeps its leaf's box instead.
-            const btVector3& given = proxy->m_aabbMin;
-            const btVector3& givenMax = proxy->m_aabbMax;
-            if (!(given.x() <= mn.x() && given.y() <= mn.y() && given.z() <= mn.z() && mx.x() <= givenMax.x() &&
-                  mx.y() <= givenMax.y() && mx.z() <= givenMax.z())) {
-                proxy->m_aabbMin = lo;
-                proxy->m_aabbMax = hi;
+            if (!btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax).Contain(box)) {
+                proxy->m_aabbMin = leaf.Mins();
+                proxy->m_aabbMax = leaf.Maxs();
             }
             return;
         }
