@@ -34,8 +34,10 @@ TEST(GunFightTest, ASeedRepeatsItsKillTime) {
     EXPECT_EQ(a.down, b.down);
 }
 
-// Guns only, most duels end in a kill; the seeds that do not are merges repeated head-on, each fighter turning
-// as well as the other.
+// Guns only, about a third of the duels end in a kill within six minutes (half of the first ten seeds). The others are
+// mostly head-on merges repeated every turn, each fighter turning as well as the other, the gun bearing only between
+// its range and the collision-course break a second before each pass; a few are chases low down, where the chaser
+// inside gun range flies its high yo-yo above the lead point and the gun never bears.
 TEST(GunFightTest, MostSeedsEndWithAKillWithinSixMinutes) {
     std::vector<std::string> lines;
     int kills = 0;
