@@ -130,6 +130,29 @@ TEST_F(F16CFuse, EightyGBreaksTheFuseAndTheAircraftExplodes) {
     EXPECT_TRUE(Clones("Ruin_prefab").empty());
 }
 
+// The air start sets the aircraft going once its parts are built, the test mass among them: the mass flies at once
+// at its point's velocity, and its joint carries it with about its weight, never the jolt of a standing kilogram
+// snatched to 250 m/s in one step (12.5 kN, enough to break the armed fuse).
+TEST_F(F16CFuse, AnAirStartCarriesTheTestMassAtTheAircraftsSpeedWithoutAJolt) {
+    AirStart(5000, 250);
+    engine::Transform* meter = Fuse()->tFMeter.get();
+    ASSERT_NE(meter, nullptr);
+    const auto* mass = meter->gameObject()->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(mass, nullptr);
+    double hardestPull = 0.0, worstLag = 0.0;
+    Fly(
+        2, [&](float) { return LevelFlight(*core, 5000, 250, 0.35f); },
+        [&](float) {
+            hardestPull = std::max(hardestPull, static_cast<double>(Fuse()->joint->currentForce().magnitude()));
+            const Vector3 point = body->GetPointVelocity(mass->worldCenterOfMass());
+            worstLag = std::max(worstLag, static_cast<double>((mass->velocity() - point).magnitude()));
+        });
+    EXPECT_GT(mass->velocity().magnitude(), 240.0f);
+    EXPECT_LT(worstLag, 0.01) << "m/s from its point of the aircraft";
+    EXPECT_LT(hardestPull, 3.0 * SimDamageExplode::kTestMass * 9.81) << "N";
+    EXPECT_GT(hardestPull, 0.5 * SimDamageExplode::kTestMass * 9.81) << "N: it is carried";
+}
+
 // Flown into the ground: the joint holds through the push-over and breaks at the impact with more than its 750 N,
 // and the jet explodes from the broken joint.
 TEST_F(F16CFuse, ADiveIntoTheGroundBreaksTheFuseAndTheAircraftExplodes) {
