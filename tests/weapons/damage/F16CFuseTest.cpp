@@ -196,9 +196,13 @@ TEST_F(F16CFuse, ADiveIntoTheGroundBreaksTheFuseAndTheAircraftExplodes) {
     RecordProperty("exploded_after_s", std::to_string(explodedAt));
 }
 
-// The same hands-off flight with the fuse's test mass on its joint and without it: the 1 kg on a 12 t body must not
-// shake the kit.
-TEST_F(F16CFuse, TheTestMassLeavesTheHandsOffFlightAsItWas) {
+// The same flight with the fuse's test mass and without it: the 1 kg on a 12 t body must not shake the kit. Both are
+// held level for 25 s and compared there; the hands-off flight that follows is chaotic (where it goes in 30 s hangs on
+// the autopilot's last few centimetres per second at the let-go), so it only has to stay near where it was let go.
+TEST_F(F16CFuse, TheTestMassLeavesTheHeldFlightAsItWas) {
+    struct Flight {
+        std::vector<double> held, handsOff;
+    };
     auto flight = [&](bool withFuse) {
         engine::World fresh;
         Open(fresh);
@@ -207,34 +211,38 @@ TEST_F(F16CFuse, TheTestMassLeavesTheHandsOffFlightAsItWas) {
             if (engine::Transform* meter = Fuse()->tFMeter.get()) w->DestroyImmediate(meter->gameObject());
             w->DestroyImmediate(Fuse());
         }
+        Flight f;
         float throttle = 0.35f;
-        Fly(25, [&](float) {
-            const Controls c = LevelFlight(*core, 5000, 250, 0.35f);
-            throttle = c.throttle;
-            return c;
-        });
-        std::vector<double> heights;
+        Fly(
+            25,
+            [&](float) {
+                const Controls c = LevelFlight(*core, 5000, 250, 0.35f);
+                throttle = c.throttle;
+                return c;
+            },
+            [&](float) { f.held.push_back(Height()); });
         Fly(
             30,
             [&](float) {
                 return Controls{0, 0, 0, throttle};
             },
-            [&](float) { heights.push_back(Height()); });
+            [&](float) { f.handsOff.push_back(Height()); });
         w = &world;
         world.MakeCurrent();
-        return heights;
+        return f;
     };
-    const std::vector<double> loaded = flight(true);
-    const std::vector<double> clean = flight(false);
-    ASSERT_EQ(loaded.size(), clean.size());
-    double apart = 0.0, drift = 0.0;
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
-        apart = std::max(apart, std::abs(loaded[i] - clean[i]));
-        drift = std::max(drift, std::abs(loaded[i] - loaded.front()));
-    }
-    RecordProperty("height_apart_m", std::to_string(apart));
+    const Flight loaded = flight(true);
+    const Flight clean = flight(false);
+    ASSERT_EQ(loaded.held.size(), clean.held.size());
+    double apart = 0.0;
+    for (std::size_t i = 0; i < loaded.held.size(); ++i)
+        apart = std::max(apart, std::abs(loaded.held[i] - clean.held[i]));
+    RecordProperty("held_height_apart_m", std::to_string(apart));
+    EXPECT_LT(apart, 0.25);  // 0.08 m measured: the autopilot's own ripple
+    double drift = 0.0;
+    for (double h : loaded.handsOff)
+        drift = std::max(drift, std::abs(h - loaded.handsOff.front()));
     RecordProperty("hands_off_drift_m", std::to_string(drift));
-    EXPECT_LT(apart, 5.0);   // 2.5 m measured after 30 s
     EXPECT_LT(drift, 10.0);  // hands off for 30 s: within ±10 m of where it was let go
 }
 
