@@ -214,6 +214,8 @@ struct PhysicsWorld::Impl {
         BodyRec* bb = BodyOfObject(b);
         if (ba != nullptr && ba == bb) return false;
         if (ba == nullptr && bb == nullptr) return false;  // two static colliders
+        // A welded body takes no contacts, even one without colliders that would take them.
+        if ((ba != nullptr && ba->weldedTo != nullptr) || (bb != nullptr && bb->weldedTo != nullptr)) return false;
         const bool trig = ObjectIsTrigger(a) || ObjectIsTrigger(b);
         const bool dynA = ba != nullptr && !ba->kinematic;
         const bool dynB = bb != nullptr && !bb->kinematic;
@@ -955,24 +957,37 @@ struct PhysicsWorld::Impl {
 
     // ---------------------------------------------------------------- welds
 
-    // An unbreakable fixed joint holding a body that takes no contacts (a store on its hard point) to another
-    // moving body: the pair moves as one body, so it is simulated as one. The solver then has no joint to hold
-    // every step, nor the held body to integrate; nobody reads the reaction of a joint that cannot break.
+    // A fixed joint holding a body that takes no contacts (a store on its hard point, or a body without colliders)
+    // to another moving body: the pair moves as one body, so it is simulated as one. The solver then has no joint
+    // to hold every step, nor the held body to integrate. The reaction the joint would give is worked out from the
+    // held body's motion (HeldReaction), so a breakable weld breaks as a solver-held joint does.
     static bool Weldable(const JointRec& j, Rigidbody* own, Rigidbody* other) {
         const Joint* joint = j.joint;
         if (j.broken || joint->kind() != Joint::Kind::Fixed || !joint->autoConfigureConnectedAnchor) return false;
-        if (!(std::isinf(joint->breakForce) && joint->breakForce > 0) ||
-            !(std::isinf(joint->breakTorque) && joint->breakTorque > 0))
-            return false;
-        if (own == nullptr || other == nullptr || own == other || own->isKinematic || other->isKinematic ||
-            own->detectCollisions)
-            return false;
+        if (own == nullptr || other == nullptr || own == other || own->isKinematic || other->isKinematic) return false;
         const BodyRec* a = own->rec();
         const BodyRec* b = other->rec();
         if (a == nullptr || b == nullptr || !a->inWorld || !b->inWorld) return false;
+        // One that would take contacts has a collider; given one, it is handed back to the solver.
+        if (own->detectCollisions && !(a->solids.empty() && a->triggers.empty())) return false;
         // One level only, and a body held by nothing else: a chain or a second joint needs the solver.
         return a->jointCount == 1 && a->wheels.empty() && a->welds.empty() && b->weldedTo == nullptr &&
                (a->weldedTo == nullptr || a->weldedTo == b);
+    }
+
+    // The held body's frame in its carrier's body frame. From the local chain when it hangs in the carrier's tree:
+    // world poses carry float steps that grow with the distance from the origin (2 mm at 30 km), and the mass
+    // properties and arms built on this frame must not depend on where the weld was made.
+    static btTransform FrameInCarrier(const Transform* held, const Transform* carrier) {
+        if (held == carrier || !held->IsChildOf(carrier))
+            return ToBt(carrier->position(), carrier->rotation()).inverse() * ToBt(held->position(), held->rotation());
+        Vector3 p = Vector3::zero();
+        Quaternion q = Quaternion::identity();
+        for (const Transform* t = held; t != carrier; t = t->parent()) {
+            p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+            q = t->localRotation() * q;
+        }
+        return ToBt(Vector3::Scale(carrier->lossyScale(), p), q.normalized());
     }
 
     void Weld(JointRec& j, BodyRec* a, BodyRec* b) {
@@ -980,16 +995,37 @@ struct PhysicsWorld::Impl {
         j.welded = true;
         j.a = a;
         j.b = b;
-        const Transform* ta = a->rb->transform();
-        const Transform* tb = b->rb->transform();
-        a->weldInCarrier = ToBt(tb->position(), tb->rotation()).inverse() * ToBt(ta->position(), ta->rotation());
+        a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
         a->weldedTo = b;
+        a->heldVelocity = a->rb->velocity();
+        a->heldAngularVelocity = a->rb->angularVelocity();
         b->welds.insert(std::upper_bound(b->welds.begin(), b->welds.end(), a,
                                          [](const BodyRec* x, const BodyRec* y) { return x->seq < y->seq; }),
                         a);
         RebuildBody(*a);  // out of the simulation
         b->massDirty = true;
         Wake(*b);
+    }
+
+    // The force and torque the joint of a welded body gave it over the step (about its centre of mass, as the
+    // solver reports them): what it gained beyond its own pushes, gravity and drag, as the solver would have held
+    // it after the integration. The velocities it ends with are where the next step starts, should no integration
+    // note them (a sleeping carrier).
+    static void HeldReaction(BodyRec& a, const Vector3& gravity, float dt, Vector3& force, Vector3& torque) {
+        const Rigidbody* rb = a.rb;
+        const float m = std::max(rb->mass, 1e-7f);
+        Vector3 v = a.heldVelocity;
+        if (rb->useGravity) v += gravity * dt;
+        v *= std::max(0.0f, 1.0f - rb->drag * dt);
+        const Vector3 w = a.heldAngularVelocity * std::max(0.0f, 1.0f - rb->angularDrag * dt);
+        const Vector3 endV = rb->velocity();
+        const Vector3 endW = rb->angularVelocity();
+        force = (endV - v) * (m / dt);
+        const btMatrix3x3& turn = a.body->getWorldTransform().getBasis();  // posed by FollowCarrier
+        const btVector3 local = turn.transpose() * ToBt(endW - w);
+        torque = FromBt(turn * (local * ToBt(rb->inertiaTensor()))) / dt;
+        a.heldVelocity = endV;
+        a.heldAngularVelocity = endW;
     }
 
     // Back to a body of its own, with the velocity it had on its carrier; rebuilt now or at the next sync.
@@ -1104,8 +1140,7 @@ struct PhysicsWorld::Impl {
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
     // carrier's tree (a store under its hard point) is already there.
-    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, const btVector3& v, const btVector3& w,
-                       const btVector3& centre) {
+    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, const btVector3& v, const btVector3& w) {
         Transform* t = a.rb->transform();
         if (!t->IsChildOf(a.weldedTo->rb->transform())) {
             const btTransform frame = carrierFrame * a.weldInCarrier;
@@ -1123,7 +1158,9 @@ struct PhysicsWorld::Impl {
         a.lastRotation = q;
         a.poseVersion = version;
         a.posed = true;
-        a.rb->StoreState(FromBt(v + w.cross(com.getOrigin() - centre)), FromBt(w));
+        // Its arm from the common centre out of the carrier's body frame, as the integration has it.
+        const btVector3 arm = carrierFrame.getBasis() * (a.weldInCarrier * ToBt(a.com) - ToBt(a.weldedTo->com));
+        a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
         for (ColliderRec* r : a.triggers) {
             if (!r->object) continue;
             PoseOnBody(*r, a.body->getWorldTransform());
@@ -1808,21 +1845,22 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     Rigidbody* rb = b.rb;
     const btTransform& frame = b.body->getWorldTransform();  // about the common centre
     const btMatrix3x3& turn = frame.getBasis();
-    const btVector3 centre = frame.getOrigin();
     const btVector3 w0 = ToBt(rb->angularVelocity());
+    // Arms from the common centre, turned out of the body frame: a difference of world positions would carry
+    // their float steps (2 mm at 30 km, where the carrier's own arm is a fraction of a millimetre).
+    const btVector3 common = ToBt(b.com);
+    const btVector3 ownArm = turn * (ToBt(rb->centerOfMass()) - common);
     // The component keeps the velocity of its own centre of mass.
-    const btVector3 ownCom = frame * (ToBt(rb->centerOfMass()) - ToBt(b.com));
-    btVector3 v = ToBt(rb->velocity()) - w0.cross(ownCom - centre);
+    const btVector3 v0 = ToBt(rb->velocity()) - w0.cross(ownArm);
+    btVector3 v = v0;
     btVector3 w = w0;
     const btMatrix3x3 invI = turn * b.weldInvInertia * turn.transpose();
     std::vector<WeldPart>& list = scratch;
     list.clear();
-    list.push_back({rb, ownCom - centre, turn});
-    const btTransform bodyFrame = frame * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
-    for (const BodyRec* a : b.welds) {
-        const btTransform at = bodyFrame * a->weldInCarrier;
-        list.push_back({a->rb, at * ToBt(a->rb->centerOfMass()) - centre, at.getBasis()});
-    }
+    list.push_back({rb, ownArm, turn});
+    for (const BodyRec* a : b.welds)
+        list.push_back({a->rb, turn * (a->weldInCarrier * ToBt(a->rb->centerOfMass()) - common),
+                        turn * a->weldInCarrier.getBasis()});
     const std::size_t count = list.size();
     auto inertiaOf = [](const WeldPart& p) {
         const Vector3 d = p.rb->inertiaTensor();
@@ -1836,13 +1874,28 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
         const WeldPart& p = list[i];
         Rigidbody::Accumulated& acc = p.rb->accumulated();
         const float m = std::max(p.rb->mass, 1e-7f);
+        Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
         if (acc.any) {
             const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
             btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
+            if (i > 0) {
+                ownPush = FromBt(j) / m;
+                const Vector3 d = p.rb->inertiaTensor();
+                const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
+                ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
+                          acc.angularVelocityChange;
+            }
             if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
                 l += inertiaOf(p) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
             linear += j;
             angular += l + p.arm.cross(j);
+        }
+        if (i > 0) {
+            // It starts the step as its point of the carrier moves, whatever it was last given: a carrier set
+            // going (a spawn, a script) carries it along at once.
+            BodyRec& held = *b.welds[i - 1];
+            held.heldVelocity = FromBt(v0 + w0.cross(p.arm)) + ownPush;
+            held.heldAngularVelocity = FromBt(w0) + ownTurn;
         }
         acc = {};
         if (p.rb->useGravity) {
@@ -2288,11 +2341,10 @@ void PhysicsWorld::FixedStep(float dt) {
         } else {
             const btVector3 v = b.body->getLinearVelocity();
             const btVector3 w = b.body->getAngularVelocity();
-            const btVector3 centre = com.getOrigin();
             const btTransform bodyFrame(ToBt(q), ToBt(p));
-            rb->StoreState(FromBt(v + w.cross(bodyFrame * ToBt(rb->centerOfMass()) - centre)), FromBt(w));
+            rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             for (BodyRec* a : b.welds)
-                im.FollowCarrier(*a, bodyFrame, v, w, centre);
+                im.FollowCarrier(*a, bodyFrame, v, w);
         }
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
@@ -2466,6 +2518,17 @@ void PhysicsWorld::FixedStep(float dt) {
     // Joints: reactions, hinge angles, breaks.
     std::vector<Ref<Joint>> broken;
     for (auto& j : im.joints) {
+        if (j->welded) {
+            Vector3 f, t;
+            Impl::HeldReaction(*j->a, gravity_, dt, f, t);
+            j->joint->StoreReaction(f, t);
+            if (f.magnitude() > j->joint->breakForce || t.magnitude() > j->joint->breakTorque) {
+                j->broken = true;
+                im.Unweld(*j, true);  // a body of its own again, moving as it did on its carrier
+                broken.emplace_back(j->joint);
+            }
+            continue;
+        }
         if (!j->constraint) continue;
         const Vector3 f = FromBt(j->feedback.m_appliedForceBodyA);
         const Vector3 t = FromBt(j->feedback.m_appliedTorqueBodyA);

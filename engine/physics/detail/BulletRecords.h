@@ -128,7 +128,7 @@ struct BodyRec {
     bool asleep = false;
     bool pushed = false;  // given a force or torque for this step (its wheels' aside): not at rest
 
-    // Welded: held by an unbreakable fixed joint to a moving carrier and taking no contacts, the body is not
+    // Welded: held by a fixed joint to a moving carrier and taking no contacts, the body is not
     // simulated. Its mass is folded into the carrier's and its pose and velocity follow the carrier's each step.
     BodyRec* weldedTo = nullptr;
     btTransform weldInCarrier = btTransform::getIdentity();  // its body frame in the carrier's body frame
@@ -138,6 +138,10 @@ struct BodyRec {
     float weldMass = 0.0f;
     btVector3 weldInertia{0, 0, 0};                           // the diagonal, body axes, about com (contacts)
     btMatrix3x3 weldInvInertia = btMatrix3x3::getIdentity();  // body axes, about com (forces)
+    // Welded: the velocities it starts the step with, its own pushes added, before gravity and drag. What the
+    // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
+    Vector3 heldVelocity;
+    Vector3 heldAngularVelocity;
 };
 
 struct JointRec {

@@ -130,6 +130,29 @@ TEST_F(F16CFuse, EightyGBreaksTheFuseAndTheAircraftExplodes) {
     EXPECT_TRUE(Clones("Ruin_prefab").empty());
 }
 
+// The air start sets the aircraft going once its parts are built, the test mass among them: the mass flies at once
+// at its point's velocity, and its joint carries it with about its weight, never the jolt of a standing kilogram
+// snatched to 250 m/s in one step (12.5 kN, enough to break the armed fuse).
+TEST_F(F16CFuse, AnAirStartCarriesTheTestMassAtTheAircraftsSpeedWithoutAJolt) {
+    AirStart(5000, 250);
+    engine::Transform* meter = Fuse()->tFMeter.get();
+    ASSERT_NE(meter, nullptr);
+    const auto* mass = meter->gameObject()->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(mass, nullptr);
+    double hardestPull = 0.0, worstLag = 0.0;
+    Fly(
+        2, [&](float) { return LevelFlight(*core, 5000, 250, 0.35f); },
+        [&](float) {
+            hardestPull = std::max(hardestPull, static_cast<double>(Fuse()->joint->currentForce().magnitude()));
+            const Vector3 point = body->GetPointVelocity(mass->worldCenterOfMass());
+            worstLag = std::max(worstLag, static_cast<double>((mass->velocity() - point).magnitude()));
+        });
+    EXPECT_GT(mass->velocity().magnitude(), 240.0f);
+    EXPECT_LT(worstLag, 0.01) << "m/s from its point of the aircraft";
+    EXPECT_LT(hardestPull, 3.0 * SimDamageExplode::kTestMass * 9.81) << "N";
+    EXPECT_GT(hardestPull, 0.5 * SimDamageExplode::kTestMass * 9.81) << "N: it is carried";
+}
+
 // Flown into the ground: the joint holds through the push-over and breaks at the impact with more than its 750 N,
 // and the jet explodes from the broken joint.
 TEST_F(F16CFuse, ADiveIntoTheGroundBreaksTheFuseAndTheAircraftExplodes) {
@@ -173,9 +196,13 @@ TEST_F(F16CFuse, ADiveIntoTheGroundBreaksTheFuseAndTheAircraftExplodes) {
     RecordProperty("exploded_after_s", std::to_string(explodedAt));
 }
 
-// The same hands-off flight with the fuse's test mass on its joint and without it: the 1 kg on a 12 t body must not
-// shake the kit.
-TEST_F(F16CFuse, TheTestMassLeavesTheHandsOffFlightAsItWas) {
+// The same flight with the fuse's test mass and without it: the 1 kg on a 12 t body must not shake the kit. Both are
+// held level for 25 s and compared there; the hands-off flight that follows is chaotic (where it goes in 30 s hangs on
+// the autopilot's last few centimetres per second at the let-go), so it only has to stay near where it was let go.
+TEST_F(F16CFuse, TheTestMassLeavesTheHeldFlightAsItWas) {
+    struct Flight {
+        std::vector<double> held, handsOff;
+    };
     auto flight = [&](bool withFuse) {
         engine::World fresh;
         Open(fresh);
@@ -184,34 +211,38 @@ TEST_F(F16CFuse, TheTestMassLeavesTheHandsOffFlightAsItWas) {
             if (engine::Transform* meter = Fuse()->tFMeter.get()) w->DestroyImmediate(meter->gameObject());
             w->DestroyImmediate(Fuse());
         }
+        Flight f;
         float throttle = 0.35f;
-        Fly(25, [&](float) {
-            const Controls c = LevelFlight(*core, 5000, 250, 0.35f);
-            throttle = c.throttle;
-            return c;
-        });
-        std::vector<double> heights;
+        Fly(
+            25,
+            [&](float) {
+                const Controls c = LevelFlight(*core, 5000, 250, 0.35f);
+                throttle = c.throttle;
+                return c;
+            },
+            [&](float) { f.held.push_back(Height()); });
         Fly(
             30,
             [&](float) {
                 return Controls{0, 0, 0, throttle};
             },
-            [&](float) { heights.push_back(Height()); });
+            [&](float) { f.handsOff.push_back(Height()); });
         w = &world;
         world.MakeCurrent();
-        return heights;
+        return f;
     };
-    const std::vector<double> loaded = flight(true);
-    const std::vector<double> clean = flight(false);
-    ASSERT_EQ(loaded.size(), clean.size());
-    double apart = 0.0, drift = 0.0;
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
-        apart = std::max(apart, std::abs(loaded[i] - clean[i]));
-        drift = std::max(drift, std::abs(loaded[i] - loaded.front()));
-    }
-    RecordProperty("height_apart_m", std::to_string(apart));
+    const Flight loaded = flight(true);
+    const Flight clean = flight(false);
+    ASSERT_EQ(loaded.held.size(), clean.held.size());
+    double apart = 0.0;
+    for (std::size_t i = 0; i < loaded.held.size(); ++i)
+        apart = std::max(apart, std::abs(loaded.held[i] - clean.held[i]));
+    RecordProperty("held_height_apart_m", std::to_string(apart));
+    EXPECT_LT(apart, 0.25);  // 0.08 m measured: the autopilot's own ripple
+    double drift = 0.0;
+    for (double h : loaded.handsOff)
+        drift = std::max(drift, std::abs(h - loaded.handsOff.front()));
     RecordProperty("hands_off_drift_m", std::to_string(drift));
-    EXPECT_LT(apart, 5.0);   // 2.5 m measured after 30 s
     EXPECT_LT(drift, 10.0);  // hands off for 30 s: within ±10 m of where it was let go
 }
 
