@@ -123,6 +123,25 @@ std::uint64_t Transform::ReadWorldPose(Vector3& position, Quaternion& rotation) 
     return version;
 }
 
+bool Transform::PoseIn(const Transform& ancestor, Vector3& position, Quaternion& rotation) const {
+    if (this == &ancestor) {
+        position = Vector3::zero();
+        rotation = Quaternion::identity();
+        return true;
+    }
+    // Each parent's TRS in turn, as Refresh composes the world values.
+    Vector3 p = localPosition_;
+    Quaternion q = localRotation_;
+    for (const Transform* t = parent_; t != &ancestor; t = t->parent_) {
+        if (t == nullptr) return false;
+        p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
+        q = t->localRotation_ * q;
+    }
+    position = Vector3::Scale(ancestor.lossyScale(), p);
+    rotation = q;
+    return true;
+}
+
 Vector3 Transform::lossyScale() const {
     Refresh();
     return worldScale_;

@@ -107,6 +107,10 @@ public:
     std::uint64_t poseVersion() const;
     // position(), rotation() and the poseVersion() they belong to, from one walk up the chain instead of three.
     std::uint64_t ReadWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The pose in an ancestor's frame (its world position and rotation, its world scale applied), composed from the
+    // local values between them: far from the origin it carries none of the world values' rounding. False when
+    // `ancestor` is neither this transform nor above it.
+    bool PoseIn(const Transform& ancestor, Vector3& position, Quaternion& rotation) const;
     // Stamps from one counter shared by every transform, drawn only by parent and scale changes (rare), so that
     // a cache can tell whether either happened anywhere since it took latestStamp().
     static std::uint64_t latestStamp();

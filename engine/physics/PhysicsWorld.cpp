@@ -460,6 +460,18 @@ struct PhysicsWorld::Impl {
         return ToBt(t->position(), t->rotation()) * r.shapeOffset;
     }
 
+    // A collider's shape frame in its body's frame (not its centre of mass), composed from the local values between
+    // the two transforms: the world round trip would add the rounding of the body's distance from the origin.
+    // A terrain keeps its world-aligned frame, so it is measured through the world.
+    static btTransform FrameInBody(const ColliderRec& r, const BodyRec& b) {
+        const Transform* t = r.collider->transform();
+        const Transform* bt = b.rb->transform();
+        Vector3 p;
+        Quaternion q;
+        if (r.desc.kind != ShapeDesc::Kind::Heightfield && t->PoseIn(*bt, p, q)) return ToBt(p, q) * r.shapeOffset;
+        return ToBt(bt->position(), bt->rotation()).inverse() * ShapeWorld(r);
+    }
+
     static float MaterialFriction(const PhysicMaterial* m) { return m ? m->dynamicFriction : 0.6f; }
 
     void ApplyMaterial(btCollisionObject* o, const ColliderRec* r) {
@@ -736,13 +748,13 @@ struct PhysicsWorld::Impl {
         std::sort(b.triggers.begin(), b.triggers.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
         const Transform* t = rb->transform();
         const btTransform bodyFrame = ToBt(t->position(), t->rotation());
-        const btTransform inv = bodyFrame.inverse();
+        b.solidScale = t->lossyScale();
 
         b.boundRadius = 0.0f;
         int shapes = 0;
         for (ColliderRec* r : b.solids) {
             if (!r->shape) continue;
-            r->inBody = inv * ShapeWorld(*r);
+            r->inBody = FrameInBody(*r, b);
             const btVector3 ext = HalfExtents(*r);
             float minHalf = static_cast<float>(std::min({ext.x(), ext.y(), ext.z()}));
             b.boundRadius = b.boundRadius == 0.0f ? minHalf : std::min(b.boundRadius, minHalf);
@@ -772,7 +784,7 @@ struct PhysicsWorld::Impl {
             if (r->childIndex < 0) ordered.push_back(r);
         b.solids = ordered;
         for (ColliderRec* r : b.triggers) {
-            r->inBody = inv * ShapeWorld(*r);
+            r->inBody = FrameInBody(*r, b);
             if (r->object)
                 r->object->forceActivationState(b.weldedTo != nullptr ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
         }
@@ -1360,7 +1372,8 @@ struct PhysicsWorld::Impl {
     std::vector<MassPart> massParts;
     bool bodyObjectsStale = true;
     bool topologyDirty = true;
-    std::uint64_t syncedStamp = 0;  // the newest transform stamp when the last sync began
+    std::uint64_t compoundRefits = 0;  // bodies whose solids were re-placed in their compound by the sync
+    std::uint64_t syncedStamp = 0;     // the newest transform stamp when the last sync began
     int syncedFrame = -1;
     std::uint64_t syncedFixedStep = ~std::uint64_t(0);
     float lastDt = 0.02f;
@@ -1396,6 +1409,9 @@ std::size_t PhysicsWorld::bodyCount() const {
 }
 std::size_t PhysicsWorld::colliderCount() const {
     return impl_->colliders.size();
+}
+std::uint64_t PhysicsWorld::compoundRefits() const {
+    return impl_->compoundRefits;
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
@@ -1550,6 +1566,7 @@ namespace {
 
 struct Syncer {
     PhysicsWorld::Impl& im;
+    bool rescale = false;  // a scale or a parent changed somewhere since the last sync
 
     void Topology() {
         // Colliders find their body and rebuild edited shapes. The body a collider belongs to changes only with the
@@ -1558,7 +1575,7 @@ struct Syncer {
         const std::uint64_t seen = im.syncedStamp;
         im.syncedStamp = Transform::latestStamp();
         const bool regroup = im.topologyDirty || Transform::lastParentChange() > seen;
-        const bool rescale = regroup || Transform::lastScaleChange() > seen;
+        rescale = regroup || Transform::lastScaleChange() > seen;
         auto& colliders = im.colliders;
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             // A pass over every collider is bound by memory: fetch the records and the components ahead.
@@ -1708,29 +1725,35 @@ struct Syncer {
             r.lastRotation = q;
             r.posed = true;
         }
-        // Children moved inside their body (gear legs, doors) move their compound child. A solid whose transform
-        // and body transform have not moved since its last comparison, on the same build of the body (a centre of mass
-        // moved leaves it), is skipped: the same poses give the same frame and the same answer.
+        // Children moved inside their body (gear legs, doors) move their compound child. A solid's frame in its
+        // body depends only on the transforms from its own up to the body's, and the body's world scale: pose
+        // versions sum edit counts up the chain, so the collider's minus its body's counts the edits between them
+        // (a reparenting between them included). With that count, the body's build and its scale unchanged since
+        // the last measure, the frame is the same: a body that only moved needs none of its solids measured.
         for (auto& up : im.bodies) {
             BodyRec& b = *up;
             if (!b.inWorld || b.solids.empty()) continue;
             const Transform* t = b.rb->transform();
             // Versions sum edits up the parent chain: read each once (nothing here edits a transform).
             const std::uint64_t bodyVersion = t->poseVersion();
-            std::optional<btTransform> inv;
+            bool rescaled = false;
+            if (rescale) {
+                const Vector3 s = t->lossyScale();
+                rescaled = !detail::Same(s, b.solidScale);
+                b.solidScale = s;
+            }
             bool moved = false;
             for (ColliderRec* r : b.solids) {
                 if (r->childIndex < 0) continue;
-                const std::uint64_t ownVersion = r->collider->transform()->poseVersion();
-                if (r->placedBody == &b && r->placedBuild == b.build && r->placedBodyVersion == bodyVersion &&
-                    r->placedVersion == ownVersion)
+                const std::uint64_t between = r->collider->transform()->poseVersion() - bodyVersion;
+                // A terrain's world-aligned frame also turns with its body: it is measured every time.
+                if (!rescaled && r->placedBody == &b && r->placedBuild == b.build && r->placedBetween == between &&
+                    r->desc.kind != ShapeDesc::Kind::Heightfield)
                     continue;
-                if (!inv) inv = ToBt(t->position(), t->rotation()).inverse();
-                btTransform now = *inv * PhysicsWorld::Impl::ShapeWorld(*r);
+                const btTransform now = PhysicsWorld::Impl::FrameInBody(*r, b);
                 r->placedBody = &b;
                 r->placedBuild = b.build;
-                r->placedBodyVersion = bodyVersion;
-                r->placedVersion = ownVersion;
+                r->placedBetween = between;
                 if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
                     std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >
                         1e-7f) {
@@ -1743,6 +1766,7 @@ struct Syncer {
             if (moved) {
                 b.compound->recalculateLocalAabb();
                 im.world.updateSingleAabb(b.body.get());
+                ++im.compoundRefits;
             }
         }
     }

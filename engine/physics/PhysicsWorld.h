@@ -99,6 +99,9 @@ public:
 
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
+    // How many times a body's solids were re-placed in its compound because they moved inside it (each rebuilds
+    // the body's bounds); a body moved as a whole re-places none.
+    std::uint64_t compoundRefits() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

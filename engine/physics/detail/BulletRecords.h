@@ -86,12 +86,11 @@ struct ColliderRec {
     btTransform posedFrom = btTransform::getIdentity();
     int posedGeneration = -1;
     bool posedOnBody = false;
-    // A solid: the body, its build and the pose versions of both transforms when its place in the body was last
-    // compared, after reading both poses. Unchanged, the comparison would give the same answer.
+    // A solid: the body, its build and the edits between its transform and the body's (the difference of their
+    // pose versions) when its place in the body was last measured. Unchanged, it would measure the same.
     const BodyRec* placedBody = nullptr;
     int placedBuild = -1;
-    std::uint64_t placedBodyVersion = 0;
-    std::uint64_t placedVersion = 0;
+    std::uint64_t placedBetween = 0;
 };
 
 struct BodyRec {
@@ -111,7 +110,8 @@ struct BodyRec {
     float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
     RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
     CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
-    Vector3 com;  // the centre of mass in use, body space
+    Vector3 com;         // the centre of mass in use, body space
+    Vector3 solidScale;  // the world scale of its transform when its solids' frames were measured
     Vector3 lastPosition;
     Quaternion lastRotation;
     std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read

@@ -559,5 +559,65 @@ TEST_F(Tree, HasChangedIsRaisedByEveryChangeAfterItWasLowered) {
     EXPECT_TRUE(tail->hasChanged);
 }
 
+// A part under an empty bay under a body, the body under a root: the part's pose in the body comes from the local
+// values between them alone. Worked by hand: the part's (1, 0, 0) is (2, 0, 0) in the bay (scale 2), (0, 0, -2)
+// yawed 90 degrees, (0, 1, -2) at the bay's place, (0, 2, -2) with the body's height scale 2.
+struct ChainCase {
+    const char* name;
+    Vector3 rootAt;  // the root far out or at the origin must not change the answer
+    bool lowerBayPosition;
+};
+
+class PoseInAnAncestor : public EngineTest, public ::testing::WithParamInterface<ChainCase> {
+protected:
+    void SetUp() override {
+        root = Make("Root")->transform();
+        root->SetLocalPosition(GetParam().rootAt);
+        root->SetLocalRotation(Quaternion::Euler(10, 30, 5));
+        body = Make("Body", root->gameObject())->transform();
+        body->SetLocalPosition({7, -3, 11});
+        body->SetLocalRotation(Quaternion::Euler(0, -60, 20));
+        body->SetLocalScale({1, 2, 1});
+        bay = Make("Bay", body->gameObject())->transform();
+        bay->SetLocalPosition({0, 1, 0});
+        bay->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+        bay->SetLocalScale({2, 2, 2});
+        part = Make("Part", bay->gameObject())->transform();
+        part->SetLocalPosition({1, 0, 0});
+        part->SetLocalRotation(Quaternion::Euler(30, 0, 0));
+    }
+    Transform* root = nullptr;
+    Transform* body = nullptr;
+    Transform* bay = nullptr;
+    Transform* part = nullptr;
+};
+
+TEST_P(PoseInAnAncestor, ComposesTheLocalValuesBetween) {
+    if (GetParam().lowerBayPosition) bay->SetLocalPosition({0, -1, 0});
+    const float y = GetParam().lowerBayPosition ? -2.0f : 2.0f;
+    Vector3 p;
+    Quaternion q;
+    ASSERT_TRUE(part->PoseIn(*body, p, q));
+    EXPECT_TRUE(VectorNear(p, Vector3(0, y, -2), 1e-6f)) << p.x << " " << p.y << " " << p.z;
+    EXPECT_TRUE(SameRotation(q, Quaternion::Euler(0, 90, 0) * Quaternion::Euler(30, 0, 0)));
+    // The same place as the world values give, within their rounding.
+    const float far = std::max(1.0f, GetParam().rootAt.magnitude());
+    EXPECT_TRUE(VectorNear(body->position() + body->rotation() * p, part->position(), 1e-6f * far + 1e-5f));
+    EXPECT_TRUE(SameRotation(body->rotation() * q, part->rotation()));
+
+    ASSERT_TRUE(body->PoseIn(*body, p, q));
+    EXPECT_EQ(p, Vector3::zero());
+    EXPECT_EQ(q, Quaternion::identity());
+    // Not an ancestor: nothing to compose.
+    EXPECT_FALSE(body->PoseIn(*part, p, q));
+    EXPECT_FALSE(part->PoseIn(*Make("Elsewhere")->transform(), p, q));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PoseInAnAncestor,
+                         ::testing::Values(ChainCase{"AtTheOrigin", {0, 0, 0}, false},
+                                           ChainCase{"FiveKmOut", {4000, 100, 3000}, false},
+                                           ChainCase{"FiveKmOutBayLowered", {4000, 100, 3000}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sortie::engine
