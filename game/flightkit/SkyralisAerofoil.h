@@ -110,6 +110,12 @@ public:
         Memo<1> _controlTau, _flapTau;              // by section chord
     };
 
+    // A control section's hinge line through a cell: its ends, the line between them and its length.
+    struct HingeLine {
+        engine::Vector3 root, tip, axis;
+        float length = 0.0f;
+    };
+
     // Links.
     engine::Ref<Controller> _aircraft;
     engine::Ref<SkyralisCore> _core;
@@ -303,10 +309,14 @@ private:
     SuperfoilRef _checkedRootTable, _checkedTipTable;
     bool _oneTable = false;
     // The section increment of a control or flap (lift into cl, drag into cd).
-    // Terms of one deflection that all cells share within a step (read once per step, then reused).
+    // Terms of one deflection that all cells share within a step (read once per step, then reused). The curve
+    // reads start afresh each step (the curves may be replaced between steps); the sine, a function of the
+    // deflection alone, is kept from step to step with the surface.
     struct DeflectionReads {
-        Memo<1> sinδ, k2, k3, effectiveness;
+        Memo<1>& sinδ;
+        Memo<1> k2, k3, effectiveness;
     };
+    Memo<1> _controlSinδ, _flapSinδ;
     void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,
                           double wetted, double δ, NumericCorrection method, double& cl, double& cd) const;
 
@@ -317,12 +327,17 @@ private:
         engine::Vector3 corners[4];      // the corners (surface frame) it was made from, as the cell lists them
         engine::Vector3 bodyCorners[4];  // the same in the body's frame, before any deflection
         double λ = 0.0, controlδ = 0.0, flapδ = 0.0;
-        std::uint64_t geometry = 0;  // the surface's geometry count it was made at
+        bool controlActive = false, flapActive = false;  // the cell's sections it was turned by
+        std::uint64_t geometry = 0;                      // the surface's geometry count it was made at
         bool made = false;
         engine::Vector3 P, c, n;    // centre, chordwise axis and normal in the body's frame
         engine::Vector3 pitchAxis;  // of the section moment under positive lift
         bool finite = true;         // the centre is finite
         bool noChord = false;       // the chordwise axis is (near) zero
+        // The hinge lines through the corners above: the control's, and the flap's when no control turned the
+        // corners before it. Kept while the corners are (a deflection only turns about them).
+        HingeLine controlHinge, flapHinge;
+        bool controlHinged = false, flapHinged = false;
     };
     // A transform between the surface and the body, as its local pose was when the frames were made.
     struct FrameLink {
