@@ -12,12 +12,6 @@ bool EarlierTime(const Keyframe& a, const Keyframe& b) {
     return a.time < b.time;
 }
 
-// The flat-tangent cubic between two neighbouring keys.
-float Between(const Keyframe& a, const Keyframe& b, float time) {
-    const float s = (time - a.time) / (b.time - a.time);
-    return a.value + (b.value - a.value) * (s * s * (3.0f - 2.0f * s));
-}
-
 }  // namespace
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) {
@@ -77,14 +71,7 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     return AddKey(key);
 }
 
-float AnimationCurve::Evaluate(float time) const {
-    // A time strictly inside the last segment read (a curve read many times per step by a value that moves
-    // little) needs no other test: it is past the first key and before the last.
-    if (const std::size_t hint = segment_; hint + 1 < keys_.size()) {
-        const Keyframe& a = keys_[hint];
-        const Keyframe& b = keys_[hint + 1];
-        if (a.time < time && time < b.time) return Between(a, b, time);
-    }
+float AnimationCurve::Search(float time) const {
     if (keys_.empty()) return 0.0f;
     const Keyframe& first = keys_.front();
     const Keyframe& last = keys_.back();

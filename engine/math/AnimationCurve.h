@@ -43,9 +43,25 @@ public:
 
     // One cubic: the segment of the last call or its neighbour when time is there (a curve read by a slowly
     // changing value), a binary search otherwise. No allocation, safe to call every frame.
-    float Evaluate(float time) const;
+    // A time strictly inside the last segment read needs no other test (it is past the first key and before the
+    // last), so that case is inline: most reads are of it, from many places per physics step.
+    float Evaluate(float time) const {
+        if (const std::size_t hint = segment_; hint + 1 < keys_.size()) {
+            const Keyframe* a = keys_.data() + hint;
+            if (a[0].time < time && time < a[1].time) return Between(a[0], a[1], time);
+        }
+        return Search(time);
+    }
 
 private:
+    // The flat-tangent cubic between two neighbouring keys.
+    static float Between(const Keyframe& a, const Keyframe& b, float time) {
+        const float s = (time - a.time) / (b.time - a.time);
+        return a.value + (b.value - a.value) * (s * s * (3.0f - 2.0f * s));
+    }
+    // Evaluate outside the remembered segment: the ends, a neighbouring segment or a binary search.
+    float Search(float time) const;
+
     std::vector<Keyframe> keys_;
     // Index of the key that starts the segment of the last evaluation; only a hint, checked before use.
     mutable std::size_t segment_ = 0;

@@ -546,19 +546,28 @@ AerofoilDesign::HingeTurn AerofoilDesign::HingeTurnOf(const Foil& foil, double d
 
 AerofoilDesign::ControlCell AerofoilDesign::_controlCell(const CellPoints& corners, const CellPoints& stored,
                                                          const HingeTurn& turn, double rootPercent, double tipPercent) {
-    ControlCell c;
-    c.hingeRoot = MathBase::EstimateSectionPosition(corners.RT, corners.RL, rootPercent / 100);
-    c.hingeTip = MathBase::EstimateSectionPosition(corners.TT, corners.TL, tipPercent / 100);
+    return TurnAbout(HingeLineOf(corners, rootPercent, tipPercent), stored, turn);
+}
+
+SkyralisAerofoil::HingeLine AerofoilDesign::HingeLineOf(const CellPoints& corners, double rootPercent,
+                                                        double tipPercent) {
+    SkyralisAerofoil::HingeLine h;
+    h.root = MathBase::EstimateSectionPosition(corners.RT, corners.RL, rootPercent / 100);
+    h.tip = MathBase::EstimateSectionPosition(corners.TT, corners.TL, tipPercent / 100);
+    h.axis = h.tip - h.root;
+    h.length = h.axis.magnitude();
+    return h;
+}
+
+AerofoilDesign::ControlCell AerofoilDesign::TurnAbout(const SkyralisAerofoil::HingeLine& hinge,
+                                                      const CellPoints& stored, const HingeTurn& turn) {
     // Quaternion::AngleAxis about the hinge line with the shared half-angle terms.
-    const Vector3 axis = c.hingeTip - c.hingeRoot;
-    const float length = axis.magnitude();
     Quaternion q = Quaternion::identity();
-    if (!(length < Vector3::kNormalizeEpsilon)) {
-        const float s = turn.sinHalf / length;
-        q = Quaternion(axis.x * s, axis.y * s, axis.z * s, turn.cosHalf);
+    if (!(hinge.length < Vector3::kNormalizeEpsilon)) {
+        const float s = turn.sinHalf / hinge.length;
+        q = Quaternion(hinge.axis.x * s, hinge.axis.y * s, hinge.axis.z * s, turn.cosHalf);
     }
-    c.offset = q * (stored.RT - c.hingeRoot);
-    return c;
+    return {hinge.root, hinge.tip, q * (stored.RT - hinge.root)};
 }
 
 Vector3 AerofoilDesign::EstimateGeometricCenter(const CellPoints& p) {

@@ -57,6 +57,11 @@ public:
     static HingeTurn HingeTurnOf(const SkyralisAerofoil& foil, double deflection);
     static ControlCell _controlCell(const CellPoints& corners, const CellPoints& stored, const HingeTurn& turn,
                                     double rootPercent, double tipPercent);
+    // The two halves of that: the hinge line, which only moves with the corners and the section chords, and the
+    // turn about it.
+    static SkyralisAerofoil::HingeLine HingeLineOf(const CellPoints& corners, double rootPercent, double tipPercent);
+    static ControlCell TurnAbout(const SkyralisAerofoil::HingeLine& hinge, const CellPoints& stored,
+                                 const HingeTurn& turn);
 
     // Surface formulas.
     static engine::Vector3 EstimateGeometricCenter(const CellPoints& p);

@@ -56,10 +56,9 @@ void FAtmosphere::Compute(double h, double V, double c) {
         λ = 0.0028;
     }
     // Wind grows with height to a tenth of a power law over the first kilometre (a readout only).
-    const double shear = h > 0.0 ? std::pow(std::min(h, 1000.0) / 1000.0, m_shearMode == ShearMode::ModeA   ? 0.143
-                                                                          : m_shearMode == ShearMode::ModeB ? 0.2
-                                                                                                            : 0.3)
-                                 : 0.0;
+    const double share = std::min(h, 1000.0) / 1000.0;
+    const double exponent = m_shearMode == ShearMode::ModeA ? 0.143 : m_shearMode == ShearMode::ModeB ? 0.2 : 0.3;
+    const double shear = h > 0.0 ? _shearPower.Get({share, exponent}, [&] { return std::pow(share, exponent); }) : 0.0;
     m_shear = m_wind * shear;
 
     T = Tb + (h - hb) * λ;

@@ -51,6 +51,7 @@ private:
     std::uint64_t m_generator = 0;  // random state, seeded on first use
     bool m_generatorReady = false;
     Memo<1> _windCos, _windSin;  // of the wind heading, which seldom changes
+    Memo<2> _shearPower;         // of the height share and the exponent: constant above the first kilometre
 };
 
 }  // namespace sortie

@@ -8,7 +8,10 @@
 namespace sortie {
 
 double Lag::Compute(double input, double dt) {
-    if (dt > 0.0) m_output = FiniteOr0(m_output + (input - m_output) * (1.0 - std::exp(-dt / m_timeConstant)));
+    if (dt > 0.0) {
+        const double share = _share.Get({dt, m_timeConstant}, [&] { return 1.0 - std::exp(-dt / m_timeConstant); });
+        m_output = FiniteOr0(m_output + (input - m_output) * share);
+    }
     return m_output;
 }
 

@@ -490,8 +490,10 @@ void SkyralisAerofoil::AnalyseForces() {
         _frameControlChords[3] = m_flapTipChord;
         ++_geometry;
     }
-    const engine::Quaternion bodyRotation = bt->rotation();
-    const Vector3 bodyOrigin = bt->position();
+    // Both from one walk up the body's chain.
+    engine::Quaternion bodyRotation;
+    Vector3 bodyOrigin;
+    bt->ReadWorldPose(bodyOrigin, bodyRotation);
     const Vector3 cog = body->centerOfMass();
     const SkyralisCore::BodyMotion& motion = core->MotionInBody(bodyRotation, bodyOrigin, world, ω, cog);
     const Vector3 flow = motion.airInBody;
@@ -501,7 +503,7 @@ void SkyralisAerofoil::AnalyseForces() {
     _frames.resize(m_cells.size());
 
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
-    DeflectionReads controlReads, flapReads;
+    DeflectionReads controlReads{_controlSinδ, {}, {}, {}}, flapReads{_flapSinδ, {}, {}, {}};
     // Worked out when a cell first needs them.
     AerofoilDesign::HingeTurn controlTurn, flapTurn;
     bool haveTurns = false;
@@ -510,6 +512,8 @@ void SkyralisAerofoil::AnalyseForces() {
     const bool oneSection = OneSection();
     const SkyralisAirfoil* rootSection = rootAirfoil.get();
     const SkyralisAirfoil* tipSection = tipAirfoil.get();
+    // Read once for every cell (a surface without its sections has failed its set-up and has no cells to read).
+    const double rootMcr = rootSection ? rootSection->Mcr : 0.0, tipMcr = tipSection ? tipSection->Mcr : 0.0;
     // Measured at several Mach numbers; a missing table reads as an empty one.
     static const Superfoil kNoTable;
     const Superfoil& rootTable = m_rootSuperfoil ? *m_rootSuperfoil : kNoTable;
@@ -534,7 +538,8 @@ void SkyralisAerofoil::AnalyseForces() {
         Cell& cell = m_cells[i];
         CellFrame& frame = _frames[i];
         const bool placed = frame.made && frame.geometry == _geometry && SameCorners(frame.corners, cell);
-        if (!placed || frame.λ != cell.λ || (cell.m_controlActive && frame.controlδ != m_controlDeflection) ||
+        if (!placed || frame.λ != cell.λ || frame.controlActive != cell.m_controlActive ||
+            frame.flapActive != cell.m_flapActive || (cell.m_controlActive && frame.controlδ != m_controlDeflection) ||
             (cell.m_flapActive && frame.flapδ != m_flapDeflection)) {
             // A deflection alone turns the corners the body's frame already holds.
             Vector3* held = frame.bodyCorners;
@@ -543,6 +548,7 @@ void SkyralisAerofoil::AnalyseForces() {
                 held[1] = _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal);
                 held[2] = _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal);
                 held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
+                frame.controlHinged = frame.flapHinged = false;
             }
             const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
             if ((cell.m_controlActive || cell.m_flapActive) && !haveTurns) {
@@ -552,13 +558,26 @@ void SkyralisAerofoil::AnalyseForces() {
             }
             AerofoilDesign::CellPoints p = stored;
             if (cell.m_controlActive) {
-                const auto turned =
-                    AerofoilDesign::_controlCell(p, stored, controlTurn, m_controlRootChord, m_controlTipChord);
+                if (!frame.controlHinged) {
+                    frame.controlHinge = AerofoilDesign::HingeLineOf(stored, m_controlRootChord, m_controlTipChord);
+                    frame.controlHinged = true;
+                }
+                const auto turned = AerofoilDesign::TurnAbout(frame.controlHinge, stored, controlTurn);
                 p.RT = turned.hingeRoot + turned.offset;
                 p.TT = turned.hingeTip + turned.offset;
             }
             if (cell.m_flapActive) {
-                const auto turned = AerofoilDesign::_controlCell(p, stored, flapTurn, m_flapRootChord, m_flapTipChord);
+                // After a control the flap's hinge runs through the turned corners.
+                HingeLine turnedHinge;
+                const HingeLine* hinge = &frame.flapHinge;
+                if (cell.m_controlActive) {
+                    turnedHinge = AerofoilDesign::HingeLineOf(p, m_flapRootChord, m_flapTipChord);
+                    hinge = &turnedHinge;
+                } else if (!frame.flapHinged) {
+                    frame.flapHinge = AerofoilDesign::HingeLineOf(stored, m_flapRootChord, m_flapTipChord);
+                    frame.flapHinged = true;
+                }
+                const auto turned = AerofoilDesign::TurnAbout(*hinge, stored, flapTurn);
                 p.RT = turned.hingeRoot + turned.offset;
                 p.TT = turned.hingeTip + turned.offset;
             }
@@ -574,6 +593,8 @@ void SkyralisAerofoil::AnalyseForces() {
             frame.λ = cell.λ;
             frame.controlδ = m_controlDeflection;
             frame.flapδ = m_flapDeflection;
+            frame.controlActive = cell.m_controlActive;
+            frame.flapActive = cell.m_flapActive;
             frame.geometry = _geometry;
             frame.made = true;
         }
@@ -653,8 +674,8 @@ void SkyralisAerofoil::AnalyseForces() {
         }
 
         const double M = cell.m_Mach;
-        double Mcr = MathBase::EstimateSection(rootSection->Mcr, tipSection->Mcr, f);
-        if (Mcr < 0.5) Mcr = rootSection->Mcr + tipSection->Mcr;
+        double Mcr = MathBase::EstimateSection(rootMcr, tipMcr, f);
+        if (Mcr < 0.5) Mcr = rootMcr + tipMcr;
         const double D = 1.0 + 0.1 * CL - Mcr;
         // The rise's logistic weight needs no more than float digits (it scales a small drag term).
         const double L =

@@ -67,21 +67,12 @@ public:
 
     // One spanwise cell: its design results (stored with the content) and its per-step flow values.
     struct Cell {
-        // Designer's adjustments.
-        double m_spanFill = 0.0;                                // percent of the cell's span share left out
-        double m_taper = 0.0;                                   // percent
-        double m_sweep = 0.0, m_twist = 0.0, m_dihedral = 0.0;  // degrees
-        bool m_reset = false;
-        // Span position.
-        double _frc = 0.0, _ftc = 0.0, _mfx = 0.0;
-        // Geometry (metres, degrees); construction points in world space at the last analysis.
-        double m_span = 0.0, m_rootChord = 0.0, m_tipChord = 0.0;
-        double m_rθ = 0.0, m_tθ = 0.0, _dihedral = 0.0;
-        engine::Vector3 m_rootCenter, m_tipCenter, m_quater_root, m_quater_tip, m_quaterCenter;
+        // Laid out for the force analysis: what it reads and writes every step first, the design's working values
+        // after them.
         // Corners in the surface object's local frame.
         engine::Vector3 m_leading_rootLocal, m_trailing_rootLocal, m_leading_tipLocal, m_trailing_tipLocal;
-        engine::Vector3 groundAxis{0.0f, -1.0f, 0.0f};
-        // Section constants.
+        // Span position, chords (metres) and section constants.
+        double _mfx = 0.0, m_rootChord = 0.0, m_tipChord = 0.0;
         double λ = 1.0;  // this cell's tip chord over the surface's root chord
         double m_meanChord = 0.0, m_area = 0.0, m_wettedArea = 0.0;
         double ᴧLE = 0.0, ᴧQT = 0.0;  // degrees
@@ -90,11 +81,6 @@ public:
         // Sections.
         bool m_controlActive = false, m_flapActive = false, m_slatActive = false, m_spoilerActive = false;
         double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
-        double _controlRootChord = 0.0, _controlTipChord = 0.0, _flapRootChord = 0.0, _flapTipChord = 0.0;
-        double m_controlRootCorrection = 0.0, m_controlTipCorrection = 0.0;
-        double m_flapRootCorrection = 0.0, m_flapTipCorrection = 0.0;
-        double m_slatRootCorrection = 0.0, m_slatTipCorrection = 0.0;
-        double m_spoilerRootCorrection = 0.0, m_spoilerTipCorrection = 0.0;
         // Per-step flow values.
         double m_V = 0.0, α = 0.0, m_Qdyn = 0.0, m_Re = 0.0, m_Mach = 0.0, m_groundCorrection = 1.0;
         double ΔCLδc = 0.0, ΔCLδf = 0.0, ΔCLδlf = 0.0, ΔCLvort = 0.0;
@@ -108,6 +94,30 @@ public:
         Memo<1> _cosLE, _waveSweep;                 // by sweep
         Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
         Memo<1> _controlTau, _flapTau;              // by section chord
+        // Read near the ground only.
+        engine::Vector3 groundAxis{0.0f, -1.0f, 0.0f};
+        // Designer's adjustments.
+        double m_spanFill = 0.0;                                // percent of the cell's span share left out
+        double m_taper = 0.0;                                   // percent
+        double m_sweep = 0.0, m_twist = 0.0, m_dihedral = 0.0;  // degrees
+        bool m_reset = false;
+        // Span share; geometry (metres, degrees); construction points in world space at the last analysis.
+        double _frc = 0.0, _ftc = 0.0;
+        double m_span = 0.0;
+        double m_rθ = 0.0, m_tθ = 0.0, _dihedral = 0.0;
+        engine::Vector3 m_rootCenter, m_tipCenter, m_quater_root, m_quater_tip, m_quaterCenter;
+        // Section layout.
+        double _controlRootChord = 0.0, _controlTipChord = 0.0, _flapRootChord = 0.0, _flapTipChord = 0.0;
+        double m_controlRootCorrection = 0.0, m_controlTipCorrection = 0.0;
+        double m_flapRootCorrection = 0.0, m_flapTipCorrection = 0.0;
+        double m_slatRootCorrection = 0.0, m_slatTipCorrection = 0.0;
+        double m_spoilerRootCorrection = 0.0, m_spoilerTipCorrection = 0.0;
+    };
+
+    // A control section's hinge line through a cell: its ends, the line between them and its length.
+    struct HingeLine {
+        engine::Vector3 root, tip, axis;
+        float length = 0.0f;
     };
 
     // Links.
@@ -303,26 +313,36 @@ private:
     SuperfoilRef _checkedRootTable, _checkedTipTable;
     bool _oneTable = false;
     // The section increment of a control or flap (lift into cl, drag into cd).
-    // Terms of one deflection that all cells share within a step (read once per step, then reused).
+    // Terms of one deflection that all cells share within a step (read once per step, then reused). The curve
+    // reads start afresh each step (the curves may be replaced between steps); the sine, a function of the
+    // deflection alone, is kept from step to step with the surface.
     struct DeflectionReads {
-        Memo<1> sinδ, k2, k3, effectiveness;
+        Memo<1>& sinδ;
+        Memo<1> k2, k3, effectiveness;
     };
+    Memo<1> _controlSinδ, _flapSinδ;
     void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,
                           double wetted, double δ, NumericCorrection method, double& cl, double& cd) const;
 
     // The cells' frames are worked out in the body's frame (its transform's rotation and position) and kept while
     // everything they come from is as it was: the transforms between the surface and the body, the corners, the
     // taper and the deflections that turn the cell. Each step then only turns the body's motion into that frame.
+    // What every step reads comes first; what only a remade frame reads follows.
     struct CellFrame {
-        engine::Vector3 corners[4];      // the corners (surface frame) it was made from, as the cell lists them
-        engine::Vector3 bodyCorners[4];  // the same in the body's frame, before any deflection
+        engine::Vector3 corners[4];  // the corners (surface frame) it was made from, as the cell lists them
         double λ = 0.0, controlδ = 0.0, flapδ = 0.0;
         std::uint64_t geometry = 0;  // the surface's geometry count it was made at
         bool made = false;
-        engine::Vector3 P, c, n;    // centre, chordwise axis and normal in the body's frame
-        engine::Vector3 pitchAxis;  // of the section moment under positive lift
-        bool finite = true;         // the centre is finite
-        bool noChord = false;       // the chordwise axis is (near) zero
+        bool controlActive = false, flapActive = false;  // the cell's sections it was turned by
+        bool finite = true;                              // the centre is finite
+        bool noChord = false;                            // the chordwise axis is (near) zero
+        engine::Vector3 P, c, n;                         // centre, chordwise axis and normal in the body's frame
+        engine::Vector3 pitchAxis;                       // of the section moment under positive lift
+        engine::Vector3 bodyCorners[4];                  // the corners in the body's frame, before any deflection
+        // The hinge lines through those corners: the control's, and the flap's when no control turned the
+        // corners before it. Kept while the corners are (a deflection only turns about them).
+        HingeLine controlHinge, flapHinge;
+        bool controlHinged = false, flapHinged = false;
     };
     // A transform between the surface and the body, as its local pose was when the frames were made.
     struct FrameLink {

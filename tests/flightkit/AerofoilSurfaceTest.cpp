@@ -312,6 +312,8 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
         f.m_controlSections = {false, true, true};
         f.flapState = Foil::ControlState::Active;
         f.m_flapSections = {true, true, false};
+        // Held off centre, so that what the control's hinge and sections are shows in the cells.
+        f.m_controlDeflection = 6.0;
     };
     struct Output {
         double lift, drag, moment;
@@ -347,6 +349,23 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
              f.m_taper = 35;
              f.AnalyseStructure();
              AerofoilDesign::AnalyseAtLoad(f);
+         }},
+        // Section marks changed with the deflections held (a flap, even at rest, turns from the stored corners).
+        {"control section taken off a control cell",
+         [](Foil& f) {
+             for (auto& cell : f.m_cells)
+                 if (cell.m_controlActive && !cell.m_flapActive) cell.m_controlActive = false;
+         }},
+        {"flap section put on a control cell",
+         [](Foil& f) {
+             for (auto& cell : f.m_cells)
+                 if (cell.m_controlActive && !cell.m_flapActive) cell.m_flapActive = true;
+         }},
+        {"hinge lines moved",
+         [](Foil& f) {
+             f.m_controlRootChord = 40.0;
+             f.m_flapTipChord = 35.0;
+             f.m_flapDeflection = 12.0;
          }},
         {"control moved while disabled",
          [](Foil& f) {
@@ -469,6 +488,46 @@ TEST_F(AerofoilSurfaceTest, ANumericControlFollowsAChangedSectionChord) {
             EXPECT_NE(wing->m_cells[i].ΔCLδc, before) << static_cast<int>(method) << " " << i;
             EXPECT_DOUBLE_EQ(wing->m_cells[i].ΔCLδc, fresh->m_cells[i].ΔCLδc) << static_cast<int>(method) << " " << i;
             EXPECT_DOUBLE_EQ(wing->m_cells[i].ΔCDδc, fresh->m_cells[i].ΔCDδc) << static_cast<int>(method) << " " << i;
+        }
+    }
+}
+
+// The sine of a numeric section's deflection is kept from step to step; each step must read its own deflection.
+TEST_F(AerofoilSurfaceTest, NumericSectionsReadEachStepsDeflection) {
+    for (Foil::NumericCorrection method : {Foil::NumericCorrection::KhanNahon, Foil::NumericCorrection::DATCOM}) {
+        auto setup = [method](Foil& f) {
+            f.subdivision = 2;
+            f.controlState = Foil::ControlType::Controllable;
+            f.surfaceType = Foil::SurfaceType::Aileron;
+            f.controlAnalysis = f.flapAnalysis = Foil::AnalysisMethod::Combined;
+            f.controlCorrectionMethod = f.flapCorrectionMethod = method;
+            f.m_controlSections = {true, true};
+            f.flapState = Foil::ControlState::Active;
+            f.m_flapSections = {true, true};
+        };
+        Foil* flown = Surface("Flown", 0, Foil::Position::Right, setup);
+        const struct {
+            double control, flap;
+        } steps[] = {{12.0, 20.0}, {12.0, 20.0}, {-7.5, 20.0}, {-7.5, 5.0}, {30.0, 0.0}};
+        for (const auto& step : steps) {
+            Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, setup);
+            for (Foil* f : {flown, fresh}) {
+                f->SWc = 1.5;  // section areas, which scale the deflections' drag
+                f->SWf = 1.0;
+                f->m_controlDeflection = step.control;
+                f->m_flapDeflection = step.flap;
+                Airflow(120, 4);
+                f->AnalyseForces();
+            }
+            SCOPED_TRACE(testing::Message() << static_cast<int>(method) << " " << step.control << " " << step.flap);
+            for (std::size_t i = 0; i < flown->m_cells.size(); ++i) {
+                const Foil::Cell &a = flown->m_cells[i], &b = fresh->m_cells[i];
+                EXPECT_NE(a.ΔCDδc, 0.0) << i;
+                EXPECT_EQ(a.ΔCDδc, b.ΔCDδc) << i;
+                EXPECT_EQ(a.ΔCLδc, b.ΔCLδc) << i;
+                EXPECT_EQ(a.ΔCDδf, b.ΔCDδf) << i;
+                EXPECT_EQ(a.ΔCLδf, b.ΔCLδf) << i;
+            }
         }
     }
 }

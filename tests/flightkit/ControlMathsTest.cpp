@@ -41,6 +41,20 @@ TEST(KitLag, ReachesTheExactFirstOrderResponse) {
     }
 }
 
+// The step's share is kept between steps: a changed time constant or step length must be read at once.
+TEST(KitLag, AChangedTimeConstantOrStepIsUsedAtOnce) {
+    Lag lag;
+    double expected = 0.0;
+    const struct {
+        double timeConstant, dt;
+    } steps[] = {{0.5, 0.02}, {0.5, 0.02}, {0.2, 0.02}, {0.2, 0.05}, {0.2, 0.05}, {0.5, 0.02}};
+    for (const auto& s : steps) {
+        lag.m_timeConstant = s.timeConstant;
+        expected += (1.0 - expected) * (1.0 - std::exp(-s.dt / s.timeConstant));
+        EXPECT_EQ(lag.Compute(1.0, s.dt), expected) << s.timeConstant << " " << s.dt;
+    }
+}
+
 TEST(KitPid, IntegralAndAntiWindup) {
     struct Case {
         FPID::AntiWindup mode;

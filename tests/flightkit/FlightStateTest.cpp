@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -127,6 +128,29 @@ TEST(KitAtmosphere, InternalWindFollowsItsHeading) {
         EXPECT_DOUBLE_EQ(a.m_wind.x, 12.0 * std::cos(ψ)) << heading;
         EXPECT_DOUBLE_EQ(a.m_wind.y, 12.0 * std::sin(ψ)) << heading;
     }
+}
+
+// The shear's power is kept while the height share and the mode stay; each change of either is read at once.
+TEST(KitAtmosphere, WindShearFollowsTheHeightAndTheMode) {
+    FAtmosphere a = Standard();
+    a.m_windState = FAtmosphere::State::Off;
+    a.m_wind = {6.0, -2.0, 0.0};
+    using Mode = FAtmosphere::ShearMode;
+    const struct {
+        double height;
+        Mode mode;
+        double exponent;
+    } steps[] = {{2500, Mode::ModeA, 0.143}, {1200, Mode::ModeA, 0.143}, {400, Mode::ModeA, 0.143},
+                 {400, Mode::ModeB, 0.2},    {3000, Mode::ModeC, 0.3},   {700, Mode::ModeC, 0.3}};
+    for (const auto& s : steps) {
+        a.m_shearMode = s.mode;
+        a.Compute(s.height, 100.0, 1.0);
+        const double power = std::pow(std::min(s.height, 1000.0) / 1000.0, s.exponent);
+        EXPECT_EQ(a.m_shear.x, 6.0 * power) << s.height << " " << s.exponent;
+        EXPECT_EQ(a.m_shear.y, -2.0 * power) << s.height << " " << s.exponent;
+    }
+    a.Compute(-10.0, 100.0, 1.0);
+    EXPECT_EQ(a.m_shear.x, 0.0);
 }
 
 TEST(KitAtmosphere, NoiseIsRepeatable) {
