@@ -23,7 +23,12 @@ namespace sortie::app {
 namespace Format = engine::Format;
 using T = MainGameBattleTicketManager;
 
-BattleReport::BattleReport(engine::World& world) : world_(world) {
+BattleReport::BattleReport(engine::World& world)
+    : world_(world),
+      roomKeys_{PropertyCursor(T::Team1TicketsKey), PropertyCursor(T::Team2TicketsKey),
+                PropertyCursor(T::Team1ScoreKey), PropertyCursor(T::Team2ScoreKey), PropertyCursor(T::TimerKey)} {
+    for (int k = 0; k < MainGameSession::kCreditTypeCount; ++k)
+        creditKeys_.emplace_back(MainGameSession::CreditKey(static_cast<MainGameSession::CreditType>(k)));
     world_.sceneLoaded.push_back([this](engine::Scene& scene) { SceneLoaded(scene.name()); });
 }
 
@@ -70,16 +75,15 @@ void BattleReport::ReadRoom() {
     if (!room) return;
     roomSeen_ = true;
     const engine::NetProperties& p = room->customProperties();
-    if (auto v = p.Get<int>(T::Team1TicketsKey)) t1Tickets_ = v;
-    if (auto v = p.Get<int>(T::Team2TicketsKey)) t2Tickets_ = v;
-    if (auto v = p.Get<int>(T::Team1ScoreKey)) t1Score_ = v;
-    if (auto v = p.Get<int>(T::Team2ScoreKey)) t2Score_ = v;
-    if (auto v = p.Get<float>(T::TimerKey)) timer_ = v;
+    if (auto v = roomKeys_[0].Get<int>(p)) t1Tickets_ = v;
+    if (auto v = roomKeys_[1].Get<int>(p)) t2Tickets_ = v;
+    if (auto v = roomKeys_[2].Get<int>(p)) t1Score_ = v;
+    if (auto v = roomKeys_[3].Get<int>(p)) t2Score_ = v;
+    if (auto v = roomKeys_[4].Get<float>(p)) timer_ = v;
     if (engine::NetPlayer* me = engine::NetClient::Current().localPlayer()) {
-        for (int k = 0; k < MainGameSession::kCreditTypeCount; ++k) {
-            const char* key = MainGameSession::CreditKey(static_cast<MainGameSession::CreditType>(k));
-            if (auto v = me->customProperties().Get<int>(key)) credits_[static_cast<std::size_t>(k)] = *v;
-        }
+        const engine::NetProperties& mine = me->customProperties();
+        for (std::size_t k = 0; k < creditKeys_.size(); ++k)
+            if (auto v = creditKeys_[k].Get<int>(mine)) credits_[k] = *v;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/sortie/PropertyCursor.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -79,6 +80,9 @@ private:
     std::optional<float> timer_;
     // The local player's credits as the referee last wrote them.
     std::array<int, MainGameSession::kCreditTypeCount> credits_{};
+    // The keys read every frame: the room's battle clock, tickets and scores, and the player's credits.
+    std::array<PropertyCursor, 5> roomKeys_;
+    std::vector<PropertyCursor> creditKeys_;
     std::vector<Line> notices_;
     std::vector<std::string> sentHere_;  // notices of this client's referee whose chat echo has not come yet
     std::vector<Line> chat_;

@@ -642,17 +642,21 @@ void World::SetTimeScale(float scale) {
 
 bool World::ScheduleInvoke(Component* c, std::string_view method, float delay, float period, bool repeating) {
     int id = MessageId(method);
-    bool callable = false;
+    const MethodInfo* callable = nullptr;
     if (const auto* handlers = c->type_->FindMethods(id)) {
         for (const MethodInfo* m : *handlers)
-            callable = callable || !m->takesArgument;
+            if (!m->takesArgument) {
+                callable = m;
+                break;
+            }
     }
-    if (!callable) {
+    if (callable == nullptr) {
         WriteLog(LogLevel::Error,
                  "Trying to Invoke method: " + c->typeName() + "." + std::string(method) + " couldn't be called.");
         return false;
     }
-    auto* e = new InvokeEntry{time() + std::max(0.0f, delay), invokeSeq_++, c, id, period, repeating, frameCount_};
+    auto* e =
+        new InvokeEntry{time() + std::max(0.0f, delay), invokeSeq_++, c, id, callable, period, repeating, frameCount_};
     invokes_.push({e->due, e->seq, e});
     auto& list = invokesByComponent_[c];
     e->slot = list.size();
@@ -708,14 +712,7 @@ void World::RunInvokes() {
             continue;
         }
         Component* c = e->component;
-        const MethodInfo* method = nullptr;
-        if (const auto* handlers = c->type_->FindMethods(e->methodId)) {
-            for (const MethodInfo* m : *handlers)
-                if (!m->takesArgument) {
-                    method = m;
-                    break;
-                }
-        }
+        const MethodInfo* method = e->method;
         if (e->repeating) {
             // Carry the overshoot forward so that a period does not drift with the frame rate.
             if (e->period > 1e-5f) {

@@ -7,6 +7,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,7 @@ namespace sortie::engine {
 
 class Component;
 class GameObject;
+struct MethodInfo;
 class Transform;
 class TypeInfo;
 
@@ -169,6 +171,7 @@ private:
         std::uint64_t seq;
         Component* component;
         int methodId;
+        const MethodInfo* method;  // the handler called, found once: a component's type never changes
         float period;
         bool repeating;
         int scheduledFrame;
@@ -327,6 +330,7 @@ private:
     mutable std::vector<TypeBucket> buckets_;
     std::unordered_map<const TypeInfo*, std::size_t> bucketOfType_;
     mutable std::vector<TypeFamily> families_;
+    mutable std::vector<Component*> foundScratch_;  // FindObjectsOfType's gathering list
 
     std::vector<Transform*> broadcastStack_;  // children waiting for a broadcast, shared by nested walks
 
@@ -386,12 +390,19 @@ T* World::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
-    std::vector<Component*> found;
+    // Gathered in a list kept between calls, so that a call allocates only its result. Every member of the
+    // family converts to T (that is how it joined): a class of components needs no checked cast.
+    std::vector<Component*>& found = foundScratch_;
+    found.clear();
     CollectFamily(FamilyKeyOf<T>(), &ConvertsTo<T>, includeInactive, found);
     std::vector<T*> out;
     out.reserve(found.size());
-    for (Component* c : found)
-        out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : found) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            out.push_back(static_cast<T*>(c));
+        else
+            out.push_back(dynamic_cast<T*>(c));
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
+#include "engine/input/InputName.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
@@ -22,9 +23,20 @@ float Gain(float setting) {
     return setting != 0.0f ? setting : 1.0f;
 }
 
-float Axis(const char* name) {
+float Axis(const engine::InputName& name) {
     engine::InputSystem& input = engine::InputSystem::Of(*engine::World::Current());
     return input.IsDeclared(name) ? input.GetAxis(name) : 0.0f;
+}
+
+// Read every frame: interned once, not looked up by text each time.
+const engine::InputName& LookPitch() {
+    static const engine::InputName name("Look Pitch");
+    return name;
+}
+
+const engine::InputName& LookYaw() {
+    static const engine::InputName name("Look Yaw");
+    return name;
 }
 
 }  // namespace
@@ -100,8 +112,8 @@ void CameraMountZoomPan::Update() {
     const CameraZoomPanTouchController* touch = camZoomPanTouch.get();
     const engine::Vector3 drag = touch ? touch->AdjDelta : engine::Vector3::zero();
     // "Look Pitch" turns left and right, "Look Yaw" up and down: the input settings name them that way round.
-    const float h = drag.x - Axis("Look Pitch");
-    const float v = Axis("Look Yaw") - drag.y;
+    const float h = drag.x - Axis(LookPitch());
+    const float v = Axis(LookYaw()) - drag.y;
     x = engine::Mathf::Clamp(x + v * rotationYSense, maxX_neg, maxX_pos);
     y = engine::Mathf::Clamp(y + h * rotationXSense, -maxY, maxY);
     transform()->SetLocalEulerAngles({x + v3Org.x, y + v3Org.y, 0.0f});

@@ -2,6 +2,7 @@
 
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
+#include "engine/input/InputName.h"
 #include "engine/input/InputSystem.h"
 #include "game/interaction/AdvancedTouchControlController.h"
 
@@ -12,8 +13,9 @@ void VR_FireButtonInput::Start() {
 }
 
 void VR_FireButtonInput::Update() {
+    static const engine::InputName kFire("Fire");  // read every frame: interned once
     engine::InputSystem& input = engine::InputSystem::Of(world());
-    const float fire = input.IsDeclared("Fire") ? input.GetAxis("Fire") : 0.0f;
+    const float fire = input.IsDeclared(kFire) ? input.GetAxis(kFire) : 0.0f;
     if (fire > kPressed && act && fireButtonRelease) {
         fireButtonRelease = false;
         if (touchControler) touchControler->TapFire();

@@ -145,6 +145,25 @@ TEST_F(Finding, ComponentsByBaseAndSideTypes) {
     }
     pod->GetComponent<Emitter>()->power = 3.0f;
     EXPECT_EQ(noisy->power, 3.0f);
+    // The scene-wide list of each type, at each component's address as that type.
+    EXPECT_THAT(world.FindObjectsOfType<Emitter>(),
+                ElementsAre(static_cast<Emitter*>(noisy), static_cast<Emitter*>(loudJammer)));
+    EXPECT_THAT(world.FindObjectsOfType<Jammer>(),
+                ElementsAre(jammer, static_cast<Jammer*>(noisy), plainJammer, static_cast<Jammer*>(loudJammer)));
+}
+
+// A component whose component base is not its first: the list of the base type points at that base within it.
+class SweepingEmitter : public Emitter, public Radar {};
+
+TEST_F(Finding, ObjectsOfABaseTypeThatIsNotTheFirstBase) {
+    SweepingEmitter* sweeper = Make("S")->AddComponent<SweepingEmitter>();
+    Radar* plain = Make("T")->AddComponent<Radar>();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_THAT(world.FindObjectsOfType<Radar>(), ElementsAre(static_cast<Radar*>(sweeper), plain));
+        EXPECT_THAT(world.FindObjectsOfType<Emitter>(), ElementsAre(static_cast<Emitter*>(sweeper)));
+    }
+    EXPECT_THAT(Labels(world.FindObjectsOfType<Radar>()), ElementsAre("S", "T"));
 }
 
 TEST_F(Finding, ObjectsOfABaseTypeInSceneOrderAsTheyComeAndGo) {

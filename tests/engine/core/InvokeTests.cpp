@@ -208,6 +208,30 @@ TEST_F(NamedCalls, ACallThatDestroysItsObjectEndsItsOtherCalls) {
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
+// Another type with handlers of the same names: "Tick" with and without an argument.
+class Pinger : public Component {
+public:
+    void Tick() { Journal::Note(this, "Pinger.Tick"); }
+    void TickWith(int) { Journal::Note(this, "Pinger.Tick(int)"); }
+};
+
+SORTIE_REGISTER(Pinger) {
+    c.Method("Tick", &Pinger::TickWith);
+    c.Method("Tick", &Pinger::Tick);
+}
+
+// Each pending call reaches its own component's handler of that name, the one that takes no argument, every time.
+TEST_F(NamedCalls, EachCallReachesItsOwnTypesHandler) {
+    Timer* t = MakeTimer("T");
+    Pinger* b = Make("B")->AddComponent<Pinger>();
+    t->InvokeRepeating("Tick", 0.05f, 0.1f);
+    b->InvokeRepeating("Tick", 0.1f, 0.1f);
+    RunFor(0.32);
+    EXPECT_THAT(journal.Texts(),
+                ElementsAre("T.Tick", "B.Pinger.Tick", "T.Tick", "B.Pinger.Tick", "T.Tick", "B.Pinger.Tick"));
+    EXPECT_EQ(t->tickTimes.size(), 3u);
+}
+
 class UncallableName : public NamedCalls, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UncallableName, LogsAnErrorAndSchedulesNothing) {

@@ -1,0 +1,93 @@
+#include "apps/sortie/PropertyCursor.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sortie::app {
+namespace {
+
+using engine::NetProperties;
+
+// A table of n keys "k0".."k<n-1>" holding 0..n-1: short tables are scanned, long ones hashed.
+NetProperties Table(int n) {
+    NetProperties t;
+    for (int i = 0; i < n; ++i)
+        t.Set("k" + std::to_string(i), i);
+    return t;
+}
+
+// Each case reads a key once (so the cursor knows its place), changes the table, then reads again: the second read
+// must give what a plain look-up of the changed table gives.
+struct Change {
+    const char* name;
+    int size;
+    const char* key;
+    void (*edit)(NetProperties&);
+};
+
+const Change kChanges[] = {
+    {"nothing", 4, "k2", [](NetProperties&) {}},
+    {"set again in place", 4, "k2", [](NetProperties& t) { t.Set("k2", 40); }},
+    {"a key before it removed", 4, "k2", [](NetProperties& t) { t.Remove("k0"); }},
+    {"a key before it removed, hashed", 40, "k30", [](NetProperties& t) { t.Remove("k1"); }},
+    {"removed itself", 4, "k2", [](NetProperties& t) { t.Remove("k2"); }},
+    {"removed, another key now in its place", 4, "k2",
+     [](NetProperties& t) {
+         t.Remove("k2");
+         t.Set("k9", 9);
+     }},
+    {"removed and set again at the end", 20, "k3",
+     [](NetProperties& t) {
+         t.Remove("k3");
+         t.Set("k3", 33);
+     }},
+    {"the table replaced by another", 6, "k4",
+     [](NetProperties& t) {
+         NetProperties other;
+         other.Set("k4", 44);
+         other.Set("x", 1);
+         t = other;
+     }},
+    {"emptied", 6, "k4", [](NetProperties& t) { t = NetProperties(); }},
+};
+
+TEST(PropertyCursorTest, ReadsWhatALookUpReadsAfterTheTableChanges) {
+    for (const Change& c : kChanges) {
+        SCOPED_TRACE(c.name);
+        NetProperties table = Table(c.size);
+        PropertyCursor cursor(c.key);
+        ASSERT_EQ(cursor.Get<int>(table), table.Get<int>(c.key));
+        c.edit(table);
+        EXPECT_EQ(cursor.Get<int>(table), table.Get<int>(c.key));
+        // And again, from whatever place the second read remembered.
+        EXPECT_EQ(cursor.Get<int>(table), table.Get<int>(c.key));
+    }
+}
+
+TEST(PropertyCursorTest, AKeyNotYetSetIsFoundOnceItIs) {
+    NetProperties table = Table(3);
+    PropertyCursor cursor("late");
+    EXPECT_EQ(cursor.Get<int>(table), std::nullopt);
+    table.Set("late", 7);
+    EXPECT_EQ(cursor.Get<int>(table), 7);
+    table.Set("late", 8);
+    EXPECT_EQ(cursor.Get<int>(table), 8);
+}
+
+TEST(PropertyCursorTest, OneCursorServesTablesThatHoldItsKeyInDifferentPlaces) {
+    NetProperties a = Table(5);
+    NetProperties b;
+    b.Set("k3", 300);
+    PropertyCursor cursor("k3");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(cursor.Get<int>(a), 3);
+        EXPECT_EQ(cursor.Get<int>(b), 300);
+    }
+    EXPECT_EQ(cursor.Get<float>(a), 3.0f);  // converted as the table's own Get converts
+}
+
+}  // namespace
+}  // namespace sortie::app
