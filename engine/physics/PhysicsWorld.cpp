@@ -979,15 +979,10 @@ struct PhysicsWorld::Impl {
     // world poses carry float steps that grow with the distance from the origin (2 mm at 30 km), and the mass
     // properties and arms built on this frame must not depend on where the weld was made.
     static btTransform FrameInCarrier(const Transform* held, const Transform* carrier) {
-        if (held == carrier || !held->IsChildOf(carrier))
-            return ToBt(carrier->position(), carrier->rotation()).inverse() * ToBt(held->position(), held->rotation());
-        Vector3 p = Vector3::zero();
-        Quaternion q = Quaternion::identity();
-        for (const Transform* t = held; t != carrier; t = t->parent()) {
-            p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
-            q = t->localRotation() * q;
-        }
-        return ToBt(Vector3::Scale(carrier->lossyScale(), p), q.normalized());
+        Vector3 p;
+        Quaternion q;
+        if (held != carrier && held->PoseIn(*carrier, p, q)) return ToBt(p, q.normalized());
+        return ToBt(carrier->position(), carrier->rotation()).inverse() * ToBt(held->position(), held->rotation());
     }
 
     void Weld(JointRec& j, BodyRec* a, BodyRec* b) {
