@@ -346,7 +346,8 @@ private:
     // The cells' frames are worked out in the body's frame (its transform's rotation and position) and kept while
     // everything they come from is as it was: the transforms between the surface and the body, the corners, the
     // taper and the deflections that turn the cell. Each step then only turns the body's motion into that frame.
-    // What every step reads comes first; what only a remade frame reads follows.
+    // What every step reads is in one array (a frame per cell, one after another); what only a remade frame
+    // reads is in another, beside it.
     struct CellFrame {
         engine::Vector3 corners[4];  // the corners (surface frame) it was made from, as the cell lists them
         double λ = 0.0, controlδ = 0.0, flapδ = 0.0;
@@ -357,7 +358,9 @@ private:
         bool noChord = false;                            // the chordwise axis is (near) zero
         engine::Vector3 P, c, n;                         // centre, chordwise axis and normal in the body's frame
         engine::Vector3 pitchAxis;                       // of the section moment under positive lift
-        engine::Vector3 bodyCorners[4];                  // the corners in the body's frame, before any deflection
+    };
+    struct CellShape {
+        engine::Vector3 bodyCorners[4];  // the corners in the body's frame, before any deflection
         // The hinge lines through those corners: the control's, and the flap's when no control turned the
         // corners before it. Kept while the corners are (a deflection only turns about them).
         HingeLine controlHinge, flapHinge;
@@ -374,6 +377,7 @@ private:
     void UpdateBodyFrame(const engine::Transform* bodyTransform);
     std::vector<FrameLink> _frameLinks;
     std::vector<CellFrame> _frames;
+    std::vector<CellShape> _shapes;
     engine::Quaternion _fromBody;  // the surface's rotation in the body's frame, inverted
     engine::Vector3 _rightInBody;
     engine::Vector3 _bodyScale;
