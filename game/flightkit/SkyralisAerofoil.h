@@ -66,7 +66,7 @@ public:
     enum class ModelDirection { CW = 0, CCW = 1 };
 
     // One spanwise cell: its design results (stored with the content) and its per-step flow values.
-    struct Cell {
+    struct alignas(64) Cell {
         // Laid out for the force analysis: what it reads and writes every step first, the design's working values
         // after them.
         // Corners in the surface object's local frame.
