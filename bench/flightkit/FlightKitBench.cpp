@@ -88,7 +88,8 @@ public:
         }
     }
 
-    void SimulatedSecond() {
+    // Kept out of line: instruction counts are collected over this call.
+    [[gnu::noinline]] void SimulatedSecond() {
         for (int i = 0; i < 60; ++i)
             world.Step(kFrame);
     }

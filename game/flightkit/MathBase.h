@@ -17,25 +17,30 @@ inline double FiniteOr0(double v) {
 }
 
 // The last result of a pure function of N doubles, kept while every input stays the same bit for bit: a hit
-// returns exactly what the function would have, so results and trajectories do not change.
+// returns exactly what the function would have, so results and trajectories do not change. Packed (no padding
+// after the flag): cells hold several, read every step.
 template <std::size_t N>
-class Memo {
+class [[gnu::packed]] Memo {
 public:
     template <class F>
     double Get(const std::array<double, N>& inputs, F&& f) {
-        std::array<std::uint64_t, N> key;
-        for (std::size_t i = 0; i < N; ++i)
+        std::uint64_t key[N];
+        bool same = valid_;
+        for (std::size_t i = 0; i < N; ++i) {
             key[i] = std::bit_cast<std::uint64_t>(inputs[i]);
-        if (!valid_ || key != key_) {
+            same = same && key[i] == key_[i];
+        }
+        if (!same) {
             value_ = f();
-            key_ = key;
+            for (std::size_t i = 0; i < N; ++i)
+                key_[i] = key[i];
             valid_ = true;
         }
         return value_;
     }
 
 private:
-    std::array<std::uint64_t, N> key_{};
+    std::uint64_t key_[N] = {};
     double value_ = 0.0;
     bool valid_ = false;
 };

@@ -501,6 +501,7 @@ void SkyralisAerofoil::AnalyseForces() {
     m_wcog = Vector(motion.worldCentre);
     const Vector3 right = _rightInBody;
     _frames.resize(m_cells.size());
+    _shapes.resize(m_cells.size());
 
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
     DeflectionReads controlReads{_controlSinδ, {}, {}, {}}, flapReads{_flapSinδ, {}, {}, {}};
@@ -542,13 +543,14 @@ void SkyralisAerofoil::AnalyseForces() {
             frame.flapActive != cell.m_flapActive || (cell.m_controlActive && frame.controlδ != m_controlDeflection) ||
             (cell.m_flapActive && frame.flapδ != m_flapDeflection)) {
             // A deflection alone turns the corners the body's frame already holds.
-            Vector3* held = frame.bodyCorners;
+            CellShape& shape = _shapes[i];
+            Vector3* held = shape.bodyCorners;
             if (!placed) {
                 held[0] = _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal);
                 held[1] = _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal);
                 held[2] = _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal);
                 held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
-                frame.controlHinged = frame.flapHinged = false;
+                shape.controlHinged = shape.flapHinged = false;
             }
             const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
             if ((cell.m_controlActive || cell.m_flapActive) && !haveTurns) {
@@ -558,24 +560,24 @@ void SkyralisAerofoil::AnalyseForces() {
             }
             AerofoilDesign::CellPoints p = stored;
             if (cell.m_controlActive) {
-                if (!frame.controlHinged) {
-                    frame.controlHinge = AerofoilDesign::HingeLineOf(stored, m_controlRootChord, m_controlTipChord);
-                    frame.controlHinged = true;
+                if (!shape.controlHinged) {
+                    shape.controlHinge = AerofoilDesign::HingeLineOf(stored, m_controlRootChord, m_controlTipChord);
+                    shape.controlHinged = true;
                 }
-                const auto turned = AerofoilDesign::TurnAbout(frame.controlHinge, stored, controlTurn);
+                const auto turned = AerofoilDesign::TurnAbout(shape.controlHinge, stored, controlTurn);
                 p.RT = turned.hingeRoot + turned.offset;
                 p.TT = turned.hingeTip + turned.offset;
             }
             if (cell.m_flapActive) {
                 // After a control the flap's hinge runs through the turned corners.
                 HingeLine turnedHinge;
-                const HingeLine* hinge = &frame.flapHinge;
+                const HingeLine* hinge = &shape.flapHinge;
                 if (cell.m_controlActive) {
                     turnedHinge = AerofoilDesign::HingeLineOf(p, m_flapRootChord, m_flapTipChord);
                     hinge = &turnedHinge;
-                } else if (!frame.flapHinged) {
-                    frame.flapHinge = AerofoilDesign::HingeLineOf(stored, m_flapRootChord, m_flapTipChord);
-                    frame.flapHinged = true;
+                } else if (!shape.flapHinged) {
+                    shape.flapHinge = AerofoilDesign::HingeLineOf(stored, m_flapRootChord, m_flapTipChord);
+                    shape.flapHinged = true;
                 }
                 const auto turned = AerofoilDesign::TurnAbout(*hinge, stored, flapTurn);
                 p.RT = turned.hingeRoot + turned.offset;

@@ -66,7 +66,7 @@ public:
     enum class ModelDirection { CW = 0, CCW = 1 };
 
     // One spanwise cell: its design results (stored with the content) and its per-step flow values.
-    struct Cell {
+    struct alignas(64) Cell {
         // Laid out for the force analysis: what it reads and writes every step first, the design's working values
         // after them.
         // Corners in the surface object's local frame.
@@ -120,6 +120,10 @@ public:
         float length = 0.0f;
     };
 
+    // The members are in two parts: what the surface is set up from and what a remade cell frame reads first, then
+    // what every physics step reads or writes, kept together (with the private step state after it) so that a step
+    // touches few cache lines of each surface.
+
     // Links.
     engine::Ref<Controller> _aircraft;
     engine::Ref<SkyralisCore> _core;
@@ -131,28 +135,94 @@ public:
     // Actuators that a surface of the Actuator model type drives (flaps and slats; the others are carried).
     engine::Ref<SkyralisActuator> m_controlActuator, m_flapActuator, m_slatActuator, m_spoilerActuator;
 
-    // Kinds.
-    AerofoilType m_foilType = AerofoilType::Wing;
-    Position m_position = Position::Right;
+    // Kinds, set-up.
     TwistDirection twistDirection = TwistDirection::Untwisted;
     SweepDirection sweepDirection = SweepDirection::Unswept;
     SweepCorrection sweepCorrectionMethod = SweepCorrection::YoungLE;
     SurfaceFinish surfaceFinish = SurfaceFinish::PaintedAluminium;
+
+    // Geometry, set-up.
+    int subdivision = 1;
+    double m_rootChord = 0.0, m_tipChord = 0.0;  // metres
+    double m_twist = 0.0, m_sweep = 0.0;        // degrees
+    double m_taper = 0.0;                       // percent
+    double _twist = 0.0, _sweep = 0.0;          // signed by direction
+    double m_axisScale = 0.25;
+    double m_wettedArea = 0.0;
+    engine::Vector3 leadingRoot;
+
+    // Primary control, set-up.
+    double _maximumControlTorque = 5000.0;                                             // N m
+    double m_controlArea = 0.0;                                                        // m², design result
+    double _controlNullPoint = 0.0, _controlLockPoint = 0.0, _controlFullPoint = 0.0;  // m/s
+    // Models turned by the deflection from their rest rotations (read by the design view and a renderer).
+    ModelAxis _primaryDeflectionAxis = ModelAxis::X, _supportDeflectionAxis = ModelAxis::X;
+    ModelDirection _primaryDeflectionDirection = ModelDirection::CW, _supportDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primaryControlRotation, _supportControlRotation;
+    engine::Vector3 _primaryControlAxis, _supportControlAxis;
+
+    // Flaps, set-up.
+    double _maximumFlapTorque = 7000.0;
+    double m_flapArea = 0.0;  // m², design result
+    double _flapNullPoint = 0.0, _flapLockPoint = 0.0, _flapFullPoint = 0.0;
+    ModelAxis _primaryFlapDeflectionAxis = ModelAxis::X, _supportFlapDeflectionAxis = ModelAxis::X;
+    ModelDirection _primaryFlapDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportFlapDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primaryFlapRotation, _supportFlapRotation;
+    engine::Vector3 _primaryFlapAxis, _supportFlapAxis;
+    // Sounds of the flap travel ("_flap_clamp" plays once, "_flap_loop" loops) and of the slats; set up, not played.
+    engine::AudioClipRef _flapClamp, _flapLoop;
+    engine::Ref<engine::AudioSource> _flapClampSource, _flapLoopSource;
+
+    // Slats, set-up.
+    double m_slatRootChord = 10.0, m_slatTipChord = 10.0;
+    bool slatExtended = false;
+    ModelAxis _primarySlatDeflectionAxis = ModelAxis::X, _supportSlatDeflectionAxis = ModelAxis::X;
+    ModelDirection _primarySlatDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportSlatDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primarySlatRotation, _supportSlatRotation;
+    engine::Vector3 _primarySlatPosition, _supportSlatPosition;
+    engine::Vector3 _primarySlatAxis, _supportSlatAxis;
+    engine::AudioClipRef _slatClamp, _slatLoop;
+    engine::Ref<engine::AudioSource> _slatClampSource, _slatLoopSource;
+
+    // Spoilers: a surface without them reads only its state and deflection each step.
+    SpoilerType spoilerType = SpoilerType::Plain;
+    ModelType spoilerModelType = ModelType::Internal;
+    double m_spoilerHinge = 10.0, m_spoilerChord = 10.0;  // percent
+    std::vector<bool> m_spoilerSections;
+    double sp_positiveLimit = 60.0, spoilerRollCoupling = 60.0, _spoilerActuationSpeed = 50.0;
+    double _maximumSpoilerTorque = 7000.0, _commandSpoilerDeflection = 0.0;
+    double _baseSpoilerDeflection = 0.0, _spoilerActuatorDeflection = 0.0, _currentSpoilerEffectiveness = 1.0;
+    bool spoilerExtended = false;
+    engine::Ref<engine::Transform> _primarySpoilerModel, _supportSpoilerModel;
+    ModelAxis _primarySpoilerDeflectionAxis = ModelAxis::X, _supportSpoilerDeflectionAxis = ModelAxis::X;
+    ModelDirection _primarySpoilerDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportSpoilerDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primarySpoilerRotation, _supportSpoilerRotation;
+    engine::Vector3 _primarySpoilerAxis, _supportSpoilerAxis;
+
+    double m_stallAngle = 15.0;
+    bool m_updateData = true;
+    // Flap notch state for the sounds (2 lowering, 1 raising).
+    bool _flapDeflectionEngaged = false;
+    int _flapSoundMode = 0;
+
+    // Every physics step from here on.
+    // Kinds.
+    AerofoilType m_foilType = AerofoilType::Wing;
+    Position m_position = Position::Right;
     FoilType foilType = FoilType::Conventional;
     VortexLift vortexLift = VortexLift::Consider;
     GroundEffectState groundEffect = GroundEffectState::Neglect;
+    ControlState spoilerState = ControlState::Absent;
+    bool allOk = false;
 
     // Geometry.
-    int subdivision = 1;
-    float m_section = 1.0f;                                    // +1 right, -1 left
-    double m_span = 0.0, m_rootChord = 0.0, m_tipChord = 0.0;  // metres
-    double m_twist = 0.0, m_sweep = 0.0;                       // degrees
-    double m_taper = 0.0;                                      // percent
-    double _twist = 0.0, _sweep = 0.0;                         // signed by direction
-    double m_axisScale = 0.25;
-    double m_area = 0.0, m_wettedArea = 0.0, m_aspectRatio = 0.0;
+    float m_section = 1.0f;  // +1 right, -1 left
+    double m_span = 0.0;     // metres
+    double m_area = 0.0, m_aspectRatio = 0.0;
     double k = 3.33;  // surface roughness, 1e-5 ft
-    engine::Vector3 leadingRoot;
 
     // Primary control.
     ControlType controlState = ControlType::Stationary;
@@ -168,20 +238,12 @@ public:
     double c_positiveLimit = 30.0, c_negativeLimit = 20.0, droopDeflection = 0.0;  // degrees
     double stabilatorCouplingPercentage = 30.0;
     double _positiveTrimLimit = 5.0, _positiveTrimTabLimit = 3.0;
-    double _controlActuationSpeed = 60.0;                                              // deg/s
-    double _maximumControlTorque = 5000.0;                                             // N m
-    double m_controlArea = 0.0;                                                        // m², design result
-    double _controlNullPoint = 0.0, _controlLockPoint = 0.0, _controlFullPoint = 0.0;  // m/s
-    engine::AnimationCurve _controlEfficiencyCurve;                                    // percent by knots
+    double _controlActuationSpeed = 60.0;            // deg/s
+    engine::AnimationCurve _controlEfficiencyCurve;  // percent by knots
     double _baseInput = 0.0, _trimInput = 0.0, m_baseDeflection = 0.0, _trimDeflection = 0.0;
     double _trimTabDeflection = 0.0, _controlActuatorDeflection = 0.0, _currentControlEffectiveness = 1.0;
     double m_controlDeflection = 0.0;  // degrees
-    // Models turned by the deflection from their rest rotations (read by the design view and a renderer).
     engine::Ref<engine::Transform> _primaryControlModel, _supportControlModel;
-    ModelAxis _primaryDeflectionAxis = ModelAxis::X, _supportDeflectionAxis = ModelAxis::X;
-    ModelDirection _primaryDeflectionDirection = ModelDirection::CW, _supportDeflectionDirection = ModelDirection::CW;
-    engine::Quaternion _primaryControlRotation, _supportControlRotation;
-    engine::Vector3 _primaryControlAxis, _supportControlAxis;
 
     // Flaps.
     ControlState flapState = ControlState::Absent;
@@ -189,69 +251,32 @@ public:
     AnalysisMethod flapAnalysis = AnalysisMethod::GeometricOnly;
     NumericCorrection flapCorrectionMethod = NumericCorrection::DATCOM;
     ModelType flapModelType = ModelType::Internal;
+    int m_currentFlapStep = 0;
     double m_flapRootChord = 10.0, m_flapTipChord = 10.0;
     std::vector<bool> m_flapSections;
     std::vector<double> m_flapSteps{0.0, 30.0};  // flap angle of each notch, degrees
-    int m_currentFlapStep = 0;
     double f_positiveLimit = 30.0, f_negativeLimit = 20.0;
     double _flapActuationSpeed = 30.0;
-    double _maximumFlapTorque = 7000.0;
-    double m_flapArea = 0.0;  // m², design result
-    double _flapNullPoint = 0.0, _flapLockPoint = 0.0, _flapFullPoint = 0.0;
     engine::AnimationCurve _flapEfficiencyCurve;
     double _flcsFlapCommand = 0.0;
     double _baseFlapDeflection = 0.0, _baseFlaperonDeflection = 0.0, _baseFlapevonDeflection = 0.0;
     double _flapActuatorDeflection = 0.0, _currentFlapEffectiveness = 1.0, m_flapDeflection = 0.0;
     double SWf = 0.0;  // wetted area of the flap cells
-    engine::Ref<engine::Transform> _primaryFlapModel, _supportFlapModel;
-    ModelAxis _primaryFlapDeflectionAxis = ModelAxis::X, _supportFlapDeflectionAxis = ModelAxis::X;
-    ModelDirection _primaryFlapDeflectionDirection = ModelDirection::CW;
-    ModelDirection _supportFlapDeflectionDirection = ModelDirection::CW;
-    engine::Quaternion _primaryFlapRotation, _supportFlapRotation;
-    engine::Vector3 _primaryFlapAxis, _supportFlapAxis;
-    // Sounds of the flap travel ("_flap_clamp" plays once, "_flap_loop" loops) and of the slats; set up, not played.
-    engine::AudioClipRef _flapClamp, _flapLoop;
-    engine::Ref<engine::AudioSource> _flapClampSource, _flapLoopSource;
     double SWc = 0.0;  // wetted area of the control cells
+    engine::Ref<engine::Transform> _primaryFlapModel, _supportFlapModel;
 
     // Slats.
     ControlState slatState = ControlState::Absent;
     SlatMovement slatMovement = SlatMovement::Deflection;
     ModelType slatModelType = ModelType::Internal;
-    double m_slatRootChord = 10.0, m_slatTipChord = 10.0;
     std::vector<bool> m_slatSections;
     double _slatActuationSpeed = 30.0, _slatMovementLimit = 25.0, _commandSlatMovement = 0.0;
     double m_slatDeflection = 0.0;
-    bool slatExtended = false;
     // Deflecting slats turn about the axis; extending ones slide along it, 1 local unit per 100 of deflection.
     engine::Ref<engine::Transform> _primarySlatModel, _supportSlatModel;
-    ModelAxis _primarySlatDeflectionAxis = ModelAxis::X, _supportSlatDeflectionAxis = ModelAxis::X;
-    ModelDirection _primarySlatDeflectionDirection = ModelDirection::CW;
-    ModelDirection _supportSlatDeflectionDirection = ModelDirection::CW;
-    engine::Quaternion _primarySlatRotation, _supportSlatRotation;
-    engine::Vector3 _primarySlatPosition, _supportSlatPosition;
-    engine::Vector3 _primarySlatAxis, _supportSlatAxis;
-    engine::AudioClipRef _slatClamp, _slatLoop;
-    engine::Ref<engine::AudioSource> _slatClampSource, _slatLoopSource;
     engine::AnimationCurve liftDeltaCurve, nMaxCurve, nDeltaCurve;
 
-    // Spoilers.
-    ControlState spoilerState = ControlState::Absent;
-    SpoilerType spoilerType = SpoilerType::Plain;
-    ModelType spoilerModelType = ModelType::Internal;
-    double m_spoilerHinge = 10.0, m_spoilerChord = 10.0;  // percent
-    std::vector<bool> m_spoilerSections;
-    double sp_positiveLimit = 60.0, spoilerRollCoupling = 60.0, _spoilerActuationSpeed = 50.0;
-    double _maximumSpoilerTorque = 7000.0, _commandSpoilerDeflection = 0.0;
-    double _baseSpoilerDeflection = 0.0, _spoilerActuatorDeflection = 0.0, _currentSpoilerEffectiveness = 1.0;
     double m_spoilerDeflection = 0.0;
-    bool spoilerExtended = false;
-    engine::Ref<engine::Transform> _primarySpoilerModel, _supportSpoilerModel;
-    ModelAxis _primarySpoilerDeflectionAxis = ModelAxis::X, _supportSpoilerDeflectionAxis = ModelAxis::X;
-    ModelDirection _primarySpoilerDeflectionDirection = ModelDirection::CW;
-    ModelDirection _supportSpoilerDeflectionDirection = ModelDirection::CW;
-    engine::Quaternion _primarySpoilerRotation, _supportSpoilerRotation;
-    engine::Vector3 _primarySpoilerAxis, _supportSpoilerAxis;
 
     // Numeric-control curves, built at set-up.
     engine::AnimationCurve clBaseCurve, k1Curve, k2Curve, k3Curve, effectivenessPlot;
@@ -266,13 +291,7 @@ public:
     // Outputs of the last force analysis.
     double Lift = 0.0, Drag = 0.0, Moment = 0.0;
     Vector m_force;
-    double m_maximumAOA = 0.0, m_stallAngle = 15.0;
-    bool allOk = false;
-    bool m_updateData = true;
-
-    // Flap notch state for the sounds (2 lowering, 1 raising).
-    bool _flapDeflectionEngaged = false;
-    int _flapSoundMode = 0;
+    double m_maximumAOA = 0.0;
 
     // Set-up: prerequisites, flap limits, numeric curves, structure and the design analysis of the cells.
     void Initialize();
@@ -327,7 +346,8 @@ private:
     // The cells' frames are worked out in the body's frame (its transform's rotation and position) and kept while
     // everything they come from is as it was: the transforms between the surface and the body, the corners, the
     // taper and the deflections that turn the cell. Each step then only turns the body's motion into that frame.
-    // What every step reads comes first; what only a remade frame reads follows.
+    // What every step reads is in one array (a frame per cell, one after another); what only a remade frame
+    // reads is in another, beside it.
     struct CellFrame {
         engine::Vector3 corners[4];  // the corners (surface frame) it was made from, as the cell lists them
         double λ = 0.0, controlδ = 0.0, flapδ = 0.0;
@@ -338,7 +358,9 @@ private:
         bool noChord = false;                            // the chordwise axis is (near) zero
         engine::Vector3 P, c, n;                         // centre, chordwise axis and normal in the body's frame
         engine::Vector3 pitchAxis;                       // of the section moment under positive lift
-        engine::Vector3 bodyCorners[4];                  // the corners in the body's frame, before any deflection
+    };
+    struct CellShape {
+        engine::Vector3 bodyCorners[4];  // the corners in the body's frame, before any deflection
         // The hinge lines through those corners: the control's, and the flap's when no control turned the
         // corners before it. Kept while the corners are (a deflection only turns about them).
         HingeLine controlHinge, flapHinge;
@@ -355,14 +377,16 @@ private:
     void UpdateBodyFrame(const engine::Transform* bodyTransform);
     std::vector<FrameLink> _frameLinks;
     std::vector<CellFrame> _frames;
-    engine::Matrix4x4 _toBody;
-    engine::Quaternion _inBody;    // the surface's rotation in the body's frame
-    engine::Quaternion _fromBody;  // its inverse
+    std::vector<CellShape> _shapes;
+    engine::Quaternion _fromBody;  // the surface's rotation in the body's frame, inverted
     engine::Vector3 _rightInBody;
     engine::Vector3 _bodyScale;
     float _frameSection = 0.0f;
     double _frameControlChords[4] = {};
     std::uint64_t _geometry = 0;
+    // Read when a cell's frame is remade, and when the body frame is.
+    engine::Matrix4x4 _toBody;
+    engine::Quaternion _inBody;  // the surface's rotation in the body's frame
 };
 
 }  // namespace sortie

@@ -350,6 +350,21 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
              f.AnalyseStructure();
              AerofoilDesign::AnalyseAtLoad(f);
          }},
+        // More cells and fewer: the kept frames and the corners and hinge lines they were turned from follow.
+        {"cells added",
+         [](Foil& f) {
+             f.subdivision = 5;
+             f.m_controlSections = {false, true, true, true, false};
+             f.m_flapSections = {true, true, false, false, true};
+             AerofoilDesign::AnalyseAtLoad(f);
+         }},
+        {"a cell taken away",
+         [](Foil& f) {
+             f.subdivision = 2;
+             f.m_controlSections = {true, true};
+             f.m_flapSections = {true, false};
+             AerofoilDesign::AnalyseAtLoad(f);
+         }},
         // Section marks changed with the deflections held (a flap, even at rest, turns from the stored corners).
         {"control section taken off a control cell",
          [](Foil& f) {

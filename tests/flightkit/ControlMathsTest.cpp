@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -194,6 +196,41 @@ TEST(KitLeadingEdgeFlap, StaysWithinZeroAndItsMaximum) {
     EXPECT_GT(highest, 20.0);              // it does reach well out at high angles of attack
     lef.Evaluate(1000.0, 0.0, 5.0, 0.02);  // Ps 0: the command is not finite and counts as 0
     EXPECT_DOUBLE_EQ(lef.deflection, 0.0);
+}
+
+// A memo runs its function again exactly when an input's bits change, and on its first read whatever the inputs
+// are (its kept key starts as the bits of zero). Read in turn, each row says whether the function runs again.
+TEST(KitMemo, RecomputesExactlyWhenAnInputsBitsChange) {
+    const double otherNaN = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kNaN) | 1u);
+    struct Case {
+        const char* name;
+        double a, b;
+        bool runs;
+    } cases[] = {
+        {"first read, of zeros", 0.0, 0.0, true},
+        {"the same again", 0.0, 0.0, false},
+        {"first input's sign", -0.0, 0.0, true},
+        {"still negative zero", -0.0, 0.0, false},
+        {"second input changed", -0.0, 1.0, true},
+        {"a NaN", kNaN, 1.0, true},
+        {"the same NaN", kNaN, 1.0, false},
+        {"a NaN of another payload", otherNaN, 1.0, true},
+        {"back to numbers", 2.0, 1.0, true},
+        {"second input back to zero", 2.0, 0.0, true},
+    };
+    // Inside a record after a flag, as the cells hold them.
+    struct Holder {
+        bool flag = false;
+        Memo<2> memo;
+    } holder;
+    int runs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = runs;
+        const double got = holder.memo.Get({c.a, c.b}, [&] { return static_cast<double>(++runs); });
+        EXPECT_EQ(runs - before, c.runs ? 1 : 0);
+        EXPECT_EQ(got, static_cast<double>(runs)) << "the kept value is the last run's";
+    }
 }
 
 TEST(KitMathBase, ChordAreaAndEfficiency) {
