@@ -596,6 +596,7 @@ struct PhysicsWorld::Impl {
     // is nothing to work out).
     void StoreMassProperties(BodyRec& b) {
         Rigidbody* rb = b.rb;
+        b.foldShare.valid = false;  // the mass goes with the rest
         if (rb->customCenterOfMass() && rb->customInertia()) return;
         std::vector<MassPart>& parts = massParts;
         parts.clear();
@@ -655,9 +656,34 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A welded body's share of its carrier's fold, worked out from the values its component holds now. It is kept
+    // while none of them can have changed: its mass is compared, its centre of mass and inertia change only where
+    // its mass properties are stored (which drops the share) or through a setter (which marks it massDirty), and
+    // its frame in the carrier only where the weld measures it (which drops the share too).
+    static const BodyRec::FoldShare& ShareOf(BodyRec& a) {
+        BodyRec::FoldShare& s = a.foldShare;
+        const Rigidbody* rb = a.rb;
+        if (s.valid && !a.massDirty && s.mass == rb->mass) return s;
+        const btTransform& frame = a.weldInCarrier;
+        s.valid = true;
+        s.mass = rb->mass;
+        s.m = std::max(rb->mass, 1e-7f);
+        s.at = frame * ToBt(rb->centerOfMass());
+        const btMatrix3x3& turn = frame.getBasis();
+        const Vector3 d = rb->inertiaTensor();
+        s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
+        return s;
+    }
+    static bool SameBits(const btTransform& a, const btTransform& b) {
+        return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
+               a.getBasis()[2] == b.getBasis()[2] && a.getOrigin() == b.getOrigin();
+    }
+
     // The centre of mass the simulation turns the body about, in body space: its own, or for a carrier that of
     // the carrier and its welded bodies together, whose mass and inertia (the parallel axis theorem, each welded
-    // body turned into the carrier's axes) are kept beside it.
+    // body turned into the carrier's axes) are kept beside it. The welded bodies' shares are kept between folds;
+    // the sums about the common centre are not, since the carrier's own mass moves that centre and a sum kept
+    // about another point would come back with other roundings.
     static Vector3 FoldWelds(BodyRec& b) {
         Rigidbody* rb = b.rb;
         if (b.welds.empty()) return rb->centerOfMass();
@@ -665,10 +691,10 @@ struct PhysicsWorld::Impl {
         const btVector3 ownCom = ToBt(rb->centerOfMass());
         float total = ownMass;
         btVector3 moment = ownCom * ownMass;
-        for (const BodyRec* a : b.welds) {
-            const float m = std::max(a->rb->mass, 1e-7f);
-            total += m;
-            moment += (a->weldInCarrier * ToBt(a->rb->centerOfMass())) * m;
+        for (BodyRec* a : b.welds) {
+            const BodyRec::FoldShare& s = ShareOf(*a);
+            total += s.m;
+            moment += s.at * s.m;
         }
         const btVector3 com = moment / total;
         auto add = [&com](btMatrix3x3& sum, const btMatrix3x3& own, float m, const btVector3& at) {
@@ -682,9 +708,8 @@ struct PhysicsWorld::Impl {
         btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
         add(inertia, diagonal(rb->inertiaTensor()), ownMass, ownCom);
         for (const BodyRec* a : b.welds) {
-            const btMatrix3x3& turn = a->weldInCarrier.getBasis();
-            add(inertia, turn * diagonal(a->rb->inertiaTensor()) * turn.transpose(), std::max(a->rb->mass, 1e-7f),
-                a->weldInCarrier * ToBt(a->rb->centerOfMass()));
+            const BodyRec::FoldShare& s = a->foldShare;
+            add(inertia, s.turned, s.m, s.at);
         }
         b.weldMass = total;
         b.weldInertia = btVector3(inertia[0][0], inertia[1][1], inertia[2][2]);
@@ -991,6 +1016,7 @@ struct PhysicsWorld::Impl {
         j.a = a;
         j.b = b;
         a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
+        a->foldShare.valid = false;
         a->weldedTo = b;
         a->heldVelocity = a->rb->velocity();
         a->heldAngularVelocity = a->rb->angularVelocity();

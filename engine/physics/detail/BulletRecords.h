@@ -142,6 +142,15 @@ struct BodyRec {
     // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
     Vector3 heldVelocity;
     Vector3 heldAngularVelocity;
+    // Welded: its share of the carrier's fold (its mass, its centre of mass and inertia in the carrier's body
+    // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes.
+    struct FoldShare {
+        bool valid = false;
+        float mass = 0.0f;  // the component's, when worked out
+        float m = 0.0f;
+        btVector3 at{0, 0, 0};
+        btMatrix3x3 turned = btMatrix3x3::getIdentity();
+    } foldShare;
 };
 
 struct JointRec {
