@@ -1016,6 +1016,8 @@ struct PhysicsWorld::Impl {
         j.a = a;
         j.b = b;
         a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
+        a->weldBetween = a->rb->transform()->poseVersion() - b->rb->transform()->poseVersion();
+        a->weldMeasured = Transform::latestStamp();
         a->foldShare.valid = false;
         a->weldedTo = b;
         a->heldVelocity = a->rb->velocity();
@@ -1160,31 +1162,57 @@ struct PhysicsWorld::Impl {
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
-    // carrier's tree (a store under its hard point) is already there.
-    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, const btVector3& v, const btVector3& w) {
+    // carrier's tree (a store under its hard point) is already there: its frame in the carrier, measured from the
+    // chain between them, places it from the carrier's frame without a walk up its world pose. The frame is measured
+    // again once a transform between them was edited (their pose versions no longer differ by what they did) or a
+    // scale or parent changed anywhere; one that moved on its carrier moves the carrier's centre of mass too.
+    // carrierVersion is the carrier's pose version as the step left it.
+    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, std::uint64_t carrierVersion, const btVector3& v,
+                       const btVector3& w) {
         Transform* t = a.rb->transform();
-        if (!t->IsChildOf(a.weldedTo->rb->transform())) {
+        const Transform* carrier = a.weldedTo->rb->transform();
+        btTransform com;
+        if (!t->IsChildOf(carrier)) {
             const btTransform frame = carrierFrame * a.weldInCarrier;
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).normalized());
+            Vector3 p;
+            Quaternion q;
+            a.poseVersion = t->ReadWorldPose(p, q);
+            com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
+            a.lastPosition = p;
+            a.lastRotation = q;
+        } else {
+            const std::uint64_t version = t->poseVersion();
+            const std::uint64_t between = version - carrierVersion;
+            const std::uint64_t measured = a.weldMeasured;
+            if (between != a.weldBetween || Transform::lastScaleChange() > measured ||
+                Transform::lastParentChange() > measured) {
+                const btTransform now = FrameInCarrier(t, carrier);
+                a.weldBetween = between;
+                a.weldMeasured = Transform::latestStamp();
+                if (!SameBits(now, a.weldInCarrier)) {
+                    a.weldInCarrier = now;
+                    a.foldShare.valid = false;
+                    a.weldedTo->massDirty = true;
+                }
+            }
+            const btTransform frame = carrierFrame * a.weldInCarrier;
+            com = btTransform(frame.getBasis(), frame(ToBt(a.com)));
+            a.poseVersion = version;
+            a.lastPosition = FromBt(frame.getOrigin());
+            a.lastRotation = FromBt(frame.getRotation()).normalized();
         }
-        Vector3 p;
-        Quaternion q;
-        const std::uint64_t version = t->ReadWorldPose(p, q);
-        const btTransform com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
         a.body->setWorldTransform(com);
         a.body->setInterpolationWorldTransform(com);
         const btVector3 motion = v * btScalar(lastDt);
         LooseBounds(a.body.get(), motion);
-        a.lastPosition = p;
-        a.lastRotation = q;
-        a.poseVersion = version;
         a.posed = true;
         // Its arm from the common centre out of the carrier's body frame, as the integration has it.
         const btVector3 arm = carrierFrame.getBasis() * (a.weldInCarrier * ToBt(a.com) - ToBt(a.weldedTo->com));
         a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
         for (ColliderRec* r : a.triggers) {
             if (!r->object) continue;
-            PoseOnBody(*r, a.body->getWorldTransform());
+            PoseOnBody(*r, com);
             LooseBounds(r->object.get(), motion);
         }
     }
@@ -2365,7 +2393,7 @@ void PhysicsWorld::FixedStep(float dt) {
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             for (BodyRec* a : b.welds)
-                im.FollowCarrier(*a, bodyFrame, v, w);
+                im.FollowCarrier(*a, bodyFrame, b.poseVersion, v, w);
         }
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
@@ -2379,6 +2407,14 @@ void PhysicsWorld::FixedStep(float dt) {
         if (up->inWorld && up->weldedTo == nullptr && !Impl::Asleep(*up)) im.KeepBounds(up->body.get());
     for (auto& up : im.bodies)
         im.UpdateRest(*up, dt);
+    // A carrier coming to rest or asleep: its welded bodies note their poses as their transforms have them, so that
+    // a write that leaves one where it was is seen as none and does not keep the carrier awake.
+    for (auto& up : im.bodies) {
+        const BodyRec& b = *up;
+        if (b.welds.empty() || !(b.restTime > 0.0f || Impl::Asleep(b))) continue;
+        for (BodyRec* a : b.welds)
+            a->poseVersion = a->rb->transform()->ReadWorldPose(a->lastPosition, a->lastRotation);
+    }
 
     // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step. Contacts are
     // gathered flat and grouped by pair (in the order they were found, up to kMaxContacts a pair).

@@ -132,6 +132,10 @@ struct BodyRec {
     // simulated. Its mass is folded into the carrier's and its pose and velocity follow the carrier's each step.
     BodyRec* weldedTo = nullptr;
     btTransform weldInCarrier = btTransform::getIdentity();  // its body frame in the carrier's body frame
+    // In its carrier's tree: the edits between its transform and the carrier's (the difference of their pose
+    // versions) and the transform stamp when weldInCarrier was measured from the chain between them.
+    std::uint64_t weldBetween = 0;
+    std::uint64_t weldMeasured = 0;
     int jointCount = 0;                                      // joints that name it, counted at each sync
     // A carrier: the bodies welded to it, and the mass, centre of mass (com above) and inertia of them all.
     std::vector<BodyRec*> welds;
