@@ -1198,9 +1198,9 @@ struct PhysicsWorld::Impl {
             }
             const btTransform frame = carrierFrame * a.weldInCarrier;
             com = btTransform(frame.getBasis(), frame(ToBt(a.com)));
+            // Its transform's own pose, which an edit before the next step is compared with, is noted once the
+            // carrier comes to rest (after the step): at speed the carrier is awake whatever an edit wakes.
             a.poseVersion = version;
-            a.lastPosition = FromBt(frame.getOrigin());
-            a.lastRotation = FromBt(frame.getRotation()).normalized();
         }
         a.body->setWorldTransform(com);
         a.body->setInterpolationWorldTransform(com);
