@@ -1087,12 +1087,15 @@ struct PhysicsWorld::Impl {
         if (proxy == nullptr) return;
         btVector3 mn, mx;
         o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-        Loosen(proxy, mn, mx, stepMotion);
+        Loosen(proxy, mn, mx, stepMotion, true);
     }
     // The proxy's tree leaf holds [mn, mx] as it is, or the box is set anew to hold it for kLooseSteps of the
     // motion. The leaf is what the broadphase's walks and pairs read; Bullet keeps it while a box set inside it
     // (a fitted one, from a pose written between steps) stays there.
-    void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion) {
+    // A box that meets nothing (a welded body's or its triggers') is moved in the tree without the search for the
+    // pairs it would make, since the pair filter turns every one of them down.
+    void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion,
+                bool meetsNothing = false) {
         const btDbvtVolume& leaf = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
         const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
         if (leaf.Contain(box)) {
@@ -1113,7 +1116,10 @@ struct PhysicsWorld::Impl {
         btVector3 newLo = mn, newHi = mx;
         newLo.setMin(mn + ahead);
         newHi.setMax(mx + ahead);
+        const bool deferred = broadphase.m_deferedcollide;
+        if (meetsNothing) broadphase.m_deferedcollide = true;
         broadphase.setAabb(proxy, newLo - room, newHi + room, &dispatcher);
+        broadphase.m_deferedcollide = deferred;
     }
 
     // An object that takes contacts gets the box Bullet would give it (its shape where it is and, for a dynamic body
