@@ -439,5 +439,26 @@ TEST_F(CarriedInTree, WritesThatLeaveAStoreWhereItWasLetItsCarrierSleep) {
     EXPECT_FALSE(j.carrier->IsSleeping());
 }
 
+// Released low over the ground after a flight long enough for its box and its fuse's to have been moved in the
+// broadphase many times while they met nothing: the store lands on the ground and its fuse touches it.
+TEST_F(CarriedInTree, AStoreReleasedLowMeetsTheGroundAndItsFuseTouchesIt) {
+    Ground();
+    Jet j = MakeJet("Low", {0, 6, -60});
+    auto* toucher = j.store->gameObject()->AddComponent<Toucher>();
+    Steps(1);
+    j.carrier->SetVelocity({0, 0, 30});
+    Steps(60);  // 36 m: the welded boxes were moved on several times
+    world.DestroyImmediate(j.joint);
+    j.store->transform()->SetParent(nullptr, true);
+    j.store->useGravity = true;
+    j.store->detectCollisions = true;
+    Steps(60);
+    const auto met = [&](const std::string& name) {
+        return std::count(toucher->seen.begin(), toucher->seen.end(), name);
+    };
+    EXPECT_GE(met("Ground"), 2) << "the store's box and its fuse";
+    EXPECT_LT(j.store->transform()->position().y, 1.5f);
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
