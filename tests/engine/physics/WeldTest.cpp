@@ -213,23 +213,23 @@ TEST_F(CarriedInTree, SixtyFourJetsPartsNeverMeet) {
 // welded body's share past a change of it (or did not fold again) would turn and push the jet otherwise.
 class WeldFoldTest : public PhysicsTest {
 protected:
-    struct StoreSpec {
+    struct StoreSettings {
         Vector3 local;
         Vector3 turn;  // degrees
         float mass;
         Vector3 inertia;
     };
-    struct JetSpec {
+    struct JetSettings {
         float mass = 1000.0f;
         Vector3 com;
-        std::vector<StoreSpec> stores;
+        std::vector<StoreSettings> stores;
     };
     struct Jet {
         Rigidbody* carrier = nullptr;
         std::vector<Rigidbody*> stores;
     };
 
-    Rigidbody* AddStore(Rigidbody* carrier, const StoreSpec& s) {
+    Rigidbody* AddStore(Rigidbody* carrier, const StoreSettings& s) {
         GameObject* pylon = Make("Pylon", carrier->gameObject());
         pylon->transform()->SetLocalPosition(s.local);
         GameObject* go = Make("Store", pylon);
@@ -243,15 +243,15 @@ protected:
         go->AddComponent<FixedJoint>()->connectedBody = carrier;
         return rb;
     }
-    Jet Build(const JetSpec& spec) {
+    Jet Build(const JetSettings& settings) {
         Jet j;
-        j.carrier = Body("Carrier", kAt, spec.mass);
+        j.carrier = Body("Carrier", kAt, settings.mass);
         j.carrier->useGravity = false;
         j.carrier->drag = 0.0f;
         j.carrier->angularDrag = 0.0f;
         j.carrier->SetInertiaTensor({800, 900, 300});
-        j.carrier->SetCenterOfMass(spec.com);
-        for (const StoreSpec& s : spec.stores)
+        j.carrier->SetCenterOfMass(settings.com);
+        for (const StoreSettings& s : settings.stores)
             j.stores.push_back(AddStore(j.carrier, s));
         return j;
     }
@@ -271,69 +271,69 @@ protected:
 };
 
 TEST_F(WeldFoldTest, AJetEditedInFlightMovesAsOneBuiltWithWhatTheEditsLeft) {
-    const JetSpec start = {1000.0f,
-                           {0, 0.1f, 0.3f},
-                           {{{1.5f, -1, 0.5f}, {0, 0, 0}, 200, {20, 20, 3}},
-                            {{-1.5f, -1, 0.5f}, {10, 0, 5}, 200, {20, 20, 3}},
-                            {{0, -0.8f, -2}, {0, 30, 0}, 1, {0.1f, 0.2f, 0.3f}}}};
+    const JetSettings start = {1000.0f,
+                               {0, 0.1f, 0.3f},
+                               {{{1.5f, -1, 0.5f}, {0, 0, 0}, 200, {20, 20, 3}},
+                                {{-1.5f, -1, 0.5f}, {10, 0, 5}, 200, {20, 20, 3}},
+                                {{0, -0.8f, -2}, {0, 30, 0}, 1, {0.1f, 0.2f, 0.3f}}}};
     struct Case {
         const char* name;
-        std::function<void(Jet&, JetSpec&)> edit;
+        std::function<void(Jet&, JetSettings&)> edit;
     };
     const std::vector<Case> cases = {
         {"the carrier's mass changes at every step",
-         [this](Jet& j, JetSpec& spec) {
+         [this](Jet& j, JetSettings& settings) {
              for (int i = 0; i < 5; ++i) {
-                 spec.mass -= 0.75f;
-                 j.carrier->mass = spec.mass;
+                 settings.mass -= 0.75f;
+                 j.carrier->mass = settings.mass;
                  Steps(1);
              }
          }},
         {"a store's mass changed",
-         [](Jet& j, JetSpec& spec) {
-             spec.stores[1].mass = 340.0f;
+         [](Jet& j, JetSettings& settings) {
+             settings.stores[1].mass = 340.0f;
              j.stores[1]->mass = 340.0f;
          }},
         {"a store's inertia changed",
-         [](Jet& j, JetSpec& spec) {
-             spec.stores[0].inertia = {30, 10, 5};
-             j.stores[0]->SetInertiaTensor(spec.stores[0].inertia);
+         [](Jet& j, JetSettings& settings) {
+             settings.stores[0].inertia = {30, 10, 5};
+             j.stores[0]->SetInertiaTensor(settings.stores[0].inertia);
          }},
         {"a store released",
-         [this](Jet& j, JetSpec& spec) {
+         [this](Jet& j, JetSettings& settings) {
              world.DestroyImmediate(j.stores[1]->GetComponent<FixedJoint>());
              j.stores[1]->transform()->SetParent(nullptr, true);
              j.stores.erase(j.stores.begin() + 1);
-             spec.stores.erase(spec.stores.begin() + 1);
+             settings.stores.erase(settings.stores.begin() + 1);
          }},
         {"a store added",
-         [this](Jet& j, JetSpec& spec) {
-             const StoreSpec added = {{0.5f, -1.2f, 1}, {0, -20, 0}, 450, {40, 40, 6}};
-             spec.stores.push_back(added);
+         [this](Jet& j, JetSettings& settings) {
+             const StoreSettings added = {{0.5f, -1.2f, 1}, {0, -20, 0}, 450, {40, 40, 6}};
+             settings.stores.push_back(added);
              j.stores.push_back(AddStore(j.carrier, added));
          }},
         {"the carrier's centre of mass moved",
-         [](Jet& j, JetSpec& spec) {
-             spec.com = {0.2f, -0.1f, 0.6f};
-             j.carrier->SetCenterOfMass(spec.com);
+         [](Jet& j, JetSettings& settings) {
+             settings.com = {0.2f, -0.1f, 0.6f};
+             j.carrier->SetCenterOfMass(settings.com);
          }},
         {"the carrier's mass and a store's mass changed in one step",
-         [](Jet& j, JetSpec& spec) {
-             spec.mass = 990.0f;
-             j.carrier->mass = spec.mass;
-             spec.stores[2].mass = 2.5f;
-             j.stores[2]->mass = spec.stores[2].mass;
+         [](Jet& j, JetSettings& settings) {
+             settings.mass = 990.0f;
+             j.carrier->mass = settings.mass;
+             settings.stores[2].mass = 2.5f;
+             j.stores[2]->mass = settings.stores[2].mass;
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        JetSpec spec = start;
-        Jet edited = Build(spec);
+        JetSettings settings = start;
+        Jet edited = Build(settings);
         Restart(edited);
         Steps(3);
-        c.edit(edited, spec);
+        c.edit(edited, settings);
         Steps(2);
-        Jet fresh = Build(spec);
+        Jet fresh = Build(settings);
         Steps(1);
         for (const Jet* j : {&edited, &fresh})
             Restart(*j);
@@ -371,12 +371,16 @@ TEST_F(CarriedInTree, AfterEveryStepTheStoreIsFoundAndMovesWhereItsTransformIs) 
     const std::vector<Case> cases = {
         {"straight and fast", {0, 0, 600}, {0, 0, 0}, nullptr},
         {"rolling and turning", {0, 50, 300}, {1.5f, 0.4f, -0.7f}, nullptr},
-        {"its hard point moved on the way", {0, 0, 300}, {0, 0.3f, 0.8f},
+        {"its hard point moved on the way",
+         {0, 0, 300},
+         {0, 0.3f, 0.8f},
          [](const Jet& j, int i) {
              if (i == 10) j.hardPoint->SetLocalPosition({-0.5f, -1.2f, 0.3f});
              if (i == 20) j.hardPoint->SetLocalRotation(Quaternion::Euler(0, 45, 10));
          }},
-        {"held outside its carrier's tree", {0, 0, 300}, {0.5f, 0.2f, 0},
+        {"held outside its carrier's tree",
+         {0, 0, 300},
+         {0.5f, 0.2f, 0},
          [](const Jet& j, int i) {
              if (i == 0) j.store->transform()->SetParent(nullptr, true);
          }},
@@ -402,8 +406,8 @@ TEST_F(CarriedInTree, AfterEveryStepTheStoreIsFoundAndMovesWhereItsTransformIs) 
             // On the box's surface, in the store's own frame.
             const Vector3 local = st->InverseTransformPoint(hit.point);
             const Vector3 half = box->size * 0.5f;
-            const float inside = std::max({std::fabs(local.x) - half.x, std::fabs(local.y) - half.y,
-                                           std::fabs(local.z) - half.z});
+            const float inside =
+                std::max({std::fabs(local.x) - half.x, std::fabs(local.y) - half.y, std::fabs(local.z) - half.z});
             EXPECT_NEAR(inside, 0.0f, 1e-3f) << Show(local);
             const Vector3 fuseAt = j.fuse->transform()->position();
             EXPECT_TRUE(FuseFound(j, fuseAt));
