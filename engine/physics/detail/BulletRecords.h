@@ -136,7 +136,7 @@ struct BodyRec {
     // versions) and the transform stamp when weldInCarrier was measured from the chain between them.
     std::uint64_t weldBetween = 0;
     std::uint64_t weldMeasured = 0;
-    int jointCount = 0;                                      // joints that name it, counted at each sync
+    int jointCount = 0;  // joints that name it, counted at each sync
     // A carrier: the bodies welded to it, and the mass, centre of mass (com above) and inertia of them all.
     std::vector<BodyRec*> welds;
     float weldMass = 0.0f;
