@@ -596,6 +596,7 @@ struct PhysicsWorld::Impl {
     // is nothing to work out).
     void StoreMassProperties(BodyRec& b) {
         Rigidbody* rb = b.rb;
+        b.foldShare.valid = false;  // the mass goes with the rest
         if (rb->customCenterOfMass() && rb->customInertia()) return;
         std::vector<MassPart>& parts = massParts;
         parts.clear();
@@ -655,9 +656,34 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A welded body's share of its carrier's fold, worked out from the values its component holds now. It is kept
+    // while none of them can have changed: its mass is compared, its centre of mass and inertia change only where
+    // its mass properties are stored (which drops the share) or through a setter (which marks it massDirty), and
+    // its frame in the carrier only where the weld measures it (which drops the share too).
+    static const BodyRec::FoldShare& ShareOf(BodyRec& a) {
+        BodyRec::FoldShare& s = a.foldShare;
+        const Rigidbody* rb = a.rb;
+        if (s.valid && !a.massDirty && s.mass == rb->mass) return s;
+        const btTransform& frame = a.weldInCarrier;
+        s.valid = true;
+        s.mass = rb->mass;
+        s.m = std::max(rb->mass, 1e-7f);
+        s.at = frame * ToBt(rb->centerOfMass());
+        const btMatrix3x3& turn = frame.getBasis();
+        const Vector3 d = rb->inertiaTensor();
+        s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
+        return s;
+    }
+    static bool SameBits(const btTransform& a, const btTransform& b) {
+        return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
+               a.getBasis()[2] == b.getBasis()[2] && a.getOrigin() == b.getOrigin();
+    }
+
     // The centre of mass the simulation turns the body about, in body space: its own, or for a carrier that of
     // the carrier and its welded bodies together, whose mass and inertia (the parallel axis theorem, each welded
-    // body turned into the carrier's axes) are kept beside it.
+    // body turned into the carrier's axes) are kept beside it. The welded bodies' shares are kept between folds;
+    // the sums about the common centre are not, since the carrier's own mass moves that centre and a sum kept
+    // about another point would come back with other roundings.
     static Vector3 FoldWelds(BodyRec& b) {
         Rigidbody* rb = b.rb;
         if (b.welds.empty()) return rb->centerOfMass();
@@ -665,10 +691,10 @@ struct PhysicsWorld::Impl {
         const btVector3 ownCom = ToBt(rb->centerOfMass());
         float total = ownMass;
         btVector3 moment = ownCom * ownMass;
-        for (const BodyRec* a : b.welds) {
-            const float m = std::max(a->rb->mass, 1e-7f);
-            total += m;
-            moment += (a->weldInCarrier * ToBt(a->rb->centerOfMass())) * m;
+        for (BodyRec* a : b.welds) {
+            const BodyRec::FoldShare& s = ShareOf(*a);
+            total += s.m;
+            moment += s.at * s.m;
         }
         const btVector3 com = moment / total;
         auto add = [&com](btMatrix3x3& sum, const btMatrix3x3& own, float m, const btVector3& at) {
@@ -682,9 +708,8 @@ struct PhysicsWorld::Impl {
         btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
         add(inertia, diagonal(rb->inertiaTensor()), ownMass, ownCom);
         for (const BodyRec* a : b.welds) {
-            const btMatrix3x3& turn = a->weldInCarrier.getBasis();
-            add(inertia, turn * diagonal(a->rb->inertiaTensor()) * turn.transpose(), std::max(a->rb->mass, 1e-7f),
-                a->weldInCarrier * ToBt(a->rb->centerOfMass()));
+            const BodyRec::FoldShare& s = a->foldShare;
+            add(inertia, s.turned, s.m, s.at);
         }
         b.weldMass = total;
         b.weldInertia = btVector3(inertia[0][0], inertia[1][1], inertia[2][2]);
@@ -991,6 +1016,9 @@ struct PhysicsWorld::Impl {
         j.a = a;
         j.b = b;
         a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
+        a->weldBetween = a->rb->transform()->poseVersion() - b->rb->transform()->poseVersion();
+        a->weldMeasured = Transform::latestStamp();
+        a->foldShare.valid = false;
         a->weldedTo = b;
         a->heldVelocity = a->rb->velocity();
         a->heldAngularVelocity = a->rb->angularVelocity();
@@ -1059,12 +1087,15 @@ struct PhysicsWorld::Impl {
         if (proxy == nullptr) return;
         btVector3 mn, mx;
         o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-        Loosen(proxy, mn, mx, stepMotion);
+        Loosen(proxy, mn, mx, stepMotion, true);
     }
     // The proxy's tree leaf holds [mn, mx] as it is, or the box is set anew to hold it for kLooseSteps of the
     // motion. The leaf is what the broadphase's walks and pairs read; Bullet keeps it while a box set inside it
     // (a fitted one, from a pose written between steps) stays there.
-    void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion) {
+    // A box that meets nothing (a welded body's or its triggers') is moved in the tree without the search for the
+    // pairs it would make, since the pair filter turns every one of them down.
+    void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion,
+                bool meetsNothing = false) {
         const btDbvtVolume& leaf = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
         const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
         if (leaf.Contain(box)) {
@@ -1085,7 +1116,10 @@ struct PhysicsWorld::Impl {
         btVector3 newLo = mn, newHi = mx;
         newLo.setMin(mn + ahead);
         newHi.setMax(mx + ahead);
+        const bool deferred = broadphase.m_deferedcollide;
+        if (meetsNothing) broadphase.m_deferedcollide = true;
         broadphase.setAabb(proxy, newLo - room, newHi + room, &dispatcher);
+        broadphase.m_deferedcollide = deferred;
     }
 
     // An object that takes contacts gets the box Bullet would give it (its shape where it is and, for a dynamic body
@@ -1134,31 +1168,57 @@ struct PhysicsWorld::Impl {
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
-    // carrier's tree (a store under its hard point) is already there.
-    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, const btVector3& v, const btVector3& w) {
+    // carrier's tree (a store under its hard point) is already there: its frame in the carrier, measured from the
+    // chain between them, places it from the carrier's frame without a walk up its world pose. The frame is measured
+    // again once a transform between them was edited (their pose versions no longer differ by what they did) or a
+    // scale or parent changed anywhere; one that moved on its carrier moves the carrier's centre of mass too.
+    // carrierVersion is the carrier's pose version as the step left it.
+    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, std::uint64_t carrierVersion, const btVector3& v,
+                       const btVector3& w) {
         Transform* t = a.rb->transform();
-        if (!t->IsChildOf(a.weldedTo->rb->transform())) {
+        const Transform* carrier = a.weldedTo->rb->transform();
+        btTransform com;
+        if (!t->IsChildOf(carrier)) {
             const btTransform frame = carrierFrame * a.weldInCarrier;
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).normalized());
+            Vector3 p;
+            Quaternion q;
+            a.poseVersion = t->ReadWorldPose(p, q);
+            com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
+            a.lastPosition = p;
+            a.lastRotation = q;
+        } else {
+            const std::uint64_t version = t->poseVersion();
+            const std::uint64_t between = version - carrierVersion;
+            const std::uint64_t measured = a.weldMeasured;
+            if (between != a.weldBetween || Transform::lastScaleChange() > measured ||
+                Transform::lastParentChange() > measured) {
+                const btTransform now = FrameInCarrier(t, carrier);
+                a.weldBetween = between;
+                a.weldMeasured = Transform::latestStamp();
+                if (!SameBits(now, a.weldInCarrier)) {
+                    a.weldInCarrier = now;
+                    a.foldShare.valid = false;
+                    a.weldedTo->massDirty = true;
+                }
+            }
+            const btTransform frame = carrierFrame * a.weldInCarrier;
+            com = btTransform(frame.getBasis(), frame(ToBt(a.com)));
+            // Its transform's own pose, which an edit before the next step is compared with, is noted once the
+            // carrier comes to rest (after the step): at speed the carrier is awake whatever an edit wakes.
+            a.poseVersion = version;
         }
-        Vector3 p;
-        Quaternion q;
-        const std::uint64_t version = t->ReadWorldPose(p, q);
-        const btTransform com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
         a.body->setWorldTransform(com);
         a.body->setInterpolationWorldTransform(com);
         const btVector3 motion = v * btScalar(lastDt);
         LooseBounds(a.body.get(), motion);
-        a.lastPosition = p;
-        a.lastRotation = q;
-        a.poseVersion = version;
         a.posed = true;
         // Its arm from the common centre out of the carrier's body frame, as the integration has it.
         const btVector3 arm = carrierFrame.getBasis() * (a.weldInCarrier * ToBt(a.com) - ToBt(a.weldedTo->com));
         a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
         for (ColliderRec* r : a.triggers) {
             if (!r->object) continue;
-            PoseOnBody(*r, a.body->getWorldTransform());
+            PoseOnBody(*r, com);
             LooseBounds(r->object.get(), motion);
         }
     }
@@ -2339,7 +2399,7 @@ void PhysicsWorld::FixedStep(float dt) {
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             for (BodyRec* a : b.welds)
-                im.FollowCarrier(*a, bodyFrame, v, w);
+                im.FollowCarrier(*a, bodyFrame, b.poseVersion, v, w);
         }
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
@@ -2353,6 +2413,14 @@ void PhysicsWorld::FixedStep(float dt) {
         if (up->inWorld && up->weldedTo == nullptr && !Impl::Asleep(*up)) im.KeepBounds(up->body.get());
     for (auto& up : im.bodies)
         im.UpdateRest(*up, dt);
+    // A carrier coming to rest or asleep: its welded bodies note their poses as their transforms have them, so that
+    // a write that leaves one where it was is seen as none and does not keep the carrier awake.
+    for (auto& up : im.bodies) {
+        const BodyRec& b = *up;
+        if (b.welds.empty() || !(b.restTime > 0.0f || Impl::Asleep(b))) continue;
+        for (BodyRec* a : b.welds)
+            a->poseVersion = a->rb->transform()->ReadWorldPose(a->lastPosition, a->lastRotation);
+    }
 
     // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step. Contacts are
     // gathered flat and grouped by pair (in the order they were found, up to kMaxContacts a pair).

@@ -132,7 +132,11 @@ struct BodyRec {
     // simulated. Its mass is folded into the carrier's and its pose and velocity follow the carrier's each step.
     BodyRec* weldedTo = nullptr;
     btTransform weldInCarrier = btTransform::getIdentity();  // its body frame in the carrier's body frame
-    int jointCount = 0;                                      // joints that name it, counted at each sync
+    // In its carrier's tree: the edits between its transform and the carrier's (the difference of their pose
+    // versions) and the transform stamp when weldInCarrier was measured from the chain between them.
+    std::uint64_t weldBetween = 0;
+    std::uint64_t weldMeasured = 0;
+    int jointCount = 0;  // joints that name it, counted at each sync
     // A carrier: the bodies welded to it, and the mass, centre of mass (com above) and inertia of them all.
     std::vector<BodyRec*> welds;
     float weldMass = 0.0f;
@@ -142,6 +146,15 @@ struct BodyRec {
     // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
     Vector3 heldVelocity;
     Vector3 heldAngularVelocity;
+    // Welded: its share of the carrier's fold (its mass, its centre of mass and inertia in the carrier's body
+    // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes.
+    struct FoldShare {
+        bool valid = false;
+        float mass = 0.0f;  // the component's, when worked out
+        float m = 0.0f;
+        btVector3 at{0, 0, 0};
+        btMatrix3x3 turned = btMatrix3x3::getIdentity();
+    } foldShare;
 };
 
 struct JointRec {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +206,262 @@ TEST_F(CarriedInTree, SixtyFourJetsPartsNeverMeet) {
     Steps(20);
     for (const Toucher* t : touchers)
         EXPECT_TRUE(t->seen.empty()) << t->gameObject()->name << " met " << t->seen.front();
+}
+
+// A carrier without colliders and its stores, described by their settings: flown through a run of edits, a jet
+// moves, step for step and bit for bit, as one built afresh with the settings the edits left. A fold that kept a
+// welded body's share past a change of it (or did not fold again) would turn and push the jet otherwise.
+class WeldFoldTest : public PhysicsTest {
+protected:
+    struct StoreSettings {
+        Vector3 local;
+        Vector3 turn;  // degrees
+        float mass;
+        Vector3 inertia;
+    };
+    struct JetSettings {
+        float mass = 1000.0f;
+        Vector3 com;
+        std::vector<StoreSettings> stores;
+    };
+    struct Jet {
+        Rigidbody* carrier = nullptr;
+        std::vector<Rigidbody*> stores;
+    };
+
+    Rigidbody* AddStore(Rigidbody* carrier, const StoreSettings& s) {
+        GameObject* pylon = Make("Pylon", carrier->gameObject());
+        pylon->transform()->SetLocalPosition(s.local);
+        GameObject* go = Make("Store", pylon);
+        go->transform()->SetLocalRotation(Quaternion::Euler(s.turn));
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->mass = s.mass;
+        rb->useGravity = false;
+        rb->drag = 0.0f;
+        rb->angularDrag = 0.0f;
+        rb->SetInertiaTensor(s.inertia);
+        go->AddComponent<FixedJoint>()->connectedBody = carrier;
+        return rb;
+    }
+    Jet Build(const JetSettings& settings) {
+        Jet j;
+        j.carrier = Body("Carrier", kAt, settings.mass);
+        j.carrier->useGravity = false;
+        j.carrier->drag = 0.0f;
+        j.carrier->angularDrag = 0.0f;
+        j.carrier->SetInertiaTensor({800, 900, 300});
+        j.carrier->SetCenterOfMass(settings.com);
+        for (const StoreSettings& s : settings.stores)
+            j.stores.push_back(AddStore(j.carrier, s));
+        return j;
+    }
+    // Back at the start, still, then pushed off-centre for a few steps.
+    void Restart(const Jet& j) const {
+        j.carrier->transform()->SetPositionAndRotation(kAt, Quaternion::Euler(5, 10, 15));
+        j.carrier->SetVelocity({0, 0, 200});
+        j.carrier->SetAngularVelocity({0.1f, 0, 0});
+    }
+    void Push(const Jet& j, int i) const {
+        j.carrier->AddForceAtPosition({3000.0f, 5000.0f * static_cast<float>(i + 1), -2000.0f},
+                                      kAt + Vector3(1, 0.5f, 4));
+        j.carrier->AddTorque({-500, 700, 200});
+    }
+
+    const Vector3 kAt{100, 2000, -300};
+};
+
+TEST_F(WeldFoldTest, AJetEditedInFlightMovesAsOneBuiltWithWhatTheEditsLeft) {
+    const JetSettings start = {1000.0f,
+                               {0, 0.1f, 0.3f},
+                               {{{1.5f, -1, 0.5f}, {0, 0, 0}, 200, {20, 20, 3}},
+                                {{-1.5f, -1, 0.5f}, {10, 0, 5}, 200, {20, 20, 3}},
+                                {{0, -0.8f, -2}, {0, 30, 0}, 1, {0.1f, 0.2f, 0.3f}}}};
+    struct Case {
+        const char* name;
+        std::function<void(Jet&, JetSettings&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"the carrier's mass changes at every step",
+         [this](Jet& j, JetSettings& settings) {
+             for (int i = 0; i < 5; ++i) {
+                 settings.mass -= 0.75f;
+                 j.carrier->mass = settings.mass;
+                 Steps(1);
+             }
+         }},
+        {"a store's mass changed",
+         [](Jet& j, JetSettings& settings) {
+             settings.stores[1].mass = 340.0f;
+             j.stores[1]->mass = 340.0f;
+         }},
+        {"a store's inertia changed",
+         [](Jet& j, JetSettings& settings) {
+             settings.stores[0].inertia = {30, 10, 5};
+             j.stores[0]->SetInertiaTensor(settings.stores[0].inertia);
+         }},
+        {"a store released",
+         [this](Jet& j, JetSettings& settings) {
+             world.DestroyImmediate(j.stores[1]->GetComponent<FixedJoint>());
+             j.stores[1]->transform()->SetParent(nullptr, true);
+             j.stores.erase(j.stores.begin() + 1);
+             settings.stores.erase(settings.stores.begin() + 1);
+         }},
+        {"a store added",
+         [this](Jet& j, JetSettings& settings) {
+             const StoreSettings added = {{0.5f, -1.2f, 1}, {0, -20, 0}, 450, {40, 40, 6}};
+             settings.stores.push_back(added);
+             j.stores.push_back(AddStore(j.carrier, added));
+         }},
+        {"the carrier's centre of mass moved",
+         [](Jet& j, JetSettings& settings) {
+             settings.com = {0.2f, -0.1f, 0.6f};
+             j.carrier->SetCenterOfMass(settings.com);
+         }},
+        {"the carrier's mass and a store's mass changed in one step",
+         [](Jet& j, JetSettings& settings) {
+             settings.mass = 990.0f;
+             j.carrier->mass = settings.mass;
+             settings.stores[2].mass = 2.5f;
+             j.stores[2]->mass = settings.stores[2].mass;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JetSettings settings = start;
+        Jet edited = Build(settings);
+        Restart(edited);
+        Steps(3);
+        c.edit(edited, settings);
+        Steps(2);
+        Jet fresh = Build(settings);
+        Steps(1);
+        for (const Jet* j : {&edited, &fresh})
+            Restart(*j);
+        for (int i = 0; i < 4; ++i) {
+            for (const Jet* j : {&edited, &fresh})
+                Push(*j, i);
+            Steps(1);
+            SCOPED_TRACE("step " + std::to_string(i));
+            EXPECT_EQ(edited.carrier->velocity(), fresh.carrier->velocity()) << Show(edited.carrier->velocity());
+            EXPECT_EQ(edited.carrier->angularVelocity(), fresh.carrier->angularVelocity())
+                << Show(edited.carrier->angularVelocity()) << " vs " << Show(fresh.carrier->angularVelocity());
+            EXPECT_EQ(edited.carrier->position(), fresh.carrier->position());
+            ASSERT_EQ(edited.stores.size(), fresh.stores.size());
+            for (std::size_t k = 0; k < edited.stores.size(); ++k)
+                EXPECT_EQ(edited.stores[k]->velocity(), fresh.stores[k]->velocity()) << "store " << k;
+        }
+        // The fold moved with the edit: the jet no longer flies as the one it was.
+        ASSERT_GT(edited.carrier->angularVelocity().magnitude(), 0.1f);
+        for (Rigidbody* rb : edited.stores)
+            world.DestroyImmediate(rb->gameObject());
+        world.DestroyImmediate(edited.carrier->gameObject());
+        world.DestroyImmediate(fresh.carrier->gameObject());
+    }
+}
+
+// After every step of a flight, whatever moves the carrier, a ray meets the store on its surface where its
+// transform has it, an overlap finds its fuse where the fuse's transform has it and not a fuse radius away, and
+// the store moves as its point of the carrier.
+TEST_F(CarriedInTree, AfterEveryStepTheStoreIsFoundAndMovesWhereItsTransformIs) {
+    struct Case {
+        const char* name;
+        Vector3 velocity, spin;
+        std::function<void(const Jet&, int)> during;
+    };
+    const std::vector<Case> cases = {
+        {"straight and fast", {0, 0, 600}, {0, 0, 0}, nullptr},
+        {"rolling and turning", {0, 50, 300}, {1.5f, 0.4f, -0.7f}, nullptr},
+        {"its hard point moved on the way",
+         {0, 0, 300},
+         {0, 0.3f, 0.8f},
+         [](const Jet& j, int i) {
+             if (i == 10) j.hardPoint->SetLocalPosition({-0.5f, -1.2f, 0.3f});
+             if (i == 20) j.hardPoint->SetLocalRotation(Quaternion::Euler(0, 45, 10));
+         }},
+        {"held outside its carrier's tree",
+         {0, 0, 300},
+         {0.5f, 0.2f, 0},
+         [](const Jet& j, int i) {
+             if (i == 0) j.store->transform()->SetParent(nullptr, true);
+         }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Jet j = MakeJet(c.name, {x, 3000, 0});
+        x += 200.0f;
+        Steps(1);
+        j.carrier->SetVelocity(c.velocity);
+        j.carrier->SetAngularVelocity(c.spin);
+        BoxCollider* box = j.store->GetComponent<BoxCollider>();
+        for (int i = 0; i < 30; ++i) {
+            if (c.during) c.during(j, i);
+            Steps(1);
+            SCOPED_TRACE("step " + std::to_string(i));
+            const Transform* st = j.store->transform();
+            RaycastHit hit;
+            ASSERT_TRUE(physics().Raycast(st->position() - Vector3(0, 5, 0), Vector3::up(), hit, 10.0f,
+                                          kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+            ASSERT_EQ(hit.collider, box);
+            // On the box's surface, in the store's own frame.
+            const Vector3 local = st->InverseTransformPoint(hit.point);
+            const Vector3 half = box->size * 0.5f;
+            const float inside =
+                std::max({std::fabs(local.x) - half.x, std::fabs(local.y) - half.y, std::fabs(local.z) - half.z});
+            EXPECT_NEAR(inside, 0.0f, 1e-3f) << Show(local);
+            const Vector3 fuseAt = j.fuse->transform()->position();
+            EXPECT_TRUE(FuseFound(j, fuseAt));
+            EXPECT_FALSE(FuseFound(j, fuseAt + st->TransformDirection({0, 0.7f, 0})));
+            const Vector3 point = j.carrier->GetPointVelocity(j.store->worldCenterOfMass());
+            EXPECT_TRUE(VectorNear(j.store->velocity(), point, 1e-4f * point.magnitude() + 1e-4f))
+                << Show(j.store->velocity()) << " vs " << Show(point);
+            EXPECT_EQ(j.store->angularVelocity(), j.carrier->angularVelocity());
+        }
+    }
+}
+
+// A jet parked on the ground with a script writing its hard point's pose as it is at every frame: the writes leave
+// the store where it was, so the jet still falls asleep, and a write that moves the store wakes it.
+TEST_F(CarriedInTree, WritesThatLeaveAStoreWhereItWasLetItsCarrierSleep) {
+    Ground();
+    Jet j = MakeJet("Parked", {0, 0.5f, 0});
+    // Turned, so that the store's world pose carries roundings of its own.
+    j.carrier->transform()->SetRotation(Quaternion::Euler(0, 37, 0));
+    j.hardPoint->SetLocalRotation(Quaternion::Euler(0, 0, 20));
+    j.carrier->useGravity = true;
+    j.store->useGravity = true;
+    const Vector3 local = j.hardPoint->localPosition();
+    const Quaternion turn = j.hardPoint->localRotation();
+    for (int i = 0; i < 300; ++i) {
+        j.hardPoint->SetLocalPosition(local);
+        j.hardPoint->SetLocalRotation(turn);
+        Steps(1);
+    }
+    EXPECT_TRUE(j.carrier->IsSleeping());
+    j.hardPoint->SetLocalPosition(local + Vector3(0.5f, 0, 0));
+    Steps(1);
+    EXPECT_FALSE(j.carrier->IsSleeping());
+}
+
+// Released low over the ground after a flight long enough for its box and its fuse's to have been moved in the
+// broadphase many times while they met nothing: the store lands on the ground and its fuse touches it.
+TEST_F(CarriedInTree, AStoreReleasedLowMeetsTheGroundAndItsFuseTouchesIt) {
+    Ground();
+    Jet j = MakeJet("Low", {0, 6, -60});
+    auto* toucher = j.store->gameObject()->AddComponent<Toucher>();
+    Steps(1);
+    j.carrier->SetVelocity({0, 0, 30});
+    Steps(60);  // 36 m: the welded boxes were moved on several times
+    world.DestroyImmediate(j.joint);
+    j.store->transform()->SetParent(nullptr, true);
+    j.store->useGravity = true;
+    j.store->detectCollisions = true;
+    Steps(60);
+    const auto met = [&](const std::string& name) {
+        return std::count(toucher->seen.begin(), toucher->seen.end(), name);
+    };
+    EXPECT_GE(met("Ground"), 2) << "the store's box and its fuse";
+    EXPECT_LT(j.store->transform()->position().y, 1.5f);
 }
 
 }  // namespace
