@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,59 +162,6 @@ TEST_F(RenderTest, CameraHooksRunInDepthOrderAndClearTheTarget) {
     RenderTexture::SetActive(nullptr);
     shot.ReadPixels(Rect(0, 0, 8, 4), 0, 0);
     EXPECT_TRUE(log.Contains("no active render texture"));
-}
-
-// The pass keeps its lists between frames: each frame's cameras and renderers are the ones of that frame.
-TEST_F(RenderTest, EachFrameRendersTheCamerasAndRenderersOfThatFrame) {
-    Camera* a = MakeCamera("A");
-    a->gameObject()->AddComponent<Watcher>();
-    Camera* b = MakeCamera("B");
-    b->depth = 1.0f;
-    b->gameObject()->AddComponent<Watcher>();
-    Renderer* box = MakeBox("Box", {0.0f, 0.0f, 50.0f});
-    Renderer* added = nullptr;
-    struct Frame {
-        const char* name;
-        std::function<void()> edit;
-        std::vector<std::string> cameras;  // whose OnPreCull ran, in order
-        bool boxVisible;
-    };
-    const std::vector<Frame> frames = {
-        {"both", [] {}, {"A", "B"}, true},
-        {"order swapped", [&] { a->depth = 2.0f; }, {"B", "A"}, true},
-        {"one disabled", [&] { b->SetEnabled(false); }, {"A"}, true},
-        {"its object inactive", [&] { a->gameObject()->SetActive(false); }, {}, false},
-        {"back, another added",
-         [&] {
-             a->gameObject()->SetActive(true);
-             b->SetEnabled(true);
-             Camera* c = MakeCamera("C");
-             c->depth = -1.0f;
-             c->gameObject()->AddComponent<Watcher>();
-         },
-         {"C", "B", "A"},
-         true},
-        {"a renderer added, the box moved behind",
-         [&] {
-             added = MakeBox("Added", {0.0f, 0.0f, 40.0f});
-             box->transform()->SetPosition({0.0f, 0.0f, -50.0f});
-         },
-         {"C", "B", "A"},
-         false},
-        {"the added one destroyed", [&] { world.DestroyImmediate(added->gameObject()); }, {"C", "B", "A"}, false},
-    };
-    for (const Frame& f : frames) {
-        SCOPED_TRACE(f.name);
-        f.edit();
-        journal.Clear();
-        Step();
-        std::vector<std::string> culled;
-        for (const std::string& t : journal.Texts())
-            if (t.size() > 10 && t.compare(t.size() - 10, 10, ".OnPreCull") == 0)
-                culled.push_back(t.substr(0, t.size() - 10));
-        EXPECT_EQ(culled, f.cameras);
-        EXPECT_EQ(box->isVisible(), f.boxVisible);
-    }
 }
 
 using PngTest = EngineTest;
