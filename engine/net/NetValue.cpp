@@ -1,6 +1,7 @@
 #include "engine/net/NetValue.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace sortie::engine {
 
@@ -54,6 +55,11 @@ bool NetValue::operator==(const NetValue& other) const {
         data_);
 }
 
+std::uint64_t NetProperties::NextKeysStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 std::ptrdiff_t NetProperties::IndexOf(std::string_view key) const {
     if (!index_.empty()) {
         auto it = index_.find(key);
@@ -78,6 +84,7 @@ void NetProperties::Set(std::string_view key, NetValue value) {
         return;
     }
     entries_.emplace_back(std::string(key), std::move(value));
+    KeysChanged();
     if (!index_.empty()) {
         index_.emplace(entries_.back().first, entries_.size() - 1);
     } else if (entries_.size() >= kIndexFrom) {
@@ -103,6 +110,7 @@ void NetProperties::Merge(const NetProperties& other) {
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (!gone[i]) entries_[out++] = std::move(entries_[i]);
     entries_.resize(out);
+    KeysChanged();
     Reindex();
 }
 
@@ -115,6 +123,7 @@ bool NetProperties::Remove(std::string_view key) {
     std::ptrdiff_t i = IndexOf(key);
     if (i < 0) return false;
     entries_.erase(entries_.begin() + i);
+    KeysChanged();
     Reindex();
     return true;
 }

@@ -111,6 +111,28 @@ public:
         for (const auto& [k, v] : entries)
             Set(k, v);
     }
+    // A copy, a move and an assignment give both tables involved a fresh key stamp.
+    NetProperties(const NetProperties& other) : entries_(other.entries_), index_(other.index_) {}
+    NetProperties(NetProperties&& other) noexcept
+        : entries_(std::move(other.entries_)), index_(std::move(other.index_)) {
+        other.KeysChanged();
+    }
+    NetProperties& operator=(const NetProperties& other) {
+        if (this == &other) return *this;
+        entries_ = other.entries_;
+        index_ = other.index_;
+        KeysChanged();
+        return *this;
+    }
+    NetProperties& operator=(NetProperties&& other) noexcept {
+        if (this == &other) return *this;
+        entries_ = std::move(other.entries_);
+        index_ = std::move(other.index_);
+        KeysChanged();
+        other.KeysChanged();
+        return *this;
+    }
+    ~NetProperties() = default;
 
     void Set(std::string_view key, NetValue value);
     // Sets every key of other, in its order; a null value removes its key.
@@ -128,6 +150,10 @@ public:
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     bool operator==(const NetProperties& other) const { return entries_ == other.entries_; }
+    // Which keys the table holds, where: a number no other table and no other key set of this one ever had, so
+    // that a reader who found a key missing can tell, by this alone, that it is still missing. Setting the value of
+    // a key the table holds keeps it.
+    std::uint64_t keysStamp() const { return keysStamp_; }
 
 private:
     struct KeyHash {
@@ -138,9 +164,12 @@ private:
 
     std::ptrdiff_t IndexOf(std::string_view key) const;
     void Reindex();
+    static std::uint64_t NextKeysStamp();
+    void KeysChanged() { keysStamp_ = NextKeysStamp(); }
 
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;  // empty below kIndexFrom
+    std::uint64_t keysStamp_ = NextKeysStamp();
 };
 
 }  // namespace sortie::engine

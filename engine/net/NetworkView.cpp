@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Register.h"
 #include "engine/net/NetClient.h"
 
@@ -45,8 +46,10 @@ std::vector<Component*> NetworkView::ObservedComponents() const {
             out.push_back(ref.get());  // null slots keep their place
         return out;
     }
+    // Whether a component's type streams is learnt once per type: the client asks for every view it serializes.
+    const std::size_t key = ConversionKeyOf<NetObservable>();
     for (const auto& c : gameObject()->components())
-        if (dynamic_cast<NetObservable*>(c.get())) out.push_back(c.get());
+        if (c->type().ConvertsTo(key, &detail::ConvertsTo<NetObservable>, c.get())) out.push_back(c.get());
     return out;
 }
 

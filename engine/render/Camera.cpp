@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -167,21 +168,31 @@ bool Camera::Sees(const Bounds& b, int layer) const {
              outside(Vector3(0, 1, ty).normalized(), 0.0f) || outside(Vector3(0, -1, ty).normalized(), 0.0f));
 }
 
+namespace {
+// The render pass's messages to a camera's object, sent every frame: their ids are found once.
+void Tell(GameObject* go, int messageId) {
+    if (go->activeInHierarchy()) go->Deliver(messageId, Value());
+}
+}  // namespace
+
 void Camera::Render() {
+    static const int kPreCull = MessageId("OnPreCull");
+    static const int kPreRender = MessageId("OnPreRender");
+    static const int kPostRender = MessageId("OnPostRender");
     RenderSystem& sys = RenderSystem::Of(world());
     for (auto& f : sys.onPreCull)
         f(this);
-    gameObject()->SendMessage("OnPreCull");
+    Tell(gameObject(), kPreCull);
     sys.Cull(*this);
     for (auto& f : sys.onPreRender)
         f(this);
-    gameObject()->SendMessage("OnPreRender");
+    Tell(gameObject(), kPreRender);
     // Nothing is drawn headless: the target shows the background colour.
     if (targetTexture && (clearFlags == CameraClearFlags::SolidColor || clearFlags == CameraClearFlags::Skybox))
         targetTexture->Clear(backgroundColor);
     for (auto& f : sys.onPostRender)
         f(this);
-    gameObject()->SendMessage("OnPostRender");
+    Tell(gameObject(), kPostRender);
 }
 
 void FieldTraits<Rect>::Read(const nlohmann::json& j, Rect& out, FieldReader& r) {

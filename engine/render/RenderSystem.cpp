@@ -69,10 +69,15 @@ std::shared_ptr<RenderTexture> RenderSystem::SharedRenderTexture(const std::stri
 
 std::vector<Camera*> RenderSystem::cameras() const {
     std::vector<Camera*> out;
+    CollectCameras(out);
+    return out;
+}
+
+void RenderSystem::CollectCameras(std::vector<Camera*>& out) const {
+    out.clear();
     for (const auto& r : cameras_)
         if (Camera* c = r.get(); c != nullptr && c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
 }
 
 Camera* RenderSystem::mainCamera() const {
@@ -121,22 +126,26 @@ void RenderSystem::RenderFrame() {
     }
 
     seen_.clear();
-    const std::vector<Camera*> cams = cameras();
+    std::vector<Camera*> cams = std::move(passCameras_);
+    CollectCameras(cams);
     for (Camera* c : cams) {
         current_ = c;
         c->Render();
     }
     current_ = nullptr;
+    passCameras_ = std::move(cams);
     if (Camera* m = Camera::main())
         for (const auto& ref : lodGroups_)
             if (LODGroup* g = ref.get()) g->SetCurrent(g->LevelFor(*m));
 
     // Copied: a visibility handler may enable or disable renderers.
-    std::vector<Renderer*> all;
+    std::vector<Renderer*> all = std::move(passRenderers_);
+    all.clear();
     for (const auto& ref : renderers_)
         if (ref) all.push_back(ref.get());
     for (Renderer* r : all)
         r->SetVisible(seen_.count(r) != 0);
+    passRenderers_ = std::move(all);
 }
 
 namespace {

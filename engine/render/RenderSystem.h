@@ -146,6 +146,12 @@ private:
     Camera* current_ = nullptr;
     std::unordered_set<const Renderer*> seen_;
     std::unordered_map<const Renderer*, std::pair<const LODGroup*, int>> lodOf_;
+    // The render pass's lists, kept so that a frame allocates nothing once they have grown. A pass takes them
+    // while it runs, so that one started from inside a handler makes its own.
+    std::vector<Camera*> passCameras_;
+    std::vector<Renderer*> passRenderers_;
+
+    void CollectCameras(std::vector<Camera*>& out) const;
 };
 
 // The current world's screen.

@@ -114,7 +114,7 @@ void UISystem::FrameEnd() {
     lastFrame_ = world_.frameCount();
     // OnGUI handlers draw after the frame's other work; only when some registered type has one.
     Registry& reg = Registry::Instance();
-    const int id = MessageId("OnGUI");
+    static const int id = MessageId("OnGUI");  // found once: asked every frame
     if (guiTypesGeneration_ != reg.generation()) {
         guiTypesGeneration_ = reg.generation();
         guiTypes_.clear();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -141,10 +142,18 @@ Vector3 Utilities::WorldToHud(const Vector3& cameraPosition, const engine::Trans
 
 bool Utilities::CheckTargetDowned(const engine::Transform* target) {
     if (target == nullptr) return false;
-    std::string name = target->gameObject()->name;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return name.find("downed") != std::string::npos;
+    // Whether the name in lower case holds "downed", compared in place: asked every frame for every watched
+    // target, so no lower-case copy of the name is made.
+    static constexpr std::string_view kDowned = "downed";
+    const std::string& name = target->gameObject()->name;
+    const auto lower = [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); };
+    for (std::size_t i = 0; i + kDowned.size() <= name.size(); ++i) {
+        std::size_t k = 0;
+        while (k < kDowned.size() && lower(name[i + k]) == kDowned[k])
+            ++k;
+        if (k == kDowned.size()) return true;
+    }
+    return false;
 }
 
 }  // namespace sortie

@@ -96,8 +96,14 @@ void AdvancedTouchControlController::LateUpdate() {
 
 void AdvancedTouchControlController::UpdateThrottleText() {
     if (!textTHRPercent) return;
-    textTHRPercent->text =
-        engine::Format::Number(engine::Mathf::RoundToInt(VantoSkyra_Input::throttleControl * 100.0f)) + "%";
+    const int percent = engine::Mathf::RoundToInt(VantoSkyra_Input::throttleControl * 100.0f);
+    if (!throttleTextMade_ || percent != throttlePercent_) {
+        throttleText_ = engine::Format::Number(percent) + "%";
+        throttlePercent_ = percent;
+        throttleTextMade_ = true;
+    }
+    // Written only when it differs: whoever else writes the text is overwritten, as every frame does.
+    if (textTHRPercent->text != throttleText_) textTHRPercent->text = throttleText_;
 }
 
 void AdvancedTouchControlController::TapFireCannon() {

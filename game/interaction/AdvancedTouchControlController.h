@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -130,6 +132,11 @@ public:
 
 private:
     void UpdateThrottleText();
+
+    // The throttle text last made and the percentage it shows: made again only when the percentage changes.
+    int throttlePercent_ = 0;
+    std::string throttleText_;
+    bool throttleTextMade_ = false;
 };
 
 }  // namespace sortie

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sortie::app {
@@ -75,6 +76,64 @@ TEST(PropertyCursorTest, AKeyNotYetSetIsFoundOnceItIs) {
     EXPECT_EQ(cursor.Get<int>(table), 7);
     table.Set("late", 8);
     EXPECT_EQ(cursor.Get<int>(table), 8);
+}
+
+// Each case reads a key the table lacks (so the cursor remembers it missing), changes the table, then reads again.
+const Change kArrivals[] = {
+    {"nothing", 4, "late", [](NetProperties&) {}},
+    {"another key's value set", 4, "late", [](NetProperties& t) { t.Set("k1", 10); }},
+    {"set", 4, "late", [](NetProperties& t) { t.Set("late", 7); }},
+    {"set, hashed", 40, "late", [](NetProperties& t) { t.Set("late", 7); }},
+    {"merged in", 4, "late",
+     [](NetProperties& t) {
+         t.Merge(NetProperties{{"k0", 5}, {"late", 8}});
+     }},
+    {"another key merged out, then it set", 4, "late",
+     [](NetProperties& t) {
+         t.Merge(NetProperties{{"k0", engine::NetValue()}});
+         t.Set("late", 9);
+     }},
+    {"the table replaced by a copy of another", 4, "late",
+     [](NetProperties& t) {
+         const NetProperties other{{"late", 11}};
+         t = other;
+     }},
+    {"the table replaced by another moved in", 4, "late",
+     [](NetProperties& t) {
+         t = NetProperties{{"late", 12}};
+     }},
+    {"the table swapped with another", 4, "late",
+     [](NetProperties& t) {
+         NetProperties other{{"x", 1}, {"late", 13}};
+         std::swap(t, other);
+     }},
+};
+
+TEST(PropertyCursorTest, AKeyFoundMissingIsReadAfreshOnceTheTableChanges) {
+    for (const Change& c : kArrivals) {
+        SCOPED_TRACE(c.name);
+        NetProperties table = Table(c.size);
+        PropertyCursor cursor(c.key);
+        ASSERT_EQ(cursor.Get<int>(table), std::nullopt);
+        ASSERT_EQ(cursor.Get<int>(table), std::nullopt);
+        c.edit(table);
+        EXPECT_EQ(cursor.Get<int>(table), table.Get<int>(c.key));
+        EXPECT_EQ(cursor.Get<int>(table), table.Get<int>(c.key));
+    }
+}
+
+TEST(PropertyCursorTest, AKeyMissingFromOneTableIsStillFoundInAnother) {
+    NetProperties without = Table(3);
+    NetProperties with = Table(3);
+    with.Set("late", 21);
+    const NetProperties copy = with;  // a copy holds the key too
+    PropertyCursor cursor("late");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(cursor.Get<int>(without), std::nullopt);
+        EXPECT_EQ(cursor.Get<int>(with), 21);
+        EXPECT_EQ(cursor.Get<int>(without), std::nullopt);
+        EXPECT_EQ(cursor.Get<int>(copy), 21);
+    }
 }
 
 TEST(PropertyCursorTest, OneCursorServesTablesThatHoldItsKeyInDifferentPlaces) {

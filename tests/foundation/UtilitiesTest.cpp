@@ -115,11 +115,10 @@ TEST_F(TargetingSceneTest, CheckTargetDownedReadsTheName) {
         const char* name;
         bool downed;
     };
-    const Case cases[] = {{"MIG29A_AI_downed", true},
-                          {"F15C_DOWNED", true},
-                          {"Downed wreck", true},
-                          {"MIG29A_AI", false},
-                          {"down", false}};
+    const Case cases[] = {{"MIG29A_AI_downed", true}, {"F15C_DOWNED", true}, {"Downed wreck", true},
+                          {"MIG29A_AI", false},       {"down", false},       {"", false},
+                          {"downe", false},           {"ddowned", true},     {"downdowned", true},
+                          {"dOwNeD", true},           {"downed", true},      {"d o w n e d", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Utilities::CheckTargetDowned(Make(c.name)->transform()), c.downed);

@@ -161,6 +161,38 @@ TEST_F(TouchPanel, ThrottleTextRoundsHalvesToEven) {
     }
 }
 
+TEST_F(TouchPanel, ThrottleTextFollowsEveryChangeAndIsPutBackWhenWrittenOver) {
+    auto* text = Make("THR", panel->gameObject())->AddComponent<engine::Text>();
+    panel->textTHRPercent = text;
+    auto* other = Make("THR2", panel->gameObject())->AddComponent<engine::Text>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        engine::Text* shownOn;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"a throttle", [] { VantoSkyra_Input::throttleControl = 0.5f; }, text, "50%"},
+        {"held", [] {}, text, "50%"},
+        {"moved within the same percent", [] { VantoSkyra_Input::throttleControl = 0.501f; }, text, "50%"},
+        {"moved", [] { VantoSkyra_Input::throttleControl = 0.25f; }, text, "25%"},
+        {"written over", [&] { text->text = "x"; }, text, "25%"},
+        {"another text", [&] { panel->textTHRPercent = other; }, other, "25%"},
+        {"back to the first, moved",
+         [&] {
+             panel->textTHRPercent = text;
+             VantoSkyra_Input::throttleControl = 0.75f;
+         },
+         text, "75%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Step();
+        EXPECT_EQ(c.shownOn->text, c.shown);
+    }
+}
+
 TEST_F(TouchPanel, SystemsEnableTheirButtonsExceptInVr) {
     using A = AdvancedTouchControlController;
     struct Case {

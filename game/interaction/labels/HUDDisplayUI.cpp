@@ -162,10 +162,13 @@ bool HUDDisplayUI::Place(std::size_t i, const engine::Camera& camera, const Fram
 
 void HUDDisplayUI::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
-    // The same for every label of the frame.
-    const Frame frame{camera != nullptr ? camera->transform()->position() : engine::Vector3::zero(),
-                      static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()),
-                      canvasRect ? canvasRect->rect() : engine::Rect()};
+    // The same for every label of the frame; measured only when a label is to be placed (with no targets the
+    // labels are only hidden, and the eye and canvas would be measured for nothing).
+    const bool placing = camera != nullptr && !targetList.empty() && !items.empty();
+    const Frame frame =
+        placing ? Frame{camera->transform()->position(), static_cast<float>(engine::Screen::width()),
+                        static_cast<float>(engine::Screen::height()), canvasRect ? canvasRect->rect() : engine::Rect()}
+                : Frame{engine::Vector3::zero(), 0.0f, 0.0f, engine::Rect()};
     for (std::size_t i = 0; i < items.size(); ++i) {
         engine::GameObject* label = items[i].get();
         if (label == nullptr) continue;
