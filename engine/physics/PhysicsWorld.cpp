@@ -1372,10 +1372,10 @@ struct PhysicsWorld::Impl {
     std::uint64_t syncedParents = 0;
     std::uint64_t syncedScales = 0;
     // The edited sync (see Syncer): the records filed by transform, sorted by it, with the transforms above them
-    // marked; remade by every full pass. Bodies with another body below them that the step does not place.
+    // marked; remade by every full pass. Bodies below another body that the step does not place after it.
     std::vector<std::pair<const Transform*, BodyRec*>> bodiesAt;
     std::vector<std::pair<const Transform*, ColliderRec*>> collidersAt;
-    std::vector<BodyRec*> carriers;
+    std::vector<BodyRec*> carried;
     std::vector<ColliderRec*> alwaysPlaced;
     bool marksBuilt = false;
     std::uint64_t syncVisits = 0;
@@ -1776,18 +1776,20 @@ struct Syncer {
         for (auto& r : im.colliders)
             if (r->body != nullptr && r->childIndex >= 0 && r->desc.kind == ShapeDesc::Kind::Heightfield)
                 im.alwaysPlaced.push_back(r.get());
-        // The step writes its bodies' poses back unlisted: a body below another one that the step does not place
-        // with it (anything but a body welded to it) is listed by hand after the write-back.
-        im.carriers.clear();
+        // The step writes its bodies' poses back unlisted. A body below another body, that the step does not
+        // place after it (a body welded to a carrier above it is placed with the carrier), is listed by hand after
+        // the write-back: it and what it holds may have been moved from above.
+        im.carried.clear();
+        const auto byT = [](const auto& entry, const Transform* x) { return std::less<>()(entry.first, x); };
         for (auto& d : im.bodies) {
-            for (const Transform* t = d->rb->transform()->parent(); t != nullptr; t = t->parent()) {
-                const auto byT = [](const auto& entry, const Transform* x) { return std::less<>()(entry.first, x); };
-                for (auto it = std::lower_bound(im.bodiesAt.begin(), im.bodiesAt.end(), t, byT);
-                     it != im.bodiesAt.end() && it->first == t; ++it)
-                    if (d->weldedTo != it->second &&
-                        std::find(im.carriers.begin(), im.carriers.end(), it->second) == im.carriers.end())
-                        im.carriers.push_back(it->second);
+            const Transform* own = d->rb->transform();
+            if (d->weldedTo != nullptr && own->IsChildOf(d->weldedTo->rb->transform())) continue;
+            bool below = false;
+            for (const Transform* t = own->parent(); t != nullptr && !below; t = t->parent()) {
+                const auto it = std::lower_bound(im.bodiesAt.begin(), im.bodiesAt.end(), t, byT);
+                below = it != im.bodiesAt.end() && it->first == t;
             }
+            if (below) im.carried.push_back(d.get());
         }
         im.marksBuilt = true;
     }
@@ -2524,7 +2526,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     unlisted.reset();
     if (!im.topologyDirty)
-        for (BodyRec* c : im.carriers)
+        for (BodyRec* c : im.carried)
             c->rb->transform()->NoteEdit();
     // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs, sleeping ones
     // did not move). Then the bodies at rest are timed.
