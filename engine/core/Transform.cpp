@@ -38,6 +38,17 @@ std::uint64_t Transform::lastScaleChange() {
     return gScaleChange.load(std::memory_order_relaxed);
 }
 
+Transform::~Transform() {
+    if (sync_ == Sync::Listed && gameObject() != nullptr) std::erase(world().transformEdits_.listed, this);
+}
+
+void Transform::ListEdit() {
+    World::TransformEdits& edits = world().transformEdits_;
+    if (edits.unlisted) return;
+    sync_ = Sync::Listed;
+    edits.listed.push_back(this);
+}
+
 std::uint64_t Transform::poseVersion() const {
     std::uint64_t version = 0;
     for (const Transform* t = this; t != nullptr; t = t->parent_)
@@ -85,6 +96,7 @@ void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     Invalidate();
     Raise(gScaleChange, NextStamp());
+    if (sync_ != Sync::Unmarked) ++world().transformEdits_.scales;
 }
 
 Vector3 Transform::localEulerAngles() const {
@@ -230,6 +242,8 @@ void Transform::LinkParent(Transform* parent, int index) {
     // Past every version read under the old parent, here and below (the sums below include this one's).
     const std::uint64_t after = poseVersion();
     edits_ += (before > after ? before - after : 0) + 1;
+    NoteEdit();
+    if (sync_ != Sync::Unmarked) ++world().transformEdits_.parents;
     // A new parent changes the scale inherited from above as well.
     const std::uint64_t stamp = NextStamp();
     Raise(gParentChange, stamp);
@@ -256,6 +270,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         hasEulerHint_ = false;
         Invalidate();
         Raise(gScaleChange, NextStamp());
+        if (sync_ != Sync::Unmarked) ++world().transformEdits_.scales;
     }
     GameObject* go = gameObject();
     if (parent != nullptr && parent->gameObject()->scene() != go->scene())

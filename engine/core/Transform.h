@@ -18,6 +18,7 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
@@ -117,11 +118,34 @@ public:
     static std::uint64_t lastParentChange();
     static std::uint64_t lastScaleChange();
 
+    // The edits a cache of world poses needs to hear of (the physics sync): a marked transform lists itself in its
+    // world's transformEdits() at its first edit (pose, scale, parent) after the list was last taken, and counts
+    // its scale and parent changes there, so that the cache visits only what was edited. Unmarked transforms pay
+    // one test for it. Marks stay until destruction.
+    void MarkForSync() {
+        if (sync_ == Sync::Unmarked) sync_ = Sync::Marked;
+    }
+    bool markedForSync() const { return sync_ != Sync::Unmarked; }
+    bool listedForSync() const { return sync_ == Sync::Listed; }
+    // Lists a marked transform as edited without an edit of its own (a body's pending move).
+    void NoteEdit() {
+        if (sync_ == Sync::Marked) [[unlikely]]
+            ListEdit();
+    }
+    // The list was taken: the next edit lists this transform again.
+    void Unlist() {
+        if (sync_ == Sync::Listed) sync_ = Sync::Marked;
+    }
+
 private:
     friend class GameObject;
     friend class World;
 
-    void Invalidate() { ++edits_; }
+    void Invalidate() {
+        ++edits_;
+        NoteEdit();
+    }
+    void ListEdit();
     std::uint64_t Refresh() const;                  // brings the cached world values up to date; returns poseVersion()
     void LinkParent(Transform* parent, int index);  // plain hierarchy change, no lifecycle
 
@@ -138,6 +162,8 @@ private:
     // poseVersion() sums them up the chain: any edit above moves it on, and a write costs no walk below; the
     // world values are rebuilt when read with a sum other than the one they were built from.
     std::uint64_t edits_ = 0;
+    enum class Sync : std::uint8_t { Unmarked, Marked, Listed };
+    Sync sync_ = Sync::Unmarked;
 
     mutable std::uint64_t builtAt_ = ~std::uint64_t{0};
     mutable const Transform* builtUnder_ = nullptr;

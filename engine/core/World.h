@@ -158,6 +158,15 @@ public:
     std::size_t routineCount() const;
     std::size_t pendingInvokeCount() const { return invokes_.size(); }
 
+    // What a cache of the world poses of marked transforms needs to hear of them (see Transform::MarkForSync).
+    struct TransformEdits {
+        std::vector<Transform*> listed;  // edited since the list was last taken, in the order of their first edit
+        std::uint64_t scales = 0;        // scale edits of marked transforms
+        std::uint64_t parents = 0;       // parent changes of marked transforms
+        bool unlisted = false;           // edits made meanwhile list nothing (the cache writing back its own poses)
+    };
+    TransformEdits& transformEdits() { return transformEdits_; }
+
     // Reports a failure inside a hook, handler or routine without stopping the frame.
     void ReportException(const Component* c, std::string_view where, const std::exception_ptr& error);
 
@@ -333,6 +342,7 @@ private:
     mutable std::vector<Component*> foundScratch_;  // FindObjectsOfType's gathering list
 
     std::vector<Transform*> broadcastStack_;  // children waiting for a broadcast, shared by nested walks
+    TransformEdits transformEdits_;
 
     std::vector<LogSink> logSinks_;
     int logCounts_[3] = {0, 0, 0};

@@ -1428,7 +1428,22 @@ struct PhysicsWorld::Impl {
     bool bodyObjectsStale = true;
     bool topologyDirty = true;
     std::uint64_t compoundRefits = 0;  // bodies whose solids were re-placed in their compound by the sync
-    std::uint64_t syncedStamp = 0;     // the newest transform stamp when the last sync began
+    // The world's counts of parent and scale changes of marked transforms when the last sync began.
+    std::uint64_t syncedParents = 0;
+    std::uint64_t syncedScales = 0;
+    // The edited sync (see Syncer): the records filed by transform, sorted by it, with the transforms above them
+    // marked; remade by every full pass. Bodies below another body that the step does not place after it.
+    std::vector<std::pair<const Transform*, BodyRec*>> bodiesAt;
+    std::vector<std::pair<const Transform*, ColliderRec*>> collidersAt;
+    std::vector<BodyRec*> carried;
+    std::vector<ColliderRec*> alwaysPlaced;
+    bool marksBuilt = false;
+    std::uint64_t syncVisits = 0;
+    // Scratch of each sync, kept for its capacity.
+    std::vector<Transform*> editsTaken;
+    std::vector<const Transform*> syncWalk;
+    std::vector<BodyRec*> visitBodies;
+    std::vector<ColliderRec*> visitColliders;
     int syncedFrame = -1;
     std::uint64_t syncedFixedStep = ~std::uint64_t(0);
     float lastDt = 0.02f;
@@ -1621,16 +1636,26 @@ namespace {
 
 struct Syncer {
     PhysicsWorld::Impl& im;
-    bool rescale = false;  // a scale or a parent changed somewhere since the last sync
+    World& world;
+    bool rescale = false;  // a scale or a parent changed at or above a record since the last sync
+    // Every record is visited: the records, the hierarchy above them or the welds changed. Else only the records
+    // at and below the transforms listed as edited, and those the settings pass rebuilt or re-massed.
+    bool full = false;
+    std::uint64_t visit = 0;  // the stamp of this sync's visits (ColliderRec/BodyRec::syncVisit)
+
+    Syncer(PhysicsWorld::Impl& impl, World& w) : im(impl), world(w), visit(++impl.syncVisits) {}
 
     void Topology() {
         // Colliders find their body and rebuild edited shapes. The body a collider belongs to changes only with the
         // registrations and the hierarchy, and its scale only with a scale or a parent: with neither changed since
         // the last sync every collider keeps its body and only its own fields are compared.
-        const std::uint64_t seen = im.syncedStamp;
-        im.syncedStamp = Transform::latestStamp();
-        const bool regroup = im.topologyDirty || Transform::lastParentChange() > seen;
-        rescale = regroup || Transform::lastScaleChange() > seen;
+        // Only the marked transforms (those that carry a record, and those above them) can change either.
+        const World::TransformEdits& edits = world.transformEdits();
+        const bool regroup = im.topologyDirty || !im.marksBuilt || edits.parents != im.syncedParents;
+        rescale = regroup || edits.scales != im.syncedScales;
+        im.syncedParents = edits.parents;
+        im.syncedScales = edits.scales;
+        full = regroup;
         auto& colliders = im.colliders;
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             // A pass over every collider is bound by memory: fetch the records and the components ahead.
@@ -1653,16 +1678,21 @@ struct Syncer {
             if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
             im.Attach(r, want);
             r.posedOnBody = false;  // a new object, or a new place in its body
+            Visit(r);
+            if (r.body != nullptr) VisitMembers(*r.body);
         }
         for (auto& b : im.bodies) {
             const Rigidbody* rb = b->rb;
             if (rb->isKinematic != b->kinematic || rb->constraints != b->builtConstraints ||
                 rb->collisionDetectionMode != b->builtMode || !b->body)
                 b->dirty = true;
-            if (b->dirty)
+            if (b->dirty) {
                 im.RebuildBody(*b);
-            else if (b->massDirty || rb->mass != b->builtMass)
+                VisitMembers(*b);
+            } else if (b->massDirty || rb->mass != b->builtMass) {
                 im.UpdateMass(*b);
+                VisitMoved(*b);
+            }
         }
         // Welds first (they change their carriers' mass), then the constraints of the other joints.
         // A joint's own body changes only with the registrations; the connected one may be set at any time.
@@ -1683,11 +1713,20 @@ struct Syncer {
             Rigidbody* own = ends[i].first.get();
             Rigidbody* other = ends[i].second;
             const bool weld = PhysicsWorld::Impl::Weldable(j, own, other);
-            if (j.welded && (!weld || j.a != own->rec() || j.b != other->rec())) im.Unweld(j, true);
-            if (!j.welded && weld) im.Weld(j, own->rec(), other->rec());
+            if (j.welded && (!weld || j.a != own->rec() || j.b != other->rec())) {
+                im.Unweld(j, true);
+                full = true;
+            }
+            if (!j.welded && weld) {
+                im.Weld(j, own->rec(), other->rec());
+                full = true;
+            }
         }
         for (auto& b : im.bodies)
-            if (!b->welds.empty() && b->massDirty) im.UpdateMass(*b);
+            if (!b->welds.empty() && b->massDirty) {
+                im.UpdateMass(*b);
+                VisitMoved(*b);
+            }
         for (auto& j : im.joints) {
             if (j->broken || j->welded) continue;
             const bool stale = j->constraint && (j->a == nullptr || j->buildA != j->a->build ||
@@ -1710,127 +1749,258 @@ struct Syncer {
         return ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     }
 
-    void Poses() {
-        for (auto& up : im.bodies) {
-            BodyRec& b = *up;
-            if (!b.inWorld) continue;
-            Rigidbody* rb = b.rb;
-            Transform* t = rb->transform();
-            Vector3 mp;
-            Quaternion mq;
-            if (rb->TakeMove(mp, mq)) t->SetPositionAndRotation(mp, mq);
-            const std::uint64_t version = t->poseVersion();  // a sum up the parent chain: read once
-            if (b.posed && version == b.poseVersion) continue;
-            const Vector3 p = t->position();
-            const Quaternion q = t->rotation();
-            if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) {
-                b.poseVersion = version;
-                continue;
+    // ---- what the edited sync visits
+
+    void Visit(BodyRec& b) {
+        if (b.syncVisit == visit) return;
+        b.syncVisit = visit;
+        im.visitBodies.push_back(&b);
+    }
+    void Visit(ColliderRec& r) {
+        if (r.syncVisit == visit) return;
+        r.syncVisit = visit;
+        im.visitColliders.push_back(&r);
+        if (r.body != nullptr && r.childIndex >= 0) Visit(*r.body);  // its solids are measured with the body
+    }
+    // A body whose centre of mass moved in place: its triggers are posed about it.
+    void VisitMoved(BodyRec& b) {
+        Visit(b);
+        for (ColliderRec* r : b.triggers)
+            Visit(*r);
+    }
+    // A body built anew, or given or losing a collider: it and everything it holds.
+    void VisitMembers(BodyRec& b) {
+        VisitMoved(b);
+        for (ColliderRec* r : b.solids)
+            Visit(*r);
+    }
+
+    // The records at and below each listed transform: marks lead down to every record under a marked one.
+    void TakeEdits() {
+        std::vector<Transform*>& taken = im.editsTaken;
+        taken.swap(world.transformEdits().listed);
+        if (full) return;
+        // A terrain on a body keeps a world-aligned frame that turns with the body: measured at every sync.
+        for (ColliderRec* r : im.alwaysPlaced)
+            Visit(*r);
+        std::vector<const Transform*>& walk = im.syncWalk;
+        const auto byTransform = [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); };
+        for (const Transform* top : taken) {
+            walk.push_back(top);
+            while (!walk.empty()) {
+                const Transform* t = walk.back();
+                walk.pop_back();
+                for (auto it = std::lower_bound(im.bodiesAt.begin(), im.bodiesAt.end(), t, byTransform);
+                     it != im.bodiesAt.end() && it->first == t; ++it)
+                    Visit(*it->second);
+                for (auto it = std::lower_bound(im.collidersAt.begin(), im.collidersAt.end(), t, byTransform);
+                     it != im.collidersAt.end() && it->first == t; ++it)
+                    Visit(*it->second);
+                for (const Transform* child : t->children())
+                    if (child->markedForSync()) walk.push_back(child);
             }
-            if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
-                !std::isfinite(q.w)) {
-                // Reported once; the body stays where the simulation had it.
-                if (!b.reportedBadPose)
-                    Debug::LogError("Rigidbody '" + rb->gameObject()->name +
-                                    "': refused a non-finite pose from its transform");
-                b.reportedBadPose = true;
-                continue;
+        }
+    }
+
+    // After the poses: the listed transforms may be listed again (a move taken above lists nothing twice).
+    void ReleaseEdits() {
+        for (Transform* t : im.editsTaken)
+            t->Unlist();
+        im.editsTaken.clear();
+        im.visitBodies.clear();
+        im.visitColliders.clear();
+    }
+
+    // Marks the transforms that carry a record and every one above them, and files the records by transform.
+    // Marks are never taken back: one left on a transform that no longer leads to a record lists edits that
+    // find nothing below.
+    void Mark() {
+        im.bodiesAt.clear();
+        im.collidersAt.clear();
+        for (auto& b : im.bodies)
+            im.bodiesAt.emplace_back(b->rb->transform(), b.get());
+        for (auto& r : im.colliders)
+            im.collidersAt.emplace_back(r->collider->transform(), r.get());
+        const auto byTransform = [](const auto& x, const auto& y) { return std::less<>()(x.first, y.first); };
+        std::stable_sort(im.bodiesAt.begin(), im.bodiesAt.end(), byTransform);
+        std::stable_sort(im.collidersAt.begin(), im.collidersAt.end(), byTransform);
+        const auto markUp = [](Transform* t) {
+            for (; t != nullptr; t = t->parent())
+                t->MarkForSync();
+        };
+        for (const auto& [t, b] : im.bodiesAt)
+            markUp(const_cast<Transform*>(t));
+        for (const auto& [t, r] : im.collidersAt)
+            markUp(const_cast<Transform*>(t));
+        im.alwaysPlaced.clear();
+        for (auto& r : im.colliders)
+            if (r->body != nullptr && r->childIndex >= 0 && r->desc.kind == ShapeDesc::Kind::Heightfield)
+                im.alwaysPlaced.push_back(r.get());
+        // The step writes its bodies' poses back unlisted. A body below another body, that the step does not
+        // place after it (a body welded to a carrier above it is placed with the carrier), is listed by hand after
+        // the write-back: it and what it holds may have been moved from above.
+        im.carried.clear();
+        const auto byT = [](const auto& entry, const Transform* x) { return std::less<>()(entry.first, x); };
+        for (auto& d : im.bodies) {
+            const Transform* own = d->rb->transform();
+            if (d->weldedTo != nullptr && own->IsChildOf(d->weldedTo->rb->transform())) continue;
+            bool below = false;
+            for (const Transform* t = own->parent(); t != nullptr && !below; t = t->parent()) {
+                const auto it = std::lower_bound(im.bodiesAt.begin(), im.bodiesAt.end(), t, byT);
+                below = it != im.bodiesAt.end() && it->first == t;
             }
-            b.reportedBadPose = false;
-            if (b.posed) PhysicsWorld::Impl::Wake(b);
-            const btTransform com = ComFrame(b, p, q);
-            b.body->setWorldTransform(com);
-            // A kinematic body moves from its last pose (its velocity follows); anything else teleports.
-            if (!b.kinematic || !b.posed) b.body->setInterpolationWorldTransform(com);
-            if (b.weldedTo != nullptr)
-                im.LooseBounds(b.body.get(), btVector3(0, 0, 0));
-            else
-                im.world.updateSingleAabb(b.body.get());
-            b.lastPosition = p;
-            b.lastRotation = q;
+            if (below) im.carried.push_back(d.get());
+        }
+        im.marksBuilt = true;
+    }
+
+    // ---- poses
+
+    void PoseBody(BodyRec& b) {
+        if (!b.inWorld) return;
+        Rigidbody* rb = b.rb;
+        Transform* t = rb->transform();
+        Vector3 mp;
+        Quaternion mq;
+        if (rb->TakeMove(mp, mq)) t->SetPositionAndRotation(mp, mq);
+        const std::uint64_t version = t->poseVersion();  // a sum up the parent chain: read once
+        if (b.posed && version == b.poseVersion) return;
+        const Vector3 p = t->position();
+        const Quaternion q = t->rotation();
+        if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) {
             b.poseVersion = version;
-            b.posed = true;
+            return;
         }
-        for (auto& up : im.colliders) {
-            ColliderRec& r = *up;
-            if (!r.object) continue;
-            if (r.body != nullptr) {
-                // Where its body is: already there when the body has not moved since (the step places them).
-                const BodyRec& b = *r.body;
-                if (!b.inWorld) continue;
-                const btTransform& com = b.body->getWorldTransform();
-                if (r.posedOnBody && r.posedGeneration == b.generation && SameFrame(com, r.posedFrom)) continue;
-                PhysicsWorld::Impl::PoseOnBody(r, com);
-                if (b.weldedTo != nullptr)
-                    im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
-                else
-                    im.world.updateSingleAabb(r.object.get());
+        if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
+            // Reported once; the body stays where the simulation had it.
+            if (!b.reportedBadPose)
+                Debug::LogError("Rigidbody '" + rb->gameObject()->name +
+                                "': refused a non-finite pose from its transform");
+            b.reportedBadPose = true;
+            return;
+        }
+        b.reportedBadPose = false;
+        if (b.posed) PhysicsWorld::Impl::Wake(b);
+        const btTransform com = ComFrame(b, p, q);
+        b.body->setWorldTransform(com);
+        // A kinematic body moves from its last pose (its velocity follows); anything else teleports.
+        if (!b.kinematic || !b.posed) b.body->setInterpolationWorldTransform(com);
+        if (b.weldedTo != nullptr)
+            im.LooseBounds(b.body.get(), btVector3(0, 0, 0));
+        else
+            im.world.updateSingleAabb(b.body.get());
+        b.lastPosition = p;
+        b.lastRotation = q;
+        b.poseVersion = version;
+        b.posed = true;
+    }
+
+    void PoseCollider(ColliderRec& r) {
+        if (!r.object) return;
+        if (r.body != nullptr) {
+            // Where its body is: already there when the body has not moved since (the step places them).
+            const BodyRec& b = *r.body;
+            if (!b.inWorld) return;
+            const btTransform& com = b.body->getWorldTransform();
+            if (r.posedOnBody && r.posedGeneration == b.generation && SameFrame(com, r.posedFrom)) return;
+            PhysicsWorld::Impl::PoseOnBody(r, com);
+            if (b.weldedTo != nullptr)
+                im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
+            else
+                im.world.updateSingleAabb(r.object.get());
+            return;
+        }
+        const Transform* t = r.collider->transform();
+        const std::uint64_t version = t->poseVersion();
+        if (r.posed && version == r.poseVersion) return;
+        const Vector3 p = t->position();
+        const Quaternion q = t->rotation();
+        r.poseVersion = version;
+        if (r.posed && detail::Same(p, r.lastPosition) && detail::Same(q, r.lastRotation)) return;
+        r.object->setWorldTransform(PhysicsWorld::Impl::ShapeWorld(r));
+        im.world.updateSingleAabb(r.object.get());
+        r.lastPosition = p;
+        r.lastRotation = q;
+        r.posed = true;
+    }
+
+    // Children moved inside their body (gear legs, doors) move their compound child. A solid's frame in its
+    // body depends only on the transforms from its own up to the body's, and the body's world scale: pose
+    // versions sum edit counts up the chain, so the collider's minus its body's counts the edits between them
+    // (a reparenting between them included). With that count, the body's build and its scale unchanged since
+    // the last measure, the frame is the same: a body that only moved needs none of its solids measured.
+    // `all`: every solid; else those visited (an edit between a solid and its body lists a transform above it).
+    void PlaceSolids(BodyRec& b, bool all) {
+        if (!b.inWorld || b.solids.empty()) return;
+        const Transform* t = b.rb->transform();
+        // Versions sum edits up the parent chain: read each once (nothing here edits a transform).
+        const std::uint64_t bodyVersion = t->poseVersion();
+        bool rescaled = false;
+        if (rescale) {
+            const Vector3 s = t->lossyScale();
+            rescaled = !detail::Same(s, b.solidScale);
+            b.solidScale = s;
+        }
+        bool moved = false;
+        for (ColliderRec* r : b.solids) {
+            if (r->childIndex < 0 || (!all && !rescaled && r->syncVisit != visit)) continue;
+            const std::uint64_t between = r->collider->transform()->poseVersion() - bodyVersion;
+            // A terrain's world-aligned frame also turns with its body: it is measured every time.
+            if (!rescaled && r->placedBody == &b && r->placedBuild == b.build && r->placedBetween == between &&
+                r->desc.kind != ShapeDesc::Kind::Heightfield)
                 continue;
-            }
-            const Transform* t = r.collider->transform();
-            const std::uint64_t version = t->poseVersion();
-            if (r.posed && version == r.poseVersion) continue;
-            const Vector3 p = t->position();
-            const Quaternion q = t->rotation();
-            r.poseVersion = version;
-            if (r.posed && detail::Same(p, r.lastPosition) && detail::Same(q, r.lastRotation)) continue;
-            r.object->setWorldTransform(PhysicsWorld::Impl::ShapeWorld(r));
-            im.world.updateSingleAabb(r.object.get());
-            r.lastPosition = p;
-            r.lastRotation = q;
-            r.posed = true;
-        }
-        // Children moved inside their body (gear legs, doors) move their compound child. A solid's frame in its
-        // body depends only on the transforms from its own up to the body's, and the body's world scale: pose
-        // versions sum edit counts up the chain, so the collider's minus its body's counts the edits between them
-        // (a reparenting between them included). With that count, the body's build and its scale unchanged since
-        // the last measure, the frame is the same: a body that only moved needs none of its solids measured.
-        for (auto& up : im.bodies) {
-            BodyRec& b = *up;
-            if (!b.inWorld || b.solids.empty()) continue;
-            const Transform* t = b.rb->transform();
-            // Versions sum edits up the parent chain: read each once (nothing here edits a transform).
-            const std::uint64_t bodyVersion = t->poseVersion();
-            bool rescaled = false;
-            if (rescale) {
-                const Vector3 s = t->lossyScale();
-                rescaled = !detail::Same(s, b.solidScale);
-                b.solidScale = s;
-            }
-            bool moved = false;
-            for (ColliderRec* r : b.solids) {
-                if (r->childIndex < 0) continue;
-                const std::uint64_t between = r->collider->transform()->poseVersion() - bodyVersion;
-                // A terrain's world-aligned frame also turns with its body: it is measured every time.
-                if (!rescaled && r->placedBody == &b && r->placedBuild == b.build && r->placedBetween == between &&
-                    r->desc.kind != ShapeDesc::Kind::Heightfield)
-                    continue;
-                const btTransform now = PhysicsWorld::Impl::FrameInBody(*r, b);
-                r->placedBody = &b;
-                r->placedBuild = b.build;
-                r->placedBetween = between;
-                if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
-                    std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >
-                        1e-7f) {
-                    r->inBody = now;
-                    b.compound->updateChildTransform(
-                        r->childIndex, btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * now, false);
-                    moved = true;
-                }
-            }
-            if (moved) {
-                b.compound->recalculateLocalAabb();
-                im.world.updateSingleAabb(b.body.get());
-                ++im.compoundRefits;
+            const btTransform now = PhysicsWorld::Impl::FrameInBody(*r, b);
+            r->placedBody = &b;
+            r->placedBuild = b.build;
+            r->placedBetween = between;
+            if (now.getOrigin().distance2(r->inBody.getOrigin()) > 1e-10f ||
+                std::fabs(std::fabs(static_cast<float>(now.getRotation().dot(r->inBody.getRotation()))) - 1.0f) >
+                    1e-7f) {
+                r->inBody = now;
+                b.compound->updateChildTransform(r->childIndex,
+                                                 btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * now, false);
+                moved = true;
             }
         }
+        if (moved) {
+            b.compound->recalculateLocalAabb();
+            im.world.updateSingleAabb(b.body.get());
+            ++im.compoundRefits;
+        }
+    }
+
+    void Poses() {
+        TakeEdits();
+        if (full) {
+            for (auto& b : im.bodies)
+                PoseBody(*b);
+            for (auto& r : im.colliders)
+                PoseCollider(*r);
+            for (auto& b : im.bodies)
+                PlaceSolids(*b, true);
+            Mark();
+        } else {
+            // In registration order, as a full pass would take them (seq grows with it).
+            auto& bodies = im.visitBodies;
+            auto& colliders = im.visitColliders;
+            const auto bySeq = [](const auto* x, const auto* y) { return x->seq < y->seq; };
+            std::sort(bodies.begin(), bodies.end(), bySeq);
+            std::sort(colliders.begin(), colliders.end(), bySeq);
+            for (BodyRec* b : bodies)
+                PoseBody(*b);
+            for (ColliderRec* r : colliders)
+                PoseCollider(*r);
+            for (BodyRec* b : bodies)
+                PlaceSolids(*b, false);
+        }
+        ReleaseEdits();
     }
 };
 
 }  // namespace
 
 void PhysicsWorld::SyncTransforms() {
-    Syncer s{*impl_};
+    Syncer s{*impl_, world_};
     s.Topology();
     s.Poses();
     impl_->topologyDirty = false;
@@ -2367,7 +2537,14 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
 
-    // Poses and velocities back to the components; welded bodies with their carriers.
+    // Poses and velocities back to the components; welded bodies with their carriers. The records hold what is
+    // written here: the sync need not visit it again (but for the bodies below a body that the step does not place).
+    struct Unlisted {
+        World::TransformEdits& edits;
+        explicit Unlisted(World::TransformEdits& e) : edits(e) { edits.unlisted = true; }
+        ~Unlisted() { edits.unlisted = false; }
+    };
+    std::optional<Unlisted> unlisted(std::in_place, world_.transformEdits());
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
         if (!b.inWorld || b.weldedTo != nullptr) continue;
@@ -2407,6 +2584,10 @@ void PhysicsWorld::FixedStep(float dt) {
             im.KeepBounds(r->object.get());
         }
     }
+    unlisted.reset();
+    if (!im.topologyDirty)
+        for (BodyRec* c : im.carried)
+            c->rb->transform()->NoteEdit();
     // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs, sleeping ones
     // did not move). Then the bodies at rest are timed.
     for (auto& up : im.bodies)

@@ -95,12 +95,14 @@ void Rigidbody::MovePosition(const Vector3& p) {
     if (!hasMoveRotation_) moveRotation_ = transform()->rotation();
     movePosition_ = p;
     hasMovePosition_ = true;
+    transform()->NoteEdit();  // the sync takes the move
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
     if (!hasMovePosition_) movePosition_ = transform()->position();
     moveRotation_ = q.normalized();
     hasMoveRotation_ = true;
+    transform()->NoteEdit();
 }
 
 bool Rigidbody::TakeMove(Vector3& p, Quaternion& q) {

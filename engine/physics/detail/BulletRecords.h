@@ -91,6 +91,7 @@ struct ColliderRec {
     const BodyRec* placedBody = nullptr;
     int placedBuild = -1;
     std::uint64_t placedBetween = 0;
+    std::uint64_t syncVisit = 0;  // the last sync that visited it
 };
 
 struct BodyRec {
@@ -117,6 +118,7 @@ struct BodyRec {
     std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
     bool posed = false;
     bool reportedBadPose = false;
+    std::uint64_t syncVisit = 0;  // the last sync that visited it
     float boundRadius = 0.0f;  // smallest half extent among its solids, for the sweeps
     btTransform preStep = btTransform::getIdentity();
     btVector3 motion{0, 0, 0};  // of the centre of mass over the last step
