@@ -1,7 +1,6 @@
 #include "game/foundation/Utilities.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/text/AsciiCase.h"
 #include "game/interaction/CameraManager.h"
 
 namespace sortie {
@@ -142,18 +142,8 @@ Vector3 Utilities::WorldToHud(const Vector3& cameraPosition, const engine::Trans
 
 bool Utilities::CheckTargetDowned(const engine::Transform* target) {
     if (target == nullptr) return false;
-    // Whether the name in lower case holds "downed", compared in place: asked every frame for every watched
-    // target, so no lower-case copy of the name is made.
-    static constexpr std::string_view kDowned = "downed";
-    const std::string& name = target->gameObject()->name;
-    const auto lower = [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); };
-    for (std::size_t i = 0; i + kDowned.size() <= name.size(); ++i) {
-        std::size_t k = 0;
-        while (k < kDowned.size() && lower(name[i + k]) == kDowned[k])
-            ++k;
-        if (k == kDowned.size()) return true;
-    }
-    return false;
+    // Asked every frame for every watched target: the name is searched in place, not copied in lower case.
+    return engine::ContainsIgnoringCase(target->gameObject()->name, "downed");
 }
 
 }  // namespace sortie

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -13,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
+#include "engine/text/AsciiCase.h"
 #include "game/ai/UnitMasterSettings.h"
 #include "game/avionics/radar/RadarContact.h"
 #include "game/avionics/radar/RadarEmission.h"
@@ -70,16 +70,7 @@ float BoundingRadius(const Collider& c) {
 // "metal" anywhere in the material's name, in any letter case; the beam asks it of every collider it meets, so
 // the name is not copied.
 bool Reflective(const Collider* c) {
-    constexpr std::string_view kMetal = "metal";
-    const std::string& m = c->material;
-    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
-    for (std::size_t i = 0; i + kMetal.size() <= m.size(); ++i) {
-        std::size_t k = 0;
-        while (k < kMetal.size() && lower(m[i + k]) == kMetal[k])
-            ++k;
-        if (k == kMetal.size()) return true;
-    }
-    return false;
+    return engine::ContainsIgnoringCase(c->material, "metal");
 }
 
 void ShowStatus(engine::World& w, const std::string& text) {

@@ -1,7 +1,6 @@
 #include "game/avionics/sensors/SimRadar.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/text/AsciiCase.h"
 #include "engine/text/Format.h"
 #include "game/interaction/OwnerInfo.h"
 
@@ -21,23 +21,6 @@ using engine::Mathf;
 using engine::Vector3;
 
 namespace {
-
-char AsciiLower(char ch) {
-    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-// "downed" in any letter case, without a lowered copy of the name: the scan asks it of every candidate.
-bool NamedDowned(const std::string& name) {
-    constexpr std::string_view kDowned = "downed";
-    if (name.size() < kDowned.size()) return false;
-    for (std::size_t i = 0; i + kDowned.size() <= name.size(); ++i) {
-        std::size_t k = 0;
-        while (k < kDowned.size() && AsciiLower(name[i + k]) == kDowned[k])
-            ++k;
-        if (k == kDowned.size()) return true;
-    }
-    return false;
-}
 
 // The sector's window as a looker turned to a candidate would read it: yaw = atan2(x, z), pitch = asin(-y) (positive
 // down) of the unit direction in the radar's frame. Both are monotonic, so the window becomes bounds on the direction
@@ -147,7 +130,7 @@ void SimRadar::ScanTargets() {
         const float d = offset.magnitude();
         if (d <= minDistance) continue;
         if (!anyTag && !go->CompareTag(targetTag)) continue;
-        if (NamedDowned(go->name)) continue;
+        if (engine::ContainsIgnoringCase(go->name, "downed")) continue;
         if (allRound) {
             if (const auto* owner = OwnerOf(*go); owner != nullptr && !owner->isTargetable) continue;
         } else if (!window.Contains(toLocal * (offset / d))) {
