@@ -125,9 +125,12 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 Component* GameObject::GetComponent(std::string_view typeName) const {
     const TypeInfo* type = Registry::Instance().Find(typeName);
-    if (type == nullptr) return nullptr;
+    return type != nullptr ? GetComponent(*type) : nullptr;
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
     for (const auto& c : components_)
-        if (c->type().IsA(*type)) return c.get();
+        if (c->type().IsA(type)) return c.get();
     return nullptr;
 }
 

@@ -99,6 +99,7 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     Component* GetComponent(std::string_view typeName) const;  // by registered name, derived types included
+    Component* GetComponent(const TypeInfo& type) const;       // derived types included
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Messages: to this object, down to its descendants, or up to its ancestors. Each returns how many handlers

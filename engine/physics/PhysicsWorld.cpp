@@ -674,6 +674,7 @@ struct PhysicsWorld::Impl {
         s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
         return s;
     }
+    // The same frame to the bit.
     static bool SameBits(const btTransform& a, const btTransform& b) {
         return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
                a.getBasis()[2] == b.getBasis()[2] && a.getOrigin() == b.getOrigin();
@@ -1740,11 +1741,6 @@ struct Syncer {
         }
     }
 
-    static bool SameFrame(const btTransform& a, const btTransform& b) {
-        return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
-               a.getBasis()[2] == b.getBasis()[2] && a.getOrigin() == b.getOrigin();
-    }
-
     static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q) {
         return ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     }
@@ -1902,7 +1898,8 @@ struct Syncer {
             const BodyRec& b = *r.body;
             if (!b.inWorld) return;
             const btTransform& com = b.body->getWorldTransform();
-            if (r.posedOnBody && r.posedGeneration == b.generation && SameFrame(com, r.posedFrom)) return;
+            if (r.posedOnBody && r.posedGeneration == b.generation && PhysicsWorld::Impl::SameBits(com, r.posedFrom))
+                return;
             PhysicsWorld::Impl::PoseOnBody(r, com);
             if (b.weldedTo != nullptr)
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));

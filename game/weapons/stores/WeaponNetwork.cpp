@@ -41,8 +41,7 @@ engine::GameObject* WeaponNetwork::RemoteRelayObject(const engine::GameObject* g
     const engine::TypeInfo* relay = RelayType();
     if (relay == nullptr) return nullptr;
     for (const engine::GameObject* at = go; at != nullptr; at = at->parentObject())
-        for (const auto& c : at->components())
-            if (c->type().IsA(*relay)) return const_cast<engine::GameObject*>(at);
+        if (at->GetComponent(*relay) != nullptr) return const_cast<engine::GameObject*>(at);
     return nullptr;
 }
 
