@@ -60,6 +60,21 @@ public:
         return {static_cast<float>(EstimateSection(a.x, b.x, f)), static_cast<float>(EstimateSection(a.y, b.y, f)),
                 static_cast<float>(EstimateSection(a.z, b.z, f))};
     }
+    // The arc cosine in radians, within 2.2e-8 of std::acos over [-1, 1] and a quarter of its cost (a degree-7
+    // polynomial times sqrt(1 - |x|), mirrored for negative x). Outside [-1, 1], and for a NaN, it is NaN.
+    // For the cells' angle of attack: their flow direction is in floats, so the input alone is uncertain by far
+    // more than that.
+    static double EstimateAcos(double x) {
+        const double ax = std::abs(x);
+        const double p =
+            1.5707963050 +
+            ax * (-0.2145988016 +
+                  ax * (0.0889789874 +
+                        ax * (-0.0501743046 +
+                              ax * (0.0308918810 + ax * (-0.0170881256 + ax * (0.0066700901 + ax * -0.0012624911))))));
+        const double r = std::sqrt(1.0 - ax) * p;
+        return x < 0.0 ? 3.14159265358979323846 - r : r;
+    }
     // Mean aerodynamic chord of a trapezoid, metres.
     static double EstimateMeanChord(double root, double tip);
     // Area of the quadrilateral from its four side lengths (exact for a cyclic quadrilateral).

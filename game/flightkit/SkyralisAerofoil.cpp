@@ -614,7 +614,7 @@ void SkyralisAerofoil::AnalyseForces() {
                               ? Vector3(u.x / flowSpeed, u.y / flowSpeed, u.z / flowSpeed)
                               : Vector3::zero();
 
-        double α = std::acos(static_cast<double>(-Vector3::Dot(û, c))) * kDeg;
+        double α = MathBase::EstimateAcos(static_cast<double>(-Vector3::Dot(û, c))) * kDeg;
         if (Vector3::Dot(û, n) < 0.0f) α = -α;
         α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
         // û is zero exactly when the speed gives it no direction (or overflowed); otherwise a unit vector.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "game/flightkit/Actuator.h"
@@ -249,6 +251,50 @@ TEST(KitMathBase, ChordAreaAndEfficiency) {
     EXPECT_DOUBLE_EQ(MathBase::Clamp(-5.0, 0.0, 1.0), 0.0);
     EXPECT_DOUBLE_EQ(MathBase::Clamp(0.5, 1.0, 0.0), 1.0);  // reversed range: the lower bound wins
     EXPECT_DOUBLE_EQ(MathBase::EstimateSection(2.0, 6.0, 0.25), 3.0);
+}
+
+// The polynomial arc cosine against the library's over its whole domain: a table of the points where such a fit
+// goes wrong (the ends, the middle, either side of zero, the float neighbours of the ends that the cells' float
+// flow directions give), then a dense sweep, then what lies outside the domain.
+TEST(KitMathBase, EstimatedArcCosineStaysWithinItsBound) {
+    constexpr double kBound = 2.2e-8;  // radians
+    const double belowOne = std::nextafter(1.0f, 0.0f), aboveMinusOne = std::nextafter(-1.0f, 0.0f);
+    struct Case {
+        const char* name;
+        double x;
+    } cases[] = {
+        {"one", 1.0},
+        {"minus one", -1.0},
+        {"zero", 0.0},
+        {"negative zero", -0.0},
+        {"the float below one", belowOne},
+        {"the float above minus one", aboveMinusOne},
+        {"just above zero", 1e-12},
+        {"just below zero", -1e-12},
+        {"a half", 0.5},
+        {"minus a half", -0.5},
+        {"cos 5 degrees", std::cos(5.0 * std::numbers::pi / 180.0)},
+        {"cos 89.99999 degrees", std::cos(89.99999 * std::numbers::pi / 180.0)},
+        {"cos 120 degrees", std::cos(120.0 * std::numbers::pi / 180.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(MathBase::EstimateAcos(c.x), std::acos(c.x), kBound);
+    }
+    double worst = 0.0, previous = MathBase::EstimateAcos(-1.0);
+    bool falling = true;
+    constexpr int kSteps = 1 << 20;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double x = -1.0 + 2.0 * i / kSteps;
+        const double y = MathBase::EstimateAcos(x);
+        worst = std::max(worst, std::abs(y - std::acos(x)));
+        falling = falling && y <= previous;
+        previous = y;
+    }
+    EXPECT_LE(worst, kBound);
+    EXPECT_TRUE(falling) << "the angle of attack's sign and order rest on it never rising";
+    for (const double x : {std::nextafter(1.0, 2.0), std::nextafter(-1.0, -2.0), 1.0000001, -2.0, kNaN})
+        EXPECT_TRUE(std::isnan(MathBase::EstimateAcos(x))) << x;
 }
 
 TEST(KitMathBase, PlottedCurvesAreFlatAtTheirKeys) {
