@@ -96,8 +96,6 @@ public:
             callback.process(p);
     }
 
-    int staticCount() const { return tree_.m_leaves; }
-
 private:
     struct Gather : btDbvt::ICollide {
         std::vector<btBroadphaseProxy*>& out;
