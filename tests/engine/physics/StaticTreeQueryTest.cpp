@@ -470,6 +470,14 @@ const std::vector<Edit>& StaticTreeEdits::Edits() {
          [](StaticTreeQueryTest& t, World&) {
              t.Object("House5")->transform()->SetPosition({701, 14, 1});
          }},
+        {"a house scaled",
+         [](StaticTreeQueryTest& t, World&) {
+             t.Object("House2")->transform()->SetLocalScale({2, 1.5f, 2});
+         }},
+        {"the world's origin shifted",
+         [](StaticTreeQueryTest& t, World&) {
+             t.physicsWorld().ShiftOrigin({-250, 0, 130});
+         }},
         {"a water box disabled",
          [](StaticTreeQueryTest& t, World&) { t.Object("Water2")->GetComponent<Collider>()->SetEnabled(false); }},
         {"a tile disabled",
