@@ -1,13 +1,23 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
 #include <ostream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/LayerEdits.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace sortie::engine {
+
+namespace {
+std::atomic<std::uint64_t> gLayerEdits{0};
+}  // namespace
+
+std::uint64_t LayerEdits() {
+    return gLayerEdits.load(std::memory_order_relaxed);
+}
 
 GameObject::GameObject(World& world, std::string n, Scene* scene) : name(std::move(n)), world_(&world), scene_(scene) {}
 
@@ -39,7 +49,9 @@ void GameObject::SetLayer(int layer) {
                         std::to_string(layer) + " on '" + name + "'");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    gLayerEdits.fetch_add(1, std::memory_order_relaxed);
 }
 
 void GameObject::SetActive(bool active) {

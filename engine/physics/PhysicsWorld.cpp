@@ -11,6 +11,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerEdits.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/HeightfieldShape.h"
+#include "engine/physics/detail/StaticTreeBroadphase.h"
 
 namespace sortie::engine {
 
@@ -257,6 +259,38 @@ struct PhysicsWorld::Impl {
             if (!hit) return false;
         }
         return true;
+    }
+
+    // Whether a query on the layers of layerMask, taking triggers as q says, can meet nothing but static solids:
+    // none of its layers holds a collider on a body, nor (when it takes triggers) a static trigger. The layers are
+    // counted again once the colliders were attached anew or any object changed its layer.
+    bool StaticOnly(int layerMask, QueryTriggerInteraction q) {
+        if (!self.walkStaticTree) return false;
+        CountLayers();
+        const auto mask = static_cast<unsigned>(layerMask);
+        if ((mask & bodyLayers) != 0) return false;
+        const bool takesTriggers = q == QueryTriggerInteraction::Collide ||
+                                   (q == QueryTriggerInteraction::UseGlobal && self.queriesHitTriggers);
+        return !takesTriggers || (mask & staticTriggerLayers) == 0;
+    }
+
+    void CountLayers() {
+        const std::uint64_t edits = LayerEdits();
+        if (layersCounted && edits == layersCountedAt) return;
+        bodyLayers = 0;
+        staticTriggerLayers = 0;
+        staticTriggers.clear();
+        for (const auto& r : colliders) {
+            if (r->wheel) continue;  // never hit by a query
+            if (r->body != nullptr) {
+                bodyLayers |= 1u << LayerOf(r.get());
+            } else if (r->trigger && r->object) {
+                staticTriggerLayers |= 1u << LayerOf(r.get());
+                staticTriggers.push_back(r.get());
+            }
+        }
+        layersCounted = true;
+        layersCountedAt = edits;
     }
 
     // True when no suspension ray of the body's wheels can hit anything: no object the rays would test has its
@@ -517,6 +551,7 @@ struct PhysicsWorld::Impl {
 
     void Detach(ColliderRec& r) {
         DropStandalone(r);
+        layersCounted = false;
         if (r.body != nullptr) {
             BodyRec* b = r.body;
             if (!r.wheel) b->dirty = true;  // wheels are not part of the compound
@@ -535,6 +570,7 @@ struct PhysicsWorld::Impl {
 
     void Attach(ColliderRec& r, BodyRec* body) {
         r.body = body;
+        layersCounted = false;
         if (body == nullptr) {
             if (!r.wheel) MakeStandalone(r);
             return;
@@ -1363,7 +1399,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& self;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    detail::StaticTreeBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
     PairFilter filter;
@@ -1375,6 +1411,14 @@ struct PhysicsWorld::Impl {
     std::unordered_map<std::uint32_t, ColliderRec*> bySeq;
     std::uint32_t seqCounter = 0;
     std::uint32_t layerMasks[32];
+    // Layers holding a collider on a body, and a static trigger (see StaticOnly), with the count of layer edits
+    // they were taken at.
+    std::uint32_t bodyLayers = 0;
+    std::uint32_t staticTriggerLayers = 0;
+    bool layersCounted = false;
+    std::uint64_t layersCountedAt = 0;
+    std::vector<ColliderRec*> staticTriggers;  // taken with the layers
+    std::uint64_t staticTreeWalks = 0;
     std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
@@ -1411,6 +1455,8 @@ struct PhysicsWorld::Impl {
     std::vector<const SweepMover*> sweepNear;
     std::vector<SweepPart> sweepParts;
     std::vector<SweepHit> sweepHits;
+    std::vector<btBroadphaseProxy*> sweepOthers;
+    static constexpr std::size_t kFewSweepOthers = 48;
     std::vector<SweptContact> swept;
     // The step's contact events point into touching and nextTouching: while they are delivered, a collider
     // removed leaves both lists alone and is dropped from touching afterwards.
@@ -1483,6 +1529,9 @@ std::size_t PhysicsWorld::colliderCount() const {
 }
 std::uint64_t PhysicsWorld::compoundRefits() const {
     return impl_->compoundRefits;
+}
+std::uint64_t PhysicsWorld::staticTreeWalks() const {
+    return impl_->staticTreeWalks;
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
@@ -2370,6 +2419,26 @@ void PhysicsWorld::FixedStep(float dt) {
         sweptBounds(*up, m.min, m.max);
         movers.push_back(m);
     }
+    // What a sweep's look for objects in reach may find besides the static solids (those are in the broadphase's
+    // tree of their own): the static triggers, and the bodies that did not move, with their triggers. A moving body's
+    // objects, a welded body's and those of a body that takes no contacts are never tested (see InReach).
+    std::vector<btBroadphaseProxy*>& others = im.sweepOthers;
+    others.clear();
+    bool othersListed = false;
+    auto listOthers = [&]() {
+        othersListed = true;
+        im.CountLayers();
+        for (auto& up : im.bodies) {
+            const BodyRec& o = *up;
+            if (o.moved || o.weldedTo != nullptr || !o.rb->detectCollisions) continue;
+            if (o.inWorld && o.body->getBroadphaseHandle() != nullptr) others.push_back(o.body->getBroadphaseHandle());
+            for (const ColliderRec* t : o.triggers)
+                if (t->object && t->object->getBroadphaseHandle() != nullptr)
+                    others.push_back(t->object->getBroadphaseHandle());
+        }
+        for (const ColliderRec* t : im.staticTriggers)
+            others.push_back(t->object->getBroadphaseHandle());
+    };
     std::vector<const Mover*>& near = im.sweepNear;
     using SweepPart = Impl::SweepPart;
     std::vector<SweepPart>& sweepParts = im.sweepParts;
@@ -2471,7 +2540,17 @@ void PhysicsWorld::FixedStep(float dt) {
             inReach.im = &im;
             inReach.parts = &sweepParts;
             inReach.self = &b;
-            im.broadphase.aabbTest(reachLo, reachHi, inReach);
+            if (walkStaticTree && !othersListed) listOthers();
+            // A reach flag is only ever raised, so the objects may come in any order: the static solids from
+            // their tree, the others tested box by box as the broadphase's walk would, while they are few.
+            if (walkStaticTree && others.size() <= Impl::kFewSweepOthers) {
+                im.broadphase.StaticAabbTest(reachLo, reachHi, inReach);
+                const btDbvtVolume reach = btDbvtVolume::FromMM(reachLo, reachHi);
+                for (btBroadphaseProxy* p : others)
+                    if (Intersect(static_cast<const btDbvtProxy*>(p)->leaf->volume, reach)) inReach.process(p);
+            } else {
+                im.broadphase.aabbTest(reachLo, reachHi, inReach);
+            }
         }
         for (SweepPart& p : sweepParts) {
             // With nothing in reach, in the broadphase or moving, the part has nothing to find.
@@ -2946,6 +3025,18 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
     }
 };
 
+// For the length of one walk: the broadphase visits only the static solids when the query can meet nothing else.
+struct StaticWalk {
+    detail::StaticTreeBroadphase& broadphase;
+    StaticWalk(PhysicsWorld::Impl& im, int layerMask, QueryTriggerInteraction triggers) : broadphase(im.broadphase) {
+        broadphase.staticOnly = im.StaticOnly(layerMask, triggers);
+        if (broadphase.staticOnly) ++im.staticTreeWalks;
+    }
+    ~StaticWalk() { broadphase.staticOnly = false; }
+    StaticWalk(const StaticWalk&) = delete;
+    StaticWalk& operator=(const StaticWalk&) = delete;
+};
+
 RaycastHit MakeHit(ColliderRec* r, const Vector3& point, const btVector3& normal, float distance) {
     RaycastHit h;
     h.point = point;
@@ -2971,7 +3062,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     cb.im = impl_.get();
     cb.mask = layerMask;
     cb.triggers = triggers;
-    impl_->world.rayTest(cb.from, cb.to, cb);
+    {
+        StaticWalk walk(*impl_, layerMask, triggers);
+        impl_->world.rayTest(cb.from, cb.to, cb);
+    }
     if (!cb.found) return false;
     const auto& h = cb.nearest;
     hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
@@ -2991,7 +3085,10 @@ bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& directi
     cb.mask = layerMask;
     cb.triggers = QueryTriggerInteraction::Ignore;
     cb.skipBody = ignoreBody ? ignoreBody->rec() : nullptr;
-    impl_->world.rayTest(cb.from, cb.to, cb);
+    {
+        StaticWalk walk(*impl_, layerMask, QueryTriggerInteraction::Ignore);
+        impl_->world.rayTest(cb.from, cb.to, cb);
+    }
     if (!cb.found) return false;
     const auto& h = cb.nearest;
     hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
@@ -3012,7 +3109,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     cb.mask = layerMask;
     cb.triggers = triggers;
     cb.all = true;
-    impl_->world.rayTest(cb.from, cb.to, cb);
+    {
+        StaticWalk walk(*impl_, layerMask, triggers);
+        impl_->world.rayTest(cb.from, cb.to, cb);
+    }
     // One hit per collider, its nearest; nearest first, ties by registration.
     std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.r->seq < b.r->seq;
@@ -3061,8 +3161,11 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     cb.mask = layerMask;
     cb.triggers = triggers;
     btSphereShape sphere(radius);
-    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
-                                 btTransform(btQuaternion::getIdentity(), ToBt(origin + dir * len)), cb, 0.0f);
+    {
+        StaticWalk walk(*impl_, layerMask, triggers);
+        impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
+                                     btTransform(btQuaternion::getIdentity(), ToBt(origin + dir * len)), cb, 0.0f);
+    }
     if (cb.best == nullptr) return false;
     hit = MakeHit(cb.best, FromBt(cb.point), cb.normal, len * static_cast<float>(cb.m_closestHitFraction));
     return true;
@@ -3121,7 +3224,10 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
     im.queryObjects.clear();
     const btVector3 c = ToBt(center);
     const btVector3 r(radius, radius, radius);
-    im.broadphase.aabbTest(c - r, c + r, gather);
+    {
+        StaticWalk walk(im, layerMask, triggers);
+        im.broadphase.aabbTest(c - r, c + r, gather);
+    }
 
     // The narrow phase is needed only for shapes that are not primitives; most queries never build its probe.
     btSphereShape sphere(std::max(radius, 1e-4f));
@@ -3243,7 +3349,10 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
     mn.setMin(ToBt(point1));
     mx.setMax(ToBt(point1));
     const btVector3 r(radius, radius, radius);
-    im.broadphase.aabbTest(mn - r, mx + r, gather);
+    {
+        StaticWalk walk(im, layerMask, triggers);
+        im.broadphase.aabbTest(mn - r, mx + r, gather);
+    }
 
     // Bullet's capsule lies along its local y axis, its half height excluding the caps.
     btCapsuleShape capsule(std::max(radius, 1e-4f), length);

@@ -40,6 +40,10 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& g) { gravity_ = g; }
     bool queriesHitTriggers = true;
+    // Queries whose layers (and trigger rule) can meet only static solids, and the sweeps of fast bodies, walk a
+    // tree of the static solids beside the whole broadphase; the answers are the same as the whole broadphase
+    // gives, which is what false asks for.
+    bool walkStaticTree = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -102,6 +106,8 @@ public:
     // How many times a body's solids were re-placed in its compound because they moved inside it (each rebuilds
     // the body's bounds); a body moved as a whole re-places none.
     std::uint64_t compoundRefits() const;
+    // How many queries walked the tree of static solids alone (see walkStaticTree).
+    std::uint64_t staticTreeWalks() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

@@ -92,6 +92,10 @@ struct ColliderRec {
     int placedBuild = -1;
     std::uint64_t placedBetween = 0;
     std::uint64_t syncVisit = 0;  // the last sync that visited it
+    // A static solid's leaf in the broadphase's tree of static solids, and whether its box in Bullet's own trees
+    // may still change without a call (Bullet moves a box left alone into its tree of still objects).
+    btDbvtNode* staticLeaf = nullptr;
+    bool staticPending = false;
 };
 
 struct BodyRec {
