@@ -1,13 +1,19 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
 #include <ostream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/LayerStamp.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace sortie::engine {
+
+namespace {
+std::atomic<std::uint64_t> layerChanges{0};
+}  // namespace
 
 GameObject::GameObject(World& world, std::string n, Scene* scene) : name(std::move(n)), world_(&world), scene_(scene) {}
 
@@ -39,7 +45,13 @@ void GameObject::SetLayer(int layer) {
                         std::to_string(layer) + " on '" + name + "'");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    layerChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t LayerChangeStamp() {
+    return layerChanges.load(std::memory_order_relaxed);
 }
 
 void GameObject::SetActive(bool active) {
