@@ -1239,7 +1239,7 @@ struct PhysicsWorld::Impl {
                 NoteWaiting(a);
             } else {
                 PoseHeld(a, carrierFrame);
-                RenewHeldBoxes(a, carrierFrame, motion);
+                RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt));
             }
         }
         a.posed = true;
@@ -1295,9 +1295,11 @@ struct PhysicsWorld::Impl {
 
     // New boxes for a welded body just placed from carrierFrame, and for its triggers: as Loosen gives them, from
     // where the shape is to kLooseSteps steps of the carrier's motion ahead with room on every side (more than the
-    // check's roundings, so that a small shape's box outlasts a step), moved in the broadphase without a search for
+    // check's roundings, so that a small shape's box outlasts a step, and what kTurnSteps steps of the carrier's turn
+    // at its rate now, stepTurn radians a step, carry the shape by), moved in the broadphase without a search for
     // pairs (they meet nothing).
-    void RenewHeldBoxes(BodyRec& a, const btTransform& carrierFrame, const btVector3& stepMotion) {
+    static constexpr int kTurnSteps = 8;
+    void RenewHeldBoxes(BodyRec& a, const btTransform& carrierFrame, const btVector3& stepMotion, btScalar stepTurn) {
         const btVector3& origin = carrierFrame.getOrigin();
         const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
         const btScalar rounding = HeldRounding(carrierFrame);
@@ -1311,8 +1313,11 @@ struct PhysicsWorld::Impl {
             o->getCollisionShape()->getAabb(o->getWorldTransform(), fitLo, fitHi);
             btVector3 far = (fitLo - origin).absolute();
             far.setMax((fitHi - origin).absolute());
-            a.heldReach = std::max(a.heldReach, far.length());
-            const btScalar side = (fitHi - fitLo).length() * btScalar(kLooseRoom) + 4 * rounding;
+            const btScalar reach = far.length();
+            a.heldReach = std::max(a.heldReach, reach);
+            // The check bounds a turn by the change of the axes, up to sqrt(2) times the angle.
+            const btScalar side = (fitHi - fitLo).length() * btScalar(kLooseRoom) + 4 * rounding +
+                                  reach * stepTurn * btScalar(1.5 * kTurnSteps);
             const btVector3 room(side, side, side);
             h.lo = fitLo;
             h.lo.setMin(fitLo + ahead);

@@ -422,43 +422,53 @@ TEST_F(CarriedInTree, AfterEveryStepTheStoreIsFoundAndMovesWhereItsTransformIs) 
 
 // A jet's own queries are mostly ground rays, which cannot meet its stores: between the queries that can, a flight
 // goes on for many steps. Whatever it does meanwhile, the first query that can meet the store (a ray, a sphere cast,
-// an overlap) finds the store and its fuse where their transforms have them, and the store moves as its point of the
-// carrier; a store let go on the way is found where it falls.
+// an overlap) finds the store, its fin and its fuse where their transforms have them, and the store moves as its
+// point of the carrier; a store let go on the way is found where it falls.
 TEST_F(CarriedInTree, AQueryAfterStepsOfQueriesThatCannotMeetTheStoreFindsItWhereItIs) {
     constexpr int kGroundOnly = 1 << 4;  // a layer no part of the jet is in
     struct Case {
         const char* name;
         Vector3 velocity, spin;
-        std::function<void(const Jet&, int)> before;  // before step i
+        std::function<void(const Jet&, Transform*, int)> after;  // after step i, with the store's fin
     };
     const std::vector<Case> cases = {
         {"straight and fast", {0, 0, 600}, {0, 0, 0}, nullptr},
         {"rolling and turning", {0, 50, 300}, {2.5f, 0.6f, -0.9f}, nullptr},
+        {"spinning where it hovers", {0, 0, 0}, {0, 3, 0}, nullptr},
         {"its hard point moved on the way",
          {0, 0, 300},
          {0, 0.3f, 0.8f},
-         [](const Jet& j, int i) {
+         [](const Jet& j, Transform*, int i) {
              if (i == 13) j.hardPoint->SetLocalPosition({-0.5f, -1.2f, 0.3f});
              if (i == 24) j.hardPoint->SetLocalRotation(Quaternion::Euler(0, 45, 10));
          }},
         {"the carrier's mass changing at every step",
          {0, 0, 400},
          {0.2f, 0, 0.5f},
-         [](const Jet& j, int) { j.carrier->mass -= 0.5f; }},
+         [](const Jet& j, Transform*, int) { j.carrier->mass -= 0.5f; }},
         {"the store's mass changing at every step",
          {0, 0, 400},
          {0.2f, 0, 0.5f},
-         [](const Jet& j, int) { j.store->mass += 0.5f; }},
+         [](const Jet& j, Transform*, int i) {
+             j.store->mass += 0.5f;
+             j.store->SetCenterOfMass({0, 0, 0.01f * static_cast<float>(i)});
+         }},
+        {"its fin moved on the store",
+         {0, 0, 400},
+         {0, 0, 0},
+         [](const Jet&, Transform* fin, int i) {
+             if (i == 13) fin->SetLocalPosition({0, 0.4f, 0.6f});
+         }},
         {"the world's origin shifted on the way",
          {0, 0, 400},
          {0, 0.4f, 0},
-         [this](const Jet&, int i) {
-             if (i == 15) physics().ShiftOrigin({-3000, 0, 500});
+         [this](const Jet&, Transform*, int i) {
+             if (i == 19) physics().ShiftOrigin({-3000, 0, 500});
          }},
         {"the store let go on the way",
          {0, 0, 300},
          {0.5f, 0, 0},
-         [this](const Jet& j, int i) {
+         [this](const Jet& j, Transform*, int i) {
              if (i != 16) return;
              world.DestroyImmediate(j.joint);
              j.store->transform()->SetParent(nullptr, true);
@@ -470,13 +480,18 @@ TEST_F(CarriedInTree, AQueryAfterStepsOfQueriesThatCannotMeetTheStoreFindsItWher
         SCOPED_TRACE(c.name);
         Jet j = MakeJet(c.name, {x, 3000, 0});
         x += 200.0f;
+        // A fin on top of the store, a solid of its own below it.
+        GameObject* fin = Make(std::string(c.name) + "Fin", j.store->gameObject());
+        fin->transform()->SetLocalPosition({0, 0.4f, -0.8f});
+        BoxCollider* finBox = fin->AddComponent<BoxCollider>();
+        finBox->size = {0.05f, 0.4f, 0.3f};
         Steps(1);
         j.carrier->SetVelocity(c.velocity);
         j.carrier->SetAngularVelocity(c.spin);
         BoxCollider* box = j.store->GetComponent<BoxCollider>();
         for (int i = 0; i < 40; ++i) {
-            if (c.before) c.before(j, i);
             Steps(1);
+            if (c.after) c.after(j, fin->transform(), i);
             const Transform* st = j.store->transform();
             RaycastHit ground;
             EXPECT_FALSE(physics().Raycast(st->position() + Vector3(0, 5, 0), Vector3::down(), ground, 10.0f,
@@ -502,6 +517,14 @@ TEST_F(CarriedInTree, AQueryAfterStepsOfQueriesThatCannotMeetTheStoreFindsItWher
                                              QueryTriggerInteraction::Ignore));
             ASSERT_EQ(swept.collider, box);
             EXPECT_NEAR(onSurface(swept.point), 0.0f, 2e-3f);
+            // The fin across, from the store's side.
+            const Transform* ft = fin->transform();
+            const Vector3 across = ft->TransformDirection(Vector3::right());
+            RaycastHit side;
+            ASSERT_TRUE(physics().Raycast(ft->position() - across * 3.0f, across, side, 3.0f, kDefaultRaycastLayers,
+                                          QueryTriggerInteraction::Ignore));
+            EXPECT_EQ(side.collider, finBox);
+            EXPECT_NEAR(Vector3::Distance(side.point, ft->position()), 0.025f, 1e-3f);
             const Vector3 fuseAt = j.fuse->transform()->position();
             EXPECT_TRUE(FuseFound(j, fuseAt));
             EXPECT_FALSE(FuseFound(j, fuseAt + st->TransformDirection({0, 0.7f, 0})));
