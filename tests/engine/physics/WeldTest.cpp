@@ -446,12 +446,12 @@ TEST_F(CarriedInTree, AQueryAfterStepsOfQueriesThatCannotMeetTheStoreFindsItWher
          {0, 0, 400},
          {0.2f, 0, 0.5f},
          [](const Jet& j, Transform*, int) { j.carrier->mass -= 0.5f; }},
-        {"the store's mass changing at every step",
+        {"the store's mass changing at every step, its centre of mass once",
          {0, 0, 400},
          {0.2f, 0, 0.5f},
          [](const Jet& j, Transform*, int i) {
              j.store->mass += 0.5f;
-             j.store->SetCenterOfMass({0, 0, 0.01f * static_cast<float>(i)});
+             if (i == 12) j.store->SetCenterOfMass({0, 0.1f, 0.3f});  // its box refitted once
          }},
         {"its fin moved on the store",
          {0, 0, 400},
