@@ -1071,6 +1071,8 @@ struct PhysicsWorld::Impl {
             Wake(*b);
         }
         a->weldedTo = nullptr;
+        a->heldStale = false;  // posed from its transform when rebuilt
+        a->heldBoxes = false;
         if (now)
             RebuildBody(*a);
         else

@@ -473,6 +473,7 @@ TEST_F(CarriedInTree, AQueryAfterStepsOfQueriesThatCannotMeetTheStoreFindsItWher
              world.DestroyImmediate(j.joint);
              j.store->transform()->SetParent(nullptr, true);
              j.store->useGravity = true;
+             j.store->SetCenterOfMass({0, 0, 0.2f});  // its mass properties edited before its next step
          }},
     };
     float x = 0.0f;
