@@ -495,16 +495,16 @@ TEST_F(CarriedInTree, AQueryAfterStepsOfQueriesThatCannotMeetTheStoreFindsItWher
             if (c.after) c.after(j, fin->transform(), i);
             const Transform* st = j.store->transform();
             RaycastHit ground;
-            EXPECT_FALSE(physics().Raycast(st->position() + Vector3(0, 5, 0), Vector3::down(), ground, 10.0f,
-                                           kGroundOnly));
+            EXPECT_FALSE(
+                physics().Raycast(st->position() + Vector3(0, 5, 0), Vector3::down(), ground, 10.0f, kGroundOnly));
             if (i % 10 != 9) continue;
             SCOPED_TRACE("step " + std::to_string(i));
             // A ray and a sphere cast from below meet the store on its surface, in its own frame.
             const auto onSurface = [&](const Vector3& point) {
                 const Vector3 local = st->InverseTransformPoint(point);
                 const Vector3 half = box->size * 0.5f;
-                return std::max({std::fabs(local.x) - half.x, std::fabs(local.y) - half.y,
-                                 std::fabs(local.z) - half.z});
+                return std::max(
+                    {std::fabs(local.x) - half.x, std::fabs(local.y) - half.y, std::fabs(local.z) - half.z});
             };
             // From the store's underside, away from its carrier, however the jet has turned.
             const Vector3 up = st->TransformDirection(Vector3::up());
