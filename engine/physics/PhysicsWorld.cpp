@@ -26,6 +26,7 @@ namespace sortie::engine {
 using detail::BodyRec;
 using detail::ColliderRec;
 using detail::FromBt;
+using detail::HeldBox;
 using detail::JointRec;
 using detail::ShapeDesc;
 using detail::ToBt;
@@ -766,6 +767,7 @@ struct PhysicsWorld::Impl {
     // shapes, contacts and place in the broadphase stay.
     void UpdateMass(BodyRec& b) {
         Rigidbody* rb = b.rb;
+        if (b.heldStale) PoseHeld(b, b.weldedTo->heldFrame);  // moved from where its carrier holds it
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
         const Vector3 com = FoldWelds(b);
@@ -899,6 +901,9 @@ struct PhysicsWorld::Impl {
         b.lastPosition = t->position();
         b.lastRotation = t->rotation();
         b.posed = true;
+        b.heldStale = false;  // placed from its transform, with the box the world gave it
+        b.heldBoxes = false;
+        b.heldLayersStamp = ~std::uint64_t(0);  // its colliders may be others
         b.dirty = false;
         b.massDirty = false;
         b.builtMass = rb->mass;
@@ -1081,7 +1086,9 @@ struct PhysicsWorld::Impl {
         const Vector3 endV = rb->velocity();
         const Vector3 endW = rb->angularVelocity();
         force = (endV - v) * (m / dt);
-        const btMatrix3x3& turn = a.body->getWorldTransform().getBasis();  // posed by FollowCarrier
+        // Its axes as FollowCarrier left them, whether or not it has been placed since.
+        const btMatrix3x3 turn = a.heldStale ? a.weldedTo->heldFrame.getBasis() * a.weldInCarrier.getBasis()
+                                             : a.body->getWorldTransform().getBasis();
         const btVector3 local = turn.transpose() * ToBt(endW - w);
         torque = FromBt(turn * (local * ToBt(rb->inertiaTensor()))) / dt;
         a.heldVelocity = endV;
@@ -1099,6 +1106,8 @@ struct PhysicsWorld::Impl {
             Wake(*b);
         }
         a->weldedTo = nullptr;
+        a->heldStale = false;  // posed from its transform when rebuilt
+        a->heldBoxes = false;
         if (now)
             RebuildBody(*a);
         else
@@ -1119,9 +1128,16 @@ struct PhysicsWorld::Impl {
 
     static constexpr int kLooseSteps = 16;
     static constexpr double kLooseRoom = 1.0 / 16;  // of the box's diagonal
+    // A box set here for a welded body's object is one of a pose written outside the carrier's placing (the sync's,
+    // one held outside its carrier's tree): the body is placed, and its boxes are not those the carrier's motion
+    // is checked against (see HeldBoxesHold) until they are set anew.
     void LooseBounds(btCollisionObject* o, const btVector3& stepMotion) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy == nullptr) return;
+        if (BodyRec* held = BodyOfObject(o); held != nullptr && held->weldedTo != nullptr) {
+            held->heldBoxes = false;
+            if (o == held->body.get()) held->heldStale = false;
+        }
         btVector3 mn, mx;
         o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
         Loosen(proxy, mn, mx, stepMotion, true);
@@ -1209,21 +1225,32 @@ struct PhysicsWorld::Impl {
     // chain between them, places it from the carrier's frame without a walk up its world pose. The frame is measured
     // again once a transform between them was edited (their pose versions no longer differ by what they did) or a
     // scale or parent changed anywhere; one that moved on its carrier moves the carrier's centre of mass too.
+    // Such a body's velocity is stored at once, but its frame in the simulation and its triggers' are only read by
+    // the queries: they are placed when one may meet them (PoseWelded), while the boxes they were given still hold
+    // them wherever the carrier has carried them (HeldBoxesHold); otherwise they are placed and boxed anew now.
     // carrierVersion is the carrier's pose version as the step left it.
     void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, std::uint64_t carrierVersion, const btVector3& v,
                        const btVector3& w) {
         Transform* t = a.rb->transform();
         const Transform* carrier = a.weldedTo->rb->transform();
-        btTransform com;
+        const btVector3 motion = v * btScalar(lastDt);
         if (!t->IsChildOf(carrier)) {
             const btTransform frame = carrierFrame * a.weldInCarrier;
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).normalized());
             Vector3 p;
             Quaternion q;
             a.poseVersion = t->ReadWorldPose(p, q);
-            com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
+            const btTransform com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
             a.lastPosition = p;
             a.lastRotation = q;
+            a.body->setWorldTransform(com);
+            a.body->setInterpolationWorldTransform(com);
+            LooseBounds(a.body.get(), motion);
+            for (ColliderRec* r : a.triggers) {
+                if (!r->object) continue;
+                PoseOnBody(*r, com);
+                LooseBounds(r->object.get(), motion);
+            }
         } else {
             const std::uint64_t version = t->poseVersion();
             const std::uint64_t between = version - carrierVersion;
@@ -1237,27 +1264,150 @@ struct PhysicsWorld::Impl {
                     a.weldInCarrier = now;
                     a.foldShare.valid = false;
                     a.weldedTo->massDirty = true;
+                    a.heldBoxes = false;  // its shapes moved on the carrier
                 }
             }
-            const btTransform frame = carrierFrame * a.weldInCarrier;
-            com = btTransform(frame.getBasis(), frame(ToBt(a.com)));
             // Its transform's own pose, which an edit before the next step is compared with, is noted once the
             // carrier comes to rest (after the step): at speed the carrier is awake whatever an edit wakes.
             a.poseVersion = version;
+            if (a.heldBoxes && HeldBoxesHold(a, carrierFrame)) {
+                a.heldStale = true;
+                a.weldedTo->weldsStale = true;
+                NoteWaiting(a);
+            } else {
+                PoseHeld(a, carrierFrame);
+                RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt));
+            }
         }
-        a.body->setWorldTransform(com);
-        a.body->setInterpolationWorldTransform(com);
-        const btVector3 motion = v * btScalar(lastDt);
-        LooseBounds(a.body.get(), motion);
         a.posed = true;
         // Its arm from the common centre out of the carrier's body frame, as the integration has it.
         const btVector3 arm = carrierFrame.getBasis() * (a.weldInCarrier * ToBt(a.com) - ToBt(a.weldedTo->com));
         a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
-        for (ColliderRec* r : a.triggers) {
-            if (!r->object) continue;
-            PoseOnBody(*r, com);
-            LooseBounds(r->object.get(), motion);
+    }
+
+    // A welded body in its carrier's tree and its triggers, placed in the simulation from the carrier's body frame.
+    static void PoseHeld(BodyRec& a, const btTransform& carrierFrame) {
+        const btTransform frame = carrierFrame * a.weldInCarrier;
+        const btTransform com(frame.getBasis(), frame(ToBt(a.com)));
+        a.body->setWorldTransform(com);
+        a.body->setInterpolationWorldTransform(com);
+        for (ColliderRec* r : a.triggers)
+            if (r->object) PoseOnBody(*r, com);
+        a.heldStale = false;
+    }
+
+    // Whether the boxes of a welded body and its triggers still hold their shapes, its carrier's body frame being
+    // carrierFrame now. Each shape moved with the carrier's origin and turned about it since its box was set: no
+    // point of it moved further from where the origin's shift alone would have taken it than its reach from the
+    // origin times the change of the carrier's axes (whose Frobenius norm bounds the turn of any arm), with room for
+    // the roundings of the poses. A box that someone else set since (a refit, a shifted origin) holds nothing here.
+    bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame) const {
+        auto same = [](const btVector3& x, const btVector3& y) {
+            return (x.x() == y.x()) & (x.y() == y.y()) & (x.z() == y.z());
+        };
+        auto kept = [&same](const btCollisionObject* o, const HeldBox& h) {
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            return proxy == nullptr || (same(proxy->m_aabbMin, h.lo) & same(proxy->m_aabbMax, h.hi));
+        };
+        if (!kept(a.body.get(), a.heldBox)) return false;
+        for (const ColliderRec* r : a.triggers)
+            if (r->object && !kept(r->object.get(), r->heldBox)) return false;
+        const btVector3 shift = carrierFrame.getOrigin() - a.heldRef.getOrigin();
+        const btMatrix3x3& now = carrierFrame.getBasis();
+        const btMatrix3x3& then = a.heldRef.getBasis();
+        const btScalar turn =
+            btSqrt((now[0] - then[0]).length2() + (now[1] - then[1]).length2() + (now[2] - then[2]).length2());
+        const btScalar pad = turn * a.heldReach + HeldRounding(carrierFrame);
+        const btVector3 lo = a.heldSlackLo + btVector3(pad, pad, pad);
+        const btVector3 hi = a.heldSlackHi - btVector3(pad, pad, pad);
+        return (lo.x() <= shift.x()) & (lo.y() <= shift.y()) & (lo.z() <= shift.z()) & (shift.x() <= hi.x()) &
+               (shift.y() <= hi.y()) & (shift.z() <= hi.z());
+    }
+
+    // Room for the roundings of poses placed from the carrier's frame: float steps grow with the distance from the
+    // world's origin.
+    static btScalar HeldRounding(const btTransform& carrierFrame) {
+        return btScalar(0.005) + btScalar(1e-6) * carrierFrame.getOrigin().length();
+    }
+
+    // New boxes for a welded body just placed from carrierFrame, and for its triggers: as Loosen gives them, from
+    // where the shape is to kLooseSteps steps of the carrier's motion ahead with room on every side (more than the
+    // check's roundings, so that a small shape's box outlasts a step, and what kTurnSteps steps of the carrier's turn
+    // at its rate now, stepTurn radians a step, carry the shape by), moved in the broadphase without a search for
+    // pairs (they meet nothing).
+    static constexpr int kTurnSteps = 8;
+    void RenewHeldBoxes(BodyRec& a, const btTransform& carrierFrame, const btVector3& stepMotion, btScalar stepTurn) {
+        const btVector3& origin = carrierFrame.getOrigin();
+        const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
+        const btScalar rounding = HeldRounding(carrierFrame);
+        a.heldSlackLo.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+        a.heldSlackHi.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        a.heldReach = 0;
+        auto renew = [&](btCollisionObject* o, HeldBox& h) {
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (proxy == nullptr) return;
+            btVector3 fitLo, fitHi;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), fitLo, fitHi);
+            btVector3 far = (fitLo - origin).absolute();
+            far.setMax((fitHi - origin).absolute());
+            const btScalar reach = far.length();
+            a.heldReach = std::max(a.heldReach, reach);
+            // The check bounds a turn by the change of the axes, up to sqrt(2) times the angle.
+            const btScalar side = (fitHi - fitLo).length() * btScalar(kLooseRoom) + 4 * rounding +
+                                  reach * stepTurn * btScalar(1.5 * kTurnSteps);
+            const btVector3 room(side, side, side);
+            h.lo = fitLo;
+            h.lo.setMin(fitLo + ahead);
+            h.lo -= room;
+            h.hi = fitHi;
+            h.hi.setMax(fitHi + ahead);
+            h.hi += room;
+            a.heldSlackLo.setMax(h.lo - fitLo);
+            a.heldSlackHi.setMin(h.hi - fitHi);
+            const bool deferred = broadphase.m_deferedcollide;
+            broadphase.m_deferedcollide = true;
+            broadphase.setAabb(proxy, h.lo, h.hi, &dispatcher);
+            broadphase.m_deferedcollide = deferred;
+        };
+        renew(a.body.get(), a.heldBox);
+        for (ColliderRec* r : a.triggers)
+            if (r->object) renew(r->object.get(), r->heldBox);
+        a.heldRef = carrierFrame;
+        a.heldBoxes = true;
+    }
+
+    // A welded body waits to be placed: the layers its colliders are in join those a query is checked against.
+    void NoteWaiting(BodyRec& a) {
+        const std::uint64_t stamp = LayerEdits();
+        if (!weldsStale) {
+            weldsStale = true;
+            weldLayers = 0;
+            weldLayersStamp = stamp;
         }
+        if (a.heldLayersStamp != stamp) {
+            a.heldLayers = 0;
+            for (const ColliderRec* r : a.solids)
+                a.heldLayers |= 1u << LayerOf(r);
+            for (const ColliderRec* r : a.triggers)
+                a.heldLayers |= 1u << LayerOf(r);
+            a.heldLayersStamp = stamp;
+        }
+        weldLayers |= a.heldLayers;
+    }
+
+    // The welded bodies that wait, placed before a query in layerMask reads the simulation. A query in none of their
+    // layers cannot meet them (a layer changed since they were noted counts as any).
+    void PoseWelded(int layerMask = ~0) {
+        if (!weldsStale) return;
+        if ((static_cast<unsigned>(layerMask) & weldLayers) == 0 && weldLayersStamp == LayerEdits()) return;
+        for (auto& up : bodies) {
+            BodyRec& c = *up;
+            if (!c.weldsStale) continue;
+            c.weldsStale = false;
+            for (BodyRec* a : c.welds)
+                if (a->heldStale) PoseHeld(*a, c.heldFrame);
+        }
+        weldsStale = false;
     }
 
     // ---------------------------------------------------------------- joints
@@ -1466,6 +1616,11 @@ struct PhysicsWorld::Impl {
     BodyObjects bodyObjects;
     std::vector<std::pair<Ref<Rigidbody>, Rigidbody*>> jointEnds;  // own and connected body of each joint
     std::vector<WeldPart> weldParts;
+    // Welded bodies waiting to be placed (see PoseWelded): any at all, and the layers of their colliders, worked
+    // out since the layer stamp weldLayersStamp.
+    bool weldsStale = false;
+    unsigned weldLayers = 0;
+    std::uint64_t weldLayersStamp = 0;
     // Scratch of StoreMassProperties, kept for its capacity: the centre of mass moves as fuel burns.
     struct MassPart {
         ColliderRec* r;
@@ -2651,6 +2806,7 @@ void PhysicsWorld::FixedStep(float dt) {
             const btVector3 w = b.body->getAngularVelocity();
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
+            b.heldFrame = bodyFrame;
             for (BodyRec* a : b.welds)
                 im.FollowCarrier(*a, bodyFrame, b.poseVersion, v, w);
         }
@@ -3054,6 +3210,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            int layerMask, QueryTriggerInteraction triggers) {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
+    impl_->PoseWelded(layerMask);
     SyncIfStale();
     const float len = std::min(maxDistance, kMaxRayLength);
     RayFilter cb;
@@ -3076,6 +3233,7 @@ bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& directi
                                    int layerMask, const Rigidbody* ignoreBody) {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
+    impl_->PoseWelded(layerMask);
     SyncIfStale();
     const float len = std::min(maxDistance, kMaxRayLength);
     RayFilter cb;
@@ -3100,6 +3258,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     std::vector<RaycastHit> out;
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return out;
+    impl_->PoseWelded(layerMask);
     SyncIfStale();
     const float len = std::min(maxDistance, kMaxRayLength);
     RayFilter cb;
@@ -3129,6 +3288,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+    impl_->PoseWelded(layerMask);
     SyncIfStale();
     const float len = std::min(maxDistance, kMaxRayLength);
     struct Cb : btCollisionWorld::ConvexResultCallback {
@@ -3211,6 +3371,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
                                  QueryTriggerInteraction triggers) {
     results.clear();
     if (!IsFinite(center) || !(radius >= 0.0f)) return;
+    impl_->PoseWelded(layerMask);
     SyncIfStale();
     Impl& im = *impl_;
     struct Gather : btBroadphaseAabbCallback {
@@ -3336,6 +3497,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
     if (!IsFinite(point0) || !IsFinite(point1) || !(radius >= 0.0f)) return {};
     // Too short to have an axis: the sphere it stands for.
     if (length < kMinExtent) return OverlapSphere(point0, radius, layerMask, triggers);
+    impl_->PoseWelded(layerMask);
     SyncIfStale();
     Impl& im = *impl_;
     struct Gather : btBroadphaseAabbCallback {
@@ -3483,6 +3645,7 @@ void PhysicsWorld::WakeUp(Rigidbody& body) {
 void PhysicsWorld::ShiftOrigin(const Vector3& offset, int keepRootLayers) {
     if (!IsFinite(offset)) return;
     Impl& im = *impl_;
+    im.PoseWelded();  // welded bodies waiting to be placed move with the others
     SyncTransforms();
     const auto kept = static_cast<std::uint32_t>(keepRootLayers);
     auto moves = [kept](const Transform* t) {

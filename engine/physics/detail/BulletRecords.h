@@ -55,6 +55,12 @@ enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2, kQueryObject = 3 }
 
 struct BodyRec;
 
+// The broadphase box given to a welded body or to one of its triggers, kept while its carrier has not carried the
+// shape out of it: a box found otherwise has been set by someone else since.
+struct HeldBox {
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+};
+
 struct ColliderRec {
     Collider* collider = nullptr;
     PhysicsWorld::Impl* impl = nullptr;
@@ -96,6 +102,7 @@ struct ColliderRec {
     // may still change without a call (Bullet moves a box left alone into its tree of still objects).
     btDbvtNode* staticLeaf = nullptr;
     bool staticPending = false;
+    HeldBox heldBox;              // a trigger on a welded body
 };
 
 struct BodyRec {
@@ -161,6 +168,24 @@ struct BodyRec {
         btVector3 at{0, 0, 0};
         btMatrix3x3 turned = btMatrix3x3::getIdentity();
     } foldShare;
+    // Welded in its carrier's tree: its simulated frame and its triggers' are placed from the carrier when something
+    // reads them (heldStale until then), and its boxes and its triggers' stay while the carrier's motion since
+    // heldRef, the carrier's body frame they were set from, keeps the shapes inside them (heldBoxes).
+    // The boxes leave room around the shapes as they were then: the carrier's origin may move from heldRef's by
+    // between slackLo and slackHi on each axis, less what a turn can carry a shape reaching heldReach from it.
+    // heldLayers: of its colliders, at the layer stamp heldLayersStamp.
+    bool heldStale = false;
+    bool heldBoxes = false;
+    btTransform heldRef = btTransform::getIdentity();
+    HeldBox heldBox;
+    btVector3 heldSlackLo{0, 0, 0}, heldSlackHi{0, 0, 0};
+    btScalar heldReach = 0;
+    unsigned heldLayers = 0;
+    std::uint64_t heldLayersStamp = ~std::uint64_t(0);
+    // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
+    // one of them waits.
+    btTransform heldFrame = btTransform::getIdentity();
+    bool weldsStale = false;
 };
 
 struct JointRec {

@@ -349,6 +349,62 @@ TEST_F(HeldMassTest, ACarrierSetGoingCarriesItsWeldedMassAtItsVelocity) {
     EXPECT_TRUE(VectorNear(p.joint->currentForce(), {0, 0, -0.12f}, 0.01f)) << Show(p.joint->currentForce());
 }
 
+// A welded mass with a collider of its own (taking no contacts) is placed in the simulation only when a query that
+// could meet it asks. Its joint's reaction comes from its axes as its carrier holds it whatever was placed since: a
+// flight with such a query after every step and the same flight without one report the same reactions, bit for bit,
+// through motions that turn its uneven inertia.
+TEST_F(HeldMassTest, TheReactionIsTheSameWhetherOrNotQueriesPlacedTheMassBetweenSteps) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&, int)> push;
+    };
+    const float weight = (kCarrierMass + 1.0f) * kG;
+    const float rollInertia = kCarrierMass / 12.0f * (3 * 3 + 2 * 2);
+    const float pitchInertia = kCarrierMass / 12.0f * (2 * 2 + 14 * 14);
+    const Case cases[] = {
+        {"rolling ever faster",
+         [&](Rigidbody& c, int) {
+             c.AddForce({0, weight, 0});
+             c.AddRelativeTorque({0, 0, 4.0f * rollInertia});
+         }},
+        {"pulling up while rolling",
+         [&](Rigidbody& c, int) {
+             c.AddForce({0, 6 * weight, 0});
+             c.AddRelativeTorque({-0.5f * pitchInertia, 0, 2.0f * rollInertia});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Sample> runs[2];
+        for (const bool queried : {false, true}) {
+            Pair p = MakePair("Jet", false, {0, 1000, 0}, {0, 0, 200});
+            p.mass->gameObject()->AddComponent<SphereCollider>()->radius = 0.05f;
+            p.mass->SetInertiaTensor({0.02f, 0.3f, 0.11f});
+            std::vector<Sample>& run = runs[queried ? 1 : 0];
+            for (int i = 0; i < 30; ++i) {
+                c.push(*p.carrier, i);
+                Steps(1);
+                if (queried) {
+                    const std::vector<Collider*> near = physics().OverlapSphere(p.mass->transform()->position(), 0.2f);
+                    EXPECT_NE(std::find(near.begin(), near.end(), p.mass->GetComponent<SphereCollider>()), near.end());
+                }
+                run.push_back({p.joint->currentForce(), p.joint->currentTorque(), p.probe->breakForce == 0.0f});
+            }
+            world.DestroyImmediate(p.carrier->gameObject());
+        }
+        float most = 0.0f;
+        for (std::size_t i = 0; i < runs[0].size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            ASSERT_TRUE(runs[0][i].held && runs[1][i].held);
+            EXPECT_EQ(runs[0][i].force, runs[1][i].force) << Show(runs[0][i].force) << " vs " << Show(runs[1][i].force);
+            EXPECT_EQ(runs[0][i].torque, runs[1][i].torque)
+                << Show(runs[0][i].torque) << " vs " << Show(runs[1][i].torque);
+            most = std::max(most, runs[0][i].torque.magnitude());
+        }
+        EXPECT_GT(most, 0.1f) << "the motion turns the mass's inertia";
+    }
+}
+
 // The fuse's test mass has no collider and asks for contacts (the default): with nothing to touch, it is welded
 // and held exactly where it was put. Given a collider, it is held by the solver again and takes contacts.
 TEST_F(HeldMassTest, ABodyWithoutCollidersIsWeldedUntilItIsGivenOne) {

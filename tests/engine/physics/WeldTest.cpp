@@ -420,6 +420,153 @@ TEST_F(CarriedInTree, AfterEveryStepTheStoreIsFoundAndMovesWhereItsTransformIs) 
     }
 }
 
+// A jet's own queries are mostly ground rays, which cannot meet its stores: between the queries that can, a flight
+// goes on for many steps. Whatever it does meanwhile, the first query that can meet the store (a ray, a sphere cast,
+// an overlap) finds the store, its fin and its fuse where their transforms have them, and the store moves as its
+// point of the carrier; a store let go on the way is found where it falls.
+TEST_F(CarriedInTree, AQueryAfterStepsOfQueriesThatCannotMeetTheStoreFindsItWhereItIs) {
+    constexpr int kGroundOnly = 1 << 4;  // a layer no part of the jet is in
+    struct Case {
+        const char* name;
+        Vector3 velocity, spin;
+        std::function<void(const Jet&, Transform*, int)> after;  // after step i, with the store's fin
+    };
+    const std::vector<Case> cases = {
+        {"straight and fast", {0, 0, 600}, {0, 0, 0}, nullptr},
+        {"rolling and turning", {0, 50, 300}, {2.5f, 0.6f, -0.9f}, nullptr},
+        {"spinning where it hovers", {0, 0, 0}, {0, 3, 0}, nullptr},
+        {"its hard point moved on the way",
+         {0, 0, 300},
+         {0, 0.3f, 0.8f},
+         [](const Jet& j, Transform*, int i) {
+             if (i == 13) j.hardPoint->SetLocalPosition({-0.5f, -1.2f, 0.3f});
+             if (i == 24) j.hardPoint->SetLocalRotation(Quaternion::Euler(0, 45, 10));
+         }},
+        {"the carrier's mass changing at every step",
+         {0, 0, 400},
+         {0.2f, 0, 0.5f},
+         [](const Jet& j, Transform*, int) { j.carrier->mass -= 0.5f; }},
+        {"the store's mass changing at every step, its centre of mass once",
+         {0, 0, 400},
+         {0.2f, 0, 0.5f},
+         [](const Jet& j, Transform*, int i) {
+             j.store->mass += 0.5f;
+             if (i == 12) j.store->SetCenterOfMass({0, 0.1f, 0.3f});  // its box refitted once
+         }},
+        {"its fin moved on the store",
+         {0, 0, 400},
+         {0, 0, 0},
+         [](const Jet&, Transform* fin, int i) {
+             if (i == 13) fin->SetLocalPosition({0, 0.4f, 0.6f});
+         }},
+        {"the world's origin shifted on the way",
+         {0, 0, 400},
+         {0, 0.4f, 0},
+         [this](const Jet&, Transform*, int i) {
+             if (i == 19) physics().ShiftOrigin({-3000, 0, 500});
+         }},
+        {"the store let go on the way",
+         {0, 0, 300},
+         {0.5f, 0, 0},
+         [this](const Jet& j, Transform*, int i) {
+             if (i != 16) return;
+             world.DestroyImmediate(j.joint);
+             j.store->transform()->SetParent(nullptr, true);
+             j.store->useGravity = true;
+             j.store->SetCenterOfMass({0, 0, 0.2f});  // its mass properties edited before its next step
+         }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Jet j = MakeJet(c.name, {x, 3000, 0});
+        x += 200.0f;
+        // A fin on top of the store, a solid of its own below it.
+        GameObject* fin = Make(std::string(c.name) + "Fin", j.store->gameObject());
+        fin->transform()->SetLocalPosition({0, 0.4f, -0.8f});
+        BoxCollider* finBox = fin->AddComponent<BoxCollider>();
+        finBox->size = {0.05f, 0.4f, 0.3f};
+        Steps(1);
+        j.carrier->SetVelocity(c.velocity);
+        j.carrier->SetAngularVelocity(c.spin);
+        BoxCollider* box = j.store->GetComponent<BoxCollider>();
+        for (int i = 0; i < 40; ++i) {
+            Steps(1);
+            if (c.after) c.after(j, fin->transform(), i);
+            const Transform* st = j.store->transform();
+            RaycastHit ground;
+            EXPECT_FALSE(
+                physics().Raycast(st->position() + Vector3(0, 5, 0), Vector3::down(), ground, 10.0f, kGroundOnly));
+            if (i % 10 != 9) continue;
+            SCOPED_TRACE("step " + std::to_string(i));
+            // A ray and a sphere cast from below meet the store on its surface, in its own frame.
+            const auto onSurface = [&](const Vector3& point) {
+                const Vector3 local = st->InverseTransformPoint(point);
+                const Vector3 half = box->size * 0.5f;
+                return std::max(
+                    {std::fabs(local.x) - half.x, std::fabs(local.y) - half.y, std::fabs(local.z) - half.z});
+            };
+            // From the store's underside, away from its carrier, however the jet has turned.
+            const Vector3 up = st->TransformDirection(Vector3::up());
+            RaycastHit hit;
+            ASSERT_TRUE(physics().Raycast(st->position() - up * 5.0f, up, hit, 5.0f, kDefaultRaycastLayers,
+                                          QueryTriggerInteraction::Ignore));
+            ASSERT_EQ(hit.collider, box);
+            EXPECT_NEAR(onSurface(hit.point), 0.0f, 1e-3f);
+            RaycastHit swept;
+            ASSERT_TRUE(physics().SphereCast(st->position() - up * 6.0f, 0.05f, up, swept, 6.0f, kDefaultRaycastLayers,
+                                             QueryTriggerInteraction::Ignore));
+            ASSERT_EQ(swept.collider, box);
+            EXPECT_NEAR(onSurface(swept.point), 0.0f, 2e-3f);
+            // The fin across, from the store's side.
+            const Transform* ft = fin->transform();
+            const Vector3 across = ft->TransformDirection(Vector3::right());
+            RaycastHit side;
+            ASSERT_TRUE(physics().Raycast(ft->position() - across * 3.0f, across, side, 3.0f, kDefaultRaycastLayers,
+                                          QueryTriggerInteraction::Ignore));
+            EXPECT_EQ(side.collider, finBox);
+            EXPECT_NEAR(Vector3::Distance(side.point, ft->position()), 0.025f, 1e-3f);
+            const Vector3 fuseAt = j.fuse->transform()->position();
+            EXPECT_TRUE(FuseFound(j, fuseAt));
+            EXPECT_FALSE(FuseFound(j, fuseAt + st->TransformDirection({0, 0.7f, 0})));
+            if (j.store->GetComponent<FixedJoint>() == nullptr) continue;
+            const Vector3 point = j.carrier->GetPointVelocity(j.store->worldCenterOfMass());
+            EXPECT_TRUE(VectorNear(j.store->velocity(), point, 1e-4f * point.magnitude() + 1e-4f))
+                << Show(j.store->velocity()) << " vs " << Show(point);
+        }
+    }
+}
+
+// A store moved into a layer that the queries asked so far did not cover is found at once, where it is, by the first
+// query in its new layer.
+TEST_F(CarriedInTree, AStoreMovedIntoAQueriedLayerIsFoundWhereItIs) {
+    constexpr int kAside = 9;
+    Jet j = MakeJet("Jet", {0, 3000, 0});
+    for (GameObject* go : {j.store->gameObject(), j.fuse->gameObject()})
+        go->SetLayer(kAside);
+    Steps(1);
+    j.carrier->SetVelocity({0, 0, 500});
+    j.carrier->SetAngularVelocity({1.0f, 0, 0.3f});
+    const Transform* st = j.store->transform();
+    for (int i = 0; i < 12; ++i) {
+        Steps(1);
+        RaycastHit hit;
+        EXPECT_FALSE(physics().Raycast(st->position() - Vector3(0, 5, 0), Vector3::up(), hit, 5.0f, 1 << 0,
+                                       QueryTriggerInteraction::Ignore));
+    }
+    for (GameObject* go : {j.store->gameObject(), j.fuse->gameObject()})
+        go->SetLayer(0);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast(st->position() - Vector3(0, 5, 0), Vector3::up(), hit, 5.0f, 1 << 0,
+                                  QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, j.store->GetComponent<BoxCollider>());
+    const Vector3 local = st->InverseTransformPoint(hit.point);
+    EXPECT_NEAR(local.y, -0.2f, 1e-3f) << Show(local);
+    const Vector3 fuseAt = j.fuse->transform()->position();
+    EXPECT_TRUE(FuseFound(j, fuseAt));
+    EXPECT_FALSE(FuseFound(j, fuseAt + st->TransformDirection({0, 0.7f, 0})));
+}
+
 // A jet parked on the ground with a script writing its hard point's pose as it is at every frame: the writes leave
 // the store where it was, so the jet still falls asleep, and a write that moves the store wakes it.
 TEST_F(CarriedInTree, WritesThatLeaveAStoreWhereItWasLetItsCarrierSleep) {
