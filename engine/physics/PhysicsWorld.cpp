@@ -3578,6 +3578,9 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
 bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) const {
     const Vector3 dir = direction.normalized();
     if (rec_ == nullptr || dir == Vector3::zero() || !(maxDistance > 0.0f)) return false;
+    // A welded body that no query has placed since its carrier moved is placed first, as a world query would.
+    if (BodyRec* b = rec_->body; b != nullptr && b->heldStale && b->weldedTo != nullptr)
+        PhysicsWorld::Impl::PoseHeld(*b, b->weldedTo->heldFrame);
     PhysicsWorld::Of(world()).SyncTransforms();
     detail::ColliderRec* r = rec_;
     if (r == nullptr || !r->shape) return false;

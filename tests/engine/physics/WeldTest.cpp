@@ -508,6 +508,10 @@ TEST_F(CarriedInTree, AQueryAfterStepsOfQueriesThatCannotMeetTheStoreFindsItWher
             };
             // From the store's underside, away from its carrier, however the jet has turned.
             const Vector3 up = st->TransformDirection(Vector3::up());
+            // The store's own collider asked first, before any world query has placed it.
+            RaycastHit own;
+            ASSERT_TRUE(box->Raycast(st->position() - up * 5.0f, up, own, 5.0f));
+            EXPECT_NEAR(onSurface(own.point), 0.0f, 1e-3f);
             RaycastHit hit;
             ASSERT_TRUE(physics().Raycast(st->position() - up * 5.0f, up, hit, 5.0f, kDefaultRaycastLayers,
                                           QueryTriggerInteraction::Ignore));
