@@ -102,6 +102,9 @@ public:
     // How many times a body's solids were re-placed in its compound because they moved inside it (each rebuilds
     // the body's bounds); a body moved as a whole re-places none.
     std::uint64_t compoundRefits() const;
+    // Colliders and bodies with a setting written since the last sync: what its settings pass compares besides
+    // meshes and terrains (unless the registrations or the hierarchy changed, when it compares every one).
+    std::size_t pendingSettingsEdits() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);
