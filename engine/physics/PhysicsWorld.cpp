@@ -1500,7 +1500,6 @@ void PhysicsWorld::Add(Rigidbody* body) {
     if (body->rec() != nullptr) return;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = body;
-    rec->impl = impl_.get();
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));

@@ -75,10 +75,10 @@ public:
     void Sleep();
     void WakeUp();
 
-    // Internal: the simulation's record, and what it reads and clears each step.
     // Internal: a setting of this body was written with a new value.
     void SettingEdited();
 
+    // Internal: the simulation's record, and what it reads and clears each step.
     detail::BodyRec* rec() const { return rec_; }
     void SetRec(detail::BodyRec* rec) { rec_ = rec; }
     struct Accumulated {

@@ -97,7 +97,6 @@ struct ColliderRec {
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
-    PhysicsWorld::Impl* impl = nullptr;
     bool settingsEdited = false;  // a setting written since the last sync compared them
     std::uint32_t seq = 0;
     std::unique_ptr<btRigidBody> body;
