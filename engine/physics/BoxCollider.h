@@ -6,8 +6,8 @@ namespace sortie::engine {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center;                 // in the object's local space
-    Vector3 size = Vector3::one();  // m, before the object's scale
+    Setting<Vector3, Collider> center{this, Vector3()};     // in the object's local space
+    Setting<Vector3, Collider> size{this, Vector3::one()};  // m, before the object's scale
 
     detail::ShapeDesc Describe() const override;
 };

@@ -1,6 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
 #include "engine/core/Register.h"
+#include "engine/physics/SettingTraits.h"
 
 namespace sortie::engine {
 

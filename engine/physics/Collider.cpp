@@ -4,6 +4,8 @@
 #include "engine/core/Register.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SettingTraits.h"
+#include "engine/physics/detail/BulletRecords.h"
 
 namespace sortie::engine {
 
@@ -13,6 +15,10 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (PhysicsWorld* p = PhysicsWorld::Find(world())) p->Remove(this);
+}
+
+void Collider::SettingEdited() {
+    if (rec_ != nullptr) detail::ListSettingsEdit(*rec_);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Setting.h"
 
 namespace sortie::engine {
 
@@ -15,7 +16,7 @@ class Rigidbody;
 namespace detail {
 struct ColliderRec;
 
-// What the simulation builds a shape from; compared each step to notice edited fields.
+// What the simulation builds a shape from; compared after a setting is written (meshes and terrains: every sync).
 struct ShapeDesc {
     enum class Kind { None, Box, Sphere, Capsule, ConvexMesh, TriangleMesh, Heightfield };
     Kind kind = Kind::None;
@@ -38,7 +39,7 @@ struct ShapeDesc {
 // static. Its layer is the object's layer.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    Setting<bool, Collider> isTrigger{this, false};
     std::string material;  // name of a shared PhysicMaterial; empty for the default surface
 
     void OnEnable() override;
@@ -53,6 +54,9 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) const;
 
     virtual detail::ShapeDesc Describe() const = 0;
+
+    // Internal: a setting of this collider was written with a new value.
+    void SettingEdited();
 
     detail::ColliderRec* rec() const { return rec_; }
     void SetRec(detail::ColliderRec* rec) { rec_ = rec; }

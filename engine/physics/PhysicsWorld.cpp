@@ -652,7 +652,7 @@ struct PhysicsWorld::Impl {
         }
         Vector3 com;
         Vector3 inertia(0.1f * rb->mass, 0.1f * rb->mass, 0.1f * rb->mass);
-        const float mass = std::max(rb->mass, 1e-7f);
+        const float mass = std::max(rb->mass.get(), 1e-7f);
         if (totalVolume > 0.0f) {
             btVector3 c(0, 0, 0);
             for (const MassPart& p : parts)
@@ -688,7 +688,7 @@ struct PhysicsWorld::Impl {
         } else {
             const Vector3 inert = b.rb->inertiaTensor();
             b.body->setMassProps(
-                std::max(b.rb->mass, 1e-7f),
+                std::max(b.rb->mass.get(), 1e-7f),
                 ToBt(Vector3(std::max(inert.x, 1e-9f), std::max(inert.y, 1e-9f), std::max(inert.z, 1e-9f))));
         }
     }
@@ -704,7 +704,7 @@ struct PhysicsWorld::Impl {
         const btTransform& frame = a.weldInCarrier;
         s.valid = true;
         s.mass = rb->mass;
-        s.m = std::max(rb->mass, 1e-7f);
+        s.m = std::max(rb->mass.get(), 1e-7f);
         s.at = frame * ToBt(rb->centerOfMass());
         const btMatrix3x3& turn = frame.getBasis();
         const Vector3 d = rb->inertiaTensor();
@@ -725,7 +725,7 @@ struct PhysicsWorld::Impl {
     static Vector3 FoldWelds(BodyRec& b) {
         Rigidbody* rb = b.rb;
         if (b.welds.empty()) return rb->centerOfMass();
-        const float ownMass = std::max(rb->mass, 1e-7f);
+        const float ownMass = std::max(rb->mass.get(), 1e-7f);
         const btVector3 ownCom = ToBt(rb->centerOfMass());
         float total = ownMass;
         btVector3 moment = ownCom * ownMass;
@@ -827,7 +827,7 @@ struct PhysicsWorld::Impl {
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
         b.com = FoldWelds(b);
-        const float mass = std::max(rb->mass, 1e-7f);
+        const float mass = std::max(rb->mass.get(), 1e-7f);
         Vector3 inert = rb->inertiaTensor();
 
         // The compound lives in the centre-of-mass frame.
@@ -1078,7 +1078,7 @@ struct PhysicsWorld::Impl {
     // note them (a sleeping carrier).
     static void HeldReaction(BodyRec& a, const Vector3& gravity, float dt, Vector3& force, Vector3& torque) {
         const Rigidbody* rb = a.rb;
-        const float m = std::max(rb->mass, 1e-7f);
+        const float m = std::max(rb->mass.get(), 1e-7f);
         Vector3 v = a.heldVelocity;
         if (rb->useGravity) v += gravity * dt;
         v *= std::max(0.0f, 1.0f - rb->drag * dt);
@@ -1639,6 +1639,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<const Transform*, ColliderRec*>> collidersAt;
     std::vector<BodyRec*> carried;
     std::vector<ColliderRec*> alwaysPlaced;
+    // The settings pass: colliders whose settings were written since the last sync, and those compared at every
+    // sync (meshes and terrains, whose data is edited in place), by seq; remade by every pass over all colliders.
+    std::vector<ColliderRec*> settingsEdits;
+    std::vector<ColliderRec*> alwaysCompared;
+    std::vector<ColliderRec*> comparing;  // scratch of each sync, kept for its capacity
     bool marksBuilt = false;
     std::uint64_t syncVisits = 0;
     // Scratch of each sync, kept for its capacity.
@@ -1687,6 +1692,12 @@ std::uint64_t PhysicsWorld::compoundRefits() const {
 }
 std::uint64_t PhysicsWorld::staticTreeWalks() const {
     return impl_->staticTreeWalks;
+}
+std::size_t PhysicsWorld::pendingSettingsEdits() const {
+    std::size_t n = impl_->settingsEdits.size();
+    for (const auto& b : impl_->bodies)
+        n += b->settingsEdited ? 1 : 0;
+    return n;
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
@@ -1749,6 +1760,7 @@ void PhysicsWorld::Remove(Collider* collider) {
     else
         std::erase_if(impl_->touching, [rec](const Impl::PairState& p) { return p.a == rec->seq || p.b == rec->seq; });
     impl_->bySeq.erase(rec->seq);
+    if (rec->settingsListed) std::erase(impl_->settingsEdits, rec);
     collider->SetRec(nullptr);
     auto& v = impl_->colliders;
     v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
@@ -1774,6 +1786,16 @@ void PhysicsWorld::Remove(Joint* joint) {
     joint->SetRec(nullptr);
     auto& v = impl_->joints;
     v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+}
+
+void detail::ListSettingsEdit(ColliderRec& r) {
+    if (r.settingsListed) return;
+    r.settingsListed = true;
+    r.impl->settingsEdits.push_back(&r);
+}
+
+void detail::ListSettingsEdit(BodyRec& b) {
+    b.settingsEdited = true;
 }
 
 // ---------------------------------------------------------------- settings
@@ -1842,6 +1864,7 @@ namespace {
 struct Syncer {
     PhysicsWorld::Impl& im;
     World& world;
+    bool regroup = false;  // the registrations, a parent or the records' marks changed since the last sync
     bool rescale = false;  // a scale or a parent changed at or above a record since the last sync
     // Every record is visited: the records, the hierarchy above them or the welds changed. Else only the records
     // at and below the transforms listed as edited, and those the settings pass rebuilt or re-massed.
@@ -1856,45 +1879,49 @@ struct Syncer {
         // the last sync every collider keeps its body and only its own fields are compared.
         // Only the marked transforms (those that carry a record, and those above them) can change either.
         const World::TransformEdits& edits = world.transformEdits();
-        const bool regroup = im.topologyDirty || !im.marksBuilt || edits.parents != im.syncedParents;
+        regroup = im.topologyDirty || !im.marksBuilt || edits.parents != im.syncedParents;
         rescale = regroup || edits.scales != im.syncedScales;
         im.syncedParents = edits.parents;
         im.syncedScales = edits.scales;
         full = regroup;
-        auto& colliders = im.colliders;
-        for (std::size_t i = 0; i < colliders.size(); ++i) {
-            // A pass over every collider is bound by memory: fetch the records and the components ahead.
-            // Both records and components span two cache lines.
-            if (i + 8 < colliders.size()) {
-                const char* next = reinterpret_cast<const char*>(colliders[i + 8].get());
-                __builtin_prefetch(next);
-                __builtin_prefetch(next + 64);
-            }
-            if (i + 4 < colliders.size()) {
-                const char* next = reinterpret_cast<const char*>(colliders[i + 4]->collider);
-                __builtin_prefetch(next);
-                __builtin_prefetch(next + 64);
-            }
-            ColliderRec& r = *colliders[i];
-            BodyRec* want = regroup || !r.built ? im.DesiredBody(r, im.SortedBodyObjects()) : r.body;
-            const bool reshaped = im.ShapeChanged(r, want, rescale);
-            if (want == r.body && !reshaped && r.built) continue;
-            im.Detach(r);
-            if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
-            im.Attach(r, want);
-            r.posedOnBody = false;  // a new object, or a new place in its body
-            Visit(r);
-            if (r.body != nullptr) VisitMembers(*r.body);
+        // A collider's settings are compared when one was written since the last sync (its component lists it),
+        // and every collider's when any may have changed otherwise: with the body it belongs to, or its scale.
+        // Meshes and terrains are compared every time: their data is edited in place. The list is taken first:
+        // what the pass writes lists for the next sync.
+        std::vector<ColliderRec*>& comparing = im.comparing;
+        comparing.swap(im.settingsEdits);
+        im.settingsEdits.clear();
+        for (ColliderRec* r : comparing)
+            r->settingsListed = false;
+        if (rescale) {
+            CompareColliders(im.colliders);
+        } else {
+            comparing.insert(comparing.end(), im.alwaysCompared.begin(), im.alwaysCompared.end());
+            std::sort(comparing.begin(), comparing.end(),
+                      [](const ColliderRec* x, const ColliderRec* y) { return x->seq < y->seq; });
+            comparing.erase(std::unique(comparing.begin(), comparing.end()), comparing.end());
+            CompareColliders(comparing);
+        }
+        comparing.clear();
+        if (regroup) {
+            im.alwaysCompared.clear();
+            for (auto& r : im.colliders)
+                if (ComparedAlways(*r)) im.alwaysCompared.push_back(r.get());
         }
         for (auto& b : im.bodies) {
             const Rigidbody* rb = b->rb;
-            if (rb->isKinematic != b->kinematic || rb->constraints != b->builtConstraints ||
-                rb->collisionDetectionMode != b->builtMode || !b->body)
+            // Only a body whose settings were written can differ from what it was built from; a new body is
+            // built at its first sync.
+            const bool edited = b->settingsEdited || regroup;
+            b->settingsEdited = false;
+            if ((edited && (rb->isKinematic != b->kinematic || rb->constraints != b->builtConstraints ||
+                            rb->collisionDetectionMode != b->builtMode)) ||
+                !b->body)
                 b->dirty = true;
             if (b->dirty) {
                 im.RebuildBody(*b);
                 VisitMembers(*b);
-            } else if (b->massDirty || rb->mass != b->builtMass) {
+            } else if (b->massDirty || (edited && rb->mass != b->builtMass)) {
                 im.UpdateMass(*b);
                 VisitMoved(*b);
             }
@@ -1943,6 +1970,41 @@ struct Syncer {
             else if (PhysicsWorld::Impl::ComMoved(*j))
                 im.ReframeJoint(*j);
         }
+    }
+
+    // Colliders find their body and rebuild edited shapes, in seq order; a collider that keeps both is left alone.
+    template <class Records>
+    void CompareColliders(const Records& colliders) {
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            // A pass over every collider is bound by memory: fetch the records and the components ahead.
+            // Both records and components span two cache lines.
+            if (i + 8 < colliders.size()) {
+                const char* next = reinterpret_cast<const char*>(&*colliders[i + 8]);
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+            }
+            if (i + 4 < colliders.size()) {
+                const char* next = reinterpret_cast<const char*>(colliders[i + 4]->collider);
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+            }
+            ColliderRec& r = *colliders[i];
+            BodyRec* want = regroup || !r.built ? im.DesiredBody(r, im.SortedBodyObjects()) : r.body;
+            const bool reshaped = im.ShapeChanged(r, want, rescale);
+            if (want == r.body && !reshaped && r.built) continue;
+            im.Detach(r);
+            if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
+            im.Attach(r, want);
+            r.posedOnBody = false;  // a new object, or a new place in its body
+            Visit(r);
+            if (r.body != nullptr) VisitMembers(*r.body);
+        }
+    }
+    // Data edited in place, with no write of a setting to list it.
+    static bool ComparedAlways(const ColliderRec& r) {
+        const ShapeDesc::Kind k = r.desc.kind;
+        return k == ShapeDesc::Kind::ConvexMesh || k == ShapeDesc::Kind::TriangleMesh ||
+               k == ShapeDesc::Kind::Heightfield;
     }
 
     static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q) {
@@ -2234,7 +2296,7 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
         acc = {};
         return;
     }
-    const float mass = std::max(rb->mass, 1e-7f);
+    const float mass = std::max(rb->mass.get(), 1e-7f);
     // The component holds the velocity between steps (callers may have set it).
     Vector3 v = rb->velocity();
     Vector3 w = rb->angularVelocity();
@@ -2299,7 +2361,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     for (std::size_t i = 0; i < count; ++i) {
         const WeldPart& p = list[i];
         Rigidbody::Accumulated& acc = p.rb->accumulated();
-        const float m = std::max(p.rb->mass, 1e-7f);
+        const float m = std::max(p.rb->mass.get(), 1e-7f);
         Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
         if (acc.any) {
             const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
@@ -2346,7 +2408,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     angular.setValue(0, 0, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const WeldPart& p = list[i];
-        const float m = std::max(p.rb->mass, 1e-7f);
+        const float m = std::max(p.rb->mass.get(), 1e-7f);
         const float lose = 1.0f - std::max(0.0f, 1.0f - p.rb->drag * dt);
         const float loseTurn = 1.0f - std::max(0.0f, 1.0f - p.rb->angularDrag * dt);
         if (lose > 0.0f) {

@@ -108,6 +108,9 @@ public:
     std::uint64_t compoundRefits() const;
     // How many queries walked the tree of static solids alone (see walkStaticTree).
     std::uint64_t staticTreeWalks() const;
+    // Colliders and bodies with a setting written since the last sync: what its settings pass compares besides
+    // meshes and terrains (unless the registrations or the hierarchy changed, when it compares every one).
+    std::size_t pendingSettingsEdits() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

@@ -8,6 +8,7 @@
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SettingTraits.h"
 #include "engine/physics/detail/BulletRecords.h"
 
 namespace sortie::engine {
@@ -40,6 +41,10 @@ void Rigidbody::SetVelocity(const Vector3& v) {
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
     if (!Finite(w, "angular velocity")) return;
     angularVelocity_ = w;
+}
+
+void Rigidbody::SettingEdited() {
+    if (rec_ != nullptr) detail::ListSettingsEdit(*rec_);
 }
 
 void Rigidbody::MarkMassChanged() {

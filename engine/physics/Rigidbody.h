@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Setting.h"
 
 namespace sortie::engine {
 
@@ -18,13 +19,13 @@ struct BodyRec;
 // read and written while the object is inactive.
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;          // kg
-    float drag = 0.0f;          // 1/s: v <- v * max(0, 1 - drag * dt) each step
-    float angularDrag = 0.05f;  // 1/s, the same law for the angular velocity
+    Setting<float, Rigidbody> mass{this, 1.0f};  // kg
+    float drag = 0.0f;                           // 1/s: v <- v * max(0, 1 - drag * dt) each step
+    float angularDrag = 0.05f;                   // 1/s, the same law for the angular velocity
     bool useGravity = true;
-    bool isKinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+    Setting<bool, Rigidbody> isKinematic{this, false};
+    Setting<RigidbodyConstraints, Rigidbody> constraints{this, RigidbodyConstraints::None};
+    Setting<CollisionDetectionMode, Rigidbody> collisionDetectionMode{this, CollisionDetectionMode::Discrete};
     float maxAngularVelocity = 7.0f;  // rad/s
     bool detectCollisions = true;
 
@@ -73,6 +74,9 @@ public:
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
+
+    // Internal: a setting of this body was written with a new value.
+    void SettingEdited();
 
     // Internal: the simulation's record, and what it reads and clears each step.
     detail::BodyRec* rec() const { return rec_; }

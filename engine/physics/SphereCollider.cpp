@@ -1,6 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "engine/core/Register.h"
+#include "engine/physics/SettingTraits.h"
 
 namespace sortie::engine {
 

@@ -6,8 +6,8 @@ namespace sortie::engine {
 
 class SphereCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;  // m, scaled by the largest axis of the object's scale
+    Setting<Vector3, Collider> center{this, Vector3()};
+    Setting<float, Collider> radius{this, 0.5f};  // m, scaled by the largest axis of the object's scale
 
     detail::ShapeDesc Describe() const override;
 };

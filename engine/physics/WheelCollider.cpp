@@ -140,7 +140,7 @@ void WheelCollider::Simulate(Rigidbody& body, float dt, int groundedWheels) {
         if (inertia.x > 0.0f) angular += local.x * local.x / inertia.x;
         if (inertia.y > 0.0f) angular += local.y * local.y / inertia.y;
         if (inertia.z > 0.0f) angular += local.z * local.z / inertia.z;
-        return share / (1.0f / std::max(body.mass, 1e-6f) + angular);
+        return share / (1.0f / std::max(body.mass.get(), 1e-6f) + angular);
     };
 
     // Along the tyre: motor, brake and bearing drag, up to the grip.

@@ -103,10 +103,12 @@ struct ColliderRec {
     btDbvtNode* staticLeaf = nullptr;
     bool staticPending = false;
     HeldBox heldBox;              // a trigger on a welded body
+    bool settingsListed = false;  // a setting written since the last sync: in the world's list of edits
 };
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
+    bool settingsEdited = false;  // a setting written since the last sync compared them
     std::uint32_t seq = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -130,7 +132,7 @@ struct BodyRec {
     bool posed = false;
     bool reportedBadPose = false;
     std::uint64_t syncVisit = 0;  // the last sync that visited it
-    float boundRadius = 0.0f;  // smallest half extent among its solids, for the sweeps
+    float boundRadius = 0.0f;     // smallest half extent among its solids, for the sweeps
     btTransform preStep = btTransform::getIdentity();
     btVector3 motion{0, 0, 0};  // of the centre of mass over the last step
     bool moved = false;
@@ -213,6 +215,10 @@ struct JointRec {
     bool broken = false;
     bool welded = false;  // a weld of a to b: no constraint
 };
+
+// A setting of the record's component was written with a new value: the next sync compares it.
+void ListSettingsEdit(ColliderRec& r);
+void ListSettingsEdit(BodyRec& b);
 
 }  // namespace detail
 }  // namespace sortie::engine

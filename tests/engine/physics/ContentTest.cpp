@@ -48,7 +48,7 @@ TEST_F(PhysicsContentTest, PrefabFieldsReachTheComponents) {
     EXPECT_EQ(rb->constraints, RigidbodyConstraints::FreezeRotationX);
     EXPECT_EQ(rb->collisionDetectionMode, CollisionDetectionMode::Continuous);
     auto* box = cart->GetComponent<BoxCollider>();
-    EXPECT_EQ(box->size.z, 4.0f);
+    EXPECT_EQ(box->size.get().z, 4.0f);
     EXPECT_EQ(box->materialName(), "Metal (Instance)");
     auto* wheel = cart->transform()->Find("Wheel")->gameObject()->GetComponent<WheelCollider>();
     EXPECT_EQ(wheel->suspensionSpring.spring, 30000.0f);

@@ -11,9 +11,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -22,7 +24,8 @@ constexpr float kDt = 0.02f;
 
 // One scene, built alike in two worlds. A body rising at 1 m/s carries a child box, a trigger and a kinematic
 // body of its own; beside it a static box, a static box under an empty holder, a body under an empty rig, a body
-// on a fixed joint to the world, and a box whose collider starts disabled. Gravity is off.
+// on a fixed joint to the world, and a box whose collider starts disabled; a trigger sphere on the body (an engine's
+// heat) and a static upright capsule. Gravity is off.
 struct Scene {
     World& world;
     GameObject* body = nullptr;
@@ -36,8 +39,21 @@ struct Scene {
     GameObject* cart = nullptr;
     GameObject* trailer = nullptr;
     GameObject* spare = nullptr;
+    GameObject* heat = nullptr;
+    GameObject* post = nullptr;
 
     PhysicsWorld& physics() { return PhysicsWorld::Of(world); }
+
+    // The reference world compares every setting at each sync (a new material re-groups every collider).
+    bool compareAll = false;
+    void Sync() {
+        if (compareAll) {
+            PhysicMaterial unused;
+            unused.name = "Unused";
+            physics().SetMaterial(unused);
+        }
+        physics().SyncTransforms();
+    }
 
     GameObject* Box(const char* name, const Vector3& at, GameObject* parent, bool body) {
         GameObject* go = world.CreateGameObject(name);
@@ -68,6 +84,14 @@ struct Scene {
         trailer->AddComponent<FixedJoint>();
         spare = Box("Spare", {0, 0, 8}, nullptr, false);
         spare->GetComponent<Collider>()->SetEnabled(false);
+        heat = world.CreateGameObject("Heat");
+        heat->transform()->SetPosition({2, 0, -3});
+        heat->transform()->SetParent(body->transform());
+        auto* sphere = heat->AddComponent<SphereCollider>();
+        sphere->isTrigger = true;
+        post = world.CreateGameObject("Post");
+        post->transform()->SetPosition({-3, 0, -4});
+        post->AddComponent<CapsuleCollider>();
         for (int i = 0; i < 3; ++i)
             world.Step(kDt);
     }
@@ -75,11 +99,14 @@ struct Scene {
     // What rays straight down over every object see, with and without triggers, on every layer and on layer 0.
     std::vector<std::string> Look() {
         std::vector<std::string> seen;
-        const Vector3 spots[] = {{0, 0, 0}, {0, 0, 4},   {4, 0, 0},  {-4, 0, 0}, {0, 0, -8}, {-8, 0, 0},
-                                 {8, 0, 0}, {8, 0, 8},   {0, 0, 8},  {0, 0, -6}, {3, 0, 3},  {-8, 0, 4},
-                                 {2, 0, 0}, {-8, 0, -3}, {8, 0, -3}};
+        const Vector3 spots[] = {{0, 0, 0},      {0, 0, 4},      {4, 0, 0},      {-4, 0, 0},  {0, 0, -8},
+                                 {-8, 0, 0},     {8, 0, 0},      {8, 0, 8},      {0, 0, 8},   {0, 0, -6},
+                                 {3, 0, 3},      {-8, 0, 4},     {2, 0, 0},      {-8, 0, -3}, {8, 0, -3},
+                                 {2, 0, -3},     {2.8f, 0, -3},  {3.5f, 0, -2},  {-3, 0, -4}, {-3, 0, -4.8f},
+                                 {-2.3f, 0, -4}, {-3, 0, -3.2f}, {1.2f, 0, 1.2f}};
         for (const Vector3& s : spots) {
-            for (const QueryTriggerInteraction q : {QueryTriggerInteraction::Collide, QueryTriggerInteraction::Ignore}) {
+            for (const QueryTriggerInteraction q :
+                 {QueryTriggerInteraction::Collide, QueryTriggerInteraction::Ignore}) {
                 for (const int mask : {kAllLayers, 1}) {
                     RaycastHit hit;
                     std::string line = std::to_string(s.x) + "," + std::to_string(s.z) + ": ";
@@ -108,8 +135,8 @@ struct Scene {
             const Vector3 p = rb->transform()->position();
             const Quaternion q = rb->transform()->rotation();
             char text[256];
-            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a", go->name.c_str(), p.x, p.y, p.z, q.x, q.y,
-                          q.z, q.w);
+            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a", go->name.c_str(), p.x, p.y, p.z, q.x, q.y, q.z,
+                          q.w);
             out.emplace_back(text);
         }
         return out;
@@ -129,6 +156,8 @@ protected:
     World referenceWorld;
     Scene edited{editedWorld};
     Scene reference{referenceWorld};
+
+    EditedSync() { reference.compareAll = true; }
 
     void ForceFullSync() {
         PhysicMaterial unused;
@@ -158,6 +187,112 @@ TEST_P(EditedSync, SeesWhatAFullSyncSees) {
         ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
         SyncBoth();
         ASSERT_EQ(edited.Look(), reference.Look()) << "at the sync after step " << i + 1;
+    }
+}
+
+// What a write lists for the next sync's settings pass: a record with a setting written with a new value, once
+// however often it is written; nothing for a value equal to the one held, for a component not registered, or in
+// another world; nothing after the sync.
+TEST(SettingsEdits, ListWhatChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> write;
+        std::size_t listed;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, 0},
+        {"every setting written with its own value",
+         [](Scene& s) {
+             auto* sphere = s.heat->GetComponent<SphereCollider>();
+             sphere->radius = sphere->radius.get();
+             sphere->center = sphere->center.get();
+             sphere->isTrigger = true;
+             auto* capsule = s.post->GetComponent<CapsuleCollider>();
+             capsule->radius = 0.5f;
+             capsule->height = 2.0f;
+             capsule->direction = 1;
+             capsule->center = Vector3::zero();
+             s.arm->GetComponent<BoxCollider>()->size = {1, 1, 1};
+             s.arm->GetComponent<BoxCollider>()->center = Vector3::zero();
+             auto* rb = s.body->GetComponent<Rigidbody>();
+             rb->mass = 1.0f;
+             rb->isKinematic = false;
+             rb->constraints = RigidbodyConstraints::None;
+             rb->collisionDetectionMode = CollisionDetectionMode::Discrete;
+             s.rider->GetComponent<Rigidbody>()->isKinematic = true;
+         },
+         0},
+        {"a sphere's radius", [](Scene& s) { s.heat->GetComponent<SphereCollider>()->radius = 0.7f; }, 1},
+        {"a sphere's centre",
+         [](Scene& s) {
+             s.heat->GetComponent<SphereCollider>()->center = {0, 1, 0};
+         },
+         1},
+        {"a capsule's height", [](Scene& s) { s.post->GetComponent<CapsuleCollider>()->height = 3.0f; }, 1},
+        {"a capsule's axis", [](Scene& s) { s.post->GetComponent<CapsuleCollider>()->direction = 0; }, 1},
+        {"a box's size",
+         [](Scene& s) {
+             s.arm->GetComponent<BoxCollider>()->size = {2, 1, 1};
+         },
+         1},
+        {"a box's centre",
+         [](Scene& s) {
+             s.arm->GetComponent<BoxCollider>()->center = {0, 1, 0};
+         },
+         1},
+        {"a trigger made solid", [](Scene& s) { s.trigger->GetComponent<Collider>()->isTrigger = false; }, 1},
+        {"a mass", [](Scene& s) { s.body->GetComponent<Rigidbody>()->mass = 2.0f; }, 1},
+        {"a kinematic flag", [](Scene& s) { s.body->GetComponent<Rigidbody>()->isKinematic = true; }, 1},
+        {"constraints",
+         [](Scene& s) { s.body->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation; }, 1},
+        {"a detection mode",
+         [](Scene& s) {
+             s.body->GetComponent<Rigidbody>()->collisionDetectionMode = CollisionDetectionMode::Continuous;
+         },
+         1},
+        {"one collider's settings written again and again",
+         [](Scene& s) {
+             auto* capsule = s.post->GetComponent<CapsuleCollider>();
+             for (int i = 1; i <= 4; ++i) {
+                 capsule->radius = 0.1f * static_cast<float>(i);
+                 capsule->height = 1.0f * static_cast<float>(i);
+             }
+         },
+         1},
+        {"a collider and its body",
+         [](Scene& s) {
+             s.body->GetComponent<BoxCollider>()->size = {2, 2, 2};
+             s.body->GetComponent<Rigidbody>()->mass = 3.0f;
+         },
+         2},
+        {"a disabled collider",
+         [](Scene& s) {
+             s.spare->GetComponent<BoxCollider>()->size = {3, 3, 3};
+         },
+         0},
+        {"a body on an inactive object",
+         [](Scene& s) {
+             s.cart->SetActive(false);
+             s.cart->GetComponent<Rigidbody>()->mass = 6.0f;
+             s.cart->GetComponent<BoxCollider>()->size = {2, 2, 2};
+         },
+         0},
+        {"a listed collider destroyed",
+         [](Scene& s) {
+             s.heat->GetComponent<SphereCollider>()->radius = 3.0f;
+             s.world.DestroyImmediate(s.heat);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world, other;
+        Scene scene{world}, beside{other};
+        c.write(scene);
+        EXPECT_EQ(scene.physics().pendingSettingsEdits(), c.listed);
+        EXPECT_EQ(beside.physics().pendingSettingsEdits(), 0u);
+        scene.physics().SyncTransforms();
+        EXPECT_EQ(scene.physics().pendingSettingsEdits(), 0u);
     }
 }
 
@@ -225,7 +360,108 @@ INSTANTIATE_TEST_SUITE_P(
                      s.world.Step(kDt);
                      go->transform()->SetPosition({1, 2, 3});
                  }},
-        EditCase{"the origin shifted", [](Scene& s) { s.physics().ShiftOrigin({5, -3, 2}); }}),
+        EditCase{"the origin shifted", [](Scene& s) { s.physics().ShiftOrigin({5, -3, 2}); }},
+        // Settings: each one written, written back, written on what is not registered, and destroyed when listed.
+        EditCase{"a sphere's radius grown", [](Scene& s) { s.heat->GetComponent<SphereCollider>()->radius = 1.2f; }},
+        EditCase{"a sphere moved in its object",
+                 [](Scene& s) { s.heat->GetComponent<SphereCollider>()->center = {1, 0, 1}; }},
+        EditCase{"a box moved in its object", [](Scene& s) { s.arm->GetComponent<BoxCollider>()->center = {0, 0, 2}; }},
+        EditCase{"a capsule widened", [](Scene& s) { s.post->GetComponent<CapsuleCollider>()->radius = 1.0f; }},
+        EditCase{"a capsule lengthened", [](Scene& s) { s.post->GetComponent<CapsuleCollider>()->height = 6.0f; }},
+        EditCase{"a capsule laid along z", [](Scene& s) { s.post->GetComponent<CapsuleCollider>()->direction = 2; }},
+        EditCase{"a capsule moved in its object",
+                 [](Scene& s) { s.post->GetComponent<CapsuleCollider>()->center = {0.5f, 0, 0.5f}; }},
+        EditCase{"a body's rotation frozen",
+                 [](Scene& s) { s.body->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeAll; }},
+        EditCase{"a body swept continuously",
+                 [](Scene& s) {
+                     s.body->GetComponent<Rigidbody>()->collisionDetectionMode = CollisionDetectionMode::Continuous;
+                 }},
+        // The same edits with a push that shows what the simulation took.
+        EditCase{"a mass changed, then pushed and turned",
+                 [](Scene& s) {
+                     auto* rb = s.body->GetComponent<Rigidbody>();
+                     rb->mass = 7.0f;
+                     rb->AddForce({30, 0, 0});
+                     rb->AddTorque({0, 20, 0});
+                 }},
+        EditCase{"a kinematic body made dynamic, then pushed",
+                 [](Scene& s) {
+                     auto* rb = s.rider->GetComponent<Rigidbody>();
+                     rb->isKinematic = false;
+                     rb->AddForce({0, 0, 30});
+                 }},
+        EditCase{"a body's rotation frozen, then turned",
+                 [](Scene& s) {
+                     auto* rb = s.cart->GetComponent<Rigidbody>();
+                     rb->constraints = RigidbodyConstraints::FreezeRotation;
+                     rb->AddTorque({0, 20, 0});
+                 }},
+        EditCase{"a body swept continuously, then thrown through a box",
+                 [](Scene& s) {
+                     auto* rb = s.cart->GetComponent<Rigidbody>();
+                     rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
+                     rb->SetVelocity({-2000, 0, 0});
+                 }},
+        EditCase{"a kinematic body's mass changed", [](Scene& s) { s.rider->GetComponent<Rigidbody>()->mass = 3.0f; }},
+        EditCase{"a jointed body's mass changed", [](Scene& s) { s.trailer->GetComponent<Rigidbody>()->mass = 5.0f; }},
+        EditCase{"settings written back before the sync",
+                 [](Scene& s) {
+                     auto* sphere = s.heat->GetComponent<SphereCollider>();
+                     sphere->radius = 2.0f;
+                     sphere->radius = 0.5f;
+                     auto* rb = s.body->GetComponent<Rigidbody>();
+                     rb->isKinematic = true;
+                     rb->isKinematic = false;
+                 }},
+        EditCase{"settings edited at two syncs",
+                 [](Scene& s) {
+                     s.heat->GetComponent<SphereCollider>()->radius = 1.0f;
+                     s.Sync();
+                     s.heat->GetComponent<SphereCollider>()->radius = 1.5f;
+                     s.body->GetComponent<Rigidbody>()->mass = 2.0f;
+                 }},
+        EditCase{"a disabled collider resized, then enabled",
+                 [](Scene& s) {
+                     auto* box = s.spare->GetComponent<BoxCollider>();
+                     box->size = {3, 1, 3};
+                     s.Sync();
+                     box->SetEnabled(true);
+                 }},
+        EditCase{"a collider resized while its object is inactive, then activated",
+                 [](Scene& s) {
+                     s.loose->SetActive(false);
+                     s.Sync();
+                     s.loose->GetComponent<BoxCollider>()->size = {4, 1, 4};
+                     s.loose->GetComponent<BoxCollider>()->isTrigger = true;
+                     s.Sync();
+                     s.loose->SetActive(true);
+                 }},
+        EditCase{"a body of an inactive object edited, then activated",
+                 [](Scene& s) {
+                     s.cart->SetActive(false);
+                     auto* rb = s.cart->GetComponent<Rigidbody>();
+                     rb->mass = 9.0f;
+                     rb->isKinematic = true;
+                     s.Sync();
+                     s.cart->SetActive(true);
+                 }},
+        EditCase{"a collider resized, then destroyed",
+                 [](Scene& s) {
+                     s.arm->GetComponent<BoxCollider>()->size = {2, 2, 2};
+                     s.world.DestroyImmediate(s.arm);
+                 }},
+        EditCase{"a body edited, then destroyed",
+                 [](Scene& s) {
+                     s.rider->GetComponent<Rigidbody>()->mass = 4.0f;
+                     s.rider->GetComponent<BoxCollider>()->size = {2, 2, 2};
+                     s.world.DestroyImmediate(s.rider);
+                 }},
+        EditCase{"a resized collider's body rebuilt",
+                 [](Scene& s) {
+                     s.arm->GetComponent<BoxCollider>()->size = {1, 3, 1};
+                     s.body->GetComponent<Rigidbody>()->isKinematic = true;
+                 }}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
