@@ -137,6 +137,7 @@ void Animator::Rebind() {
 void Animator::Build() {
     built_ = runtimeAnimatorController;
     memo_ = {};
+    played_ = {};
     params_.clear();
     layers_.clear();
     if (!built_) return;
@@ -149,14 +150,54 @@ void Animator::Build() {
     }
     for (std::size_t li = 0; li < built_->layers.size(); ++li) {
         const AnimatorLayerDef& def = built_->layers[li];
-        LayerRt l{&def, li == 0 ? 1.0f : def.defaultWeight, {}};
+        LayerRt l{&def, li == 0 ? 1.0f : def.defaultWeight, {}, {}};
         for (const AnimatorStateDef& s : def.states)
-            l.states.push_back(
-                {&s, StringToHash(s.name), StringToHash(def.name + "." + s.name), StringToHash(s.tag), {}});
+            l.states.push_back({&s,
+                                StringToHash(s.name),
+                                StringToHash(def.name + "." + s.name),
+                                StringToHash(s.tag),
+                                {},
+                                false,
+                                0,
+                                {}});
         l.current = l.states.empty() ? -1 : 0;
         for (std::size_t si = 0; si < def.states.size(); ++si)
             if (def.states[si].name == def.defaultState) l.current = static_cast<int>(si);
+        ResolveTransitions(l);
         layers_.push_back(std::move(l));
+    }
+}
+
+void Animator::ResolveTransitions(LayerRt& l) {
+    const int n = static_cast<int>(l.states.size());
+    auto nameId = [&](const std::string& name) {
+        for (int i = 0; i < n; ++i)
+            if (l.states[i].def->name == name) return i;
+        return -1;
+    };
+    for (StateRt& s : l.states) {
+        s.nameId = nameId(s.def->name);
+        if (s.def->speedParameter.empty()) continue;
+        const int h = StringToHash(s.def->speedParameter);
+        for (int i = 0; i < static_cast<int>(params_.size()); ++i)
+            if (params_[i].hash == h && params_[i].type == AnimatorControllerParameterType::Float)
+                s.speedParams.push_back(i);
+    }
+    for (const AnimatorTransition& t : l.def->transitions) {
+        TransitionRt rt{&t, t.from == "Any" || t.from.empty(), nameId(t.from), nameId(t.to), -1, {}, {}};
+        for (int i = 0; i < n; ++i)
+            if (l.states[i].def->name == t.to) rt.target = i;
+        for (const AnimatorCondition& c : t.conditions) {
+            const int h = StringToHash(c.parameter);
+            int found = -1;
+            for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
+                if (params_[i].hash != h) continue;
+                found = i;
+                if (params_[i].type == AnimatorControllerParameterType::Trigger) rt.triggers.push_back(i);
+            }
+            rt.conditions.push_back(found);
+        }
+        l.transitions.push_back(std::move(rt));
     }
 }
 
@@ -261,11 +302,8 @@ float Animator::StateLength(const StateRt& s) {
 
 float Animator::StateSpeed(const StateRt& s) const {
     float v = s.def->speed;
-    if (!s.def->speedParameter.empty()) {
-        const int h = StringToHash(s.def->speedParameter);
-        for (const Param& p : params_)
-            if (p.hash == h && p.type == AnimatorControllerParameterType::Float) v *= p.f;
-    }
+    for (int i : s.speedParams)
+        v *= params_[i].f;
     return v;
 }
 
@@ -273,9 +311,22 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     Play(StringToHash(state), layer, normalizedTime);
 }
 
+bool Animator::FindPlayed(int hash, int layer, int& outLayer, int& outState) {
+    Sync();  // first: a rebuild forgets the last answer
+    if (!played_.valid || played_.hash != hash || played_.layer != layer) {
+        if (!FindState(hash, layer, played_.foundLayer, played_.foundState)) return false;
+        played_.valid = true;
+        played_.hash = hash;
+        played_.layer = layer;
+    }
+    outLayer = played_.foundLayer;
+    outState = played_.foundState;
+    return true;
+}
+
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
     int li = 0, si = 0;
-    if (!FindState(stateHash, layer, li, si)) {
+    if (!FindPlayed(stateHash, layer, li, si)) {
         Debug::LogWarning("Animator on '" + gameObject()->name + "': no state with hash " + std::to_string(stateHash) +
                           " in layer " + std::to_string(layer));
         return;
@@ -297,7 +348,7 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
 
 void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, float normalizedTimeOffset) {
     int li = 0, si = 0;
-    if (!FindState(stateHash, layer, li, si)) {
+    if (!FindPlayed(stateHash, layer, li, si)) {
         Debug::LogWarning("Animator on '" + gameObject()->name + "': no state with hash " + std::to_string(stateHash));
         return;
     }
@@ -361,13 +412,12 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < layerCount() && layers_[layer].next >= 0;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
-        const int h = StringToHash(c.parameter);
-        const Param* p = nullptr;
-        for (const Param& q : params_)
-            if (q.hash == h) p = &q;
-        if (p == nullptr) return false;
+bool Animator::ConditionsHold(const TransitionRt& t) const {
+    const auto& conditions = t.def->conditions;
+    for (std::size_t k = 0; k < conditions.size(); ++k) {
+        const AnimatorCondition& c = conditions[k];
+        if (t.conditions[k] < 0) return false;
+        const Param* p = &params_[t.conditions[k]];
         const float v = p->type == AnimatorControllerParameterType::Float ? p->f
                         : p->type == AnimatorControllerParameterType::Int ? static_cast<float>(p->i)
                                                                           : (p->b ? 1.0f : 0.0f);
@@ -397,12 +447,9 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
-    for (const AnimatorCondition& c : t.conditions) {
-        const int h = StringToHash(c.parameter);
-        for (Param& p : params_)
-            if (p.hash == h && p.type == AnimatorControllerParameterType::Trigger) p.b = false;
-    }
+void Animator::ConsumeTriggers(const TransitionRt& t) {
+    for (int i : t.triggers)
+        params_[i].b = false;
 }
 
 void Animator::EvaluateTransitions(LayerRt& l) {
@@ -412,19 +459,15 @@ void Animator::EvaluateTransitions(LayerRt& l) {
     const float nt = len > 0.0f ? l.time / len : 0.0f;
     // Transitions from any state are tried first, then the current state's, each in content order.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : l.def->transitions) {
-            const bool any = t.from == "Any" || t.from.empty();
-            if ((pass == 0) != any) continue;
-            if (!any && t.from != cur.def->name) continue;
-            if (any && t.to == cur.def->name) continue;  // an Any transition does not restart its own target
-            if (t.hasExitTime && nt < t.exitTime) continue;
+        for (const TransitionRt& t : l.transitions) {
+            if ((pass == 0) != t.any) continue;
+            if (!t.any && t.fromName != cur.nameId) continue;
+            if (t.any && t.toName == cur.nameId) continue;  // an Any transition does not restart its own target
+            if (t.def->hasExitTime && nt < t.def->exitTime) continue;
             if (!ConditionsHold(t)) continue;
-            int target = -1;
-            for (int i = 0; i < static_cast<int>(l.states.size()); ++i)
-                if (l.states[i].def->name == t.to) target = i;
-            if (target < 0) continue;
+            if (t.target < 0) continue;
             ConsumeTriggers(t);
-            StartFade(l, target, t.duration, t.offset);
+            StartFade(l, t.target, t.def->duration, t.def->offset);
             return;
         }
     }

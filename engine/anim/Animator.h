@@ -187,12 +187,26 @@ private:
         int fullHash;
         int tagHash;
         std::vector<detail::BoundChannel> bound;
-        bool floats = false;  // a bound channel drives a float
+        bool floats = false;           // a bound channel drives a float
+        int nameId = 0;                // the first state of the layer with this name
+        std::vector<int> speedParams;  // the float parameters named by speedParameter, in parameter order
+    };
+    // A transition with its names and parameters looked up once per controller: the state set and the parameters
+    // stay fixed until the next Build.
+    struct TransitionRt {
+        const AnimatorTransition* def;
+        bool any;                     // from "Any" (or from no name)
+        int fromName;                 // nameId of the source state; -1 when no state has that name
+        int toName;                   // nameId of the destination; -1 likewise
+        int target;                   // the last state with the destination's name, as the search took it
+        std::vector<int> conditions;  // per condition the last parameter with its name, -1 when none
+        std::vector<int> triggers;    // every trigger parameter named by a condition
     };
     struct LayerRt {
         const AnimatorLayerDef* def;
         float weight;
         std::vector<StateRt> states;
+        std::vector<TransitionRt> transitions;
         int current = -1;
         float time = 0.0f;  // s in the current state
         int next = -1;
@@ -243,8 +257,11 @@ private:
     float StateSpeed(const StateRt& s) const;
     static float StateLength(const StateRt& s);
     AnimatorStateInfo Info(const LayerRt& l, int state, float time) const;
-    bool ConditionsHold(const AnimatorTransition& t) const;
-    void ConsumeTriggers(const AnimatorTransition& t);
+    bool ConditionsHold(const TransitionRt& t) const;
+    void ConsumeTriggers(const TransitionRt& t);
+    void ResolveTransitions(LayerRt& l);
+    // FindState for Play and CrossFade, keeping the last answer: actuators play the same state every frame.
+    bool FindPlayed(int hash, int layer, int& outLayer, int& outState);
     void EvaluateTransitions(LayerRt& l);
     void PoseLayers();
     // Binds the states this frame's pose blends and gathers this frame's key; false when a float channel is among
@@ -258,6 +275,11 @@ private:
     float SampleTime(const StateRt& s, float time) const;
 
     ControllerRef built_;
+    struct PlayedState {
+        bool valid = false;
+        int hash = 0, layer = 0;  // asked for
+        int foundLayer = 0, foundState = 0;
+    } played_;  // cleared by Build: the states it indexes belong to the controller built
     std::vector<Param> params_;
     std::vector<LayerRt> layers_;
     detail::PoseMixer mixer_;

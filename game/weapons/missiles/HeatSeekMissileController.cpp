@@ -155,6 +155,63 @@ void HeatSeekMissileController::SlowUpdate2() {
     }
 }
 
+bool HeatSeekMissileController::Locks(const engine::Collider* c) const {
+    if (c->gameObject()->layer() != kHeatSourceLayer) return false;
+    const auto* sphere = dynamic_cast<const engine::SphereCollider*>(c);
+    return sphere != nullptr && sphere->radius > tempThreshold_x100C;
+}
+
+bool HeatSeekMissileController::GatherSources(float spread) {
+    if (!(spread >= 0.0f) || !std::isfinite(spread)) return false;
+    // The spheres of the world, not a query around the whole search: one that large would visit most of the
+    // broadphase. What a sphere of the march can report is among them, inactive or disabled ones included.
+    searchSources_.clear();
+    if (((seekerHitLayer >> kHeatSourceLayer) & 1) == 0) return true;
+    for (const engine::SphereCollider* sphere : world().FindObjectsOfType<engine::SphereCollider>(true)) {
+        // Locks, for a collider known to be a sphere.
+        if (sphere->gameObject()->layer() != kHeatSourceLayer || !(sphere->radius > tempThreshold_x100C)) continue;
+        const engine::Vector3 ls = sphere->transform()->lossyScale();
+        const engine::Vector3 s(std::abs(ls.x), std::abs(ls.y), std::abs(ls.z));
+        const float bound = engine::Vector3::Scale(sphere->center, s).magnitude() +
+                            std::abs(sphere->radius) * std::max({s.x, s.y, s.z});
+        if (!std::isfinite(bound)) return false;
+        searchSources_.push_back({sphere->transform()->position(), bound});
+    }
+    return true;
+}
+
+void HeatSeekMissileController::MarkReachable(const engine::Vector3& origin, const engine::Vector3& direction,
+                                              float spread, int spheres) {
+    searchAsk_.assign(static_cast<std::size_t>(spheres) + 1, 0);
+    // Sphere i (at a = i minRange on the axis) can touch a source `along` the axis only while
+    // |along - a| <= a (spread + share) + margin + radius, an interval of a; only the spheres in it (one more on
+    // either side for the rounding) take the full test.
+    const double k = static_cast<double>(spread) + kSearchMarginShare;
+    const double step = minRange;
+    for (const HeatSource& h : searchSources_) {
+        const engine::Vector3 rel = h.at - origin;
+        const double along = static_cast<double>(rel.x) * direction.x + static_cast<double>(rel.y) * direction.y +
+                             static_cast<double>(rel.z) * direction.z;
+        const double b = static_cast<double>(kSearchMargin) + h.radius;
+        int first = 2, last = spheres;
+        if (std::isfinite(along) && std::isfinite(b)) {
+            const double above = static_cast<double>(spheres) + 2.0;
+            first = std::max(first,
+                             static_cast<int>(std::floor(std::clamp((along - b) / (1.0 + k) / step, -1.0, above))) - 1);
+            if (k < 1.0)
+                last = std::min(
+                    last, static_cast<int>(std::ceil(std::clamp((along + b) / (1.0 - k) / step, -1.0, above))) + 1);
+        }
+        for (int i = first; i <= last; ++i) {
+            if (searchAsk_[static_cast<std::size_t>(i)] != 0) continue;
+            const float a = minRange * static_cast<float>(i);
+            const float within = a * spread + kSearchMargin + kSearchMarginShare * a + h.radius;
+            if ((h.at - (origin + direction * a)).sqrMagnitude() <= within * within)
+                searchAsk_[static_cast<std::size_t>(i)] = 1;
+        }
+    }
+}
+
 void HeatSeekMissileController::Search(float fov) {
     if (!searchUsable_) return;
     const engine::Transform* seeker = tSeeker ? tSeeker.get() : transform();
@@ -162,16 +219,22 @@ void HeatSeekMissileController::Search(float fov) {
     const engine::Vector3 direction = seeker->forward();
     const float spread = std::tan(fov * engine::Mathf::Deg2Rad);
     // The spheres are counted rather than summed, so that rounding never adds or drops the last one.
-    for (int i = 1;; ++i) {
+    int spheres = 0;
+    while (minRange * static_cast<float>(spheres + 1) < maxRange)
+        ++spheres;
+    // The lockable sources decide which spheres are asked: one that none of them can touch would report none, and
+    // until a sphere reports one the search changes nothing. The first is asked all the same: the first query of a
+    // frame brings the physics up to date with the transforms, and every later query of the frame sees that.
+    const bool bounded = spheres > 0 && GatherSources(spread);
+    if (bounded) MarkReachable(origin, direction, spread, spheres);
+    for (int i = 1; i <= spheres; ++i) {
         const float a = minRange * static_cast<float>(i);
-        if (!(a < maxRange)) break;
-        for (engine::Collider* c : engine::Physics::OverlapSphere(origin + direction * a, a * spread, seekerHitLayer,
+        const engine::Vector3 centre = origin + direction * a;
+        if (bounded && i > 1 && searchAsk_[static_cast<std::size_t>(i)] == 0) continue;
+        for (engine::Collider* c : engine::Physics::OverlapSphere(centre, a * spread, seekerHitLayer,
                                                                   engine::QueryTriggerInteraction::Collide)) {
-            engine::GameObject* go = c->gameObject();
-            if (go->layer() != kHeatSourceLayer) continue;
-            const auto* sphere = dynamic_cast<const engine::SphereCollider*>(c);
-            if (sphere == nullptr || !(sphere->radius > tempThreshold_x100C)) continue;
-            if (go->CompareTag("CounterMeasure")) {
+            if (!Locks(c)) continue;
+            if (c->gameObject()->CompareTag("CounterMeasure")) {
                 // A rejected flare leaves the current target in place.
                 if (engine::Random::value() > flareResistanceFactor) {
                     tTarget = c->transform();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -28,10 +29,12 @@ public:
     enum class SeekerMode { CAGE = 0, SCAN = 1, RDR_SLV = 2, HMD = 3 };
 
     static constexpr int kHeatSourceLayer = 23;
-    static constexpr float kSearchSeconds = 0.1f;   // the seeker's search period
-    static constexpr float kSlowSeconds = 0.5f;     // read-out and warning period
-    static constexpr float kCameraSeconds = 0.25f;  // after tracking starts
-    static constexpr int kMaxSpheres = 1000;        // a search longer than this is refused as bad content
+    static constexpr float kSearchSeconds = 0.1f;        // the seeker's search period
+    static constexpr float kSlowSeconds = 0.5f;          // read-out and warning period
+    static constexpr float kCameraSeconds = 0.25f;       // after tracking starts
+    static constexpr int kMaxSpheres = 1000;             // a search longer than this is refused as bad content
+    static constexpr float kSearchMargin = 2.0f;         // m added to a source's bounds when a sphere is culled
+    static constexpr float kSearchMarginShare = 0.001f;  // of the sphere's distance, likewise
 
     std::string ownerName;
     int myTeamId = 0;
@@ -125,8 +128,21 @@ private:
     void ShowHelmetCue(bool show);
     MissileWeaponView View() const;
     bool CheckSearchSettings();
+    // The heat sources a search could lock, with their shapes' bounds: empty when none can. False when the search
+    // cannot be culled by them (a negative or undefined spread, unbounded shapes).
+    bool GatherSources(float spread);
+    // Marks in searchAsk_ the spheres of the march that a gathered source can touch.
+    void MarkReachable(const engine::Vector3& origin, const engine::Vector3& direction, float spread, int spheres);
+    // Whether the collider is one the search locks: a sphere hotter than the threshold on the heat layer.
+    bool Locks(const engine::Collider* c) const;
 
+    struct HeatSource {
+        engine::Vector3 at;
+        float radius;
+    };
     bool searchUsable_ = true;
+    std::vector<HeatSource> searchSources_;  // kept for its storage
+    std::vector<unsigned char> searchAsk_;   // likewise
 };
 
 }  // namespace sortie

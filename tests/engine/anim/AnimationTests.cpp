@@ -476,6 +476,105 @@ TEST_F(AnimatorStates, AMachineAtRestIsPosedAgainOnlyWhenThePoseWouldChange) {
     }
 }
 
+// Play and CrossFade keep the state they found for a name; a controller put in its place (assigned or set) must
+// be searched again, whatever the old one had at that index.
+TEST_F(AnimatorStates, PlayFindsTheStateOfTheControllerInPlace) {
+    struct Case {
+        const char* name;
+        std::function<ControllerRef()> make;
+        bool assign;  // through the field, as content does, rather than SetController
+        int layer;    // asked of Play
+        bool found;
+        float wantY;  // after Play("Down", layer, 0.5) and a still frame
+    };
+    // Gear's states in the other order, its parameters too.
+    auto reordered = [] {
+        ControllerRef c = GearController();
+        auto& gear = c->layers[0];
+        std::swap(gear.states[0], gear.states[1]);
+        std::swap(c->parameters[0], c->parameters[2]);
+        return c;
+    };
+    // "Down" on the upper layer only, driving the door twice as far.
+    auto moved = [] {
+        ControllerRef c = GearController();
+        AnimatorStateDef down = c->layers[0].states[1];
+        down.clip = std::make_shared<AnimationClip>(*down.clip);
+        down.clip->SetCurve("Door", "localPosition.y", AnimationCurve::Linear(0.0f, 0.0f, 2.0f, 40.0f));
+        c->layers[0].states.pop_back();
+        c->layers[0].transitions.clear();
+        c->layers[1].states.push_back(down);
+        c->layers[1].defaultWeight = 1.0f;
+        return c;
+    };
+    const Case cases[] = {
+        {"the same states in another order, assigned", reordered, true, 0, true, 10.0f},
+        {"the same states in another order, set", reordered, false, 0, true, 10.0f},
+        {"the state moved to another layer, asked on its old one", moved, true, 0, false, 0.0f},
+        {"the state moved to another layer, asked on any", moved, true, -1, true, 20.0f},
+        {"no controller", [] { return ControllerRef(); }, true, 0, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        animator->SetController(GearController());
+        animator->speed = 0.0f;
+        for (int i = 0; i < 3; ++i) {  // the old controller's answer is kept by now
+            animator->Play("Down", 0, 0.5f);
+            Step();
+        }
+        ASSERT_NEAR(DoorY(), 10.0f, 1e-3f);
+        ControllerRef next = c.make();
+        if (c.assign) {
+            animator->runtimeAnimatorController = next;
+        } else {
+            animator->SetController(next);
+        }
+        door->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        log.Clear();
+        animator->Play(Animator::StringToHash("Down"), c.layer, 0.5f);
+        Step();
+        EXPECT_EQ(log.Contains("no state with hash"), !c.found);
+        if (!c.found) continue;
+        const int layer = c.layer < 0 ? animator->layerCount() - 1 : c.layer;
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(layer).IsName("Down"));
+        EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(layer).normalizedTime, 0.5f, 1e-4f);
+        EXPECT_NEAR(DoorY(), c.wantY, 1e-3f);
+        // Asked on another layer with the same name: not the answer kept for the first.
+        log.Clear();
+        animator->Play("Down", layer == 0 ? 1 : 0, 0.0f);
+        EXPECT_TRUE(log.Contains("no state with hash"));
+    }
+}
+
+// Transitions look their states and parameters up once per controller: with the parameters and states of a new
+// controller in another order, a trigger still fires its own transition and is consumed, and the speed parameter
+// still scales its own state.
+TEST_F(AnimatorStates, TransitionsFollowTheControllerInPlace) {
+    for (bool reorder : {false, true}) {
+        SCOPED_TRACE(reorder ? "reordered" : "as made");
+        ControllerRef c = GearController();
+        if (reorder) {
+            std::swap(c->layers[0].states[0], c->layers[0].states[1]);
+            std::swap(c->parameters[0], c->parameters[1]);
+            c->parameters.insert(c->parameters.begin(),
+                                 {"Unused", AnimatorControllerParameterType::Float, 7.0f, 0, false});
+            c->layers[0].defaultState = "Up";
+        }
+        animator->SetController(c);
+        animator->speed = 1.0f;
+        Step();
+        ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Up"));
+        animator->SetFloat("Speed", 0.5f);
+        animator->SetTrigger("Extend");
+        Step();
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Down"));
+        EXPECT_FALSE(animator->GetBool("Extend"));
+        const float before = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        Step(60);  // 1 s at half speed: a quarter of the 2 s clip
+        EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime - before, 0.25f, 1e-4f);
+    }
+}
+
 TEST_F(EngineTest, AnimatorWorksBeforeItsObjectWakes) {
     GameObject* rig = Make("Rig", nullptr, false);
     auto* animator = rig->AddComponent<Animator>();

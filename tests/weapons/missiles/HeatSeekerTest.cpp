@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/foundation/UtilityFunctions.h"
 #include "game/weapons/missiles/HeatSeekMissileController.h"
 #include "tests/weapons/missiles/MissileFixture.h"
@@ -86,6 +91,84 @@ TEST_F(HeatSeekerTest, TheConesReachFromTheFirstStepToTheLastBelowMaxRange) {
         EXPECT_EQ(seeker->isLocked, c.locks) << c.range << " m, " << c.offDegrees << " deg off, cone " << c.fov;
         world.DestroyImmediate(heat);
     }
+}
+
+// The search asks only the spheres a lockable source could touch. Whatever the layout, it must lock what asking
+// every sphere in turn locks: sources behind, beyond the last sphere, on the edge of the cone, scaled or off their
+// object's centre into it, or behind a source too cold or of the wrong shape.
+TEST_F(HeatSeekerTest, TheSearchLocksWhatAskingEverySphereLocks) {
+    struct Source {
+        float radius;
+        Vector3 at;
+        float scale = 1.0f;
+        Vector3 offset = {};  // the sphere's centre on its object
+        bool box = false;     // a box on the heat layer instead of a sphere
+    };
+    // Every sphere in turn, the first lockable source of the first sphere that has one.
+    auto everySphere = [&](float fov) -> engine::Transform* {
+        const engine::Transform* head = seeker->tSeeker.get();
+        const float spread = std::tan(fov * engine::Mathf::Deg2Rad);
+        for (int i = 1;; ++i) {
+            const float a = seeker->minRange * static_cast<float>(i);
+            if (!(a < seeker->maxRange)) return nullptr;
+            for (engine::Collider* c :
+                 engine::Physics::OverlapSphere(head->position() + head->forward() * a, a * spread,
+                                                seeker->seekerHitLayer, engine::QueryTriggerInteraction::Collide)) {
+                const auto* sphere = dynamic_cast<const engine::SphereCollider*>(c);
+                if (c->gameObject()->layer() == HeatSeekMissileController::kHeatSourceLayer && sphere != nullptr &&
+                    sphere->radius > seeker->tempThreshold_x100C)
+                    return c->transform();
+            }
+        }
+    };
+    std::vector<std::pair<std::string, std::vector<Source>>> layouts = {
+        {"an empty sky", {}},
+        {"ahead", {{9, Ahead(3000)}}},
+        {"behind", {{9, Ahead(-3000)}, {9, Ahead(-200)}}},
+        {"beside the seeker", {{9, Ahead(10, 90)}}},
+        {"short of the first sphere and past the last", {{9, Ahead(250)}, {9, Ahead(8900)}, {9, Ahead(9000)}}},
+        {"scaled into the cone", {{9, Ahead(3000, 6.5f), 4.0f}}},
+        {"off its object's centre into the cone", {{9, Ahead(3000, 8), 1.0f, {-120, 0, 0}}}},
+        {"behind a cold source", {{4, Ahead(900)}, {9, Ahead(1200)}}},
+        {"behind a box on the heat layer", {{9, Ahead(900), 1.0f, {}, true}, {9, Ahead(1500, 1)}}},
+        {"far and near, made in that order", {{20, Ahead(6000)}, {9, Ahead(2000, 2)}}},
+    };
+    // The edge of the cone, swept across at a few ranges.
+    for (float range : {400.0f, 3000.0f, 8000.0f}) {
+        for (int k = 0; k < 20; ++k) {
+            const float off = 5.0f + 0.1f * static_cast<float>(k);
+            layouts.push_back({"the edge at " + std::to_string(range) + " m, " + std::to_string(off) + " deg",
+                               {{9, Ahead(range, off)}}});
+        }
+    }
+    int locked = 0, unlocked = 0;
+    for (const auto& [name, sources] : layouts) {
+        std::vector<GameObject*> made;
+        for (const Source& src : sources) {
+            GameObject* go = Heat(nullptr, src.radius, src.at);
+            go->transform()->SetLocalScale(Vector3::one() * src.scale);
+            if (src.box) {
+                world.DestroyImmediate(go->GetComponent<engine::SphereCollider>());
+                go->AddComponent<engine::BoxCollider>()->size = Vector3::one() * 2.0f * src.radius;
+            } else {
+                go->GetComponent<engine::SphereCollider>()->center = src.offset;
+            }
+            made.push_back(go);
+        }
+        for (float fov : {2.5f, 6.0f, 30.0f}) {
+            SCOPED_TRACE(name + ", cone " + std::to_string(fov));
+            engine::Transform* want = everySphere(fov);
+            seeker->Search(fov);
+            EXPECT_EQ(seeker->tTarget.get(), want);
+            EXPECT_EQ(seeker->isLocked, want != nullptr);
+            (want != nullptr ? locked : unlocked)++;
+        }
+        for (GameObject* go : made)
+            world.DestroyImmediate(go);
+    }
+    // The layouts reach both answers, near the edge too.
+    EXPECT_GT(locked, 20);
+    EXPECT_GT(unlocked, 20);
 }
 
 // A flare at 600 m before the target at 900 m: the flare decides. It becomes the target only when a random
