@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ protected:
 
     struct Outcome {
         std::vector<std::string> events;  // "step: object.Hook(other)"
-        std::vector<float> poses;  // every object's position and rotation, for a comparison to the bit
+        std::vector<float> poses;         // every object's position and rotation, for a comparison to the bit
         std::uint64_t skipped = 0;
     };
 
@@ -124,7 +125,9 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
              s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
              s.Box(s.Object("Zone", {3, 0, 0}), {1, 1, 1}, true);
          },
-         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); }, 40, true,
+         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); },
+         40,
+         true,
          {"Palm.OnTriggerEnter(Panel)", "Panel.OnTriggerExit(Palm)", "Palm.OnTriggerEnter(Zone)"},
          {"Hand.OnCollisionEnter(Panel)"}},
         {"the hand passes through a free body's compound and the trigger it carries",
@@ -137,7 +140,9 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
              s.Box(s.Object("Wing", {0, 0, 0.5f}, jet), {4, 0.2f, 1});
              s.Sphere(s.Object("Heat", {0, 0, -2.5f}, jet), 0.5f, true);
          },
-         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); }, 40, true,
+         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); },
+         40,
+         true,
          {"Palm.OnTriggerEnter(Fuselage)", "Wing.OnTriggerExit(Palm)", "Jet.OnTriggerStay(Palm)"},
          {"Jet.OnCollisionEnter(Hand)"}},
         {"bodies without solids fall through the ground beside a ball that lands",
@@ -149,7 +154,11 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
              s.Sphere(ball, 0.5f);
              s.Body(ball);
          },
-         {}, 60, true, {"Ball.OnCollisionEnter(Ground)"}, {"Ghost.OnCollisionEnter(Ground)"}},
+         {},
+         60,
+         true,
+         {"Ball.OnCollisionEnter(Ground)"},
+         {"Ghost.OnCollisionEnter(Ground)"}},
         {"a body without solids in a static trigger gains a solid and lands",
          [](Scene& s) {
              s.Ground();
@@ -159,7 +168,9 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
          [](Scene& s, int i) {
              if (i == 10) s.Box(s.Named("Crate"), {1, 1, 1});
          },
-         80, true, {"Beam.OnTriggerEnter(Crate)", "Crate.OnTriggerExit(Beam)", "Crate.OnCollisionEnter(Ground)"},
+         80,
+         true,
+         {"Beam.OnTriggerEnter(Crate)", "Crate.OnTriggerExit(Beam)", "Crate.OnCollisionEnter(Ground)"},
          {}},
         {"a body resting on the ground loses its only solid and falls through",
          [](Scene& s) {
@@ -171,7 +182,10 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
          [](Scene& s, int i) {
              if (i == 30) s.Named("Box")->GetComponent<Collider>()->SetEnabled(false);
          },
-         60, true, {"Box.OnCollisionEnter(Ground)"}, {}},
+         60,
+         true,
+         {"Box.OnCollisionEnter(Ground)"},
+         {}},
         {"a sleeping body is met by a falling trigger without solids, then woken",
          [](Scene& s) {
              s.Ground();
@@ -183,9 +197,15 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
              s.Sphere(s.Object("Eye", {0, 12, 0}, sensor), 0.25f, true);
          },
          [](Scene& s, int i) {
-             if (i == 170) s.Named("Box")->GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
+             auto* box = s.Named("Box")->GetComponent<Rigidbody>();
+             if (i == 170) {
+                 EXPECT_TRUE(box->IsSleeping()) << "the box fell asleep, the trigger passing through it";
+                 box->SetVelocity({2, 0, 0});
+             }
          },
-         200, true, {"Eye.OnTriggerEnter(Box)", "Eye.OnTriggerEnter(Ground)", "Box.OnCollisionStay(Ground)"},
+         200,
+         true,
+         {"Eye.OnTriggerEnter(Box)", "Eye.OnTriggerEnter(Ground)", "Box.OnCollisionStay(Ground)"},
          {"Sensor.OnCollisionEnter(Ground)"}},
         {"ignored pairs and layers still keep the hand's trigger from what it would meet",
          [](Scene& s) {
@@ -200,7 +220,10 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
              p.IgnoreLayerCollision(8, 9);
              p.IgnoreCollision(s.Named("Palm")->GetComponent<Collider>(), panel);
          },
-         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); }, 50, true, {"Palm.OnTriggerEnter(Wall)"},
+         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); },
+         50,
+         true,
+         {"Palm.OnTriggerEnter(Wall)"},
          {"Palm.OnTriggerEnter(Panel)", "Palm.OnTriggerEnter(Zone)"}},
         {"a box jointed to a body without solids lands; the other end falls through",
          [](Scene& s) {
@@ -211,7 +234,11 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
              Rigidbody* tow = s.Body(s.Object("Tow", {1.5f, 3, 0}));
              box->AddComponent<FixedJoint>()->connectedBody = tow;
          },
-         {}, 100, true, {"Box.OnCollisionEnter(Ground)"}, {"Tow.OnCollisionEnter(Ground)"}},
+         {},
+         100,
+         true,
+         {"Box.OnCollisionEnter(Ground)"},
+         {"Tow.OnCollisionEnter(Ground)"}},
         {"a welded store without solids rides its carrier to the ground (welded bodies pair with nothing anyway)",
          [](Scene& s) {
              s.Ground();
@@ -225,7 +252,11 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
              s.Sphere(s.Object("Fuse", {0, 2.2f, 1}, store), 0.5f, true);
              store->AddComponent<FixedJoint>()->connectedBody = carrier->GetComponent<Rigidbody>();
          },
-         {}, 80, false, {"Carrier.OnCollisionEnter(Ground)"}, {"Store.OnCollisionEnter(Ground)"}},
+         {},
+         80,
+         false,
+         {"Carrier.OnCollisionEnter(Ground)"},
+         {"Store.OnCollisionEnter(Ground)"}},
     };
     for (const Case& c : cases) {
         const Outcome cut = Run(c, true);
