@@ -85,6 +85,10 @@ struct PhysicsWorld::Impl {
             if (Resting(a) && Resting(b)) return false;
             // Bodies a joint links touch only when the joint lets them (Bullet keeps the links on the bodies).
             if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
+            if (impl_->SkipsPair(a, b)) {
+                ++impl_->shapelessPairsSkipped;
+                return false;
+            }
             return impl_->ObjectsMayTouch(a, b);
         }
         bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -207,6 +211,17 @@ struct PhysicsWorld::Impl {
     }
     static bool ObjectIsTrigger(const btCollisionObject* o) {
         return o->getUserIndex() == detail::kColliderObject && static_cast<ColliderRec*>(o->getUserPointer())->trigger;
+    }
+
+    // A body's object with no solids stands for the body alone (its triggers are objects of their own): Bullet
+    // would build an algorithm and a manifold for the empty shape, and test it against the other object (a
+    // compound child by child) to find nothing, step after step. The pair stays in the broadphase's cache, so
+    // the pairs that remain are met in the same order.
+    bool Shapeless(const btCollisionObject* o) const {
+        return o->getUserIndex() == detail::kBodyObject && o->getCollisionShape() == &emptyShape;
+    }
+    bool SkipsPair(const btCollisionObject* a, const btCollisionObject* b) const {
+        return self.skipShapelessPairs && (Shapeless(a) || Shapeless(b));
     }
 
     bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -1569,6 +1584,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t layersCountedAt = 0;
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
+    std::uint64_t shapelessPairsSkipped = 0;
     std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
@@ -1698,6 +1714,10 @@ std::size_t PhysicsWorld::pendingSettingsEdits() const {
     for (const auto& b : impl_->bodies)
         n += b->settingsEdited ? 1 : 0;
     return n;
+}
+
+std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
+    return impl_->shapelessPairsSkipped;
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {

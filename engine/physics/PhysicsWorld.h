@@ -44,6 +44,10 @@ public:
     // tree of the static solids beside the whole broadphase; the answers are the same as the whole broadphase
     // gives, which is what false asks for.
     bool walkStaticTree = true;
+    // A body with no solids (one that only moves, or carries only triggers) has nothing to touch: its pairs are
+    // left out of the contact pass, before an algorithm is built for them. Its triggers pair as their own objects.
+    // False tracks and tests those pairs like any other, which finds the same (no) contacts.
+    bool skipShapelessPairs = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -111,6 +115,8 @@ public:
     // Colliders and bodies with a setting written since the last sync: what its settings pass compares besides
     // meshes and terrains (unless the registrations or the hierarchy changed, when it compares every one).
     std::size_t pendingSettingsEdits() const;
+    // How many times the contact pass left out a pair with a body that has no solids (see skipShapelessPairs).
+    std::uint64_t shapelessPairsSkipped() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

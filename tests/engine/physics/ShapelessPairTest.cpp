@@ -1,0 +1,276 @@
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/FixedJoint.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace sortie::engine::test {
+namespace {
+
+// A scene built in a world of its own.
+struct Scene {
+    World& w;
+    std::vector<GameObject*> objects;
+
+    GameObject* Object(std::string name, const Vector3& at, GameObject* parent = nullptr) {
+        GameObject* go = w.CreateGameObject(std::move(name), parent ? parent->transform() : nullptr);
+        go->transform()->SetPosition(at);
+        go->AddComponent<ContactProbe>();
+        objects.push_back(go);
+        return go;
+    }
+    BoxCollider* Box(GameObject* go, const Vector3& size, bool trigger = false) {
+        auto* c = go->AddComponent<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        return c;
+    }
+    SphereCollider* Sphere(GameObject* go, float radius, bool trigger = false) {
+        auto* c = go->AddComponent<SphereCollider>();
+        c->radius = radius;
+        c->isTrigger = trigger;
+        return c;
+    }
+    Rigidbody* Body(GameObject* go, bool kinematic = false) {
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->isKinematic = kinematic;
+        return rb;
+    }
+    GameObject* Ground() {
+        GameObject* g = Object("Ground", {0, -0.5f, 0});
+        Box(g, {40, 1, 40});
+        return g;
+    }
+    GameObject* Named(const char* name) const {
+        for (GameObject* go : objects)
+            if (go->name == name) return go;
+        return nullptr;
+    }
+};
+
+// A body without solids (one that only moves, or carries only triggers) has nothing the contact pass could find:
+// each scene below is stepped with its pairs left out and with them tested, and must give the same contact and
+// trigger events, step by step, and the same poses to the bit.
+class ShapelessPairTest : public PhysicsTest {
+protected:
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> build;
+        std::function<void(Scene&, int)> beforeStep;  // may be empty
+        int steps;
+        bool leavesOut;                    // some pair is left out (not every body without solids pairs)
+        std::vector<std::string> happens;  // events the scene is there to show
+        std::vector<std::string> never;
+    };
+
+    struct Outcome {
+        std::vector<std::string> events;  // "step: object.Hook(other)"
+        std::vector<float> poses;         // every object's position and rotation, for a comparison to the bit
+        std::uint64_t skipped = 0;
+    };
+
+    Outcome Run(const Case& c, bool skip) {
+        Outcome out;
+        World w;
+        LogCapture l(w);
+        PhysicsWorld& p = PhysicsWorld::Of(w);
+        p.skipShapelessPairs = skip;
+        Scene s{w, {}};
+        c.build(s);
+        journal.Clear();
+        for (int i = 0; i < c.steps; ++i) {
+            if (c.beforeStep) c.beforeStep(s, i);
+            w.Step(kDt);
+            for (const std::string& t : journal.Texts())
+                out.events.push_back(std::to_string(i) + ": " + t);
+            journal.Clear();
+        }
+        for (GameObject* go : s.objects) {
+            const Vector3 at = go->transform()->position();
+            const Quaternion q = go->transform()->rotation();
+            out.poses.insert(out.poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
+        }
+        out.skipped = p.shapelessPairsSkipped();
+        return out;
+    }
+
+    static bool Has(const std::vector<std::string>& events, const std::string& text) {
+        return std::any_of(events.begin(), events.end(),
+                           [&](const std::string& e) { return e.find(": " + text) != std::string::npos; });
+    }
+};
+
+// A kinematic hand (a body with no solids) with a trigger palm, moved by its transform 0.25 m a step along x.
+void Hand(Scene& s, const Vector3& at) {
+    GameObject* hand = s.Object("Hand", at);
+    s.Body(hand, true);
+    GameObject* palm = s.Object("Palm", at, hand);
+    s.Sphere(palm, 0.3f, true);
+}
+void MoveHand(Scene& s, const Vector3& from, const Vector3& step, int i) {
+    s.Named("Hand")->transform()->SetPosition(from + step * static_cast<float>(i));
+}
+
+const Vector3 kHandFrom{-3, 0, 0};
+const Vector3 kHandStep{0.25f, 0, 0};
+
+TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOut) {
+    const std::vector<Case> cases = {
+        {"a trigger on a body without solids meets a static box and a static trigger",
+         [](Scene& s) {
+             Hand(s, kHandFrom);
+             s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
+             s.Box(s.Object("Zone", {3, 0, 0}), {1, 1, 1}, true);
+         },
+         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); },
+         40,
+         true,
+         {"Palm.OnTriggerEnter(Panel)", "Panel.OnTriggerExit(Palm)", "Palm.OnTriggerEnter(Zone)"},
+         {"Hand.OnCollisionEnter(Panel)"}},
+        {"the hand passes through a free body's compound and the trigger it carries",
+         [](Scene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             Hand(s, kHandFrom);
+             GameObject* jet = s.Object("Jet", {0, 0, 0});
+             s.Body(jet)->mass = 1000.0f;
+             s.Box(s.Object("Fuselage", {0, 0, 0}, jet), {1, 1, 4});
+             s.Box(s.Object("Wing", {0, 0, 0.5f}, jet), {4, 0.2f, 1});
+             s.Sphere(s.Object("Heat", {0, 0, -2.5f}, jet), 0.5f, true);
+         },
+         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); },
+         40,
+         true,
+         {"Palm.OnTriggerEnter(Fuselage)", "Wing.OnTriggerExit(Palm)", "Jet.OnTriggerStay(Palm)"},
+         {"Jet.OnCollisionEnter(Hand)"}},
+        {"bodies without solids fall through the ground beside a ball that lands",
+         [](Scene& s) {
+             s.Ground();
+             s.Body(s.Object("Ghost", {0, 2, 0}));
+             s.Body(s.Object("Chaff", {0, 2.5f, 0}));
+             GameObject* ball = s.Object("Ball", {2, 2, 0});
+             s.Sphere(ball, 0.5f);
+             s.Body(ball);
+         },
+         {},
+         60,
+         true,
+         {"Ball.OnCollisionEnter(Ground)"},
+         {"Ghost.OnCollisionEnter(Ground)"}},
+        {"a body without solids in a static trigger gains a solid and lands",
+         [](Scene& s) {
+             s.Ground();
+             s.Body(s.Object("Crate", {0, 3, 0}));
+             s.Box(s.Object("Beam", {0, 3, 0}), {2, 2, 2}, true);
+         },
+         [](Scene& s, int i) {
+             if (i == 10) s.Box(s.Named("Crate"), {1, 1, 1});
+         },
+         80,
+         true,
+         {"Beam.OnTriggerEnter(Crate)", "Crate.OnTriggerExit(Beam)", "Crate.OnCollisionEnter(Ground)"},
+         {}},
+        {"a body resting on the ground loses its only solid and falls through",
+         [](Scene& s) {
+             s.Ground();
+             GameObject* box = s.Object("Box", {0, 0.5f, 0});
+             s.Box(box, {1, 1, 1});
+             s.Body(box);
+         },
+         [](Scene& s, int i) {
+             if (i == 30) s.Named("Box")->GetComponent<Collider>()->SetEnabled(false);
+         },
+         60,
+         true,
+         {"Box.OnCollisionEnter(Ground)"},
+         {}},
+        {"a sleeping body is met by a falling trigger without solids, then woken",
+         [](Scene& s) {
+             s.Ground();
+             GameObject* box = s.Object("Box", {0, 0.5f, 0});
+             s.Box(box, {1, 1, 1});
+             s.Body(box);
+             GameObject* sensor = s.Object("Sensor", {0, 12, 0});
+             s.Body(sensor);
+             s.Sphere(s.Object("Eye", {0, 12, 0}, sensor), 0.25f, true);
+         },
+         [](Scene& s, int i) {
+             auto* box = s.Named("Box")->GetComponent<Rigidbody>();
+             if (i == 170) {
+                 EXPECT_TRUE(box->IsSleeping()) << "the box fell asleep, the trigger passing through it";
+                 box->SetVelocity({2, 0, 0});
+             }
+         },
+         200,
+         true,
+         {"Eye.OnTriggerEnter(Box)", "Eye.OnTriggerEnter(Ground)", "Box.OnCollisionStay(Ground)"},
+         {"Sensor.OnCollisionEnter(Ground)"}},
+        {"ignored pairs and layers still keep the hand's trigger from what it would meet",
+         [](Scene& s) {
+             Hand(s, kHandFrom);
+             BoxCollider* panel = s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
+             GameObject* zone = s.Object("Zone", {3, 0, 0});
+             s.Box(zone, {1, 1, 1}, true);
+             zone->SetLayer(9);
+             s.Named("Palm")->SetLayer(8);
+             s.Box(s.Object("Wall", {6, 0, 0}), {1, 1, 1});
+             PhysicsWorld& p = PhysicsWorld::Of(s.w);
+             p.IgnoreLayerCollision(8, 9);
+             p.IgnoreCollision(s.Named("Palm")->GetComponent<Collider>(), panel);
+         },
+         [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); },
+         50,
+         true,
+         {"Palm.OnTriggerEnter(Wall)"},
+         {"Palm.OnTriggerEnter(Panel)", "Palm.OnTriggerEnter(Zone)"}},
+        {"a box jointed to a body without solids lands; the other end falls through",
+         [](Scene& s) {
+             s.Ground();
+             GameObject* box = s.Object("Box", {0, 3, 0});
+             s.Box(box, {1, 1, 1});
+             s.Body(box);
+             Rigidbody* tow = s.Body(s.Object("Tow", {1.5f, 3, 0}));
+             box->AddComponent<FixedJoint>()->connectedBody = tow;
+         },
+         {},
+         100,
+         true,
+         {"Box.OnCollisionEnter(Ground)"},
+         {"Tow.OnCollisionEnter(Ground)"}},
+        {"a welded store without solids rides its carrier to the ground (welded bodies pair with nothing anyway)",
+         [](Scene& s) {
+             s.Ground();
+             GameObject* carrier = s.Object("Carrier", {0, 3, 0});
+             s.Box(carrier, {2, 1, 4});
+             s.Body(carrier)->mass = 1000.0f;
+             GameObject* store = s.Object("Store", {0, 2.2f, 0}, carrier);
+             Rigidbody* srb = s.Body(store);
+             srb->mass = 200.0f;
+             srb->detectCollisions = false;
+             s.Sphere(s.Object("Fuse", {0, 2.2f, 1}, store), 0.5f, true);
+             store->AddComponent<FixedJoint>()->connectedBody = carrier->GetComponent<Rigidbody>();
+         },
+         {},
+         80,
+         false,
+         {"Carrier.OnCollisionEnter(Ground)"},
+         {"Store.OnCollisionEnter(Ground)"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome cut = Run(c, true);
+        const Outcome full = Run(c, false);
+        EXPECT_EQ(cut.events, full.events) << c.name;
+        EXPECT_EQ(cut.poses, full.poses) << c.name;
+        EXPECT_EQ(cut.skipped > 0, c.leavesOut) << c.name << ": " << cut.skipped << " pairs left out";
+        EXPECT_EQ(full.skipped, 0u) << c.name;
+        for (const std::string& e : c.happens)
+            EXPECT_TRUE(Has(cut.events, e)) << c.name << ": no " << e;
+        for (const std::string& e : c.never)
+            EXPECT_FALSE(Has(cut.events, e)) << c.name << ": " << e;
+    }
+}
+
+}  // namespace
+}  // namespace sortie::engine::test
