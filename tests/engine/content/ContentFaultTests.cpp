@@ -10,6 +10,7 @@
 #include "engine/core/Register.h"
 #include "engine/ui/UIEvent.h"
 #include "tests/engine/content/ContentTest.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine {
 namespace test {
@@ -154,12 +155,8 @@ TEST_P(FieldReadTwice, ReferencesResolveIntoTheValueOfTheLastRead) {
     EXPECT_EQ(Targets(*variant->GetComponent<Rack>(), c.field), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, FieldReadTwice, ::testing::ValuesIn(kReadTwice), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Fields, FieldReadTwice, ::testing::ValuesIn(kReadTwice),
+                         [](const auto& info) { return TestName(info.param.label); });
 
 TEST_F(ContentTest, TwoOverridesOfOneListBindIntoTheLastAndACopyFollows) {
     Write("Pod", R"({"kind": "prefab", "object": {"name": "Pod", "components": [{"type": "Rack"}],
@@ -291,12 +288,8 @@ TEST_P(DeepContent, IsRefusedWithFilePathAndLimit) {
     EXPECT_EQ(world.objectCount(), before + GetParam().kept) << "half-built objects were left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, DeepContent, ::testing::ValuesIn(kDeepDocuments), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Documents, DeepContent, ::testing::ValuesIn(kDeepDocuments),
+                         [](const auto& info) { return TestName(info.param.label); });
 
 TEST_F(ContentTest, NestingUpToTheLimitsBuilds) {
     Write("Tall", ChildrenDeep(40));
@@ -364,12 +357,8 @@ TEST_P(DuplicateContent, AreReportedByTheCheck) {
     EXPECT_EQ(Open().Check(), GetParam().problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, DuplicateContent, ::testing::ValuesIn(kDuplicates), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Documents, DuplicateContent, ::testing::ValuesIn(kDuplicates),
+                         [](const auto& info) { return TestName(info.param.label); });
 
 TEST_F(ContentTest, ADuplicateKeyRefusesTheDocumentAndADuplicateNameDoesNot) {
     Write("Key", R"({"kind": "prefab", "object": {"name": "A", "name": "B"}})");
@@ -431,12 +420,8 @@ TEST_P(LongValues, AreCutInMessages) {
     EXPECT_NO_THROW((void)nlohmann::json(message).dump()) << message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, LongValues, ::testing::ValuesIn(kLongValues), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Values, LongValues, ::testing::ValuesIn(kLongValues),
+                         [](const auto& info) { return TestName(info.param.label); });
 
 // ---------------------------------------------------------------------------------------------------------------
 // Errors raised by others than the loader are placed too.
@@ -469,12 +454,8 @@ TEST_P(CarelessDecoder, ErrorBecomesTheLoadersWithFileAndPath) {
     EXPECT_EQ(world.objectCount(), before) << "half-built objects were left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Decoders, CarelessDecoder, ::testing::ValuesIn(kCareless), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Decoders, CarelessDecoder, ::testing::ValuesIn(kCareless),
+                         [](const auto& info) { return TestName(info.param.label); });
 
 }  // namespace
 }  // namespace sortie::engine::test

@@ -5,6 +5,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Register.h"
 #include "tests/engine/content/ContentTest.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -282,12 +283,8 @@ TEST_P(BadContent, FailsWithFileAndPathAndLeavesNothingBehind) {
     EXPECT_NE(problems[0].find(GetParam().expected), std::string::npos) << problems[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, BadContent, ::testing::ValuesIn(kBadDocuments), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Documents, BadContent, ::testing::ValuesIn(kBadDocuments),
+                         [](const auto& info) { return TestName(info.param.label); });
 
 TEST_F(ContentTest, SceneThatCannotBeBuiltLeavesTheLoadedSceneAsItWas) {
     Write("scenes/Good", R"({"kind": "scene", "objects": [{"name": "Keeper", "components": [{"type": "Part"}]}]})");

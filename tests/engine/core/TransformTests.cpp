@@ -11,6 +11,7 @@
 
 #include "engine/math/Mathf.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine {
 namespace {
@@ -309,12 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                        t.tail->SetPosition({0, 0, -9});
                    },
                    false, false, false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return test::TestName(info.param.name); });
 
 // World values are cached and rebuilt lazily: whatever was edited and in whatever order things are read, every
 // transform reads exactly what a computation from the local values gives.

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -463,10 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.body->GetComponent<Rigidbody>()->isKinematic = true;
                  }}),
     [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
+        return TestName(info.param.name);
     });
 
 }  // namespace

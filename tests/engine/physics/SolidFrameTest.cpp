@@ -7,6 +7,7 @@
 
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -171,10 +172,8 @@ TEST_P(PartsFollowEdits, AtTheNextSyncAndStep) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PartsFollowEdits, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
                          [](const auto& info) {
-                             std::string name = std::get<0>(info.param).name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name + (std::get<1>(info.param) ? "_5kmOut" : "_atOrigin");
+                             return TestName(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_5kmOut" : "_atOrigin");
                          });
 
 class FlyingJet : public JetTest, public ::testing::WithParamInterface<bool> {};

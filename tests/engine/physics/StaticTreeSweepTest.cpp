@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -132,12 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StaticTreeSweeps,
                          ::testing::Values(FlightCase{"discrete", false, 0}, FlightCase{"continuous", true, 0},
                                            FlightCase{"discrete among a few parked bodies", false, 10},
                                            FlightCase{"continuous among many parked bodies", true, 80}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return TestName(info.param.name); });
 
 }  // namespace
 }  // namespace sortie::engine::test

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -107,12 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  "Box.OnTriggerEnter(Wing)",
                  1}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return TestName(info.param.name); });
 
 // A continuous body stops at the first solid it crosses, wherever the world is.
 TEST_F(SweepTest, AFastContinuousBodyStopsAtABoxFarFromTheOrigin) {

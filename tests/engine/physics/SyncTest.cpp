@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -188,9 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EditsReachTheSimulation,
                                                 -8, "Loose", nullptr, -1.5f}),
                                  ::testing::Bool()),
                          [](const auto& info) {
-                             std::string name = std::get<0>(info.param).name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             const std::string name = TestName(std::get<0>(info.param).name);
                              return name + (std::get<1>(info.param) ? "_stepped" : "_synced");
                          });
 
