@@ -587,6 +587,78 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
     }
 }
 
+// The controller reads the body's motion once per step for all its surfaces. A surface given that flow must give
+// exactly what it gives reading the motion itself; one given the flow of another body or core must read its own.
+TEST_F(AerofoilSurfaceTest, AFlowReadOnceForAllSurfacesGivesWhatEachReadsItself) {
+    engine::GameObject* other = Make("Other");
+    auto* otherBody = other->AddComponent<engine::Rigidbody>();
+    otherBody->useGravity = false;
+    otherBody->SetVelocity(Vector3(30, -4, 80));
+    auto* otherCore = Make("OtherCore", other)->AddComponent<SkyralisCore>();
+    otherCore->m_atmosphere.Initialize();
+    otherCore->m_atmosphere.m_windState = FAtmosphere::State::Off;
+    otherCore->m_atmosphere.m_wind = Vector(15, -6, 0);  // another core's wind changes the air-relative flow
+    auto setup = [](Foil& f) {
+        f.subdivision = 3;
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Aileron;
+        f.m_controlSections = {false, true, true};
+        f.m_rollInput = 0.4;
+    };
+    struct Output {
+        double lift, drag, moment;
+        Vector force, world, omega, centre;
+        Vector3 bodyForce, bodyTorque;
+    };
+    auto output = [&](const Foil& f) {
+        const auto& acc = body->accumulated();
+        return Output{f.Lift, f.Drag, f.Moment, f.m_force, f.m_world, f.m_omega, f.m_wcog, acc.force, acc.torque};
+    };
+    auto same = [](const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    struct Case {
+        const char* name;
+        engine::Rigidbody* body;
+        SkyralisCore* core;
+    };
+    const Case cases[] = {
+        {"this airframe's flow", body, core},
+        {"another body's flow", otherBody, core},
+        {"another core's flow", body, otherCore},
+    };
+    root->transform()->SetRotation(Quaternion::Euler(4, -30, 12));
+    for (Foil::Position side : {Foil::Position::Right, Foil::Position::Left}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Foil* given = Surface("Given", 1, side, setup);
+            Foil* itself = Surface("Itself", 1, side, setup);
+            for (int step = 0; step < 3; ++step) {
+                Airflow(150 + 20 * step, 2 + 3 * step);
+                body->SetAngularVelocity(Vector3(0.2f * step, -0.1f, 0.3f));
+                const Foil::AirframeFlow flow = Foil::ReadFlow(c.body, c.core);
+                given->Compute(0.02f, flow);
+                const Output a = output(*given);
+                body->accumulated() = {};
+                itself->Compute(0.02f);
+                const Output b = output(*itself);
+                body->accumulated() = {};
+                EXPECT_EQ(a.lift, b.lift) << step;
+                EXPECT_EQ(a.drag, b.drag) << step;
+                EXPECT_EQ(a.moment, b.moment) << step;
+                EXPECT_TRUE(same(a.force, b.force)) << step;
+                EXPECT_TRUE(same(a.world, b.world)) << step;
+                EXPECT_TRUE(same(a.omega, b.omega)) << step;
+                EXPECT_TRUE(same(a.centre, b.centre)) << step;
+                EXPECT_EQ(a.bodyForce, b.bodyForce) << step;
+                EXPECT_EQ(a.bodyTorque, b.bodyTorque) << step;
+                EXPECT_NE(b.bodyForce, Vector3::zero()) << step;
+                if (c.body != body || c.core != core) {
+                    EXPECT_FALSE(same(flow.world, b.world)) << "the case must offer a flow that differs";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AerofoilSurfaceTest, GroundEffectRaisesLiftAndLowersDrag) {
     auto* ground = Make("Ground");
     ground->SetLayer(8);
