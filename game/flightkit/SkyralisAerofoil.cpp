@@ -243,10 +243,16 @@ void SkyralisAerofoil::Compute(float dt) {
     AnalyseForces();
 }
 
-void SkyralisAerofoil::Compute(float dt, const AirframeFlow& flow) {
+void SkyralisAerofoil::Compute(float dt, const AirframeFlow& flow, AirframeLoads* loads) {
     if (!allOk) return;
     AnalyseControls(dt);
-    AnalyseForces(flow);
+    AnalyseForces(flow, loads);
+}
+
+void SkyralisAerofoil::AirframeLoads::Push(const AirframeFlow& flow) const {
+    if (!any) return;
+    flow.body->AddForce(flow.bodyRotation * force);
+    flow.body->AddTorque(flow.bodyRotation * torque);
 }
 
 void SkyralisAerofoil::AnalyseControls(float dt) {
@@ -481,7 +487,7 @@ void SkyralisAerofoil::AnalyseForces() {
     AnalyseForces(ReadFlow(body, core));
 }
 
-void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe) {
+void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads* loads) {
     engine::Rigidbody* body = _aircraft ? _aircraft->m_rigidbody.get() : nullptr;
     SkyralisCore* core = _core.get();
     if (body == nullptr || core == nullptr) return;
@@ -787,7 +793,11 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe) {
         }
         allForce += cellForce;
     }
-    if (pushed) {
+    if (pushed && loads != nullptr) {
+        loads->force += bodyForce;
+        loads->torque += bodyTorque;
+        loads->any = true;
+    } else if (pushed) {
         body->AddForce(bodyRotation * bodyForce);
         body->AddTorque(bodyRotation * bodyTorque);
     }

@@ -307,16 +307,26 @@ public:
     };
     // Body and core both present.
     static AirframeFlow ReadFlow(engine::Rigidbody* body, SkyralisCore* core);
+    // The surfaces' force and torque in the body's frame (about its centre of mass), summed for one push to the
+    // body after the last surface.
+    struct AirframeLoads {
+        engine::Vector3 force, torque;
+        bool any = false;
+        // Turned into the world with the flow's rotation and pushed, if any surface added to it.
+        void Push(const AirframeFlow& flow) const;
+    };
 
     // Set-up: prerequisites, flap limits, numeric curves, structure and the design analysis of the cells.
     void Initialize();
     // One physics step: controls toward their commands, then the cell forces on the aircraft's body. With the
-    // flow read for this step (a flow of another body or core is not used: the surface reads its own).
+    // flow read for this step (a flow of another body or core is not used: the surface reads its own and pushes
+    // its own forces).
+    // With loads, a surface of the flow's body adds its force and torque to them instead of pushing them itself.
     void Compute(float dt);
-    void Compute(float dt, const AirframeFlow& flow);
+    void Compute(float dt, const AirframeFlow& flow, AirframeLoads* loads = nullptr);
     void AnalyseControls(float dt);
     void AnalyseForces();
-    void AnalyseForces(const AirframeFlow& flow);
+    void AnalyseForces(const AirframeFlow& flow, AirframeLoads* loads = nullptr);
     void LowerFlap();
     void RaiseFlap();
     // Toggles: out to the limit or back in; the flag changes once the travel has arrived.

@@ -659,6 +659,82 @@ TEST_F(AerofoilSurfaceTest, AFlowReadOnceForAllSurfacesGivesWhatEachReadsItself)
     }
 }
 
+// The controller sums its surfaces' forces and torques in the body's frame and pushes them once: the push must be
+// what the surfaces push one by one (to float rounding), nothing may reach the body before it, and a surface of
+// another body keeps pushing to its own.
+TEST_F(AerofoilSurfaceTest, SurfacesSummedForOnePushGiveWhatEachPushes) {
+    auto setup = [](Foil& f) {
+        f.subdivision = 3;
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Aileron;
+        f.m_controlSections = {false, true, true};
+    };
+    engine::GameObject* other = Make("Other");
+    auto* otherBody = other->AddComponent<engine::Rigidbody>();
+    otherBody->useGravity = false;
+    auto* otherAircraft = other->AddComponent<Controller>();
+    otherAircraft->m_rigidbody = otherBody;
+    struct Case {
+        const char* name;
+        Quaternion attitude;
+        double V, α;
+        Vector3 spin;
+    } cases[] = {
+        {"level", Quaternion::identity(), 150, 3, {}},
+        {"banked and rolling", Quaternion::Euler(5, 40, -35), 220, 6, {0.1f, 0.2f, 0.9f}},
+        {"nose down, yawing", Quaternion::Euler(-20, -100, 10), 90, -4, {0, 0.6f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->transform()->SetRotation(c.attitude);
+        std::vector<Foil*> foils = {Surface("R", 1.5f, Foil::Position::Right, setup),
+                                    Surface("L", -1.5f, Foil::Position::Left, setup),
+                                    Surface("Tail", 0, Foil::Position::Right, setup)};
+        foils.back()->transform()->SetLocalPosition(Vector3(0, 0.5f, -6));
+        Foil* stranger = Surface("Stranger", 0, Foil::Position::Right, setup);
+        stranger->_aircraft = otherAircraft;
+        for (Foil* f : foils) {
+            f->m_controlDeflection = f->m_position == Foil::Position::Left ? -7.0 : 7.0;
+        }
+        auto fly = [&] {
+            Airflow(c.V, c.α);
+            body->SetAngularVelocity(c.attitude * c.spin);
+            otherBody->SetVelocity(body->velocity());
+            body->accumulated() = {};
+            otherBody->accumulated() = {};
+        };
+        // One by one.
+        fly();
+        for (Foil* f : foils)
+            f->AnalyseForces();
+        const Vector3 eachForce = body->accumulated().force, eachTorque = body->accumulated().torque;
+        // Summed, with the stranger among them.
+        fly();
+        const Foil::AirframeFlow flow = Foil::ReadFlow(body, core);
+        Foil::AirframeLoads loads;
+        for (Foil* f : foils)
+            f->AnalyseForces(flow, &loads);
+        stranger->AnalyseForces(flow, &loads);
+        EXPECT_EQ(body->accumulated().force, Vector3::zero()) << "nothing before the push";
+        EXPECT_EQ(body->accumulated().torque, Vector3::zero());
+        EXPECT_NE(otherBody->accumulated().force, Vector3::zero()) << "the stranger pushes its own body";
+        ASSERT_TRUE(loads.any);
+        loads.Push(flow);
+        const Vector3 sumForce = body->accumulated().force, sumTorque = body->accumulated().torque;
+        const float forceScale = eachForce.magnitude(), torqueScale = eachTorque.magnitude();
+        ASSERT_GT(forceScale, 1.0f);
+        ASSERT_GT(torqueScale, 1.0f);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(sumForce[k], eachForce[k], 1e-5f * forceScale) << k;
+            EXPECT_NEAR(sumTorque[k], eachTorque[k], 1e-5f * torqueScale) << k;
+        }
+    }
+    Foil::AirframeLoads none;  // no surface added: no push at all
+    body->accumulated() = {};
+    none.Push(Foil::ReadFlow(body, core));
+    EXPECT_EQ(body->accumulated().force, Vector3::zero());
+}
+
 TEST_F(AerofoilSurfaceTest, GroundEffectRaisesLiftAndLowersDrag) {
     auto* ground = Make("Ground");
     ground->SetLayer(8);
