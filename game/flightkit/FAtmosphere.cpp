@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/core/Register.h"
@@ -19,14 +20,16 @@ void FAtmosphere::Initialize() {
     initialized = true;
 }
 
-double FAtmosphere::Normal(double mean, double deviation) {
-    if (!m_generatorReady) {
-        m_generator = 0x9E3779B97F4A7C15ull;
-        m_generatorReady = true;
-    }
-    auto uniform = [this] {
-        // splitmix64: small, fast and the same on every platform.
-        std::uint64_t z = (m_generator += 0x9E3779B97F4A7C15ull);
+namespace {
+// splitmix64: small, fast and the same on every platform. Each draw adds the constant to the state.
+constexpr std::uint64_t kGoldenGamma = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ull;
+constexpr int kNoiseDraws = 6;  // three normal draws of two uniform draws each
+}  // namespace
+
+double FAtmosphere::Normal(std::uint64_t& state, double mean, double deviation) {
+    auto uniform = [&state] {
+        std::uint64_t z = (state += kGoldenGamma);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         z ^= z >> 31;
@@ -34,6 +37,15 @@ double FAtmosphere::Normal(double mean, double deviation) {
     };
     const double u1 = uniform(), u2 = uniform();
     return mean + deviation * std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+}
+
+Vector FAtmosphere::noise() const {
+    if (!m_noiseDrawn) return {};
+    std::uint64_t state = m_noiseState;
+    const double* m = m_noiseShape;
+    const double x = Normal(state, m[0], m[1]);
+    const double y = Normal(state, m[2], m[3]);
+    return {x, y, Normal(state, m[4], m[5])};
 }
 
 void FAtmosphere::Compute(double h, double V, double c) {
@@ -90,7 +102,19 @@ void FAtmosphere::Compute(double h, double V, double c) {
         m_wind = {m_windSpeed * _windCos.Get({ψ}, [ψ] { return std::cos(ψ); }),
                   m_windSpeed * _windSin.Get({ψ}, [ψ] { return std::sin(ψ); }), 0.0};
     }
-    m_noise = {Normal(meanA, deviationA), Normal(meanB, deviationB), Normal(meanC, deviationC)};
+    if (!m_generatorReady) {
+        m_generator = kSeed;
+        m_generatorReady = true;
+    }
+    m_noiseState = m_generator;
+    m_noiseShape[0] = meanA;
+    m_noiseShape[1] = deviationA;
+    m_noiseShape[2] = meanB;
+    m_noiseShape[3] = deviationB;
+    m_noiseShape[4] = meanC;
+    m_noiseShape[5] = deviationC;
+    m_noiseDrawn = true;
+    m_generator += kNoiseDraws * kGoldenGamma;  // wraps as the draws one by one would
 }
 
 }  // namespace sortie

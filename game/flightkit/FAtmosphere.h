@@ -38,18 +38,27 @@ public:
     // Outputs; a0 is the sea-level speed of sound that the calibrated airspeed Vc is referred to.
     double g = 0, Ps = 0, T = 0, M = 0, a = 0, a0 = 0, ρ = 0, qdyn = 0, Tt = 0, qc = 0, μ = 0, Vc = 0, Ve = 0;
     double Rex = 0, Rec = 0;
-    Vector m_noise, m_wind, m_gust, m_shear, m_wb, m_gb;
+    Vector m_wind, m_gust, m_shear, m_wb, m_gb;
     bool initialized = false;
+
+    // The three noise draws of the last Compute (means and deviations as they were then); zero before the first.
+    // Drawn when asked for: each Compute only moves the random state past them.
+    Vector noise() const;
 
     void Initialize();
     // Height in metres above the sea-level reference, true airspeed in m/s, reference chord in metres.
     void Compute(double height, double speed, double chord);
 
 private:
-    double Normal(double mean, double deviation);
+    // A normal draw from two uniform draws that advance `state`.
+    static double Normal(std::uint64_t& state, double mean, double deviation);
 
     std::uint64_t m_generator = 0;  // random state, seeded on first use
     bool m_generatorReady = false;
+    // The state and the means and deviations the last Compute's draws start from.
+    std::uint64_t m_noiseState = 0;
+    double m_noiseShape[6] = {};
+    bool m_noiseDrawn = false;
     Memo<1> _windCos, _windSin;  // of the wind heading, which seldom changes
     Memo<2> _shearPower;         // of the height share and the exponent: constant above the first kilometre
 };

@@ -254,8 +254,19 @@ void FixedController::ComputeFixedUpdate() {
         m_fuselage.Compute();
         m_fuselage.ApplyForces();
         HandInputsToWings();
-        for (const auto& w : m_wings)
-            if (w) w->Compute(_fixedTimestep);
+        // The body's motion once for all surfaces (their controls and forces do not move it within the step), and
+        // their forces summed in the body's frame for one push.
+        engine::Rigidbody* body = m_rigidbody.get();
+        if (SkyralisCore* core = m_core.get(); body != nullptr && core != nullptr) {
+            const SkyralisAerofoil::AirframeFlow flow = SkyralisAerofoil::ReadFlow(body, core);
+            SkyralisAerofoil::AirframeLoads loads;
+            for (const auto& w : m_wings)
+                if (w) w->Compute(_fixedTimestep, flow, &loads);
+            loads.Push(flow);
+        } else {
+            for (const auto& w : m_wings)
+                if (w) w->Compute(_fixedTimestep);
+        }
     }
     for (const auto& fan : m_fans)
         if (fan) fan->Compute(_fixedTimestep);

@@ -243,6 +243,18 @@ void SkyralisAerofoil::Compute(float dt) {
     AnalyseForces();
 }
 
+void SkyralisAerofoil::Compute(float dt, const AirframeFlow& flow, AirframeLoads* loads) {
+    if (!allOk) return;
+    AnalyseControls(dt);
+    AnalyseForces(flow, loads);
+}
+
+void SkyralisAerofoil::AirframeLoads::Push(const AirframeFlow& flow) const {
+    if (!any) return;
+    flow.body->AddForce(flow.bodyRotation * force);
+    flow.body->AddTorque(flow.bodyRotation * torque);
+}
+
 void SkyralisAerofoil::AnalyseControls(float dt) {
     if (controlState != ControlType::Controllable) return;
     const double V = _core ? _core->V : 0.0;
@@ -448,19 +460,46 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
     ++_geometry;
 }
 
+SkyralisAerofoil::AirframeFlow SkyralisAerofoil::ReadFlow(engine::Rigidbody* body, SkyralisCore* core) {
+    AirframeFlow f;
+    f.body = body;
+    f.core = core;
+    const FAtmosphere& air = core->m_atmosphere;
+    const Vector3 worldWind =
+        Vector3::forward() * static_cast<float>(air.m_wind.x) + Vector3::right() * static_cast<float>(air.m_wind.y);
+    f.world = Vector(body->velocity() + worldWind);
+    f.omega = Vector(body->angularVelocity());
+    // Both from one walk up the body's chain.
+    body->transform()->ReadWorldPose(f.bodyOrigin, f.bodyRotation);
+    f.cog = body->centerOfMass();
+    const SkyralisCore::BodyMotion& motion =
+        core->MotionInBody(f.bodyRotation, f.bodyOrigin, f.world.ToVector3(), f.omega.ToVector3(), f.cog);
+    f.flow = motion.airInBody;
+    f.spin = motion.spinInBody;
+    f.worldCentre = Vector(motion.worldCentre);
+    return f;
+}
+
 void SkyralisAerofoil::AnalyseForces() {
     engine::Rigidbody* body = _aircraft ? _aircraft->m_rigidbody.get() : nullptr;
     SkyralisCore* core = _core.get();
     if (body == nullptr || core == nullptr) return;
+    AnalyseForces(ReadFlow(body, core));
+}
+
+void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads* loads) {
+    engine::Rigidbody* body = _aircraft ? _aircraft->m_rigidbody.get() : nullptr;
+    SkyralisCore* core = _core.get();
+    if (body == nullptr || core == nullptr) return;
+    if (airframe.body != body || airframe.core != core) {
+        AnalyseForces(ReadFlow(body, core));
+        return;
+    }
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();
     const FAtmosphere& air = core->m_atmosphere;
-    const Vector3 worldWind =
-        Vector3::forward() * static_cast<float>(air.m_wind.x) + Vector3::right() * static_cast<float>(air.m_wind.y);
-    m_world = Vector(body->velocity() + worldWind);
-    const Vector3 world = m_world.ToVector3();
-    m_omega = Vector(body->angularVelocity());
-    const Vector3 ω = m_omega.ToVector3();
+    m_world = airframe.world;
+    m_omega = airframe.omega;
     Lift = Drag = Moment = 0.0;
     m_force = Vector();
     m_maximumAOA = -90.0;
@@ -490,15 +529,12 @@ void SkyralisAerofoil::AnalyseForces() {
         _frameControlChords[3] = m_flapTipChord;
         ++_geometry;
     }
-    // Both from one walk up the body's chain.
-    engine::Quaternion bodyRotation;
-    Vector3 bodyOrigin;
-    bt->ReadWorldPose(bodyOrigin, bodyRotation);
-    const Vector3 cog = body->centerOfMass();
-    const SkyralisCore::BodyMotion& motion = core->MotionInBody(bodyRotation, bodyOrigin, world, ω, cog);
-    const Vector3 flow = motion.airInBody;
-    const Vector3 spin = motion.spinInBody;
-    m_wcog = Vector(motion.worldCentre);
+    const engine::Quaternion bodyRotation = airframe.bodyRotation;
+    const Vector3 bodyOrigin = airframe.bodyOrigin;
+    const Vector3 cog = airframe.cog;
+    const Vector3 flow = airframe.flow;
+    const Vector3 spin = airframe.spin;
+    m_wcog = airframe.worldCentre;
     const Vector3 right = _rightInBody;
     _frames.resize(m_cells.size());
     _shapes.resize(m_cells.size());
@@ -757,7 +793,11 @@ void SkyralisAerofoil::AnalyseForces() {
         }
         allForce += cellForce;
     }
-    if (pushed) {
+    if (pushed && loads != nullptr) {
+        loads->force += bodyForce;
+        loads->torque += bodyTorque;
+        loads->any = true;
+    } else if (pushed) {
         body->AddForce(bodyRotation * bodyForce);
         body->AddTorque(bodyRotation * bodyTorque);
     }

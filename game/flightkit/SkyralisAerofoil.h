@@ -21,6 +21,7 @@
 
 namespace sortie::engine {
 class AudioSource;
+class Rigidbody;
 class Transform;
 }  // namespace sortie::engine
 
@@ -293,12 +294,39 @@ public:
     Vector m_force;
     double m_maximumAOA = 0.0;
 
+    // The aircraft's motion as each of its surfaces reads it in a physics step. Nothing a surface does in the step
+    // moves the body (forces act at the physics step), so the controller reads it once for all of its surfaces.
+    struct AirframeFlow {
+        engine::Rigidbody* body = nullptr;
+        SkyralisCore* core = nullptr;
+        Vector world, omega, worldCentre;  // air-relative velocity, angular velocity, centre of mass (world)
+        engine::Quaternion bodyRotation;   // the body's world pose
+        engine::Vector3 bodyOrigin;
+        engine::Vector3 cog;         // the centre of mass in the body's frame
+        engine::Vector3 flow, spin;  // air-relative velocity and angular velocity in the body's frame
+    };
+    // Body and core both present.
+    static AirframeFlow ReadFlow(engine::Rigidbody* body, SkyralisCore* core);
+    // The surfaces' force and torque in the body's frame (about its centre of mass), summed for one push to the
+    // body after the last surface.
+    struct AirframeLoads {
+        engine::Vector3 force, torque;
+        bool any = false;
+        // Turned into the world with the flow's rotation and pushed, if any surface added to it.
+        void Push(const AirframeFlow& flow) const;
+    };
+
     // Set-up: prerequisites, flap limits, numeric curves, structure and the design analysis of the cells.
     void Initialize();
-    // One physics step: controls toward their commands, then the cell forces on the aircraft's body.
+    // One physics step: controls toward their commands, then the cell forces on the aircraft's body. With the
+    // flow read for this step (a flow of another body or core is not used: the surface reads its own and pushes
+    // its own forces).
+    // With loads, a surface of the flow's body adds its force and torque to them instead of pushing them itself.
     void Compute(float dt);
+    void Compute(float dt, const AirframeFlow& flow, AirframeLoads* loads = nullptr);
     void AnalyseControls(float dt);
     void AnalyseForces();
+    void AnalyseForces(const AirframeFlow& flow, AirframeLoads* loads = nullptr);
     void LowerFlap();
     void RaiseFlap();
     // Toggles: out to the limit or back in; the flag changes once the travel has arrived.

@@ -426,6 +426,315 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
     root->transform()->SetLocalScale(Vector3::one());
 }
 
+// A surface keeps terms of its force analysis from step to step and shares others between its cells (frames,
+// Reynolds and skin-friction terms, deflection terms, section and table reads). Flown through a sequence of flight
+// states, each cell must give exactly what a fresh surface gives that only ever saw the state it is in.
+TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightState) {
+    auto* ground = Make("Ground");
+    ground->SetLayer(8);
+    ground->AddComponent<engine::BoxCollider>()->size = Vector3(4000, 2, 4000);
+    core->groundLayer = 1 << 8;
+    Step(1);  // the physics scene picks up the collider
+    // The same Mach columns for lift and drag at the root; a tip table of other columns.
+    auto rootTable = std::make_shared<Superfoil>();
+    for (Superfoil::Table* t : {&rootTable->m_CL, &rootTable->m_CD})
+        t->mach = {0.3f, 0.9f, 1.2f, 2.0f};
+    for (float m : {1.0f, 1.1f, 0.8f, 0.6f})
+        rootTable->m_CL.curves.push_back(AnimationCurve({{-90, -0.1f}, {-12, -m}, {0, 0.05f}, {12, m}, {90, 0.1f}}));
+    for (float d : {0.01f, 0.03f, 0.06f, 0.05f})
+        rootTable->m_CD.curves.push_back(AnimationCurve({{-90, 1.2f}, {0, d}, {90, 1.2f}}));
+    auto tipTable = std::make_shared<Superfoil>(*rootTable);
+    tipTable->m_CL.mach = {0.5f, 1.0f, 1.5f, 2.5f};
+    tipTable->m_CD.mach = {0.4f, 1.1f, 1.6f, 2.2f};
+    auto controls = [](Foil& f) {
+        f.subdivision = 4;
+        f.m_taper = 30;
+        f.m_sweep = 25;
+        f.sweepDirection = Foil::SweepDirection::Backward;
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Aileron;
+        f.controlAnalysis = f.flapAnalysis = Foil::AnalysisMethod::Combined;
+        f.controlCorrectionMethod = Foil::NumericCorrection::DATCOM;
+        f.flapCorrectionMethod = Foil::NumericCorrection::KhanNahon;
+        f.m_controlSections = {false, true, true, true};
+        f.flapState = Foil::ControlState::Active;
+        f.m_flapSections = {true, true, false, false};
+        f.spoilerState = Foil::ControlState::Active;
+        f.m_spoilerSections = {false, true, true, false};
+        f.groundEffect = Foil::GroundEffectState::Consider;
+    };
+    struct Kind {
+        const char* name;
+        std::function<void(Foil&)> setup;
+    };
+    const Kind kinds[] = {
+        {"section curves", controls},
+        {"one Mach table",
+         [&](Foil& f) {
+             controls(f);
+             f.foilType = Foil::FoilType::Advanced;
+             f.m_rootSuperfoil = f.m_tipSuperfoil = rootTable;
+         }},
+        {"a Mach table at each end",
+         [&](Foil& f) {
+             controls(f);
+             f.foilType = Foil::FoilType::Advanced;
+             f.m_rootSuperfoil = rootTable;
+             f.m_tipSuperfoil = tipTable;
+         }},
+    };
+    struct State {
+        const char* name;
+        double mach, α, β;          // flow against the body, degrees
+        Vector3 spin;               // body rates, rad/s
+        double control, flap, spoiler;  // deflections, degrees
+        bool nearGround = false;
+        std::function<void(Foil&)> damage = nullptr;  // kept from this state on
+    };
+    auto halveCell = [](Foil& f) {
+        f.m_cells[2].m_area *= 0.5;
+        f.m_cells[2].m_wettedArea *= 0.5;
+    };
+    auto removeCell = [](Foil& f) { f.m_cells.erase(f.m_cells.begin() + 1); };
+    const State states[] = {
+        {"subsonic cruise", 0.6, 3, 0, {}, 0, 0, 0},
+        {"subsonic again (everything kept)", 0.6, 3, 0, {}, 0, 0, 0},
+        {"transonic", 0.95, 2, 0, {}, 0, 0, 0},
+        {"transonic rolling", 0.97, 2, 1, {0, 0, 1.2f}, 5, 0, 0},
+        {"supersonic", 1.6, 1, 0, {}, 0, 0, 0},
+        {"supersonic pulling", 1.4, 6, 0, {0.4f, 0, 0}, -8, 0, 0},
+        {"high angle of attack", 0.3, 35, 0, {}, 12, 20, 0},
+        {"sideslip", 0.5, 5, 15, {0, 0.3f, 0}, 0, 10, 0},
+        {"reversed flow", 0.1, 170, 0, {}, 0, 0, 0},
+        {"spoilers out", 0.5, 4, 0, {}, 0, 0, 40},
+        {"near the ground", 0.25, 8, 0, {}, 0, 30, 0, true},
+        {"a damaged cell", 0.6, 4, 2, {0.1f, 0, 0.2f}, 6, 0, 0, false, halveCell},
+        {"a removed cell", 0.8, 4, 0, {}, -4, 10, 20, false, removeCell},
+    };
+    const Quaternion attitude = Quaternion::Euler(3, 20, -4);
+    root->transform()->SetRotation(attitude);
+    const double a = core->m_atmosphere.a;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        root->transform()->SetPosition(Vector3::zero());
+        Foil* flown = Surface("Flown", 0, Foil::Position::Right, kind.setup);
+        std::vector<std::function<void(Foil&)>> damage;
+        for (const State& s : states) {
+            SCOPED_TRACE(s.name);
+            if (s.damage) damage.push_back(s.damage);
+            // Designed where the flown one was: the design works from world points.
+            root->transform()->SetPosition(Vector3::zero());
+            Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, kind.setup);
+            for (const auto& d : damage)
+                d(*fresh);
+            if (s.damage) s.damage(*flown);
+            root->transform()->SetPosition(Vector3(0, s.nearGround ? 3.0f : 2000.0f, 0));
+            core->AGL = s.nearGround ? 2.0f : 2000.0f;
+            const double V = s.mach * a, α = s.α * M_PI / 180.0, β = s.β * M_PI / 180.0;
+            const Vector3 local(static_cast<float>(V * std::sin(β)), static_cast<float>(-V * std::sin(α) * std::cos(β)),
+                                static_cast<float>(V * std::cos(α) * std::cos(β)));
+            struct Result {
+                std::vector<Foil::Cell> cells;
+                double lift, drag, moment;
+                Vector force;
+                Vector3 bodyForce, bodyTorque;
+            };
+            auto fly = [&](Foil* f) {
+                f->m_controlDeflection = s.control;
+                f->m_flapDeflection = s.flap;
+                f->m_spoilerDeflection = s.spoiler;
+                body->SetVelocity(attitude * local);
+                body->SetAngularVelocity(attitude * s.spin);
+                body->accumulated() = {};
+                f->AnalyseForces();
+                const auto& acc = body->accumulated();
+                return Result{f->m_cells, f->Lift, f->Drag, f->Moment, f->m_force, acc.force, acc.torque};
+            };
+            const Result got = fly(flown), want = fly(fresh);
+            ASSERT_EQ(got.cells.size(), want.cells.size());
+            ASSERT_FALSE(want.cells.empty());
+            for (std::size_t i = 0; i < want.cells.size(); ++i) {
+                const Foil::Cell &g = got.cells[i], &w = want.cells[i];
+                const struct {
+                    const char* name;
+                    double got, want;
+                } values[] = {
+                    {"α", g.α, w.α},           {"V", g.m_V, w.m_V},           {"Mach", g.m_Mach, w.m_Mach},
+                    {"Re", g.m_Re, w.m_Re},    {"CL", g.CL, w.CL},            {"CD", g.CD, w.CD},
+                    {"Cm", g.Cm, w.Cm},        {"skin", g.ΔCDsfr, w.ΔCDsfr},  {"wave", g.ΔCDw, w.ΔCDw},
+                    {"ΔCLδc", g.ΔCLδc, w.ΔCLδc}, {"ΔCDδc", g.ΔCDδc, w.ΔCDδc}, {"ΔCLδf", g.ΔCLδf, w.ΔCLδf},
+                    {"ΔCDδf", g.ΔCDδf, w.ΔCDδf}, {"ΔCLδs", g.ΔCLδs, w.ΔCLδs}, {"ΔCDi", g.ΔCDi, w.ΔCDi},
+                    {"φ", g.m_groundCorrection, w.m_groundCorrection},      {"lift", g.m_lift, w.m_lift},
+                    {"drag", g.m_drag, w.m_drag}, {"moment", g.m_moment, w.m_moment},
+                };
+                for (const auto& v : values)
+                    EXPECT_EQ(v.got, v.want) << "cell " << i << " " << v.name;
+            }
+            EXPECT_EQ(got.lift, want.lift);
+            EXPECT_EQ(got.drag, want.drag);
+            EXPECT_EQ(got.moment, want.moment);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(got.bodyForce[k], want.bodyForce[k]) << k;
+                EXPECT_EQ(got.bodyTorque[k], want.bodyTorque[k]) << k;
+            }
+            EXPECT_EQ(got.force.x, want.force.x);
+            EXPECT_EQ(got.force.y, want.force.y);
+            EXPECT_EQ(got.force.z, want.force.z);
+            // The state is the one named: its Mach number, and the ground felt only near it.
+            EXPECT_NEAR(want.cells.front().m_Mach, s.mach, 0.15 * s.mach);
+            EXPECT_EQ(want.cells.front().m_groundCorrection < 1.0, s.nearGround);
+        }
+    }
+}
+
+// The controller reads the body's motion once per step for all its surfaces. A surface given that flow must give
+// exactly what it gives reading the motion itself; one given the flow of another body or core must read its own.
+TEST_F(AerofoilSurfaceTest, AFlowReadOnceForAllSurfacesGivesWhatEachReadsItself) {
+    engine::GameObject* other = Make("Other");
+    auto* otherBody = other->AddComponent<engine::Rigidbody>();
+    otherBody->useGravity = false;
+    otherBody->SetVelocity(Vector3(30, -4, 80));
+    auto* otherCore = Make("OtherCore", other)->AddComponent<SkyralisCore>();
+    otherCore->m_atmosphere.Initialize();
+    otherCore->m_atmosphere.m_windState = FAtmosphere::State::Off;
+    otherCore->m_atmosphere.m_wind = Vector(15, -6, 0);  // another core's wind changes the air-relative flow
+    auto setup = [](Foil& f) {
+        f.subdivision = 3;
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Aileron;
+        f.m_controlSections = {false, true, true};
+        f.m_rollInput = 0.4;
+    };
+    struct Output {
+        double lift, drag, moment;
+        Vector force, world, omega, centre;
+        Vector3 bodyForce, bodyTorque;
+    };
+    auto output = [&](const Foil& f) {
+        const auto& acc = body->accumulated();
+        return Output{f.Lift, f.Drag, f.Moment, f.m_force, f.m_world, f.m_omega, f.m_wcog, acc.force, acc.torque};
+    };
+    auto same = [](const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    struct Case {
+        const char* name;
+        engine::Rigidbody* body;
+        SkyralisCore* core;
+    };
+    const Case cases[] = {
+        {"this airframe's flow", body, core},
+        {"another body's flow", otherBody, core},
+        {"another core's flow", body, otherCore},
+    };
+    root->transform()->SetRotation(Quaternion::Euler(4, -30, 12));
+    for (Foil::Position side : {Foil::Position::Right, Foil::Position::Left}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Foil* given = Surface("Given", 1, side, setup);
+            Foil* itself = Surface("Itself", 1, side, setup);
+            for (int step = 0; step < 3; ++step) {
+                Airflow(150 + 20 * step, 2 + 3 * step);
+                body->SetAngularVelocity(Vector3(0.2f * step, -0.1f, 0.3f));
+                const Foil::AirframeFlow flow = Foil::ReadFlow(c.body, c.core);
+                given->Compute(0.02f, flow);
+                const Output a = output(*given);
+                body->accumulated() = {};
+                itself->Compute(0.02f);
+                const Output b = output(*itself);
+                body->accumulated() = {};
+                EXPECT_EQ(a.lift, b.lift) << step;
+                EXPECT_EQ(a.drag, b.drag) << step;
+                EXPECT_EQ(a.moment, b.moment) << step;
+                EXPECT_TRUE(same(a.force, b.force)) << step;
+                EXPECT_TRUE(same(a.world, b.world)) << step;
+                EXPECT_TRUE(same(a.omega, b.omega)) << step;
+                EXPECT_TRUE(same(a.centre, b.centre)) << step;
+                EXPECT_EQ(a.bodyForce, b.bodyForce) << step;
+                EXPECT_EQ(a.bodyTorque, b.bodyTorque) << step;
+                EXPECT_NE(b.bodyForce, Vector3::zero()) << step;
+                if (c.body != body || c.core != core) {
+                    EXPECT_FALSE(same(flow.world, b.world)) << "the case must offer a flow that differs";
+                }
+            }
+        }
+    }
+}
+
+// The controller sums its surfaces' forces and torques in the body's frame and pushes them once: the push must be
+// what the surfaces push one by one (to float rounding), nothing may reach the body before it, and a surface of
+// another body keeps pushing to its own.
+TEST_F(AerofoilSurfaceTest, SurfacesSummedForOnePushGiveWhatEachPushes) {
+    auto setup = [](Foil& f) {
+        f.subdivision = 3;
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Aileron;
+        f.m_controlSections = {false, true, true};
+    };
+    engine::GameObject* other = Make("Other");
+    auto* otherBody = other->AddComponent<engine::Rigidbody>();
+    otherBody->useGravity = false;
+    auto* otherAircraft = other->AddComponent<Controller>();
+    otherAircraft->m_rigidbody = otherBody;
+    struct Case {
+        const char* name;
+        Quaternion attitude;
+        double V, α;
+        Vector3 spin;
+    } cases[] = {
+        {"level", Quaternion::identity(), 150, 3, {}},
+        {"banked and rolling", Quaternion::Euler(5, 40, -35), 220, 6, {0.1f, 0.2f, 0.9f}},
+        {"nose down, yawing", Quaternion::Euler(-20, -100, 10), 90, -4, {0, 0.6f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->transform()->SetRotation(c.attitude);
+        std::vector<Foil*> foils = {Surface("R", 1.5f, Foil::Position::Right, setup),
+                                    Surface("L", -1.5f, Foil::Position::Left, setup),
+                                    Surface("Tail", 0, Foil::Position::Right, setup)};
+        foils.back()->transform()->SetLocalPosition(Vector3(0, 0.5f, -6));
+        Foil* stranger = Surface("Stranger", 0, Foil::Position::Right, setup);
+        stranger->_aircraft = otherAircraft;
+        for (Foil* f : foils) {
+            f->m_controlDeflection = f->m_position == Foil::Position::Left ? -7.0 : 7.0;
+        }
+        auto fly = [&] {
+            Airflow(c.V, c.α);
+            body->SetAngularVelocity(c.attitude * c.spin);
+            otherBody->SetVelocity(body->velocity());
+            body->accumulated() = {};
+            otherBody->accumulated() = {};
+        };
+        // One by one.
+        fly();
+        for (Foil* f : foils)
+            f->AnalyseForces();
+        const Vector3 eachForce = body->accumulated().force, eachTorque = body->accumulated().torque;
+        // Summed, with the stranger among them.
+        fly();
+        const Foil::AirframeFlow flow = Foil::ReadFlow(body, core);
+        Foil::AirframeLoads loads;
+        for (Foil* f : foils)
+            f->AnalyseForces(flow, &loads);
+        stranger->AnalyseForces(flow, &loads);
+        EXPECT_EQ(body->accumulated().force, Vector3::zero()) << "nothing before the push";
+        EXPECT_EQ(body->accumulated().torque, Vector3::zero());
+        EXPECT_NE(otherBody->accumulated().force, Vector3::zero()) << "the stranger pushes its own body";
+        ASSERT_TRUE(loads.any);
+        loads.Push(flow);
+        const Vector3 sumForce = body->accumulated().force, sumTorque = body->accumulated().torque;
+        const float forceScale = eachForce.magnitude(), torqueScale = eachTorque.magnitude();
+        ASSERT_GT(forceScale, 1.0f);
+        ASSERT_GT(torqueScale, 1.0f);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(sumForce[k], eachForce[k], 1e-5f * forceScale) << k;
+            EXPECT_NEAR(sumTorque[k], eachTorque[k], 1e-5f * torqueScale) << k;
+        }
+    }
+    Foil::AirframeLoads none;  // no surface added: no push at all
+    body->accumulated() = {};
+    none.Push(Foil::ReadFlow(body, core));
+    EXPECT_EQ(body->accumulated().force, Vector3::zero());
+}
+
 TEST_F(AerofoilSurfaceTest, GroundEffectRaisesLiftAndLowersDrag) {
     auto* ground = Make("Ground");
     ground->SetLayer(8);

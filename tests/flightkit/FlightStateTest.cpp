@@ -159,9 +159,79 @@ TEST(KitAtmosphere, NoiseIsRepeatable) {
         a.Compute(100, 50, 1);
         b.Compute(100, 50, 1);
     }
-    EXPECT_DOUBLE_EQ(a.m_noise.x, b.m_noise.x);
-    EXPECT_DOUBLE_EQ(a.m_noise.z, b.m_noise.z);
-    EXPECT_TRUE(std::isfinite(a.m_noise.y));
+    EXPECT_DOUBLE_EQ(a.noise().x, b.noise().x);
+    EXPECT_DOUBLE_EQ(a.noise().z, b.noise().z);
+    EXPECT_TRUE(std::isfinite(a.noise().y));
+}
+
+// The draws are made when read, from the state the step left: reading them (or not) must not change later steps,
+// each step must give new draws, and a step's draws keep the means and deviations it was computed with.
+TEST(KitAtmosphere, NoiseIsEachStepsOwnDraw) {
+    FAtmosphere read = Standard(), unread = Standard();
+    EXPECT_EQ(read.noise().x, 0.0);  // nothing drawn yet
+    std::vector<double> seen;
+    for (int i = 0; i < 40; ++i) {
+        read.Compute(100, 50, 1);
+        unread.Compute(100, 50, 1);
+        if (i % 3 == 0) {
+            const Vector n = read.noise();
+            seen.push_back(n.x);
+            EXPECT_NE(n.x, n.y) << i;
+            EXPECT_NE(n.y, n.z) << i;
+        }
+    }
+    const Vector r = read.noise(), u = unread.noise();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(r.x), std::bit_cast<std::uint64_t>(u.x));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(r.y), std::bit_cast<std::uint64_t>(u.y));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(r.z), std::bit_cast<std::uint64_t>(u.z));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a step repeated an earlier draw";
+
+    // Shape changed after the step: the step's draws stay as computed; the next step uses the new shape.
+    const Vector before = read.noise();
+    read.meanA = 50.0;
+    read.deviationB = 0.0;
+    EXPECT_EQ(read.noise().x, before.x);
+    EXPECT_EQ(read.noise().y, before.y);
+    read.Compute(100, 50, 1);
+    EXPECT_EQ(read.noise().y, read.meanB);  // no deviation: the mean itself
+    EXPECT_GT(read.noise().x, 40.0);
+}
+
+// Over many steps each channel is a normal draw of its own mean and deviation.
+TEST(KitAtmosphere, NoiseChannelsFollowTheirMeansAndDeviations) {
+    FAtmosphere a = Standard();
+    a.meanA = 0.5;
+    a.deviationA = 2.0;
+    a.meanB = -1.0;
+    a.deviationB = 0.5;
+    a.meanC = 3.0;
+    a.deviationC = 1.0;
+    constexpr int kSteps = 4000;
+    double sum[3] = {}, squares[3] = {}, cross = 0.0;
+    for (int i = 0; i < kSteps; ++i) {
+        a.Compute(100, 50, 1);
+        const Vector n = a.noise();
+        const double v[3] = {n.x, n.y, n.z};
+        for (int k = 0; k < 3; ++k) {
+            sum[k] += v[k];
+            squares[k] += v[k] * v[k];
+        }
+        cross += (n.x - a.meanA) * (n.z - a.meanC);
+    }
+    struct Channel {
+        double mean, deviation;
+    };
+    const Channel channels[3] = {{a.meanA, a.deviationA}, {a.meanB, a.deviationB}, {a.meanC, a.deviationC}};
+    for (int k = 0; k < 3; ++k) {
+        const double mean = sum[k] / kSteps;
+        const double deviation = std::sqrt(squares[k] / kSteps - mean * mean);
+        // Five standard errors of the estimates.
+        EXPECT_NEAR(mean, channels[k].mean, 5.0 * channels[k].deviation / std::sqrt(kSteps)) << k;
+        EXPECT_NEAR(deviation, channels[k].deviation, 5.0 * channels[k].deviation / std::sqrt(2.0 * kSteps)) << k;
+    }
+    // Independent channels: no correlation beyond the sampling noise.
+    EXPECT_LT(std::abs(cross / kSteps / (a.deviationA * a.deviationC)), 5.0 / std::sqrt(kSteps));
 }
 
 TEST(KitAtmosphere, NothingBeforeInitialize) {
