@@ -1923,6 +1923,8 @@ struct Syncer {
             r->settingsListed = false;
         if (rescale) {
             CompareColliders(im.colliders);
+        } else if (comparing.empty()) {
+            CompareColliders(im.alwaysCompared);  // kept in registration order, which is seq order
         } else {
             comparing.insert(comparing.end(), im.alwaysCompared.begin(), im.alwaysCompared.end());
             std::sort(comparing.begin(), comparing.end(),
@@ -1956,17 +1958,25 @@ struct Syncer {
         }
         // Welds first (they change their carriers' mass), then the constraints of the other joints.
         // A joint's own body changes only with the registrations; the connected one may be set at any time.
+        // The bodies' joint counts change only with the registrations (a body's record comes and goes with them)
+        // and the ends: they are counted again when a connected body was set.
         auto& ends = im.jointEnds;
         const bool regather = im.topologyDirty || ends.size() != im.joints.size();
         ends.resize(im.joints.size());
-        for (auto& b : im.bodies)
-            b->jointCount = 0;
+        bool recount = regather;
         for (std::size_t i = 0; i < im.joints.size(); ++i) {
             const Joint* joint = im.joints[i]->joint;
             if (regather) ends[i].first = joint->GetComponent<Rigidbody>();
-            ends[i].second = joint->connectedBody.get();
-            for (Rigidbody* end : {ends[i].first.get(), ends[i].second})
-                if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
+            Rigidbody* other = joint->connectedBody.get();
+            recount = recount || other != ends[i].second;
+            ends[i].second = other;
+        }
+        if (recount) {
+            for (auto& b : im.bodies)
+                b->jointCount = 0;
+            for (const auto& [own, other] : ends)
+                for (Rigidbody* end : {own.get(), other})
+                    if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
         }
         for (std::size_t i = 0; i < im.joints.size(); ++i) {
             JointRec& j = *im.joints[i];

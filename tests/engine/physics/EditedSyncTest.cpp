@@ -297,6 +297,108 @@ TEST(SettingsEdits, ListWhatChanged) {
     }
 }
 
+// A carrier flying with a store welded under it (a body without colliders, on a fixed joint to it), a tug on a
+// fixed joint to the world and a spare body. Gravity is off.
+struct Convoy {
+    World& world;
+    Rigidbody* carrier = nullptr;
+    Rigidbody* store = nullptr;
+    Rigidbody* tug = nullptr;
+    Rigidbody* spare = nullptr;
+
+    PhysicsWorld& physics() { return PhysicsWorld::Of(world); }
+
+    Rigidbody* Body(const char* name, const Vector3& at, float mass, GameObject* parent, bool box) {
+        GameObject* go = world.CreateGameObject(name);
+        go->transform()->SetPosition(at);
+        if (parent != nullptr) go->transform()->SetParent(parent->transform());
+        if (box) go->AddComponent<BoxCollider>()->size = {2, 1, 4};
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->mass = mass;
+        return rb;
+    }
+
+    explicit Convoy(World& w) : world(w) {
+        physics().SetGravity(Vector3::zero());
+        carrier = Body("Carrier", {0, 5, 0}, 1000.0f, nullptr, true);
+        carrier->SetVelocity({10, 0, 0});
+        carrier->AddTorque({0, 0, 4000});
+        store = Body("Store", {0.5f, 4, 1}, 100.0f, carrier->gameObject(), false);
+        store->gameObject()->AddComponent<FixedJoint>()->connectedBody = carrier;
+        tug = Body("Tug", {0, 5, 8}, 50.0f, nullptr, true);
+        tug->gameObject()->AddComponent<FixedJoint>();
+        spare = Body("Spare", {3, 5, -6}, 20.0f, nullptr, false);
+        spare->SetVelocity({0, 2, 0});
+        for (int i = 0; i < 3; ++i)
+            world.Step(kDt);
+    }
+    Joint* JointOf(Rigidbody* rb) { return rb->GetComponent<Joint>(); }
+
+    std::vector<std::string> Poses() {
+        std::vector<std::string> out;
+        for (const Rigidbody* rb : {carrier, store, tug, spare}) {
+            const Vector3 p = rb->transform()->position();
+            const Quaternion q = rb->transform()->rotation();
+            const Vector3 v = rb->velocity();
+            char text[320];
+            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", rb->gameObject()->name.c_str(),
+                          p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z);
+            out.emplace_back(text);
+        }
+        return out;
+    }
+};
+
+// Joint edits between steps: the ends a sync counts for each body (a store held by a second joint needs the solver;
+// let go of it, it is welded again) are those a sync that gathers every joint anew finds, to the bit.
+TEST(EditedSyncJoints, CountTheEndsAsAFullGatherDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Convoy&)>> edits;  // one before each of the first steps
+    };
+    const Case cases[] = {
+        {"the tug's joint connected to the store", {[](Convoy& c) { c.JointOf(c.tug)->connectedBody = c.store; }}},
+        {"the tug's joint connected to the store, then to nothing again",
+         {[](Convoy& c) { c.JointOf(c.tug)->connectedBody = c.store; },
+          [](Convoy& c) { c.JointOf(c.tug)->connectedBody = nullptr; }}},
+        {"the store's joint moved from the carrier to the spare",
+         {[](Convoy& c) { c.JointOf(c.store)->connectedBody = c.spare; }}},
+        {"the store's joint let go, then connected to the carrier again",
+         {[](Convoy& c) { c.JointOf(c.store)->connectedBody = nullptr; },
+          [](Convoy& c) { c.JointOf(c.store)->connectedBody = c.carrier; }}},
+        {"the spare's new joint connected to the store",
+         {[](Convoy& c) { c.spare->gameObject()->AddComponent<FixedJoint>(); },
+          [](Convoy& c) { c.JointOf(c.spare)->connectedBody = c.store; }}},
+        {"the tug connected to the store, then destroyed",
+         {[](Convoy& c) { c.JointOf(c.tug)->connectedBody = c.store; },
+          [](Convoy& c) {
+              c.world.DestroyImmediate(c.tug->gameObject());
+              c.tug = c.spare;
+          }}},
+        {"the tug connected to the store, then its joint disabled",
+         {[](Convoy& c) { c.JointOf(c.tug)->connectedBody = c.store; },
+          [](Convoy& c) { c.JointOf(c.tug)->SetEnabled(false); }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World editedWorld, referenceWorld;
+        Convoy edited{editedWorld}, reference{referenceWorld};
+        for (std::size_t i = 0; i < c.edits.size() + 4; ++i) {
+            if (i < c.edits.size()) {
+                c.edits[i](edited);
+                c.edits[i](reference);
+            }
+            // A new material makes the reference's sync gather every joint and count its ends anew.
+            PhysicMaterial unused;
+            unused.name = "Unused";
+            reference.physics().SetMaterial(unused);
+            editedWorld.Step(kDt);
+            referenceWorld.Step(kDt);
+            ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, EditedSync,
     ::testing::Values(
