@@ -2030,6 +2030,11 @@ struct Syncer {
             BodyRec* want = regroup || !r.built ? im.DesiredBody(r, im.SortedBodyObjects()) : r.body;
             const bool reshaped = im.ShapeChanged(r, want, rescale);
             if (want == r.body && !reshaped && r.built) continue;
+            if (reshaped && r.built && want != nullptr && want == r.body && want->weldedTo == nullptr && r.trigger &&
+                r.collider->isTrigger && !r.wheel) {
+                ReshapeTrigger(r);
+                continue;
+            }
             im.Detach(r);
             if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
             im.Attach(r, want);
@@ -2038,6 +2043,19 @@ struct Syncer {
             if (r.body != nullptr) VisitMembers(*r.body);
         }
     }
+    // A trigger reshaped on the body it stays on (a sound's reach that follows its engine): its own object is made
+    // anew where the body holds it. The body is left as it was built, since its compound and mass hold nothing of
+    // a trigger.
+    void ReshapeTrigger(ColliderRec& r) {
+        BodyRec& b = *r.body;
+        im.DropStandalone(r);
+        im.BuildShape(r, PhysicsWorld::Impl::MovesWith(&b));
+        r.inBody = PhysicsWorld::Impl::FrameInBody(r, b);
+        im.MakeStandalone(r);
+        r.posedOnBody = false;
+        Visit(r);
+    }
+
     // Data edited in place, with no write of a setting to list it.
     static bool ComparedAlways(const ColliderRec& r) {
         const ShapeDesc::Kind k = r.desc.kind;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
@@ -396,6 +398,112 @@ TEST(EditedSyncJoints, CountTheEndsAsAFullGatherDoes) {
             referenceWorld.Step(kDt);
             ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
         }
+    }
+}
+
+// A body flying far from the origin, turned, with a box of its own and a reach (a trigger ball, on a child two metres
+// above it) that the game resizes as it flies; a post beside its path that only the reach made larger meets.
+// Gravity is off.
+struct Flyer {
+    World world;
+    Rigidbody* body = nullptr;
+    GameObject* reach = nullptr;
+    std::vector<std::string> events;
+
+    PhysicsWorld& physics() { return PhysicsWorld::Of(world); }
+    SphereCollider* ball() { return reach->GetComponent<SphereCollider>(); }
+
+    Flyer() {
+        physics().SetGravity(Vector3::zero());
+        GameObject* go = world.CreateGameObject("Flyer");
+        go->transform()->SetPositionAndRotation({1234.5f, 20, -77.7f}, Quaternion::Euler(0, 20, 0));
+        go->AddComponent<BoxCollider>()->size = {2, 1, 4};
+        body = go->AddComponent<Rigidbody>();
+        body->mass = 500.0f;
+        body->SetVelocity({30, 0, 0});
+        reach = world.CreateGameObject("Reach");
+        reach->transform()->SetPosition({1234.5f, 22, -77.7f});
+        reach->transform()->SetParent(go->transform());
+        auto* sphere = reach->AddComponent<SphereCollider>();
+        sphere->radius = 0.5f;
+        sphere->isTrigger = true;
+        reach->AddComponent<ContactProbe>();
+        GameObject* post = world.CreateGameObject("Post");
+        post->transform()->SetPosition({1246, 22, -76.1f});
+        post->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    }
+    void Step() {
+        Journal journal;
+        world.Step(kDt);
+        for (const std::string& text : journal.Texts())
+            events.push_back(text);
+    }
+    std::string Pose() const {
+        const Vector3 p = body->transform()->position();
+        const Quaternion q = body->transform()->rotation();
+        const Vector3 v = body->velocity();
+        char text[256];
+        std::snprintf(text, sizeof text, "%a %a %a %a %a %a %a v %a %a %a", p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y,
+                      v.z);
+        return text;
+    }
+    // What a ray straight down at `side` metres across the path from the reach's centre meets first.
+    std::string Below(float side) {
+        const Vector3 c = reach->transform()->TransformPoint(ball()->center);
+        RaycastHit hit;
+        if (!physics().Raycast(c + Vector3(0, 10, side), Vector3::down(), hit, 20.0f, kAllLayers,
+                               QueryTriggerInteraction::Collide))
+            return "nothing";
+        return hit.collider->gameObject()->name;
+    }
+};
+
+bool Noted(const std::vector<std::string>& events, const std::string& what) {
+    return std::find(events.begin(), events.end(), what) != events.end();
+}
+
+// A trigger reshaped on its body: the body flies on to the bit as its twin's whose trigger was left alone, and the
+// trigger is met with its new shape, by rays and by what it passes.
+TEST(EditedSyncTriggers, AReshapedTriggerLeavesItsBodyAsBuilt) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::function<void(SphereCollider&)>>> edits;  // at a step
+        float reach;  // the ball's radius from the last edit on
+    };
+    const Case cases[] = {
+        {"the ball grown", {{2, [](SphereCollider& s) { s.radius = 1.5f; }}}, 1.5f},
+        {"the ball grown at every few steps",
+         {{2, [](SphereCollider& s) { s.radius = 0.7f; }},
+          {4, [](SphereCollider& s) { s.radius = 1.0f; }},
+          {7, [](SphereCollider& s) { s.radius = 1.4f; }}},
+         1.4f},
+        {"the ball moved toward the post and grown",
+         {{3, [](SphereCollider& s) { s.center = {0, 0, 0.6f}; }}, {5, [](SphereCollider& s) { s.radius = 0.8f; }}},
+         0.8f},
+        {"the ball grown, shrunk and grown again",
+         {{2, [](SphereCollider& s) { s.radius = 2.0f; }},
+          {3, [](SphereCollider& s) { s.radius = 0.3f; }},
+          {6, [](SphereCollider& s) { s.radius = 1.2f; }}},
+         1.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flyer reshaped, twin;
+        for (int i = 0; i < 40; ++i) {
+            for (const auto& [at, edit] : c.edits)
+                if (at == i) edit(*reshaped.ball());
+            reshaped.Step();
+            twin.Step();
+            ASSERT_EQ(reshaped.Pose(), twin.Pose()) << "after step " << i + 1;
+            if (i > c.edits.back().first) {
+                // On the side away from the post.
+                EXPECT_EQ(reshaped.Below(0.05f - c.reach), "Reach") << "after step " << i + 1;
+                EXPECT_NE(reshaped.Below(-0.05f - c.reach), "Reach") << "after step " << i + 1;
+            }
+        }
+        EXPECT_TRUE(Noted(reshaped.events, "Reach.OnTriggerEnter(Post)")) << ::testing::PrintToString(reshaped.events);
+        EXPECT_TRUE(Noted(reshaped.events, "Reach.OnTriggerExit(Post)")) << ::testing::PrintToString(reshaped.events);
+        EXPECT_FALSE(Noted(twin.events, "Reach.OnTriggerEnter(Post)")) << ::testing::PrintToString(twin.events);
     }
 }
 
