@@ -2152,7 +2152,8 @@ struct Syncer {
                     if (above(child)) walk.push_back(child);
             }
         }
-        std::sort(placed.begin(), placed.end(), [](const ColliderRec* x, const ColliderRec* y) { return x->seq < y->seq; });
+        std::sort(placed.begin(), placed.end(),
+                  [](const ColliderRec* x, const ColliderRec* y) { return x->seq < y->seq; });
         placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
         for (ColliderRec* r : placed)
             PoseCollider(*r);

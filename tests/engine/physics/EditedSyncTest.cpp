@@ -343,8 +343,8 @@ struct Convoy {
             const Quaternion q = rb->transform()->rotation();
             const Vector3 v = rb->velocity();
             char text[320];
-            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", rb->gameObject()->name.c_str(),
-                          p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z);
+            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", rb->gameObject()->name.c_str(), p.x,
+                          p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z);
             out.emplace_back(text);
         }
         return out;
@@ -478,7 +478,11 @@ TEST(EditedSyncTriggers, AReshapedTriggerLeavesItsBodyAsBuilt) {
           {7, [](SphereCollider& s) { s.radius = 1.4f; }}},
          1.4f},
         {"the ball moved toward the post and grown",
-         {{3, [](SphereCollider& s) { s.center = {0, 0, 0.6f}; }}, {5, [](SphereCollider& s) { s.radius = 0.8f; }}},
+         {{3,
+           [](SphereCollider& s) {
+               s.center = {0, 0, 0.6f};
+           }},
+          {5, [](SphereCollider& s) { s.radius = 0.8f; }}},
          0.8f},
         {"the ball grown, shrunk and grown again",
          {{2, [](SphereCollider& s) { s.radius = 2.0f; }},

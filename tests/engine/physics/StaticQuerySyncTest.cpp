@@ -95,9 +95,9 @@ struct Yard {
 
     // What rays straight down over every object see on the layers of mask, to the bit.
     std::vector<std::string> Look(int mask, QueryTriggerInteraction triggers) {
-        const Vector3 spots[] = {{0, 0, 0},  {10, 0, 0}, {12, 0, 0},  {11.2f, 0, 0.8f}, {-10, 0, 0}, {-10.4f, 0, 0},
-                                 {5, 0, 0},  {0, 0, 8},  {0, 0, -8},  {-5, 0, 0},       {-5, 0, 8},  {8, 0, 0},
-                                 {3, 0, 3},  {0, 0, 4},  {5, 0, 1.5f}};
+        const Vector3 spots[] = {{0, 0, 0},      {10, 0, 0}, {12, 0, 0}, {11.2f, 0, 0.8f}, {-10, 0, 0},
+                                 {-10.4f, 0, 0}, {5, 0, 0},  {0, 0, 8},  {0, 0, -8},       {-5, 0, 0},
+                                 {-5, 0, 8},     {8, 0, 0},  {3, 0, 3},  {0, 0, 4},        {5, 0, 1.5f}};
         std::vector<std::string> seen;
         for (const Vector3& s : spots) {
             RaycastHit hit;
@@ -127,8 +127,8 @@ struct Yard {
             const Quaternion q = rb->transform()->rotation();
             const Vector3 v = rb->velocity();
             char text[320];
-            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", go->name.c_str(), p.x, p.y, p.z,
-                          q.x, q.y, q.z, q.w, v.x, v.y, v.z);
+            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", go->name.c_str(), p.x, p.y, p.z, q.x,
+                          q.y, q.z, q.w, v.x, v.y, v.z);
             out.emplace_back(text);
         }
         return out;
@@ -201,15 +201,30 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"nothing", Nothing, Nothing, true, true},
         FrameCase{"two rays at the ground", Nothing, Nothing, false, true},
         FrameCase{"a body moved between a ray at the ground and one at every layer", Nothing,
-                  [](Yard& y) { y.crate->transform()->SetPosition({0, 4, 0}); }, true, true},
+                  [](Yard& y) {
+                      y.crate->transform()->SetPosition({0, 4, 0});
+                  },
+                  true, true},
         FrameCase{"a body moved over a static one before a ray at the ground",
-                  [](Yard& y) { y.crate->transform()->SetPosition({10, 3, 0}); }, Nothing, true, true},
+                  [](Yard& y) {
+                      y.crate->transform()->SetPosition({10, 3, 0});
+                  },
+                  Nothing, true, true},
         FrameCase{"a body moved between two rays at the ground", Nothing,
-                  [](Yard& y) { y.crate->transform()->SetPosition({1, 2, 1}); }, false, true},
+                  [](Yard& y) {
+                      y.crate->transform()->SetPosition({1, 2, 1});
+                  },
+                  false, true},
         FrameCase{"a static collider moved before a ray at the ground",
-                  [](Yard& y) { y.pad->transform()->SetPosition({12, 1, 0}); }, Nothing, false, true},
+                  [](Yard& y) {
+                      y.pad->transform()->SetPosition({12, 1, 0});
+                  },
+                  Nothing, false, true},
         FrameCase{"the stand of a static collider moved between two rays at the ground", Nothing,
-                  [](Yard& y) { y.stand->transform()->SetPosition({10, 2, 0.8f}); }, false, true},
+                  [](Yard& y) {
+                      y.stand->transform()->SetPosition({10, 2, 0.8f});
+                  },
+                  false, true},
         FrameCase{"a static collider turned between a ray at the ground and one at every layer", Nothing,
                   [](Yard& y) { y.post->transform()->SetRotation(Quaternion::Euler(0, 0, 60)); }, true, true},
         FrameCase{"a static collider and a body moved before a ray, another static one after",
@@ -217,20 +232,35 @@ INSTANTIATE_TEST_SUITE_P(
                       y.stand->transform()->SetPosition({11, 1, 0});
                       y.crate->transform()->SetPosition({0, 5, 0});
                   },
-                  [](Yard& y) { y.post->transform()->SetPosition({-10.4f, 3, 0}); }, false, true},
-        FrameCase{"a static collider moved at each ray",
-                  [](Yard& y) { y.pad->transform()->SetLocalPosition({0, 1, 0}); },
-                  [](Yard& y) { y.pad->transform()->SetLocalPosition({1.2f, 2, 0.8f}); }, true, true},
-        FrameCase{"a static trigger moved between a ray at the ground and one at every layer", Nothing,
-                  [](Yard& y) { y.beacon->transform()->SetPosition({0, 0, 4}); }, true, true},
-        FrameCase{"a kinematic body given a move between the rays", Nothing,
-                  [](Yard& y) { y.lift->GetComponent<Rigidbody>()->MovePosition({5, 1.5f, 1.5f}); }, true, true},
-        FrameCase{"a kinematic body moved down onto the crate by its transform", Nothing,
-                  [](Yard& y) { y.lift->transform()->SetPosition({0, 1.2f, 0}); }, false, true},
-        FrameCase{"a joint's connected body set between two rays at the ground", Nothing,
                   [](Yard& y) {
-                      y.trailer->GetComponent<Joint>()->connectedBody = y.crate->GetComponent<Rigidbody>();
+                      y.post->transform()->SetPosition({-10.4f, 3, 0});
                   },
+                  false, true},
+        FrameCase{"a static collider moved at each ray",
+                  [](Yard& y) {
+                      y.pad->transform()->SetLocalPosition({0, 1, 0});
+                  },
+                  [](Yard& y) {
+                      y.pad->transform()->SetLocalPosition({1.2f, 2, 0.8f});
+                  },
+                  true, true},
+        FrameCase{"a static trigger moved between a ray at the ground and one at every layer", Nothing,
+                  [](Yard& y) {
+                      y.beacon->transform()->SetPosition({0, 0, 4});
+                  },
+                  true, true},
+        FrameCase{"a kinematic body given a move between the rays", Nothing,
+                  [](Yard& y) {
+                      y.lift->GetComponent<Rigidbody>()->MovePosition({5, 1.5f, 1.5f});
+                  },
+                  true, true},
+        FrameCase{"a kinematic body moved down onto the crate by its transform", Nothing,
+                  [](Yard& y) {
+                      y.lift->transform()->SetPosition({0, 1.2f, 0});
+                  },
+                  false, true},
+        FrameCase{"a joint's connected body set between two rays at the ground", Nothing,
+                  [](Yard& y) { y.trailer->GetComponent<Joint>()->connectedBody = y.crate->GetComponent<Rigidbody>(); },
                   false, true},
         FrameCase{"a joint disabled between the rays", Nothing,
                   [](Yard& y) { y.trailer->GetComponent<Joint>()->SetEnabled(false); }, true, true},
@@ -260,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                       y.world.DestroyImmediate(y.stand);
                   },
                   false, true},
-        FrameCase{"a body destroyed between the rays", Nothing, [](Yard& y) { y.world.DestroyImmediate(y.lift); },
-                  true, true},
+        FrameCase{"a body destroyed between the rays", Nothing, [](Yard& y) { y.world.DestroyImmediate(y.lift); }, true,
+                  true},
         FrameCase{"a static collider resized before a ray at the ground",
                   [](Yard& y) { y.pad->GetComponent<BoxCollider>()->size = {4, 3, 4}; }, Nothing, false, false},
         FrameCase{"a body's box resized before a ray at the ground",
