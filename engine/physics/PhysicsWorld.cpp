@@ -1584,6 +1584,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t layersCountedAt = 0;
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
+    std::uint64_t staticOnlySyncs = 0;
     std::uint64_t shapelessPairsSkipped = 0;
     std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
@@ -1655,6 +1656,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<const Transform*, ColliderRec*>> collidersAt;
     std::vector<BodyRec*> carried;
     std::vector<ColliderRec*> alwaysPlaced;
+    // The transforms that carry a static collider and those above them, sorted: the edits a query that can meet
+    // only static solids places (see Syncer::Statics).
+    std::vector<const Transform*> staticsAbove;
     // The settings pass: colliders whose settings were written since the last sync, and those compared at every
     // sync (meshes and terrains, whose data is edited in place), by seq; remade by every pass over all colliders.
     std::vector<ColliderRec*> settingsEdits;
@@ -1667,6 +1671,7 @@ struct PhysicsWorld::Impl {
     std::vector<const Transform*> syncWalk;
     std::vector<BodyRec*> visitBodies;
     std::vector<ColliderRec*> visitColliders;
+    std::vector<ColliderRec*> staticsPlaced;
     int syncedFrame = -1;
     std::uint64_t syncedFixedStep = ~std::uint64_t(0);
     float lastDt = 0.02f;
@@ -1708,6 +1713,9 @@ std::uint64_t PhysicsWorld::compoundRefits() const {
 }
 std::uint64_t PhysicsWorld::staticTreeWalks() const {
     return impl_->staticTreeWalks;
+}
+std::uint64_t PhysicsWorld::staticOnlySyncs() const {
+    return impl_->staticOnlySyncs;
 }
 std::size_t PhysicsWorld::pendingSettingsEdits() const {
     std::size_t n = impl_->settingsEdits.size();
@@ -1915,6 +1923,8 @@ struct Syncer {
             r->settingsListed = false;
         if (rescale) {
             CompareColliders(im.colliders);
+        } else if (comparing.empty()) {
+            CompareColliders(im.alwaysCompared);  // kept in registration order, which is seq order
         } else {
             comparing.insert(comparing.end(), im.alwaysCompared.begin(), im.alwaysCompared.end());
             std::sort(comparing.begin(), comparing.end(),
@@ -1948,17 +1958,25 @@ struct Syncer {
         }
         // Welds first (they change their carriers' mass), then the constraints of the other joints.
         // A joint's own body changes only with the registrations; the connected one may be set at any time.
+        // The bodies' joint counts change only with the registrations (a body's record comes and goes with them)
+        // and the ends: they are counted again when a connected body was set.
         auto& ends = im.jointEnds;
         const bool regather = im.topologyDirty || ends.size() != im.joints.size();
         ends.resize(im.joints.size());
-        for (auto& b : im.bodies)
-            b->jointCount = 0;
+        bool recount = regather;
         for (std::size_t i = 0; i < im.joints.size(); ++i) {
             const Joint* joint = im.joints[i]->joint;
             if (regather) ends[i].first = joint->GetComponent<Rigidbody>();
-            ends[i].second = joint->connectedBody.get();
-            for (Rigidbody* end : {ends[i].first.get(), ends[i].second})
-                if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
+            Rigidbody* other = joint->connectedBody.get();
+            recount = recount || other != ends[i].second;
+            ends[i].second = other;
+        }
+        if (recount) {
+            for (auto& b : im.bodies)
+                b->jointCount = 0;
+            for (const auto& [own, other] : ends)
+                for (Rigidbody* end : {own.get(), other})
+                    if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
         }
         for (std::size_t i = 0; i < im.joints.size(); ++i) {
             JointRec& j = *im.joints[i];
@@ -2012,6 +2030,11 @@ struct Syncer {
             BodyRec* want = regroup || !r.built ? im.DesiredBody(r, im.SortedBodyObjects()) : r.body;
             const bool reshaped = im.ShapeChanged(r, want, rescale);
             if (want == r.body && !reshaped && r.built) continue;
+            if (reshaped && r.built && want != nullptr && want == r.body && want->weldedTo == nullptr && r.trigger &&
+                r.collider->isTrigger && !r.wheel) {
+                ReshapeTrigger(r);
+                continue;
+            }
             im.Detach(r);
             if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
             im.Attach(r, want);
@@ -2020,6 +2043,19 @@ struct Syncer {
             if (r.body != nullptr) VisitMembers(*r.body);
         }
     }
+    // A trigger reshaped on the body it stays on (a sound's reach that follows its engine): its own object is made
+    // anew where the body holds it. The body is left as it was built, since its compound and mass hold nothing of
+    // a trigger.
+    void ReshapeTrigger(ColliderRec& r) {
+        BodyRec& b = *r.body;
+        im.DropStandalone(r);
+        im.BuildShape(r, PhysicsWorld::Impl::MovesWith(&b));
+        r.inBody = PhysicsWorld::Impl::FrameInBody(r, b);
+        im.MakeStandalone(r);
+        r.posedOnBody = false;
+        Visit(r);
+    }
+
     // Data edited in place, with no write of a setting to list it.
     static bool ComparedAlways(const ColliderRec& r) {
         const ShapeDesc::Kind k = r.desc.kind;
@@ -2084,6 +2120,47 @@ struct Syncer {
         }
     }
 
+    // A query that can meet only static solids needs none of the bodies: it places the static colliders at and
+    // below the transforms edited since the last sync, in registration order as a sync would, and leaves the edits
+    // listed for the sync that brings the bodies up to date (a collider placed here is found where it is then).
+    // False when that sync is due at once: the registrations, the hierarchy or a scale changed, a static collider's
+    // settings were written (or one not built yet), or a static mesh or terrain was edited in place.
+    bool Statics() {
+        const World::TransformEdits& edits = world.transformEdits();
+        if (im.topologyDirty || !im.marksBuilt || edits.parents != im.syncedParents || edits.scales != im.syncedScales)
+            return false;
+        for (const ColliderRec* r : im.settingsEdits)
+            if (r->body == nullptr || !r->built) return false;
+        for (const ColliderRec* r : im.alwaysCompared)
+            if (r->body == nullptr && im.ShapeChanged(*r, nullptr, false)) return false;
+        const auto above = [this](const Transform* t) {
+            return std::binary_search(im.staticsAbove.begin(), im.staticsAbove.end(), t, std::less<>());
+        };
+        const auto byTransform = [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); };
+        std::vector<const Transform*>& walk = im.syncWalk;
+        std::vector<ColliderRec*>& placed = im.staticsPlaced;
+        for (const Transform* top : edits.listed) {
+            if (!above(top)) continue;
+            walk.push_back(top);
+            while (!walk.empty()) {
+                const Transform* t = walk.back();
+                walk.pop_back();
+                for (auto it = std::lower_bound(im.collidersAt.begin(), im.collidersAt.end(), t, byTransform);
+                     it != im.collidersAt.end() && it->first == t; ++it)
+                    if (it->second->body == nullptr) placed.push_back(it->second);
+                for (const Transform* child : t->children())
+                    if (above(child)) walk.push_back(child);
+            }
+        }
+        std::sort(placed.begin(), placed.end(),
+                  [](const ColliderRec* x, const ColliderRec* y) { return x->seq < y->seq; });
+        placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
+        for (ColliderRec* r : placed)
+            PoseCollider(*r);
+        placed.clear();
+        return true;
+    }
+
     // After the poses: the listed transforms may be listed again (a move taken above lists nothing twice).
     void ReleaseEdits() {
         for (Transform* t : im.editsTaken)
@@ -2118,6 +2195,13 @@ struct Syncer {
         for (auto& r : im.colliders)
             if (r->body != nullptr && r->childIndex >= 0 && r->desc.kind == ShapeDesc::Kind::Heightfield)
                 im.alwaysPlaced.push_back(r.get());
+        im.staticsAbove.clear();
+        for (const auto& [t, r] : im.collidersAt)
+            if (r->body == nullptr)
+                for (const Transform* up = t; up != nullptr; up = up->parent())
+                    im.staticsAbove.push_back(up);
+        std::sort(im.staticsAbove.begin(), im.staticsAbove.end(), std::less<>());
+        im.staticsAbove.erase(std::unique(im.staticsAbove.begin(), im.staticsAbove.end()), im.staticsAbove.end());
         // The step writes its bodies' poses back unlisted. A body below another body, that the step does not
         // place after it (a body welded to a carrier above it is placed with the carrier), is listed by hand after
         // the write-back: it and what it holds may have been moved from above.
@@ -2293,10 +2377,18 @@ void PhysicsWorld::SyncTransforms() {
     // bodies' bounds current, and the overlapping pairs are the step's business (queries do not read them).
 }
 
-void PhysicsWorld::SyncIfStale() {
-    if (impl_->topologyDirty || impl_->syncedFrame != world_.frameCount() ||
-        impl_->syncedFixedStep != world_.fixedStepCount())
-        SyncTransforms();
+void PhysicsWorld::SyncIfStale(int layerMask, QueryTriggerInteraction triggers) {
+    Impl& im = *impl_;
+    if (!im.topologyDirty && im.syncedFrame == world_.frameCount() && im.syncedFixedStep == world_.fixedStepCount())
+        return;
+    if (!im.topologyDirty && im.StaticOnly(layerMask, triggers)) {
+        Syncer s{im, world_};
+        if (s.Statics()) {
+            ++im.staticOnlySyncs;
+            return;
+        }
+    }
+    SyncTransforms();
 }
 
 // ---------------------------------------------------------------- step
@@ -3293,7 +3385,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
     impl_->PoseWelded(layerMask);
-    SyncIfStale();
+    SyncIfStale(layerMask, triggers);
     const float len = std::min(maxDistance, kMaxRayLength);
     RayFilter cb;
     cb.from = ToBt(origin);
@@ -3316,7 +3408,7 @@ bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& directi
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
     impl_->PoseWelded(layerMask);
-    SyncIfStale();
+    SyncIfStale(layerMask, QueryTriggerInteraction::Ignore);
     const float len = std::min(maxDistance, kMaxRayLength);
     RayFilter cb;
     cb.from = ToBt(origin);
@@ -3341,7 +3433,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return out;
     impl_->PoseWelded(layerMask);
-    SyncIfStale();
+    SyncIfStale(layerMask, triggers);
     const float len = std::min(maxDistance, kMaxRayLength);
     RayFilter cb;
     cb.from = ToBt(origin);
@@ -3371,7 +3463,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
     impl_->PoseWelded(layerMask);
-    SyncIfStale();
+    SyncIfStale(layerMask, triggers);
     const float len = std::min(maxDistance, kMaxRayLength);
     struct Cb : btCollisionWorld::ConvexResultCallback {
         PhysicsWorld::Impl* im;
@@ -3454,7 +3546,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
     results.clear();
     if (!IsFinite(center) || !(radius >= 0.0f)) return;
     impl_->PoseWelded(layerMask);
-    SyncIfStale();
+    SyncIfStale(layerMask, triggers);
     Impl& im = *impl_;
     struct Gather : btBroadphaseAabbCallback {
         std::vector<btCollisionObject*>* objects = nullptr;
@@ -3580,7 +3672,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
     // Too short to have an axis: the sphere it stands for.
     if (length < kMinExtent) return OverlapSphere(point0, radius, layerMask, triggers);
     impl_->PoseWelded(layerMask);
-    SyncIfStale();
+    SyncIfStale(layerMask, triggers);
     Impl& im = *impl_;
     struct Gather : btBroadphaseAabbCallback {
         std::vector<btCollisionObject*> objects;

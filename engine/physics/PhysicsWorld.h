@@ -42,7 +42,8 @@ public:
     bool queriesHitTriggers = true;
     // Queries whose layers (and trigger rule) can meet only static solids, and the sweeps of fast bodies, walk a
     // tree of the static solids beside the whole broadphase; the answers are the same as the whole broadphase
-    // gives, which is what false asks for.
+    // gives, which is what false asks for. Such a query brings only the static solids up to date (see
+    // SyncTransforms): the bodies wait for the frame's first query that can meet them, or the step.
     bool walkStaticTree = true;
     // A body with no solids (one that only moves, or carries only triggers) has nothing to touch: its pairs are
     // left out of the contact pass, before an algorithm is built for them. Its triggers pair as their own objects.
@@ -92,7 +93,9 @@ public:
     std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                           int layerMask = kAllLayers,
                                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    // Brings the simulation up to date with transforms moved since the last step (queries do it once a frame).
+    // Brings the simulation up to date with transforms moved since the last step. Queries do it once a frame, at
+    // the first that can meet a body; one before it that can meet only static solids places the static solids
+    // moved since and sees them as they are when it asks.
     void SyncTransforms();
 
     // Floating origin: moves every root object, body, joint frame and contact by offset, keeping velocities and
@@ -112,6 +115,8 @@ public:
     std::uint64_t compoundRefits() const;
     // How many queries walked the tree of static solids alone (see walkStaticTree).
     std::uint64_t staticTreeWalks() const;
+    // How many queries brought only the static solids up to date, leaving the bodies to a later sync.
+    std::uint64_t staticOnlySyncs() const;
     // Colliders and bodies with a setting written since the last sync: what its settings pass compares besides
     // meshes and terrains (unless the registrations or the hierarchy changed, when it compares every one).
     std::size_t pendingSettingsEdits() const;
@@ -129,7 +134,9 @@ public:
     struct Impl;
 
 private:
-    void SyncIfStale();
+    // A query's sync: the frame's first (or the first since a registration) brings everything up to date, unless
+    // the query can meet only static solids, when only those are placed.
+    void SyncIfStale(int layerMask, QueryTriggerInteraction triggers);
 
     World& world_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
@@ -294,6 +296,218 @@ TEST(SettingsEdits, ListWhatChanged) {
         EXPECT_EQ(beside.physics().pendingSettingsEdits(), 0u);
         scene.physics().SyncTransforms();
         EXPECT_EQ(scene.physics().pendingSettingsEdits(), 0u);
+    }
+}
+
+// A carrier flying with a store welded under it (a body without colliders, on a fixed joint to it), a tug on a
+// fixed joint to the world and a spare body. Gravity is off.
+struct Convoy {
+    World& world;
+    Rigidbody* carrier = nullptr;
+    Rigidbody* store = nullptr;
+    Rigidbody* tug = nullptr;
+    Rigidbody* spare = nullptr;
+
+    PhysicsWorld& physics() { return PhysicsWorld::Of(world); }
+
+    Rigidbody* Body(const char* name, const Vector3& at, float mass, GameObject* parent, bool box) {
+        GameObject* go = world.CreateGameObject(name);
+        go->transform()->SetPosition(at);
+        if (parent != nullptr) go->transform()->SetParent(parent->transform());
+        if (box) go->AddComponent<BoxCollider>()->size = {2, 1, 4};
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->mass = mass;
+        return rb;
+    }
+
+    explicit Convoy(World& w) : world(w) {
+        physics().SetGravity(Vector3::zero());
+        carrier = Body("Carrier", {0, 5, 0}, 1000.0f, nullptr, true);
+        carrier->SetVelocity({10, 0, 0});
+        carrier->AddTorque({0, 0, 4000});
+        store = Body("Store", {0.5f, 4, 1}, 100.0f, carrier->gameObject(), false);
+        store->gameObject()->AddComponent<FixedJoint>()->connectedBody = carrier;
+        tug = Body("Tug", {0, 5, 8}, 50.0f, nullptr, true);
+        tug->gameObject()->AddComponent<FixedJoint>();
+        spare = Body("Spare", {3, 5, -6}, 20.0f, nullptr, false);
+        spare->SetVelocity({0, 2, 0});
+        for (int i = 0; i < 3; ++i)
+            world.Step(kDt);
+    }
+    Joint* JointOf(Rigidbody* rb) { return rb->GetComponent<Joint>(); }
+
+    std::vector<std::string> Poses() {
+        std::vector<std::string> out;
+        for (const Rigidbody* rb : {carrier, store, tug, spare}) {
+            const Vector3 p = rb->transform()->position();
+            const Quaternion q = rb->transform()->rotation();
+            const Vector3 v = rb->velocity();
+            char text[320];
+            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", rb->gameObject()->name.c_str(), p.x,
+                          p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z);
+            out.emplace_back(text);
+        }
+        return out;
+    }
+};
+
+// Joint edits between steps: the ends a sync counts for each body (a store held by a second joint needs the solver;
+// let go of it, it is welded again) are those a sync that gathers every joint anew finds, to the bit.
+TEST(EditedSyncJoints, CountTheEndsAsAFullGatherDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Convoy&)>> edits;  // one before each of the first steps
+    };
+    const Case cases[] = {
+        {"the tug's joint connected to the store", {[](Convoy& c) { c.JointOf(c.tug)->connectedBody = c.store; }}},
+        {"the tug's joint connected to the store, then to nothing again",
+         {[](Convoy& c) { c.JointOf(c.tug)->connectedBody = c.store; },
+          [](Convoy& c) { c.JointOf(c.tug)->connectedBody = nullptr; }}},
+        {"the store's joint moved from the carrier to the spare",
+         {[](Convoy& c) { c.JointOf(c.store)->connectedBody = c.spare; }}},
+        {"the store's joint let go, then connected to the carrier again",
+         {[](Convoy& c) { c.JointOf(c.store)->connectedBody = nullptr; },
+          [](Convoy& c) { c.JointOf(c.store)->connectedBody = c.carrier; }}},
+        {"the spare's new joint connected to the store",
+         {[](Convoy& c) { c.spare->gameObject()->AddComponent<FixedJoint>(); },
+          [](Convoy& c) { c.JointOf(c.spare)->connectedBody = c.store; }}},
+        {"the tug connected to the store, then destroyed",
+         {[](Convoy& c) { c.JointOf(c.tug)->connectedBody = c.store; },
+          [](Convoy& c) {
+              c.world.DestroyImmediate(c.tug->gameObject());
+              c.tug = c.spare;
+          }}},
+        {"the tug connected to the store, then its joint disabled",
+         {[](Convoy& c) { c.JointOf(c.tug)->connectedBody = c.store; },
+          [](Convoy& c) { c.JointOf(c.tug)->SetEnabled(false); }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World editedWorld, referenceWorld;
+        Convoy edited{editedWorld}, reference{referenceWorld};
+        for (std::size_t i = 0; i < c.edits.size() + 4; ++i) {
+            if (i < c.edits.size()) {
+                c.edits[i](edited);
+                c.edits[i](reference);
+            }
+            // A new material makes the reference's sync gather every joint and count its ends anew.
+            PhysicMaterial unused;
+            unused.name = "Unused";
+            reference.physics().SetMaterial(unused);
+            editedWorld.Step(kDt);
+            referenceWorld.Step(kDt);
+            ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
+        }
+    }
+}
+
+// A body flying far from the origin, turned, with a box of its own and a reach (a trigger ball, on a child two metres
+// above it) that the game resizes as it flies; a post beside its path that only the reach made larger meets.
+// Gravity is off.
+struct Flyer {
+    World world;
+    Rigidbody* body = nullptr;
+    GameObject* reach = nullptr;
+    std::vector<std::string> events;
+
+    PhysicsWorld& physics() { return PhysicsWorld::Of(world); }
+    SphereCollider* ball() { return reach->GetComponent<SphereCollider>(); }
+
+    Flyer() {
+        physics().SetGravity(Vector3::zero());
+        GameObject* go = world.CreateGameObject("Flyer");
+        go->transform()->SetPositionAndRotation({1234.5f, 20, -77.7f}, Quaternion::Euler(0, 20, 0));
+        go->AddComponent<BoxCollider>()->size = {2, 1, 4};
+        body = go->AddComponent<Rigidbody>();
+        body->mass = 500.0f;
+        body->SetVelocity({30, 0, 0});
+        reach = world.CreateGameObject("Reach");
+        reach->transform()->SetPosition({1234.5f, 22, -77.7f});
+        reach->transform()->SetParent(go->transform());
+        auto* sphere = reach->AddComponent<SphereCollider>();
+        sphere->radius = 0.5f;
+        sphere->isTrigger = true;
+        reach->AddComponent<ContactProbe>();
+        GameObject* post = world.CreateGameObject("Post");
+        post->transform()->SetPosition({1246, 22, -76.1f});
+        post->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    }
+    void Step() {
+        Journal journal;
+        world.Step(kDt);
+        for (const std::string& text : journal.Texts())
+            events.push_back(text);
+    }
+    std::string Pose() const {
+        const Vector3 p = body->transform()->position();
+        const Quaternion q = body->transform()->rotation();
+        const Vector3 v = body->velocity();
+        char text[256];
+        std::snprintf(text, sizeof text, "%a %a %a %a %a %a %a v %a %a %a", p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y,
+                      v.z);
+        return text;
+    }
+    // What a ray straight down at `side` metres across the path from the reach's centre meets first.
+    std::string Below(float side) {
+        const Vector3 c = reach->transform()->TransformPoint(ball()->center);
+        RaycastHit hit;
+        if (!physics().Raycast(c + Vector3(0, 10, side), Vector3::down(), hit, 20.0f, kAllLayers,
+                               QueryTriggerInteraction::Collide))
+            return "nothing";
+        return hit.collider->gameObject()->name;
+    }
+};
+
+bool Noted(const std::vector<std::string>& events, const std::string& what) {
+    return std::find(events.begin(), events.end(), what) != events.end();
+}
+
+// A trigger reshaped on its body: the body flies on to the bit as its twin's whose trigger was left alone, and the
+// trigger is met with its new shape, by rays and by what it passes.
+TEST(EditedSyncTriggers, AReshapedTriggerLeavesItsBodyAsBuilt) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::function<void(SphereCollider&)>>> edits;  // at a step
+        float reach;  // the ball's radius from the last edit on
+    };
+    const Case cases[] = {
+        {"the ball grown", {{2, [](SphereCollider& s) { s.radius = 1.5f; }}}, 1.5f},
+        {"the ball grown at every few steps",
+         {{2, [](SphereCollider& s) { s.radius = 0.7f; }},
+          {4, [](SphereCollider& s) { s.radius = 1.0f; }},
+          {7, [](SphereCollider& s) { s.radius = 1.4f; }}},
+         1.4f},
+        {"the ball moved toward the post and grown",
+         {{3,
+           [](SphereCollider& s) {
+               s.center = {0, 0, 0.6f};
+           }},
+          {5, [](SphereCollider& s) { s.radius = 0.8f; }}},
+         0.8f},
+        {"the ball grown, shrunk and grown again",
+         {{2, [](SphereCollider& s) { s.radius = 2.0f; }},
+          {3, [](SphereCollider& s) { s.radius = 0.3f; }},
+          {6, [](SphereCollider& s) { s.radius = 1.2f; }}},
+         1.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flyer reshaped, twin;
+        for (int i = 0; i < 40; ++i) {
+            for (const auto& [at, edit] : c.edits)
+                if (at == i) edit(*reshaped.ball());
+            reshaped.Step();
+            twin.Step();
+            ASSERT_EQ(reshaped.Pose(), twin.Pose()) << "after step " << i + 1;
+            if (i > c.edits.back().first) {
+                // On the side away from the post.
+                EXPECT_EQ(reshaped.Below(0.05f - c.reach), "Reach") << "after step " << i + 1;
+                EXPECT_NE(reshaped.Below(-0.05f - c.reach), "Reach") << "after step " << i + 1;
+            }
+        }
+        EXPECT_TRUE(Noted(reshaped.events, "Reach.OnTriggerEnter(Post)")) << ::testing::PrintToString(reshaped.events);
+        EXPECT_TRUE(Noted(reshaped.events, "Reach.OnTriggerExit(Post)")) << ::testing::PrintToString(reshaped.events);
+        EXPECT_FALSE(Noted(twin.events, "Reach.OnTriggerEnter(Post)")) << ::testing::PrintToString(twin.events);
     }
 }
 
