@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,7 @@ struct OrderCase {
     float frame;  // binary fractions, so that due times meet frame times exactly
     int frames;
     std::vector<std::string> expected;
+    friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InvokeOrder : public NamedCalls, public ::testing::WithParamInterface<OrderCase> {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -491,6 +492,7 @@ private:
 struct FailingHookCase {
     const char* hook;
     int calls;  // in two frames, each with one fixed step
+    friend void PrintTo(const FailingHookCase& c, std::ostream* os) { *os << c.hook; }
 };
 
 class FailingHook : public EngineTest, public ::testing::WithParamInterface<FailingHookCase> {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -313,6 +314,7 @@ struct WaitOrderCase {
     const char* name;
     std::vector<Waiter::On> started;  // in this order, tagged by their place: "w.0", "w.1", ...
     std::vector<std::string> expected;
+    friend void PrintTo(const WaitOrderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RoutineOrder : public Routines, public ::testing::WithParamInterface<WaitOrderCase> {};
