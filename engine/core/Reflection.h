@@ -55,7 +55,11 @@ struct MethodInfo {
     bool takesArgument = false;
     bool startsRoutine = false;
     // Calls the method if the argument fits its parameter; false when it does not (the handler is skipped).
-    std::function<bool(Component*, const Value&)> call;
+    bool call(Component* c, const Value& arg) const { return thunk(*this, c, arg); }
+    // A plain function of the registering type, with the member function kept as bytes: a named call or a message
+    // costs one indirect call instead of a closure's two.
+    bool (*thunk)(const MethodInfo& m, Component* c, const Value& arg) = nullptr;
+    alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
 };
 
 // Lifecycle hooks a type overrides, so the frame only visits components that have work in a phase and contacts

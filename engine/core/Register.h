@@ -147,6 +147,24 @@ public:
 
 private:
     template <class Owner, class Fn, class... A>
+    static bool CallMethod(const MethodInfo& m, Component* c, const Value& arg) {
+        Fn fn = nullptr;
+        std::memcpy(&fn, m.member, sizeof fn);
+        auto* obj = static_cast<Owner*>(c);
+        if constexpr (sizeof...(A) == 0) {
+            using R = decltype((obj->*fn)());
+            if constexpr (std::is_same_v<R, Routine>) {
+                obj->StartCoroutine((obj->*fn)(), m.name);
+            } else {
+                (obj->*fn)();
+            }
+            return true;
+        } else {
+            return detail::CallWith<Owner, Fn, A...>(obj, fn, arg, m.name);
+        }
+    }
+
+    template <class Owner, class Fn, class... A>
     void AddMethod(std::string name, Fn fn, std::tuple<A...>*) {
         static_assert(sizeof...(A) <= 1, "messages and named calls take at most one argument");
         static_assert(std::is_base_of_v<Owner, T>);
@@ -156,19 +174,9 @@ private:
         m.takesArgument = sizeof...(A) == 1;
         using R = decltype((std::declval<Owner*>()->*fn)(std::declval<A>()...));
         m.startsRoutine = std::is_same_v<R, Routine>;
-        m.call = [fn, name](Component* c, const Value& arg) -> bool {
-            auto* obj = static_cast<Owner*>(c);
-            if constexpr (sizeof...(A) == 0) {
-                if constexpr (std::is_same_v<R, Routine>) {
-                    obj->StartCoroutine((obj->*fn)(), name);
-                } else {
-                    (obj->*fn)();
-                }
-                return true;
-            } else {
-                return detail::CallWith<Owner, Fn, A...>(obj, fn, arg, name);
-            }
-        };
+        static_assert(sizeof fn <= sizeof m.member && std::is_trivially_copyable_v<Fn>);
+        std::memcpy(m.member, &fn, sizeof fn);
+        m.thunk = &CallMethod<Owner, Fn, A...>;
         info_.methods.push_back(std::move(m));
     }
 

@@ -51,10 +51,9 @@ World::~World() {
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
-    while (!invokes_.empty()) {
-        delete invokes_.top().entry;
-        invokes_.pop();
-    }
+    for (const InvokeKey& k : invokes_)
+        delete k.entry;
+    invokes_.clear();
     systems_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
@@ -657,7 +656,7 @@ bool World::ScheduleInvoke(Component* c, std::string_view method, float delay, f
     }
     auto* e =
         new InvokeEntry{time() + std::max(0.0f, delay), invokeSeq_++, c, id, callable, period, repeating, frameCount_};
-    invokes_.push({e->due, e->seq, e});
+    PushInvoke({e->due, e->seq, e});
     auto& list = invokesByComponent_[c];
     e->slot = list.size();
     list.push_back(e);
@@ -696,18 +695,45 @@ bool World::HasInvokes(const Component* c, int methodId) const {
     return false;
 }
 
+void World::PushInvoke(const InvokeKey& key) {
+    invokes_.push_back(key);
+    std::push_heap(invokes_.begin(), invokes_.end(), std::greater<InvokeKey>());
+}
+
+void World::PopInvoke() {
+    std::pop_heap(invokes_.begin(), invokes_.end(), std::greater<InvokeKey>());
+    invokes_.pop_back();
+}
+
+// The top's key becomes key, which sinks to its place. Keys never tie (seq is unique), so the heap yields the same
+// sequence whatever its shape.
+void World::ReplaceTopInvoke(const InvokeKey& key) {
+    const std::size_t n = invokes_.size();
+    std::size_t hole = 0;
+    for (;;) {
+        std::size_t child = 2 * hole + 1;
+        if (child >= n) break;
+        if (child + 1 < n && invokes_[child] > invokes_[child + 1]) ++child;
+        if (!(key > invokes_[child])) break;
+        invokes_[hole] = invokes_[child];
+        hole = child;
+    }
+    invokes_[hole] = key;
+}
+
 void World::RunInvokes() {
     // Calls made this frame wait for the next one, even with a delay of 0.
-    std::vector<InvokeKey> notYet;
-    while (!invokes_.empty() && invokes_.top().due <= time_ + kTimeEpsilon) {
-        InvokeKey key = invokes_.top();
+    std::vector<InvokeKey>& notYet = invokesNotYet_;
+    while (!invokes_.empty() && invokes_.front().due <= time_ + kTimeEpsilon) {
+        const InvokeKey key = invokes_.front();
         InvokeEntry* e = key.entry;
-        invokes_.pop();
         if (e->cancelled) {
+            PopInvoke();
             delete e;
             continue;
         }
         if (e->scheduledFrame >= frameCount_) {
+            PopInvoke();
             notYet.push_back(key);
             continue;
         }
@@ -721,8 +747,9 @@ void World::RunInvokes() {
                 e->due = time_;
                 e->scheduledFrame = frameCount_;
             }
-            invokes_.push({e->due, e->seq, e});
+            ReplaceTopInvoke({e->due, e->seq, e});
         } else {
+            PopInvoke();
             e->cancelled = true;
             UnlistInvoke(e);
         }
@@ -736,7 +763,8 @@ void World::RunInvokes() {
         if (!e->repeating) delete e;
     }
     for (const InvokeKey& k : notYet)
-        invokes_.push(k);
+        PushInvoke(k);
+    notYet.clear();
 }
 
 // ---------------------------------------------------------------- routines

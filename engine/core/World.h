@@ -220,6 +220,9 @@ private:
     void FlushStarts();
     void RunPhase(int phase);
     void RunInvokes();
+    void PushInvoke(const InvokeKey& key);
+    void PopInvoke();
+    void ReplaceTopInvoke(const InvokeKey& key);
     void UnlistInvoke(InvokeEntry* e);
     void ResumeRoutines(RoutineWait::Kind kind);
     void Resume(RoutineEntry& r);
@@ -301,7 +304,10 @@ private:
     std::size_t phaseHoles_[3] = {0, 0, 0};
     std::vector<Component*> pendingStarts_;
 
-    std::priority_queue<InvokeKey, std::vector<InvokeKey>, std::greater<InvokeKey>> invokes_;
+    // A heap on (due, seq), earliest first: a repeating call due again takes its own place at the top and sinks from
+    // there, instead of leaving and coming back in.
+    std::vector<InvokeKey> invokes_;
+    std::vector<InvokeKey> invokesNotYet_;  // due but made this frame: back in the heap once the pass is over
     std::unordered_map<const Component*, std::vector<InvokeEntry*>> invokesByComponent_;
     std::uint64_t invokeSeq_ = 0;
 

@@ -43,7 +43,10 @@ bool CameraMountScript::Find() {
 
 void CameraMountScript::TakePose() {
     if (!Find() || !t_end) return;
-    transform()->SetPositionAndRotation(t_end->position(), t_end->rotation());
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    t_end->ReadWorldPose(position, rotation);  // one walk up the mount point's chain for both
+    transform()->SetPositionAndRotation(position, rotation);
 }
 
 void CameraMountScript::mount_rot() {

@@ -36,7 +36,11 @@ void VR_Cockpit_Hands_Player_Init::LateStart() {
 }
 
 void VR_Cockpit_Hands_Player_Init::Follow(engine::Transform* hand, const engine::Transform* pose) {
-    if (hand != nullptr && pose != nullptr) hand->SetPositionAndRotation(pose->position(), pose->rotation());
+    if (hand == nullptr || pose == nullptr) return;
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    pose->ReadWorldPose(position, rotation);  // one walk up the pose's chain for both
+    hand->SetPositionAndRotation(position, rotation);
 }
 
 void VR_Cockpit_Hands_Player_Init::Update() {

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine {
 namespace {
@@ -246,6 +249,140 @@ TEST_P(UncallableName, LogsAnErrorAndSchedulesNothing) {
 
 // A method that needs an argument cannot be called by name.
 INSTANTIATE_TEST_SUITE_P(Table, UncallableName, ::testing::Values("NoSuchMethod", "Aim"));
+
+// Calls named A to D that only note themselves, and some that act on another component.
+class Relay : public Component {
+public:
+    void A() { Journal::Note(this, "A"); }
+    void B() { Journal::Note(this, "B"); }
+    void C() { Journal::Note(this, "C"); }
+    void D() { Journal::Note(this, "D"); }
+    // Schedules A and B for as soon as possible, from inside a call.
+    void Chain() {
+        Journal::Note(this, "Chain");
+        Invoke("A", 0.0f);
+        Invoke("B", 0.0f);
+    }
+    void StopOther() {
+        Journal::Note(this, "StopOther");
+        other->CancelInvoke("A");
+    }
+    void KillOther() {
+        Journal::Note(this, "KillOther");
+        Object::DestroyImmediate(other->gameObject());
+    }
+
+    Relay* other = nullptr;
+};
+
+SORTIE_REGISTER(Relay) {
+    c.Method("A", &Relay::A);
+    c.Method("B", &Relay::B);
+    c.Method("C", &Relay::C);
+    c.Method("D", &Relay::D);
+    c.Method("Chain", &Relay::Chain);
+    c.Method("StopOther", &Relay::StopOther);
+    c.Method("KillOther", &Relay::KillOther);
+}
+
+// One named call made before the first frame, in table order: a one-shot when period < 0.
+struct Scheduled {
+    int relay;
+    const char* method;
+    float delay;
+    float period;
+};
+
+struct OrderCase {
+    const char* name;
+    std::vector<Scheduled> calls;
+    float frame;  // binary fractions, so that due times meet frame times exactly
+    int frames;
+    std::vector<std::string> expected;
+    friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InvokeOrder : public NamedCalls, public ::testing::WithParamInterface<OrderCase> {
+protected:
+    // Relays r0, r1, ... each pointing at the next one (the last at the first).
+    std::vector<Relay*> MakeRelays(int count) {
+        std::vector<Relay*> relays;
+        for (int i = 0; i < count; ++i)
+            relays.push_back(Make("r" + std::to_string(i))->AddComponent<Relay>());
+        for (int i = 0; i < count; ++i)
+            relays[i]->other = relays[(i + 1) % count];
+        return relays;
+    }
+};
+
+TEST_P(InvokeOrder, FollowsDueTimeThenSchedulingOrder) {
+    const OrderCase& c = GetParam();
+    world.SetMaximumDeltaTime(1.0f);  // a long frame catches up on every call due within it
+    std::vector<Relay*> relays = MakeRelays(4);
+    for (const Scheduled& s : c.calls) {
+        if (s.period < 0.0f)
+            relays[s.relay]->Invoke(s.method, s.delay);
+        else
+            relays[s.relay]->InvokeRepeating(s.method, s.delay, s.period);
+    }
+    Step(c.frames, c.frame);
+    EXPECT_THAT(journal.Texts(), ::testing::ElementsAreArray(c.expected));
+}
+
+constexpr float kOnce = -1.0f;
+constexpr float kFine = 1.0f / 64.0f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InvokeOrder,
+    ::testing::Values(
+        // Equal due times: the earlier scheduled fires first, whatever the objects' creation order.
+        OrderCase{"TiesByScheduling",
+                  {{3, "A", 0.25f, kOnce}, {1, "B", 0.25f, kOnce}, {0, "C", 0.25f, kOnce}, {2, "D", 0.25f, kOnce},
+                   {1, "A", 0.25f, kOnce}, {0, "A", 0.125f, kOnce}},
+                  kFine, 20, {"r0.A", "r3.A", "r1.B", "r0.C", "r2.D", "r1.A"}},
+        // A repeating call keeps its place among calls that fall due with it later.
+        OrderCase{"RepeatingKeepsItsPlaceFineFrames",
+                  {{0, "A", 0.25f, 0.25f}, {1, "B", 0.5f, kOnce}, {2, "C", 0.25f, kOnce}},
+                  kFine, 36, {"r0.A", "r2.C", "r0.A", "r1.B"}},
+        OrderCase{"RepeatingKeepsItsPlaceOneFrame",
+                  {{0, "A", 0.25f, 0.25f}, {1, "B", 0.5f, kOnce}, {2, "C", 0.25f, kOnce}},
+                  0.5f, 1, {"r0.A", "r2.C", "r0.A", "r1.B"}},
+        // Catching up inside one frame, a repeating call lets a one-shot due between its turns through in time.
+        OrderCase{"CatchUpInterleaves",
+                  {{0, "A", 0.0f, 0.125f}, {1, "B", 0.25f, kOnce}, {2, "C", 0.375f, kOnce}},
+                  0.5f, 1, {"r0.A", "r0.A", "r0.A", "r1.B", "r0.A", "r2.C", "r0.A"}},
+        // Cancelled from another's call: after its own turn when it was scheduled first, before it otherwise.
+        OrderCase{"CancelledByAnotherAfterItsTurn",
+                  {{1, "A", 0.125f, 0.125f}, {0, "StopOther", 0.25f, kOnce}},
+                  kFine, 64, {"r1.A", "r1.A", "r0.StopOther"}},
+        OrderCase{"CancelledByAnotherBeforeItsTurn",
+                  {{0, "StopOther", 0.25f, kOnce}, {1, "A", 0.125f, 0.125f}},
+                  kFine, 64, {"r1.A", "r0.StopOther"}},
+        OrderCase{"CancelledByAnotherInOneFrame",
+                  {{0, "StopOther", 0.25f, kOnce}, {1, "A", 0.0f, 0.0625f}, {2, "B", 0.5f, kOnce}},
+                  1.0f, 1, {"r1.A", "r1.A", "r1.A", "r1.A", "r0.StopOther", "r2.B"}},
+        // Made from inside a call with no delay: the next frame, in the order made, before later calls.
+        OrderCase{"MadeInsideACallWaitForTheNextFrame",
+                  {{0, "Chain", 0.25f, kOnce}, {1, "C", 0.25f + kFine, kOnce}, {2, "D", 0.25f, kOnce}},
+                  kFine, 20, {"r0.Chain", "r2.D", "r0.A", "r0.B", "r1.C"}},
+        // A call that destroys another object takes that object's pending calls, due or not, with it.
+        OrderCase{"OwnerDestroyedByAnotherCall",
+                  {{0, "KillOther", 0.25f, kOnce}, {1, "A", 0.25f, kOnce}, {1, "B", 0.5f, 0.1f}, {2, "C", 0.25f, kOnce}},
+                  kFine, 48, {"r0.KillOther", "r2.C"}},
+        OrderCase{"OwnerDestroyedByAnotherCallInOneFrame",
+                  {{0, "KillOther", 0.25f, kOnce}, {1, "A", 0.25f, kOnce}, {1, "B", 0.0f, 0.1f}, {2, "C", 0.25f, kOnce}},
+                  1.0f, 1, {"r1.B", "r1.B", "r1.B", "r0.KillOther", "r2.C"}}),
+    [](const auto& info) { return test::TestName(info.param.name); });
+
+TEST_F(NamedCalls, ARepeatingCallWithNoPeriodFiresOnceAFrame) {
+    Relay* a = Make("a")->AddComponent<Relay>();
+    Relay* b = Make("b")->AddComponent<Relay>();
+    a->InvokeRepeating("A", 0.0f, 0.0f);
+    b->InvokeRepeating("B", kFine, kFine);
+    Step(3, kFine);
+    EXPECT_THAT(journal.Texts(), ElementsAre("a.A", "b.B", "a.A", "b.B", "a.A", "b.B"));
+    EXPECT_EQ(world.pendingInvokeCount(), 2u);
+}
 
 }  // namespace
 }  // namespace sortie::engine

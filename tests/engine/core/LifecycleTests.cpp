@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -465,6 +467,65 @@ TEST_F(CurrentWorld, FollowsMakeCurrentAndWorldsGoingInAnyOrder) {
     newer.reset();
     EXPECT_EQ(World::Current(), &world);
 }
+
+// Throws from the one hook it is told to, every time that hook runs, and counts its calls.
+class Faulty : public Component {
+public:
+    void Awake() override { Hit("Awake"); }
+    void OnEnable() override { Hit("OnEnable"); }
+    void Start() override { Hit("Start"); }
+    void Update() override { Hit("Update"); }
+    void FixedUpdate() override { Hit("FixedUpdate"); }
+    void LateUpdate() override { Hit("LateUpdate"); }
+
+    static inline std::string failIn;  // read in Awake, before a test could set a field
+    int calls = 0;
+
+private:
+    void Hit(const std::string& hook) {
+        if (hook != failIn) return;
+        ++calls;
+        throw std::runtime_error("servo jammed in " + hook);
+    }
+};
+
+struct FailingHookCase {
+    const char* hook;
+    int calls;  // in two frames, each with one fixed step
+    friend void PrintTo(const FailingHookCase& c, std::ostream* os) { *os << c.hook; }
+};
+
+class FailingHook : public EngineTest, public ::testing::WithParamInterface<FailingHookCase> {
+protected:
+    void TearDown() override { Faulty::failIn.clear(); }
+};
+
+TEST_P(FailingHook, IsReportedAndTheFrameGoesOn) {
+    const FailingHookCase& c = GetParam();
+    Faulty::failIn = c.hook;
+    MakeProbe("Before");
+    Faulty* f = Make("Jammed")->AddComponent<Faulty>();
+    MakeProbe("After");
+    Step(2, 0.02f);
+
+    EXPECT_EQ(f->calls, c.calls);
+    EXPECT_EQ(log.Count(LogLevel::Error), c.calls) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error, std::string(".") + c.hook + " on 'Jammed'"), c.calls) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error, std::string("servo jammed in ") + c.hook), c.calls) << log.Dump();
+    // The others in the same pass, before and after it, ran every time; the failing one stays in the frame.
+    for (const char* probe : {"Before", "After"}) {
+        EXPECT_EQ(journal.Count(std::string(probe) + ".Update"), 2) << probe;
+        EXPECT_EQ(journal.Count(std::string(probe) + ".FixedUpdate"), 2) << probe;
+        EXPECT_EQ(journal.Count(std::string(probe) + ".LateUpdate"), 2) << probe;
+    }
+    EXPECT_TRUE(f->isActiveAndEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailingHook,
+                         ::testing::Values(FailingHookCase{"Awake", 1}, FailingHookCase{"OnEnable", 1},
+                                           FailingHookCase{"Start", 1}, FailingHookCase{"Update", 2},
+                                           FailingHookCase{"FixedUpdate", 2}, FailingHookCase{"LateUpdate", 2}),
+                         [](const auto& info) { return std::string(info.param.hook); });
 
 }  // namespace
 }  // namespace sortie::engine

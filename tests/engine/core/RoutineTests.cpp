@@ -1,13 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Register.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine {
 namespace {
@@ -258,6 +261,105 @@ TEST_F(Routines, DieWithTheirObject) {
     Step(3);
     EXPECT_EQ(journal.Texts().size(), 2u);  // beat 0 at the start and beat 1 in the destroying frame
     EXPECT_EQ(world.routineCount(), 0u);
+}
+
+// Routines that wait once on a kind of wait and note their tag, and ones that stop another routine.
+class Waiter : public Component {
+public:
+    enum class On { NextFrame, Seconds, Realtime, FixedStep, EndOfFrame, Until, While, Frames };
+
+    Routine After(On on, std::string tag) {
+        switch (on) {
+            case On::NextFrame:
+                co_await NextFrame();
+                break;
+            case On::Seconds:
+                co_await Seconds(1.0f / 64.0f);
+                break;
+            case On::Realtime:
+                co_await RealtimeSeconds(1.0f / 64.0f);
+                break;
+            case On::FixedStep:
+                co_await FixedStep();
+                break;
+            case On::EndOfFrame:
+                co_await EndOfFrame();
+                break;
+            case On::Until:
+                co_await Until([this] { return armed; });
+                break;
+            case On::While:
+                co_await While([this] { return !armed; });
+                break;
+            case On::Frames:
+                co_await NextFrame();
+                co_await NextFrame();
+                break;
+        }
+        Journal::Note(this, tag);
+    }
+    // Each frame notes its tag, then stops the routine held in *victim (if any).
+    Routine Stopper(std::string tag, Coroutine* victim) {
+        for (;;) {
+            co_await NextFrame();
+            Journal::Note(this, tag);
+            if (victim != nullptr && *victim) StopCoroutine(*victim);
+        }
+    }
+
+    bool armed = false;
+};
+
+struct WaitOrderCase {
+    const char* name;
+    std::vector<Waiter::On> started;  // in this order, tagged by their place: "w.0", "w.1", ...
+    std::vector<std::string> expected;
+    friend void PrintTo(const WaitOrderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RoutineOrder : public Routines, public ::testing::WithParamInterface<WaitOrderCase> {};
+
+// Within a frame the fixed-step pass comes first, the frame pass (every wait on frames, time or a condition) after
+// Update and end-of-frame waits after LateUpdate; within a pass, routines resume in the order they were started.
+TEST_P(RoutineOrder, EachPassResumesItsRoutinesInStartOrder) {
+    const WaitOrderCase& c = GetParam();
+    Waiter* w = Make("w")->AddComponent<Waiter>();
+    for (std::size_t i = 0; i < c.started.size(); ++i)
+        w->StartCoroutine(w->After(c.started[i], std::to_string(i)));
+    w->armed = true;
+    Step(2, 1.0f / 32.0f);  // one fixed step at least in each frame, and more than the timed waits' 1/64 s
+    EXPECT_THAT(journal.Texts(), ::testing::ElementsAreArray(c.expected));
+    EXPECT_EQ(world.routineCount(), 0u);
+}
+
+using On = Waiter::On;
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoutineOrder,
+    ::testing::Values(
+        WaitOrderCase{"EveryKind",
+                      {On::EndOfFrame, On::NextFrame, On::FixedStep, On::Seconds, On::Until, On::While, On::Realtime,
+                       On::Frames},
+                      {"w.2", "w.1", "w.3", "w.4", "w.5", "w.6", "w.0", "w.7"}},
+        WaitOrderCase{"FramePassInterleaved",
+                      {On::While, On::Frames, On::Seconds, On::NextFrame, On::Until},
+                      {"w.0", "w.2", "w.3", "w.4", "w.1"}},
+        WaitOrderCase{"FixedAndEndOfFrameAmongOthers",
+                      {On::FixedStep, On::EndOfFrame, On::FixedStep, On::NextFrame, On::EndOfFrame},
+                      {"w.0", "w.2", "w.3", "w.1", "w.4"}}),
+    [](const auto& info) { return test::TestName(info.param.name); });
+
+TEST_F(Routines, ARoutineStoppedByAnotherInTheSamePassDoesNotResume) {
+    Waiter* w = Make("w")->AddComponent<Waiter>();
+    // The first stops the second before the second's turn; the third stops the first after the first's turn.
+    Coroutine second;
+    Coroutine first = w->StartCoroutine(w->Stopper("first", &second));
+    second = w->StartCoroutine(w->Stopper("second", nullptr));
+    w->StartCoroutine(w->Stopper("third", &first));
+    Step(3);
+    EXPECT_THAT(journal.Texts(), ElementsAre("w.first", "w.third", "w.third", "w.third"));
+    EXPECT_FALSE(world.RoutineRunning(first.id));
+    EXPECT_FALSE(world.RoutineRunning(second.id));
+    EXPECT_EQ(world.routineCount(), 1u);
 }
 
 }  // namespace
