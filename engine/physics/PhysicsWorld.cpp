@@ -96,6 +96,8 @@ struct PhysicsWorld::Impl {
                    !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
         }
 
+        Impl* impl() const { return impl_; }
+
     private:
         Impl* impl_;
     };
@@ -172,6 +174,7 @@ struct PhysicsWorld::Impl {
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gCompoundChildShapePairCallback = &ChildPair;
         gCompoundCompoundChildShapePairCallback = &ChildPair;
+        dispatcher.setNearCallback(&NearPair);
         for (auto& m : layerMasks)
             m = ~0u;
     }
@@ -222,6 +225,143 @@ struct PhysicsWorld::Impl {
     }
     bool SkipsPair(const btCollisionObject* a, const btCollisionObject* b) const {
         return self.skipShapelessPairs && (Shapeless(a) || Shapeless(b));
+    }
+
+    // ---------------------------------------------------------------- pairs apart
+
+    // Bullet's narrow phase for a pair it has already met finds nothing and changes nothing while the pair's
+    // manifolds hold no contact and its shapes stay further apart than the distance it keeps contacts at: no
+    // point is added or dropped, no algorithm or manifold built or freed. Most pairs in the cache are such (the
+    // cockpit's hand triggers beside the jet's solids and its other triggers), and are passed over here. Spheres,
+    // boxes and capsules are measured, alone and as the children of a compound met by one of them; any other pair
+    // is left to Bullet.
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        Impl* im = static_cast<Dispatcher&>(d).impl();
+        if (im->self.skipApartPairs && pair.m_algorithm != nullptr &&
+            info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && im->PairApart(pair)) {
+            ++im->apartPairsSkipped;
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // Room for rounding between the bounds measured here and Bullet's own.
+    static btScalar Slack(const btVector3& p, const btVector3& q) {
+        const btScalar size =
+            std::max({btFabs(p.x()), btFabs(p.y()), btFabs(p.z()), btFabs(q.x()), btFabs(q.y()), btFabs(q.z())});
+        return btScalar(1e-3) + size * btScalar(1e-5);
+    }
+
+    static bool Primitive(int type) {
+        return type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+    }
+
+    // Half the extent of a primitive's own bounding box about its origin (margins included).
+    static btVector3 PrimitiveHalf(const btCollisionShape* s) {
+        switch (s->getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btScalar r = static_cast<const btSphereShape*>(s)->getRadius();
+                return {r, r, r};
+            }
+            case BOX_SHAPE_PROXYTYPE:
+                return static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+            default: {
+                const auto* c = static_cast<const btCapsuleShape*>(s);
+                const btScalar r = c->getRadius();
+                btVector3 h(r, r, r);
+                h[c->getUpAxis()] += c->getHalfHeight();
+                return h;
+            }
+        }
+    }
+
+    // No more than the distance between two primitives (negative when they overlap, roughly).
+    static btScalar DistanceBelow(const btCollisionShape* sa, const btTransform& ta, const btCollisionShape* sb,
+                                  const btTransform& tb) {
+        const int ka = sa->getShapeType(), kb = sb->getShapeType();
+        if (ka == SPHERE_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
+            return (ta.getOrigin() - tb.getOrigin()).length() - static_cast<const btSphereShape*>(sa)->getRadius() -
+                   static_cast<const btSphereShape*>(sb)->getRadius();
+        if ((ka == SPHERE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE) ||
+            (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)) {
+            const bool sphereFirst = ka == SPHERE_SHAPE_PROXYTYPE;
+            const auto* sphere = static_cast<const btSphereShape*>(sphereFirst ? sa : sb);
+            const auto* box = static_cast<const btBoxShape*>(sphereFirst ? sb : sa);
+            const btTransform& tBox = sphereFirst ? tb : ta;
+            const btVector3 local = tBox.invXform((sphereFirst ? ta : tb).getOrigin());
+            const btVector3 h = box->getHalfExtentsWithMargin();  // the rounded box lies inside
+            const btVector3 out(std::max(btFabs(local.x()) - h.x(), btScalar(0)),
+                                std::max(btFabs(local.y()) - h.y(), btScalar(0)),
+                                std::max(btFabs(local.z()) - h.z(), btScalar(0)));
+            return out.length() - sphere->getRadius();
+        }
+        // Otherwise the spheres about the two bounding boxes.
+        return (ta.getOrigin() - tb.getOrigin()).length() - PrimitiveHalf(sa).length() - PrimitiveHalf(sb).length();
+    }
+
+    // The compound algorithm's own record of its children: an algorithm per child it is testing, and the shape's
+    // revision it was built for.
+    struct CompoundPeek : btCompoundCollisionAlgorithm {
+        static btAlignedObjectArray<btCollisionAlgorithm*> btCompoundCollisionAlgorithm::*Children() {
+            return &CompoundPeek::m_childCollisionAlgorithms;
+        }
+        static int btCompoundCollisionAlgorithm::*Revision() { return &CompoundPeek::m_compoundShapeRevision; }
+    };
+
+    bool PairApart(const btBroadphasePair& pair) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const btCollisionShape* sa = a->getCollisionShape();
+        const btCollisionShape* sb = b->getCollisionShape();
+        const int ka = sa->getShapeType(), kb = sb->getShapeType();
+        if (Primitive(ka) && Primitive(kb)) {
+            apartManifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(apartManifolds);
+            if (apartManifolds.size() != 1 || apartManifolds[0]->getNumContacts() != 0) return false;
+            const btScalar reach = apartManifolds[0]->getContactBreakingThreshold();
+            const btTransform& ta = a->getWorldTransform();
+            const btTransform& tb = b->getWorldTransform();
+            return DistanceBelow(sa, ta, sb, tb) > reach + Slack(ta.getOrigin(), tb.getOrigin());
+        }
+        const bool compoundA = ka == COMPOUND_SHAPE_PROXYTYPE;
+        const bool compoundB = kb == COMPOUND_SHAPE_PROXYTYPE;
+        if (compoundA == compoundB || !Primitive(compoundA ? kb : ka)) return false;
+        const btCollisionObject* holder = compoundA ? a : b;
+        const btCollisionObject* other = compoundA ? b : a;
+        const auto* compound = static_cast<const btCompoundShape*>(holder->getCollisionShape());
+        // The algorithm tests no child now (it would free those it no longer reaches) and is up to date with the
+        // shape (it would build its children anew).
+        auto* algorithm = static_cast<btCompoundCollisionAlgorithm*>(pair.m_algorithm);
+        if (algorithm->*CompoundPeek::Revision() != compound->getUpdateRevision()) return false;
+        const auto& children = algorithm->*CompoundPeek::Children();
+        if (children.size() != compound->getNumChildShapes()) return false;
+        for (int i = 0; i < children.size(); ++i)
+            if (children[i] != nullptr) return false;
+        // A child is met when its bounding box overlaps the other's: the box of each child is taken here about its
+        // own box in its frame, which holds Bullet's.
+        btVector3 otherMin, otherMax;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+        const btVector3 otherCentre = (otherMin + otherMax) * btScalar(0.5);
+        const btVector3 otherHalf = (otherMax - otherMin) * btScalar(0.5);
+        const btTransform& tc = holder->getWorldTransform();
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (!Primitive(child->getShapeType())) return false;
+            const btTransform& local = compound->getChildTransform(i);
+            const btMatrix3x3 turn = tc.getBasis() * local.getBasis();
+            const btVector3 centre = tc * local.getOrigin();
+            const btVector3 half = PrimitiveHalf(child);
+            const btScalar slack = Slack(centre, otherCentre);
+            bool apart = false;
+            for (int k = 0; k < 3 && !apart; ++k) {
+                const btVector3& row = turn[k];
+                const btScalar reach =
+                    btFabs(row.x()) * half.x() + btFabs(row.y()) * half.y() + btFabs(row.z()) * half.z() + otherHalf[k];
+                apart = btFabs(centre[k] - otherCentre[k]) > reach + slack;
+            }
+            if (!apart) return false;
+        }
+        return true;
     }
 
     bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -1585,6 +1725,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t shapelessPairsSkipped = 0;
+    std::uint64_t apartPairsSkipped = 0;
+    btManifoldArray apartManifolds;         // scratch of PairApart
     std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
@@ -1718,6 +1860,10 @@ std::size_t PhysicsWorld::pendingSettingsEdits() const {
 
 std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
+}
+
+std::uint64_t PhysicsWorld::apartPairsSkipped() const {
+    return impl_->apartPairsSkipped;
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
