@@ -237,6 +237,12 @@ struct PhysicsWorld::Impl {
     // is left to Bullet.
     static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         Impl* im = static_cast<Dispatcher&>(d).impl();
+        if (pair.m_algorithm == nullptr &&
+            im->SkipsPair(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                          static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+            ++im->shapelessPairsSkipped;  // as the dispatcher would refuse it
+            return;
+        }
         if (im->self.skipApartPairs && pair.m_algorithm != nullptr &&
             info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && im->PairApart(pair)) {
             ++im->apartPairsSkipped;
@@ -337,27 +343,37 @@ struct PhysicsWorld::Impl {
         if (children.size() != compound->getNumChildShapes()) return false;
         for (int i = 0; i < children.size(); ++i)
             if (children[i] != nullptr) return false;
-        // A child is met when its bounding box overlaps the other's: the box of each child is taken here about its
-        // own box in its frame, which holds Bullet's.
+        // A child is met when its bounding box overlaps the other's. Bullet turns the child's own box by the
+        // child's and the compound's turns together; each turn taken alone, as absolute values, gives a box that
+        // holds it.
         btVector3 otherMin, otherMax;
         other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
-        const btVector3 otherCentre = (otherMin + otherMax) * btScalar(0.5);
-        const btVector3 otherHalf = (otherMax - otherMin) * btScalar(0.5);
         const btTransform& tc = holder->getWorldTransform();
+        const btMatrix3x3& wb = tc.getBasis();
+        btScalar w[3][3], oc[3], oh[3], wo[3];
+        for (int k = 0; k < 3; ++k) {
+            for (int j = 0; j < 3; ++j)
+                w[k][j] = wb[k][j];
+            oc[k] = (otherMin[k] + otherMax[k]) * btScalar(0.5);
+            oh[k] = (otherMax[k] - otherMin[k]) * btScalar(0.5);
+            wo[k] = tc.getOrigin()[k];
+        }
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
             const btCollisionShape* child = compound->getChildShape(i);
             if (!Primitive(child->getShapeType())) return false;
             const btTransform& local = compound->getChildTransform(i);
-            const btMatrix3x3 turn = tc.getBasis() * local.getBasis();
-            const btVector3 centre = tc * local.getOrigin();
-            const btVector3 half = PrimitiveHalf(child);
-            const btScalar slack = Slack(centre, otherCentre);
+            const btMatrix3x3& cb = local.getBasis();
+            const btVector3& co = local.getOrigin();
+            const btVector3 h = PrimitiveHalf(child);
+            btScalar e[3];  // the child's box in the compound's frame
+            for (int j = 0; j < 3; ++j)
+                e[j] = btFabs(cb[j][0]) * h[0] + btFabs(cb[j][1]) * h[1] + btFabs(cb[j][2]) * h[2];
             bool apart = false;
             for (int k = 0; k < 3 && !apart; ++k) {
-                const btVector3& row = turn[k];
-                const btScalar reach =
-                    btFabs(row.x()) * half.x() + btFabs(row.y()) * half.y() + btFabs(row.z()) * half.z() + otherHalf[k];
-                apart = btFabs(centre[k] - otherCentre[k]) > reach + slack;
+                const btScalar centre = w[k][0] * co[0] + w[k][1] * co[1] + w[k][2] * co[2] + wo[k];
+                const btScalar reach = btFabs(w[k][0]) * e[0] + btFabs(w[k][1]) * e[1] + btFabs(w[k][2]) * e[2] + oh[k];
+                const btScalar slack = btScalar(1e-3) + (btFabs(centre) + btFabs(oc[k])) * btScalar(1e-5);
+                apart = btFabs(centre - oc[k]) > reach + slack;
             }
             if (!apart) return false;
         }

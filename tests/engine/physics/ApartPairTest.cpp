@@ -174,6 +174,24 @@ TEST_F(ApartPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsPassedOver
          true,
          {"Palm.OnTriggerEnter(Lid)", "Lid.OnTriggerExit(Palm)"},
          {}},
+        {"a trigger sphere creeps at the corner of a box turned inside its body",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* crate = s.Object("Crate", {0, 0, 0});
+             s.Box(s.Object("Base", {0, -1, 0}, crate), {1, 0.2f, 1});
+             GameObject* lid = s.Object("Lid", {0, 0, 0}, crate);
+             lid->transform()->SetEulerAngles({0, 45, 30});
+             s.Box(lid, {1, 1, 1});
+             s.Body(crate)->mass = 50.0f;
+             s.Sphere(Hand(s, {-1.6f, 0.6f, 0.1f}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-1.6f, 0.6f, 0.1f}, {0.008f, -0.002f, 0}, 80, 10, i));
+         },
+         170,
+         true,
+         {"Palm.OnTriggerEnter(Lid)", "Lid.OnTriggerExit(Palm)"},
+         {"Palm.OnTriggerEnter(Base)"}},
         {"a trigger box and a trigger capsule pass a body of boxes and a sphere",
          [](PairScene& s) {
              PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
