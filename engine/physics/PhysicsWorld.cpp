@@ -2784,11 +2784,20 @@ void PhysicsWorld::FixedStep(float dt) {
         mn.setMin(b0);
         mx = a1;
         mx.setMax(b1);
+        const btTransform& after = o.body->getWorldTransform();
         for (const ColliderRec* t : o.triggers) {
             if (!t->shape) continue;
-            const btTransform local = btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-            t->shape->getAabb(o.preStep * local, a0, a1);
-            t->shape->getAabb(o.body->getWorldTransform() * local, b0, b1);
+            // The trigger's frame about the centre of mass: its frame in the body, moved by the centre of mass.
+            const btVector3 at = t->inBody.getOrigin() - ToBt(o.com);
+            if (t->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                // A sphere's box is about its centre alone, whatever its turn.
+                t->shape->getAabb(btTransform(o.preStep.getBasis(), o.preStep(at)), a0, a1);
+                t->shape->getAabb(btTransform(after.getBasis(), after(at)), b0, b1);
+            } else {
+                const btTransform local(t->inBody.getBasis(), at);
+                t->shape->getAabb(o.preStep * local, a0, a1);
+                t->shape->getAabb(after * local, b0, b1);
+            }
             mn.setMin(a0);
             mn.setMin(b0);
             mx.setMax(a1);
