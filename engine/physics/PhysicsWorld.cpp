@@ -96,6 +96,8 @@ struct PhysicsWorld::Impl {
                    !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
         }
 
+        Impl* impl() const { return impl_; }
+
     private:
         Impl* impl_;
     };
@@ -172,6 +174,7 @@ struct PhysicsWorld::Impl {
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gCompoundChildShapePairCallback = &ChildPair;
         gCompoundCompoundChildShapePairCallback = &ChildPair;
+        dispatcher.setNearCallback(&NearPair);
         for (auto& m : layerMasks)
             m = ~0u;
     }
@@ -222,6 +225,159 @@ struct PhysicsWorld::Impl {
     }
     bool SkipsPair(const btCollisionObject* a, const btCollisionObject* b) const {
         return self.skipShapelessPairs && (Shapeless(a) || Shapeless(b));
+    }
+
+    // ---------------------------------------------------------------- pairs apart
+
+    // Bullet's narrow phase for a pair it has already met finds nothing and changes nothing while the pair's
+    // manifolds hold no contact and its shapes stay further apart than the distance it keeps contacts at: no
+    // point is added or dropped, no algorithm or manifold built or freed. Most pairs in the cache are such (the
+    // cockpit's hand triggers beside the jet's solids and its other triggers), and are passed over here. Spheres,
+    // boxes and capsules are measured, alone and as the children of a compound met by one of them; any other pair
+    // is left to Bullet.
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        Impl* im = static_cast<Dispatcher&>(d).impl();
+        if (pair.m_algorithm == nullptr &&
+            im->SkipsPair(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                          static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+            ++im->shapelessPairsSkipped;  // as the dispatcher would refuse it
+            return;
+        }
+        if (im->self.skipApartPairs && pair.m_algorithm != nullptr &&
+            info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && im->PairApart(pair)) {
+            ++im->apartPairsSkipped;
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // Room for rounding between the bounds measured here and Bullet's own.
+    static btScalar Slack(const btVector3& p, const btVector3& q) {
+        const btScalar size =
+            std::max({btFabs(p.x()), btFabs(p.y()), btFabs(p.z()), btFabs(q.x()), btFabs(q.y()), btFabs(q.z())});
+        return btScalar(1e-3) + size * btScalar(1e-5);
+    }
+
+    static bool Primitive(int type) {
+        return type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+    }
+
+    // Half the extent of a primitive's own bounding box about its origin (margins included).
+    static btVector3 PrimitiveHalf(const btCollisionShape* s) {
+        switch (s->getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btScalar r = static_cast<const btSphereShape*>(s)->getRadius();
+                return {r, r, r};
+            }
+            case BOX_SHAPE_PROXYTYPE:
+                return static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+            default: {
+                const auto* c = static_cast<const btCapsuleShape*>(s);
+                const btScalar r = c->getRadius();
+                btVector3 h(r, r, r);
+                h[c->getUpAxis()] += c->getHalfHeight();
+                return h;
+            }
+        }
+    }
+
+    // No more than the distance between two primitives (negative when they overlap, roughly).
+    static btScalar DistanceBelow(const btCollisionShape* sa, const btTransform& ta, const btCollisionShape* sb,
+                                  const btTransform& tb) {
+        const int ka = sa->getShapeType(), kb = sb->getShapeType();
+        if (ka == SPHERE_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
+            return (ta.getOrigin() - tb.getOrigin()).length() - static_cast<const btSphereShape*>(sa)->getRadius() -
+                   static_cast<const btSphereShape*>(sb)->getRadius();
+        if ((ka == SPHERE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE) ||
+            (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)) {
+            const bool sphereFirst = ka == SPHERE_SHAPE_PROXYTYPE;
+            const auto* sphere = static_cast<const btSphereShape*>(sphereFirst ? sa : sb);
+            const auto* box = static_cast<const btBoxShape*>(sphereFirst ? sb : sa);
+            const btTransform& tBox = sphereFirst ? tb : ta;
+            const btVector3 local = tBox.invXform((sphereFirst ? ta : tb).getOrigin());
+            const btVector3 h = box->getHalfExtentsWithMargin();  // the rounded box lies inside
+            const btVector3 out(std::max(btFabs(local.x()) - h.x(), btScalar(0)),
+                                std::max(btFabs(local.y()) - h.y(), btScalar(0)),
+                                std::max(btFabs(local.z()) - h.z(), btScalar(0)));
+            return out.length() - sphere->getRadius();
+        }
+        // Otherwise the spheres about the two bounding boxes.
+        return (ta.getOrigin() - tb.getOrigin()).length() - PrimitiveHalf(sa).length() - PrimitiveHalf(sb).length();
+    }
+
+    // The compound algorithm's own record of its children: an algorithm per child it is testing, and the shape's
+    // revision it was built for.
+    struct CompoundPeek : btCompoundCollisionAlgorithm {
+        static btAlignedObjectArray<btCollisionAlgorithm*> btCompoundCollisionAlgorithm::*Children() {
+            return &CompoundPeek::m_childCollisionAlgorithms;
+        }
+        static int btCompoundCollisionAlgorithm::*Revision() { return &CompoundPeek::m_compoundShapeRevision; }
+    };
+
+    bool PairApart(const btBroadphasePair& pair) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const btCollisionShape* sa = a->getCollisionShape();
+        const btCollisionShape* sb = b->getCollisionShape();
+        const int ka = sa->getShapeType(), kb = sb->getShapeType();
+        if (Primitive(ka) && Primitive(kb)) {
+            apartManifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(apartManifolds);
+            if (apartManifolds.size() != 1 || apartManifolds[0]->getNumContacts() != 0) return false;
+            const btScalar reach = apartManifolds[0]->getContactBreakingThreshold();
+            const btTransform& ta = a->getWorldTransform();
+            const btTransform& tb = b->getWorldTransform();
+            return DistanceBelow(sa, ta, sb, tb) > reach + Slack(ta.getOrigin(), tb.getOrigin());
+        }
+        const bool compoundA = ka == COMPOUND_SHAPE_PROXYTYPE;
+        const bool compoundB = kb == COMPOUND_SHAPE_PROXYTYPE;
+        if (compoundA == compoundB || !Primitive(compoundA ? kb : ka)) return false;
+        const btCollisionObject* holder = compoundA ? a : b;
+        const btCollisionObject* other = compoundA ? b : a;
+        const auto* compound = static_cast<const btCompoundShape*>(holder->getCollisionShape());
+        // The algorithm tests no child now (it would free those it no longer reaches) and is up to date with the
+        // shape (it would build its children anew).
+        auto* algorithm = static_cast<btCompoundCollisionAlgorithm*>(pair.m_algorithm);
+        if (algorithm->*CompoundPeek::Revision() != compound->getUpdateRevision()) return false;
+        const auto& children = algorithm->*CompoundPeek::Children();
+        if (children.size() != compound->getNumChildShapes()) return false;
+        for (int i = 0; i < children.size(); ++i)
+            if (children[i] != nullptr) return false;
+        // A child is met when its bounding box overlaps the other's. Bullet turns the child's own box by the
+        // child's and the compound's turns together; each turn taken alone, as absolute values, gives a box that
+        // holds it.
+        btVector3 otherMin, otherMax;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+        const btTransform& tc = holder->getWorldTransform();
+        const btMatrix3x3& wb = tc.getBasis();
+        btScalar w[3][3], oc[3], oh[3], wo[3];
+        for (int k = 0; k < 3; ++k) {
+            for (int j = 0; j < 3; ++j)
+                w[k][j] = wb[k][j];
+            oc[k] = (otherMin[k] + otherMax[k]) * btScalar(0.5);
+            oh[k] = (otherMax[k] - otherMin[k]) * btScalar(0.5);
+            wo[k] = tc.getOrigin()[k];
+        }
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (!Primitive(child->getShapeType())) return false;
+            const btTransform& local = compound->getChildTransform(i);
+            const btMatrix3x3& cb = local.getBasis();
+            const btVector3& co = local.getOrigin();
+            const btVector3 h = PrimitiveHalf(child);
+            btScalar e[3];  // the child's box in the compound's frame
+            for (int j = 0; j < 3; ++j)
+                e[j] = btFabs(cb[j][0]) * h[0] + btFabs(cb[j][1]) * h[1] + btFabs(cb[j][2]) * h[2];
+            bool apart = false;
+            for (int k = 0; k < 3 && !apart; ++k) {
+                const btScalar centre = w[k][0] * co[0] + w[k][1] * co[1] + w[k][2] * co[2] + wo[k];
+                const btScalar reach = btFabs(w[k][0]) * e[0] + btFabs(w[k][1]) * e[1] + btFabs(w[k][2]) * e[2] + oh[k];
+                const btScalar slack = btScalar(1e-3) + (btFabs(centre) + btFabs(oc[k])) * btScalar(1e-5);
+                apart = btFabs(centre - oc[k]) > reach + slack;
+            }
+            if (!apart) return false;
+        }
+        return true;
     }
 
     bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -1586,6 +1742,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t shapelessPairsSkipped = 0;
+    std::uint64_t apartPairsSkipped = 0;
+    btManifoldArray apartManifolds;         // scratch of PairApart
     std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
@@ -1726,6 +1884,10 @@ std::size_t PhysicsWorld::pendingSettingsEdits() const {
 
 std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
+}
+
+std::uint64_t PhysicsWorld::apartPairsSkipped() const {
+    return impl_->apartPairsSkipped;
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
@@ -2714,11 +2876,20 @@ void PhysicsWorld::FixedStep(float dt) {
         mn.setMin(b0);
         mx = a1;
         mx.setMax(b1);
+        const btTransform& after = o.body->getWorldTransform();
         for (const ColliderRec* t : o.triggers) {
             if (!t->shape) continue;
-            const btTransform local = btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-            t->shape->getAabb(o.preStep * local, a0, a1);
-            t->shape->getAabb(o.body->getWorldTransform() * local, b0, b1);
+            // The trigger's frame about the centre of mass: its frame in the body, moved by the centre of mass.
+            const btVector3 at = t->inBody.getOrigin() - ToBt(o.com);
+            if (t->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                // A sphere's box is about its centre alone, whatever its turn.
+                t->shape->getAabb(btTransform(o.preStep.getBasis(), o.preStep(at)), a0, a1);
+                t->shape->getAabb(btTransform(after.getBasis(), after(at)), b0, b1);
+            } else {
+                const btTransform local(t->inBody.getBasis(), at);
+                t->shape->getAabb(o.preStep * local, a0, a1);
+                t->shape->getAabb(after * local, b0, b1);
+            }
             mn.setMin(a0);
             mn.setMin(b0);
             mx.setMax(a1);

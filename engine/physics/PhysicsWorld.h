@@ -49,6 +49,10 @@ public:
     // left out of the contact pass, before an algorithm is built for them. Its triggers pair as their own objects.
     // False tracks and tests those pairs like any other, which finds the same (no) contacts.
     bool skipShapelessPairs = true;
+    // A pair Bullet has already met, with no contact kept, whose shapes (spheres, boxes, capsules, or a compound of
+    // them and one of those) lie further apart than Bullet keeps contacts at, is passed over by the contact pass:
+    // its narrow phase would find nothing and change nothing. False tests every pair, with the same contacts.
+    bool skipApartPairs = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -122,6 +126,8 @@ public:
     std::size_t pendingSettingsEdits() const;
     // How many times the contact pass left out a pair with a body that has no solids (see skipShapelessPairs).
     std::uint64_t shapelessPairsSkipped() const;
+    // How many times the contact pass passed over a pair whose shapes lay apart (see skipApartPairs).
+    std::uint64_t apartPairsSkipped() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

@@ -5,51 +5,12 @@
 #include <vector>
 
 #include "engine/physics/FixedJoint.h"
-#include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/PairScene.h"
 
 namespace sortie::engine::test {
 namespace {
 
-// A scene built in a world of its own.
-struct Scene {
-    World& w;
-    std::vector<GameObject*> objects;
-
-    GameObject* Object(std::string name, const Vector3& at, GameObject* parent = nullptr) {
-        GameObject* go = w.CreateGameObject(std::move(name), parent ? parent->transform() : nullptr);
-        go->transform()->SetPosition(at);
-        go->AddComponent<ContactProbe>();
-        objects.push_back(go);
-        return go;
-    }
-    BoxCollider* Box(GameObject* go, const Vector3& size, bool trigger = false) {
-        auto* c = go->AddComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
-        return c;
-    }
-    SphereCollider* Sphere(GameObject* go, float radius, bool trigger = false) {
-        auto* c = go->AddComponent<SphereCollider>();
-        c->radius = radius;
-        c->isTrigger = trigger;
-        return c;
-    }
-    Rigidbody* Body(GameObject* go, bool kinematic = false) {
-        auto* rb = go->AddComponent<Rigidbody>();
-        rb->isKinematic = kinematic;
-        return rb;
-    }
-    GameObject* Ground() {
-        GameObject* g = Object("Ground", {0, -0.5f, 0});
-        Box(g, {40, 1, 40});
-        return g;
-    }
-    GameObject* Named(const char* name) const {
-        for (GameObject* go : objects)
-            if (go->name == name) return go;
-        return nullptr;
-    }
-};
+using Scene = PairScene;
 
 // A body without solids (one that only moves, or carries only triggers) has nothing the contact pass could find:
 // each scene below is stepped with its pairs left out and with them tested, and must give the same contact and

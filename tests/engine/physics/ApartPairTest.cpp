@@ -1,0 +1,336 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "tests/engine/physics/PairScene.h"
+
+namespace sortie::engine::test {
+namespace {
+
+// A pair whose shapes lie apart is passed over by the contact pass: each scene below is stepped with such pairs
+// passed over and with every pair tested, and must give the same contact and trigger events, step by step, and
+// the same poses to the bit. The scenes creep through the distance at which contacts are kept, at faces and
+// corners, of turned bodies, and leave again.
+class ApartPairTest : public PhysicsTest {
+protected:
+    struct Case {
+        const char* name;
+        std::function<void(PairScene&)> build;
+        std::function<void(PairScene&, int)> beforeStep;  // may be empty
+        int steps;
+        bool passesOver;                   // some pair is passed over
+        std::vector<std::string> happens;  // events the scene is there to show
+        std::vector<std::string> never;
+    };
+
+    struct Outcome {
+        std::vector<std::string> events;  // "step: object.Hook(other)"
+        std::vector<float> poses;         // every object's position and rotation, for a comparison to the bit
+        std::uint64_t passedOver = 0;
+    };
+
+    Outcome Run(const Case& c, bool skip) {
+        Outcome out;
+        World w;
+        LogCapture l(w);
+        PhysicsWorld& p = PhysicsWorld::Of(w);
+        p.skipApartPairs = skip;
+        PairScene s{w, {}};
+        c.build(s);
+        journal.Clear();
+        for (int i = 0; i < c.steps; ++i) {
+            if (c.beforeStep) c.beforeStep(s, i);
+            w.Step(kDt);
+            for (const std::string& t : journal.Texts())
+                out.events.push_back(std::to_string(i) + ": " + t);
+            journal.Clear();
+        }
+        for (GameObject* go : s.objects) {
+            const Vector3 at = go->transform()->position();
+            const Quaternion q = go->transform()->rotation();
+            out.poses.insert(out.poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
+        }
+        out.passedOver = p.apartPairsSkipped();
+        return out;
+    }
+
+    static bool Has(const std::vector<std::string>& events, const std::string& text) {
+        return std::any_of(events.begin(), events.end(),
+                           [&](const std::string& e) { return e.find(": " + text) != std::string::npos; });
+    }
+};
+
+// A kinematic hand (a body with no solids) holding a trigger, moved by its transform: from `from`, `step` a step
+// for `out` steps, held for `hold`, then back the way it came.
+GameObject* Hand(PairScene& s, const Vector3& at, const char* palm = "Palm") {
+    GameObject* hand = s.Object("Hand", at);
+    s.Body(hand, true);
+    return s.Object(palm, at, hand);
+}
+Vector3 Creep(const Vector3& from, const Vector3& step, int out, int hold, int i) {
+    const int k = i < out ? i : i < out + hold ? out : std::max(0, 2 * out + hold - i);
+    return from + step * static_cast<float>(k);
+}
+void MoveHand(PairScene& s, const Vector3& at) {
+    s.Named("Hand")->transform()->SetPosition(at);
+}
+
+// A free jet of two boxes (its compound), turned, with a trigger of its own at the tail.
+GameObject* Jet(PairScene& s, const Vector3& at, const Vector3& euler) {
+    PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+    GameObject* jet = s.Object("Jet", at);
+    jet->transform()->SetEulerAngles(euler);
+    s.Body(jet)->mass = 1000.0f;
+    s.Box(s.Object("Fuselage", at, jet), {1, 1, 4});
+    GameObject* wing = s.Object("Wing", at + Vector3(0, 0, 0.5f), jet);
+    s.Box(wing, {4, 0.2f, 1});
+    s.Sphere(s.Object("Heat", at + Vector3(0, 0, -2.5f), jet), 0.5f, true);
+    return jet;
+}
+
+// Rough ground of 2 m cells, as a terrain and as a mesh of its triangles 20 m along x.
+float Rough(float u, float v) {
+    return 0.5f + 0.25f * std::sin(u * 7.0f + v * 3.0f);
+}
+void TerrainAndMesh(PairScene& s) {
+    constexpr int kSamples = 6;
+    constexpr float kCell = 2.0f, kHeight = 2.0f;
+    auto* terrain = s.Object("Terrain", {0, 0, 0})->AddComponent<TerrainCollider>();
+    terrain->size = {kCell * (kSamples - 1), kHeight, kCell * (kSamples - 1)};
+    terrain->Generate(kSamples, Rough);
+    auto* mesh = s.Object("Mesh", {20, 0, 0})->AddComponent<MeshCollider>();
+    for (int z = 0; z < kSamples; ++z)
+        for (int x = 0; x < kSamples; ++x) {
+            const float u = static_cast<float>(x) / (kSamples - 1), v = static_cast<float>(z) / (kSamples - 1);
+            mesh->vertices.emplace_back(kCell * static_cast<float>(x), Rough(u, v) * kHeight,
+                                        kCell * static_cast<float>(z));
+        }
+    auto at = [](int x, int z) { return z * kSamples + x; };
+    for (int z = 0; z + 1 < kSamples; ++z)
+        for (int x = 0; x + 1 < kSamples; ++x)
+            mesh->triangles.insert(mesh->triangles.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z),
+                                                           at(x + 1, z + 1), at(x + 1, z)});
+}
+
+TEST_F(ApartPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsPassedOver) {
+    // The face of the unit panel at x = -0.5: a palm of 0.3 m touches it with its centre at -0.8.
+    const Vector3 kFaceFrom{-0.86f, 0, 0};
+    const Vector3 kCreep{0.002f, 0, 0};
+    const std::vector<Case> cases = {
+        {"a trigger sphere crosses a turned jet: enters a box, stays inside, leaves past the other",
+         [](PairScene& s) {
+             Jet(s, {0, 0, 0}, {10, 30, 0});
+             s.Sphere(Hand(s, {-4, 0, 0.3f}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-4, 0, 0.3f}, {0.25f, 0, 0}, 40, 0, i));
+         },
+         40,
+         true,
+         {"Palm.OnTriggerEnter(Wing)", "Palm.OnTriggerEnter(Fuselage)", "Fuselage.OnTriggerExit(Palm)",
+          "Jet.OnTriggerStay(Palm)"},
+         {"Palm.OnTriggerEnter(Heat)"}},
+        {"a trigger sphere creeps onto a face of a static box, rests touching it and creeps back",
+         [&](PairScene& s) {
+             s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
+             s.Sphere(Hand(s, kFaceFrom), 0.3f, true);
+         },
+         [&](PairScene& s, int i) { MoveHand(s, Creep(kFaceFrom, kCreep, 30, 20, i)); },
+         80,
+         true,
+         {"Palm.OnTriggerEnter(Panel)", "Panel.OnTriggerStay(Palm)", "Palm.OnTriggerExit(Panel)"},
+         {}},
+        {"a trigger sphere creeps onto a box of a body at its face and backs off",
+         [&](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* crate = s.Object("Crate", {0, 0, 0});
+             s.Box(crate, {1, 1, 1});
+             s.Body(crate)->mass = 50.0f;
+             s.Sphere(Hand(s, kFaceFrom), 0.3f, true);
+         },
+         [&](PairScene& s, int i) { MoveHand(s, Creep(kFaceFrom, kCreep, 30, 20, i)); },
+         80,
+         true,
+         {"Palm.OnTriggerEnter(Crate)", "Crate.OnTriggerStay(Palm)", "Crate.OnTriggerExit(Palm)"},
+         {}},
+        {"a trigger sphere creeps at the corner of a turned body's box",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* crate = s.Object("Crate", {0, 0, 0});
+             crate->transform()->SetEulerAngles({0, 45, 0});
+             s.Box(s.Object("Lid", {0, 0, 0}, crate), {1, 1, 1});
+             s.Body(crate)->mass = 50.0f;
+             s.Sphere(Hand(s, {-1.1f, 0.6f, 0}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-1.1f, 0.6f, 0}, {0.003f, -0.002f, 0}, 60, 10, i));
+         },
+         130,
+         true,
+         {"Palm.OnTriggerEnter(Lid)", "Lid.OnTriggerExit(Palm)"},
+         {}},
+        {"a trigger sphere creeps at the corner of a box turned inside its body",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* crate = s.Object("Crate", {0, 0, 0});
+             s.Box(s.Object("Base", {0, -1, 0}, crate), {1, 0.2f, 1});
+             GameObject* lid = s.Object("Lid", {0, 0, 0}, crate);
+             lid->transform()->SetEulerAngles({0, 45, 30});
+             s.Box(lid, {1, 1, 1});
+             s.Body(crate)->mass = 50.0f;
+             s.Sphere(Hand(s, {-1.6f, 0.6f, 0.1f}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-1.6f, 0.6f, 0.1f}, {0.008f, -0.002f, 0}, 80, 10, i));
+         },
+         170,
+         true,
+         {"Palm.OnTriggerEnter(Lid)", "Lid.OnTriggerExit(Palm)"},
+         {"Palm.OnTriggerEnter(Base)"}},
+        {"a trigger box and a trigger capsule pass a body of boxes and a sphere",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* rig = s.Object("Rig", {0, 0, 0});
+             rig->transform()->SetEulerAngles({0, 0, 20});
+             s.Body(rig)->mass = 200.0f;
+             s.Box(s.Object("Mast", {0, 0, 0}, rig), {0.4f, 3, 0.4f});
+             s.Sphere(s.Object("Buoy", {0, 2, 0}, rig), 0.5f);
+             GameObject* hand = s.Object("Hand", {-3, 2, 0});
+             s.Body(hand, true);
+             s.Box(s.Object("Tray", {-3, 2, 0}, hand), {0.5f, 0.5f, 0.5f}, true);
+             s.Capsule(s.Object("Rod", {-3, -1, 0}, hand), 0.2f, 1.2f, 2, true);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-3, 2, 0}, {0.15f, 0, 0}, 40, 0, i));
+         },
+         40,
+         true,
+         {"Tray.OnTriggerEnter(Buoy)", "Rod.OnTriggerEnter(Mast)", "Rig.OnTriggerExit(Rod)"},
+         {}},
+        {"two trigger spheres drift together, overlap and drift apart",
+         [](PairScene& s) {
+             s.Sphere(s.Object("Zone", {0, 0, 0}), 0.5f, true);
+             s.Sphere(Hand(s, {-0.86f, 0, 0}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-0.86f, 0, 0}, {0.003f, 0, 0}, 30, 5, i));
+         },
+         70,
+         true,
+         {"Palm.OnTriggerEnter(Zone)", "Zone.OnTriggerStay(Palm)", "Palm.OnTriggerExit(Zone)"},
+         {}},
+        {"trigger spheres fall onto a terrain and a mesh beside a static trigger",
+         [](PairScene& s) {
+             TerrainAndMesh(s);
+             s.Sphere(s.Object("Zone", {4, 5.8f, 4}), 0.5f, true);
+             for (const auto& [name, x] : {std::pair{"Eye", 4.0f}, std::pair{"Ear", 24.0f}}) {
+                 GameObject* sensor = s.Object(std::string(name) + "Body", {x, 5, 4});
+                 s.Body(sensor);
+                 s.Sphere(s.Object(name, {x, 5, 4}, sensor), 0.25f, true);
+             }
+         },
+         {},
+         60,
+         true,
+         {"Eye.OnTriggerEnter(Terrain)", "Ear.OnTriggerEnter(Mesh)", "Terrain.OnTriggerExit(Eye)"},
+         {"Eye.OnTriggerEnter(Zone)"}},
+        {"a box falls onto a ball that rolls off a crate onto the ground",
+         [](PairScene& s) {
+             s.Ground();
+             GameObject* crate = s.Object("Crate", {0, 0.5f, 0});
+             s.Box(crate, {1, 1, 1});
+             s.Body(crate)->mass = 20.0f;
+             GameObject* ball = s.Object("Ball", {0.3f, 1.5f, 0});
+             s.Sphere(ball, 0.5f);
+             s.Body(ball);
+             GameObject* lid = s.Object("Lid", {0.2f, 3.5f, 0.1f});
+             lid->transform()->SetEulerAngles({5, 0, 12});
+             s.Box(lid, {0.8f, 0.3f, 0.8f});
+             s.Body(lid);
+         },
+         {},
+         120,
+         true,
+         {"Ball.OnCollisionEnter(Crate)", "Lid.OnCollisionEnter(Ball)", "Crate.OnCollisionStay(Ground)"},
+         {}},
+        {"a sleeping body is met by a trigger passing through it, then woken",
+         [](PairScene& s) {
+             s.Ground();
+             GameObject* box = s.Object("Box", {0, 0.5f, 0});
+             s.Box(box, {1, 1, 1});
+             s.Body(box);
+             s.Sphere(Hand(s, {-3, 0.5f, 0}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             if (i >= 100) MoveHand(s, Creep({-3, 0.5f, 0}, {0.1f, 0, 0}, 60, 0, i - 100));
+             if (i == 100) {
+                 EXPECT_TRUE(s.Named("Box")->GetComponent<Rigidbody>()->IsSleeping()) << "the box fell asleep";
+             }
+             if (i == 170) s.Named("Box")->GetComponent<Rigidbody>()->SetVelocity({1, 0, 0});
+         },
+         200,
+         true,
+         {"Palm.OnTriggerEnter(Box)", "Box.OnTriggerExit(Palm)", "Box.OnCollisionStay(Ground)"},
+         {}},
+        {"ignored pairs and layers keep a trigger from what it passes; a turned wall is still met",
+         [](PairScene& s) {
+             GameObject* palm = Hand(s, {-3, 0, 0.35f});
+             SphereCollider* c = s.Sphere(palm, 0.3f, true);
+             BoxCollider* panel = s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
+             GameObject* zone = s.Object("Zone", {3, 0, 0});
+             s.Box(zone, {1, 1, 1}, true);
+             zone->SetLayer(9);
+             palm->SetLayer(8);
+             GameObject* wall = s.Object("Wall", {6, 0, 0});
+             wall->transform()->SetEulerAngles({0, 45, 0});
+             s.Box(wall, {1, 1, 1});
+             PhysicsWorld& p = PhysicsWorld::Of(s.w);
+             p.IgnoreLayerCollision(8, 9);
+             p.IgnoreCollision(c, panel);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-3, 0, 0.35f}, {0.1f, 0, 0}, 100, 0, i));
+         },
+         100,
+         true,
+         {"Palm.OnTriggerEnter(Wall)"},
+         {"Palm.OnTriggerEnter(Panel)", "Palm.OnTriggerEnter(Zone)"}},
+        {"a box moved inside its body swings into a trigger held still beside it",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* jet = s.Object("Jet", {0, 0, 0});
+             s.Body(jet)->mass = 1000.0f;
+             s.Box(s.Object("Fuselage", {0, 0, 0}, jet), {1, 1, 4});
+             s.Box(s.Object("Flap", {0, -1, 0}, jet), {1, 0.1f, 0.6f});
+             s.Sphere(Hand(s, {0, -1, 1.2f}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             const float z = 0.03f * static_cast<float>(i < 30 ? i : std::max(0, 60 - i));
+             s.Named("Flap")->transform()->SetLocalPosition({0, -1, z});
+         },
+         70,
+         true,
+         {"Palm.OnTriggerEnter(Flap)", "Flap.OnTriggerExit(Palm)"},
+         {"Palm.OnTriggerEnter(Fuselage)"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome cut = Run(c, true);
+        const Outcome full = Run(c, false);
+        EXPECT_EQ(cut.events, full.events) << c.name;
+        EXPECT_EQ(cut.poses, full.poses) << c.name;
+        EXPECT_EQ(cut.passedOver > 0, c.passesOver) << c.name << ": " << cut.passedOver << " pairs passed over";
+        EXPECT_EQ(full.passedOver, 0u) << c.name;
+        for (const std::string& e : c.happens)
+            EXPECT_TRUE(Has(cut.events, e)) << c.name << ": no " << e;
+        for (const std::string& e : c.never)
+            EXPECT_FALSE(Has(cut.events, e)) << c.name << ": " << e;
+    }
+}
+
+}  // namespace
+}  // namespace sortie::engine::test
