@@ -48,6 +48,11 @@ public:
     // left out of the contact pass, before an algorithm is built for them. Its triggers pair as their own objects.
     // False tracks and tests those pairs like any other, which finds the same (no) contacts.
     bool skipShapelessPairs = true;
+    // A box the broadphase is given that the tree leaf it has still holds leaves the leaf as it is; one it does not
+    // hold is set looser, reaching ahead along the object's motion, so that an object carried at speed (a hand in
+    // a cockpit) is not put back into the tree at every step. The pairs found are the same, some sooner. False
+    // gives Bullet every box as it comes.
+    bool keepLooseBoxes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -117,6 +122,8 @@ public:
     std::size_t pendingSettingsEdits() const;
     // How many times the contact pass left out a pair with a body that has no solids (see skipShapelessPairs).
     std::uint64_t shapelessPairsSkipped() const;
+    // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
+    std::uint64_t boxesSet() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);
