@@ -172,5 +172,79 @@ TEST_F(KeptLeafTest, ABodyCarriedAtSpeedGetsANewBoxOnlyNowAndThen) {
     EXPECT_LE(kept.boxes, 2u * kSteps / 4);
 }
 
+// A trigger whose box was found holding it is left alone while it stays where it was: one grown in place, moved by
+// its transform, or carried by its body, or every object moved by a shifted origin, is boxed anew where it is now.
+// After each edit and a step, a ball that only the edited trigger can reach is inside it, and a point query finds
+// the trigger where its transform has it.
+TEST_F(KeptLeafTest, ATriggerEditedOrMovedIsBoxedWhereItIsNow) {
+    struct Case {
+        const char* name;
+        bool onBody;  // the trigger is a child of a body, kinematic unless it flies
+        bool flies;
+        std::function<void(GameObject* trigger, GameObject* carrier)> edit;
+        Vector3 ball;  // where the ball waits, from the trigger's first place
+    };
+    const std::vector<Case> cases = {
+        {"grown in place", false, false,
+         [](GameObject* t, GameObject*) { t->GetComponent<BoxCollider>()->size = {3, 3, 3}; }, {1.3f, 0, 0}},
+        {"moved by its transform", false, false,
+         [](GameObject* t, GameObject*) { t->transform()->SetPosition(t->transform()->position() + Vector3(0, 0, 4)); },
+         {0, 0, 4}},
+        {"carried by its body", true, false,
+         [](GameObject*, GameObject* c) { c->transform()->SetPosition(c->transform()->position() + Vector3(0, 0, 4)); },
+         {0, 0, 4}},
+        {"carried by its body in flight", true, true,
+         [](GameObject*, GameObject* c) { c->GetComponent<Rigidbody>()->SetVelocity({0, 0, 4 / kDt}); }, {0, 0, 4}},
+        // The ball is on a layer the shift leaves where it is.
+        {"the origin shifted", false, false, [this](GameObject*, GameObject*) { physics().ShiftOrigin({0, 0, -4}, 1 << 5); },
+         {0, 0, -4}},
+    };
+    physics().sleepThreshold = 0.0f;
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> events;
+        int step = 0;
+        const Vector3 at(x, 50, 0);
+        x += 50.0f;
+        GameObject* carrier = nullptr;
+        GameObject* trigger = nullptr;
+        if (c.onBody) {
+            carrier = BoxAt("Carrier", at + Vector3(0, 5, 0), {0.2f, 0.2f, 0.2f}, true);
+            Rigidbody* rb = carrier->GetComponent<Rigidbody>();
+            rb->isKinematic = !c.flies;
+            rb->useGravity = false;
+            rb->drag = 0.0f;
+            trigger = Make("Trigger", carrier);
+            trigger->transform()->SetLocalPosition({0, -5, 0});
+            trigger->AddComponent<BoxCollider>()->size = {1, 1, 1};
+        } else {
+            trigger = BoxAt("Trigger", at, {1, 1, 1}, false);
+        }
+        trigger->GetComponent<BoxCollider>()->isTrigger = true;
+        Log* log = trigger->AddComponent<Log>();
+        log->lines = &events;
+        log->step = &step;
+        GameObject* ball = SphereAt("Ball", at + c.ball, 0.1f, true);
+        ball->GetComponent<Rigidbody>()->useGravity = false;
+        ball->SetLayer(5);
+        // Still for a while, the trigger's box is kept from step to step; the ball is out of reach.
+        for (step = 1; step <= 5; ++step)
+            Steps(1);
+        EXPECT_TRUE(events.empty());
+        c.edit(trigger, carrier);
+        step = 6;
+        Steps(1);
+        EXPECT_EQ(events, std::vector<std::string>{"6 Trigger.TriggerEnter(Ball)"});
+        const Vector3 centre = trigger->transform()->position();
+        bool found = false;
+        for (Collider* hit : physics().OverlapSphere(centre, 0.05f, kAllLayers, QueryTriggerInteraction::Collide))
+            found = found || hit == trigger->GetComponent<Collider>();
+        EXPECT_TRUE(found) << Show(centre);
+        for (GameObject* go : {carrier != nullptr ? carrier : trigger, ball})
+            world.DestroyImmediate(go);
+    }
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
