@@ -1125,6 +1125,8 @@ struct PhysicsWorld::Impl {
         a->weldedTo = nullptr;
         a->heldStale = false;  // posed from its transform when rebuilt
         a->heldBoxes = false;
+        for (ColliderRec* r : a->triggers)
+            if (r->object) broadphase.SeekPairsLater(*r);
         if (now)
             RebuildBody(*a);
         else

@@ -103,6 +103,9 @@ struct ColliderRec {
     btDbvtNode* staticLeaf = nullptr;
     bool staticPending = false;
     HeldBox heldBox;              // a trigger on a welded body
+    // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
+    // still hold it (see StaticTreeBroadphase::SeekPairs).
+    bool seekPairs = false;
     bool settingsListed = false;  // a setting written since the last sync: in the world's list of edits
 };
 

@@ -34,6 +34,14 @@ public:
     }
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            o != nullptr && o->getUserIndex() == kColliderObject) {
+            auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+            if (r->seekPairs) {
+                r->seekPairs = false;
+                --pairsToSeek;
+            }
+        }
         if (ColliderRec* r = StaticSolid(proxy); r != nullptr && r->staticLeaf != nullptr) {
             if (r->staticPending) pending_.erase(std::find(pending_.begin(), pending_.end(), r));
             r->staticPending = false;
@@ -83,6 +91,7 @@ public:
     // pairs it would make, since the pair filter turns every one of them down.
     void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion,
                 btDispatcher* dispatcher, bool meetsNothing = false) {
+        if (pairsToSeek != 0 && !meetsNothing) SeekPairs(proxy);
         const btDbvtVolume& leaf = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
         const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
         if (leaf.Contain(box)) {
@@ -154,7 +163,39 @@ public:
             callback.process(p);
     }
 
+    // Triggers whose pairs are to be sought at their next box (see ColliderRec::seekPairs).
+    int pairsToSeek = 0;
+    void SeekPairsLater(ColliderRec& r) {
+        if (r.seekPairs) return;
+        r.seekPairs = true;
+        ++pairsToSeek;
+    }
+
 private:
+    // A box kept in its leaf is not searched for pairs, which Bullet does only when a leaf changes: a trigger of a
+    // body just let go by its carrier has its pairs looked for here, at its first box since, with every leaf its
+    // own meets (the pair cache keeps those it has and asks the filter about the others).
+    void SeekPairs(btBroadphaseProxy* proxy) {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == nullptr || o->getUserIndex() != kColliderObject) return;
+        auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+        if (!r->seekPairs) return;
+        r->seekPairs = false;
+        --pairsToSeek;
+        struct Meet : btDbvt::ICollide {
+            btOverlappingPairCache* cache = nullptr;
+            btDbvtProxy* self = nullptr;
+            void Process(const btDbvtNode* leaf) override {
+                auto* other = static_cast<btDbvtProxy*>(leaf->data);
+                if (other != self) cache->addOverlappingPair(self, other);
+            }
+        } meet;
+        meet.cache = m_paircache;
+        meet.self = static_cast<btDbvtProxy*>(proxy);
+        for (btDbvt& tree : m_sets)
+            tree.collideTV(tree.m_root, meet.self->leaf->volume, meet);
+    }
+
     // How far the proxy's object moves in a step: a body's linear velocity, a trigger's body's; a static collider
     // stays.
     btVector3 MotionOf(const btBroadphaseProxy* proxy) const {
