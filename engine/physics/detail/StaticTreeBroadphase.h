@@ -91,7 +91,7 @@ public:
     // pairs it would make, since the pair filter turns every one of them down.
     void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion,
                 btDispatcher* dispatcher, bool meetsNothing = false) {
-        if (pairsToSeek != 0 && !meetsNothing) SeekPairs(proxy);
+        if (pairsToSeek != 0 && !meetsNothing && keepLeaves != nullptr && *keepLeaves) SeekPairs(proxy);
         const btDbvtVolume& leaf = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
         const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
         if (leaf.Contain(box)) {
