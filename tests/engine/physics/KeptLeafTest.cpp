@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ protected:
         const float gateZ = 0.75f + c.speed * kDt * 6.5f;
         const float postZ = gateZ + c.speed * kDt * 5.0f + 1.5f;
         const float ballZ = c.speed * kDt * 18.0f + 0.05f;  // the mover's pose at step 18 is in it
-                auto logOn = [&](GameObject* go) {
+        auto logOn = [&](GameObject* go) {
             Log* log = go->AddComponent<Log>();
             log->lines = &run.events;
             log->step = &step;
@@ -155,7 +156,6 @@ TEST_F(KeptLeafTest, PairsMeetAtTheStepsBulletsOwnBoxesGiveAndQueriesFindTheMove
             EXPECT_TRUE(seen("Grip.TriggerEnter(Post)"));
             EXPECT_TRUE(seen("Ball.CollisionEnter(Hand)"));
         }
-
     }
 }
 
@@ -185,18 +185,37 @@ TEST_F(KeptLeafTest, ATriggerEditedOrMovedIsBoxedWhereItIsNow) {
         Vector3 ball;  // where the ball waits, from the trigger's first place
     };
     const std::vector<Case> cases = {
-        {"grown in place", false, false,
-         [](GameObject* t, GameObject*) { t->GetComponent<BoxCollider>()->size = {3, 3, 3}; }, {1.3f, 0, 0}},
-        {"moved by its transform", false, false,
+        {"grown in place",
+         false,
+         false,
+         [](GameObject* t, GameObject*) {
+             t->GetComponent<BoxCollider>()->size = {3, 3, 3};
+         },
+         {1.3f, 0, 0}},
+        {"moved by its transform",
+         false,
+         false,
          [](GameObject* t, GameObject*) { t->transform()->SetPosition(t->transform()->position() + Vector3(0, 0, 4)); },
          {0, 0, 4}},
-        {"carried by its body", true, false,
+        {"carried by its body",
+         true,
+         false,
          [](GameObject*, GameObject* c) { c->transform()->SetPosition(c->transform()->position() + Vector3(0, 0, 4)); },
          {0, 0, 4}},
-        {"carried by its body in flight", true, true,
-         [](GameObject*, GameObject* c) { c->GetComponent<Rigidbody>()->SetVelocity({0, 0, 4 / kDt}); }, {0, 0, 4}},
+        {"carried by its body in flight",
+         true,
+         true,
+         [](GameObject*, GameObject* c) {
+             c->GetComponent<Rigidbody>()->SetVelocity({0, 0, 4 / kDt});
+         },
+         {0, 0, 4}},
         // The ball is on a layer the shift leaves where it is.
-        {"the origin shifted", false, false, [this](GameObject*, GameObject*) { physics().ShiftOrigin({0, 0, -4}, 1 << 5); },
+        {"the origin shifted",
+         false,
+         false,
+         [this](GameObject*, GameObject*) {
+             physics().ShiftOrigin({0, 0, -4}, 1 << 5);
+         },
          {0, 0, -4}},
     };
     physics().sleepThreshold = 0.0f;

@@ -648,7 +648,10 @@ TEST_F(CarriedInTree, EveryStoreFliesTheSameWhetherBoxesAreKeptLooseOrNot) {
     };
     const std::vector<Case> cases = {
         {"flying and turning", nullptr},
-        {"released mid-flight", [&release](Jet& j, int i) { if (i == 12) release(j); }},
+        {"released mid-flight",
+         [&release](Jet& j, int i) {
+             if (i == 12) release(j);
+         }},
         {"welded while moving",
          [this](Jet& j, int i) {
              if (i == 0) {
