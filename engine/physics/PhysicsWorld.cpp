@@ -166,6 +166,8 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with the forces
         filter.impl = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        broadphase.keepLeaves = &self.keepLooseBoxes;
+        broadphase.stepTime = &lastDt;
         world.getSolverInfo().m_numIterations = 10;
         world.getDispatchInfo().m_useContinuous = true;
         // Every object is active but a welded body's: Bullet keeps the bounds of the active ones, ours are kept here.
@@ -1279,6 +1281,8 @@ struct PhysicsWorld::Impl {
         a->weldedTo = nullptr;
         a->heldStale = false;  // posed from its transform when rebuilt
         a->heldBoxes = false;
+        for (ColliderRec* r : a->triggers)
+            if (r->object) broadphase.SeekPairsLater(*r);
         if (now)
             RebuildBody(*a);
         else
@@ -1297,8 +1301,8 @@ struct PhysicsWorld::Impl {
         r.posedOnBody = true;
     }
 
-    static constexpr int kLooseSteps = 16;
-    static constexpr double kLooseRoom = 1.0 / 16;  // of the box's diagonal
+    static constexpr int kLooseSteps = detail::StaticTreeBroadphase::kLooseSteps;
+    static constexpr double kLooseRoom = detail::StaticTreeBroadphase::kLooseRoom;
     // A box set here for a welded body's object is one of a pose written outside the carrier's placing (the sync's,
     // one held outside its carrier's tree): the body is placed, and its boxes are not those the carrier's motion
     // is checked against (see HeldBoxesHold) until they are set anew.
@@ -1313,37 +1317,10 @@ struct PhysicsWorld::Impl {
         o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
         Loosen(proxy, mn, mx, stepMotion, true);
     }
-    // The proxy's tree leaf holds [mn, mx] as it is, or the box is set anew to hold it for kLooseSteps of the
-    // motion. The leaf is what the broadphase's walks and pairs read; Bullet keeps it while a box set inside it
-    // (a fitted one, from a pose written between steps) stays there.
-    // A box that meets nothing (a welded body's or its triggers') is moved in the tree without the search for the
-    // pairs it would make, since the pair filter turns every one of them down.
+    // See StaticTreeBroadphase::Loosen.
     void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion,
                 bool meetsNothing = false) {
-        const btDbvtVolume& leaf = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
-        const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
-        if (leaf.Contain(box)) {
-            // Bullet moves a box left alone for two steps into its tree of still objects, rebuilt from the box
-            // last given to the proxy: one fitted since (a pose written between steps) would by then lie behind
-            // the object. The proxy keeps its leaf's box instead.
-            if (!btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax).Contain(box)) {
-                proxy->m_aabbMin = leaf.Mins();
-                proxy->m_aabbMax = leaf.Maxs();
-            }
-            return;
-        }
-        const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
-        // Room on every side as well: the box of a turning shape grows, and a store under a jet that only wobbles
-        // would leave a box fitted to it within a few steps.
-        const btScalar side = (mx - mn).length() * btScalar(kLooseRoom);
-        const btVector3 room(side, side, side);
-        btVector3 newLo = mn, newHi = mx;
-        newLo.setMin(mn + ahead);
-        newHi.setMax(mx + ahead);
-        const bool deferred = broadphase.m_deferedcollide;
-        if (meetsNothing) broadphase.m_deferedcollide = true;
-        broadphase.setAabb(proxy, newLo - room, newHi + room, &dispatcher);
-        broadphase.m_deferedcollide = deferred;
+        broadphase.Loosen(proxy, mn, mx, stepMotion, &dispatcher, meetsNothing);
     }
 
     // An object that takes contacts gets the box Bullet would give it (its shape where it is and, for a dynamic body
@@ -1537,7 +1514,7 @@ struct PhysicsWorld::Impl {
             a.heldSlackHi.setMin(h.hi - fitHi);
             const bool deferred = broadphase.m_deferedcollide;
             broadphase.m_deferedcollide = true;
-            broadphase.setAabb(proxy, h.lo, h.hi, &dispatcher);
+            broadphase.SetBox(proxy, h.lo, h.hi, &dispatcher);
             broadphase.m_deferedcollide = deferred;
         };
         renew(a.body.get(), a.heldBox);
@@ -1882,6 +1859,9 @@ std::size_t PhysicsWorld::pendingSettingsEdits() const {
     return n;
 }
 
+std::uint64_t PhysicsWorld::boxesSet() const {
+    return impl_->broadphase.boxesSet;
+}
 std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
 }

@@ -53,6 +53,11 @@ public:
     // them and one of those) lie further apart than Bullet keeps contacts at, is passed over by the contact pass:
     // its narrow phase would find nothing and change nothing. False tests every pair, with the same contacts.
     bool skipApartPairs = true;
+    // A box the broadphase is given that the tree leaf it has still holds leaves the leaf as it is; one it does not
+    // hold is set looser, reaching ahead along the object's motion, so that an object carried at speed (a hand in
+    // a cockpit) is not put back into the tree at every step. The pairs found are the same, some sooner. False
+    // gives Bullet every box as it comes.
+    bool keepLooseBoxes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -128,6 +133,8 @@ public:
     std::uint64_t shapelessPairsSkipped() const;
     // How many times the contact pass passed over a pair whose shapes lay apart (see skipApartPairs).
     std::uint64_t apartPairsSkipped() const;
+    // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
+    std::uint64_t boxesSet() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

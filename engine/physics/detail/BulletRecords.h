@@ -102,7 +102,10 @@ struct ColliderRec {
     // may still change without a call (Bullet moves a box left alone into its tree of still objects).
     btDbvtNode* staticLeaf = nullptr;
     bool staticPending = false;
-    HeldBox heldBox;              // a trigger on a welded body
+    HeldBox heldBox;  // a trigger on a welded body
+    // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
+    // still hold it (see StaticTreeBroadphase::SeekPairs).
+    bool seekPairs = false;
     bool settingsListed = false;  // a setting written since the last sync: in the world's list of edits
 };
 

@@ -3,6 +3,7 @@
 // Private to engine/physics: the world's broadphase. Never include from outside this folder.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/detail/BulletRecords.h"
@@ -33,6 +34,14 @@ public:
     }
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            o != nullptr && o->getUserIndex() == kColliderObject) {
+            auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+            if (r->seekPairs) {
+                r->seekPairs = false;
+                --pairsToSeek;
+            }
+        }
         if (ColliderRec* r = StaticSolid(proxy); r != nullptr && r->staticLeaf != nullptr) {
             if (r->staticPending) pending_.erase(std::find(pending_.begin(), pending_.end(), r));
             r->staticPending = false;
@@ -42,13 +51,71 @@ public:
         btDbvtBroadphase::destroyProxy(proxy, dispatcher);
     }
 
+    // While *keepLeaves (the world's keepLooseBoxes), a box given here (a fitted one: a pose the sync wrote, a
+    // centre of mass moved) is one the proxy's tree leaf may already hold, and then the leaf stays as it is; one
+    // it does not hold is loosened as Loosen does, along the object's motion over *stepTime. Bullet's own leaves
+    // reach no further than a margin of 5 cm: an object carried at speed (a hand in a cockpit) left its leaf at
+    // every step, and Bullet took a leaf left alone into its tree of still objects and out again, each time
+    // searching both trees for pairs. A looser box only makes a pair earlier: the narrow phase decides what
+    // touches. Unset, the box is Bullet's.
+    const bool* keepLeaves = nullptr;
+    const float* stepTime = nullptr;
+    std::uint64_t boxesSet = 0;  // boxes handed to Bullet
+
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override {
+        if (keepLeaves != nullptr && *keepLeaves) {
+            Loosen(proxy, aabbMin, aabbMax, MotionOf(proxy), dispatcher);
+            return;
+        }
+        SetBox(proxy, aabbMin, aabbMax, dispatcher);
+    }
+
+    // Bullet's box for the proxy set to [aabbMin, aabbMax] as it is, the tree of static solids following.
+    void SetBox(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                btDispatcher* dispatcher) {
+        ++boxesSet;
         btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
         if (ColliderRec* r = StaticSolid(proxy); r != nullptr && r->staticLeaf != nullptr) {
             Refit(*r);
             MarkPending(*r);
         }
+    }
+
+    static constexpr int kLooseSteps = 16;
+    static constexpr double kLooseRoom = 1.0 / 16;  // of the box's diagonal
+    // The proxy's tree leaf holds [mn, mx] as it is, or the box is set anew to hold it for kLooseSteps of the
+    // motion. The leaf is what the broadphase's walks and pairs read; Bullet keeps it while a box set inside it
+    // (a fitted one, from a pose written between steps) stays there.
+    // A box that meets nothing (a welded body's or its triggers') is moved in the tree without the search for the
+    // pairs it would make, since the pair filter turns every one of them down.
+    void Loosen(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, const btVector3& stepMotion,
+                btDispatcher* dispatcher, bool meetsNothing = false) {
+        if (pairsToSeek != 0 && !meetsNothing && keepLeaves != nullptr && *keepLeaves) SeekPairs(proxy);
+        const btDbvtVolume& leaf = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+        const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+        if (leaf.Contain(box)) {
+            // Bullet moves a box left alone for two steps into its tree of still objects, rebuilt from the box
+            // last given to the proxy: one fitted since (a pose written between steps) would by then lie behind
+            // the object. The proxy keeps its leaf's box instead.
+            if (!btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax).Contain(box)) {
+                proxy->m_aabbMin = leaf.Mins();
+                proxy->m_aabbMax = leaf.Maxs();
+            }
+            return;
+        }
+        const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
+        // Room on every side as well: the box of a turning shape grows, and a store under a jet that only wobbles
+        // would leave a box fitted to it within a few steps.
+        const btScalar side = (mx - mn).length() * btScalar(kLooseRoom);
+        const btVector3 room(side, side, side);
+        btVector3 newLo = mn, newHi = mx;
+        newLo.setMin(mn + ahead);
+        newHi.setMax(mx + ahead);
+        const bool deferred = m_deferedcollide;
+        if (meetsNothing) m_deferedcollide = true;
+        SetBox(proxy, newLo - room, newHi + room, dispatcher);
+        m_deferedcollide = deferred;
     }
 
     // The step's pair search is where Bullet moves boxes into its tree of still objects, each with the box last
@@ -96,7 +163,55 @@ public:
             callback.process(p);
     }
 
+    // Triggers whose pairs are to be sought at their next box (see ColliderRec::seekPairs).
+    int pairsToSeek = 0;
+    void SeekPairsLater(ColliderRec& r) {
+        if (r.seekPairs) return;
+        r.seekPairs = true;
+        ++pairsToSeek;
+    }
+
 private:
+    // A box kept in its leaf is not searched for pairs, which Bullet does only when a leaf changes: a trigger of a
+    // body just let go by its carrier has its pairs looked for here, at its first box since, with every leaf its
+    // own meets (the pair cache keeps those it has and asks the filter about the others).
+    void SeekPairs(btBroadphaseProxy* proxy) {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == nullptr || o->getUserIndex() != kColliderObject) return;
+        auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+        if (!r->seekPairs) return;
+        r->seekPairs = false;
+        --pairsToSeek;
+        struct Meet : btDbvt::ICollide {
+            btOverlappingPairCache* cache = nullptr;
+            btDbvtProxy* self = nullptr;
+            void Process(const btDbvtNode* leaf) override {
+                auto* other = static_cast<btDbvtProxy*>(leaf->data);
+                if (other != self) cache->addOverlappingPair(self, other);
+            }
+        } meet;
+        meet.cache = m_paircache;
+        meet.self = static_cast<btDbvtProxy*>(proxy);
+        for (btDbvt& tree : m_sets)
+            tree.collideTV(tree.m_root, meet.self->leaf->volume, meet);
+    }
+
+    // How far the proxy's object moves in a step: a body's linear velocity, a trigger's body's; a static collider
+    // stays.
+    btVector3 MotionOf(const btBroadphaseProxy* proxy) const {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btRigidBody* body = nullptr;
+        if (o == nullptr) return btVector3(0, 0, 0);
+        if (o->getUserIndex() == kBodyObject) {
+            body = btRigidBody::upcast(o);
+        } else if (o->getUserIndex() == kColliderObject) {
+            const BodyRec* owner = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+            if (owner != nullptr) body = owner->body.get();
+        }
+        if (body == nullptr || stepTime == nullptr) return btVector3(0, 0, 0);
+        return body->getLinearVelocity() * btScalar(*stepTime);
+    }
+
     struct Gather : btDbvt::ICollide {
         std::vector<btBroadphaseProxy*>& out;
         explicit Gather(std::vector<btBroadphaseProxy*>& o) : out(o) {}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/FixedJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -613,6 +614,119 @@ TEST_F(CarriedInTree, AStoreReleasedLowMeetsTheGroundAndItsFuseTouchesIt) {
     };
     EXPECT_GE(met("Ground"), 2) << "the store's box and its fuse";
     EXPECT_LT(j.store->transform()->position().y, 1.5f);
+}
+
+// Records the triggers its object meets, with the step they met at.
+class GateLog : public Component {
+public:
+    std::vector<std::string>* lines = nullptr;
+    const int* step = nullptr;
+    void OnTriggerEnter(Collider* other) override {
+        lines->push_back(std::to_string(*step) + " enter " + other->gameObject()->name);
+    }
+    void OnTriggerExit(Collider* other) override {
+        lines->push_back(std::to_string(*step) + " exit " + other->gameObject()->name);
+    }
+};
+
+// Whatever happens to a store on the way, its carrier's broadphase boxes kept loose (keepLooseBoxes) or given to
+// Bullet as they come fly the same flight: after every step the store is where and as fast as it was, a ray finds
+// it at the same point, its fuse is found where its transform is, its weld reports the same reaction and breaks at
+// the same step, and its fuse passes through a gate on the way at the same steps. Each flight starts at the same
+// place, in a world emptied of the one before.
+TEST_F(CarriedInTree, EveryStoreFliesTheSameWhetherBoxesAreKeptLooseOrNot) {
+    struct Case {
+        const char* name;
+        std::function<void(Jet&, int)> during;  // before each step
+    };
+    auto release = [this](Jet& j) {
+        world.DestroyImmediate(j.joint);
+        j.joint = nullptr;
+        j.store->transform()->SetParent(nullptr, true);
+        j.store->useGravity = true;
+        j.store->detectCollisions = true;
+    };
+    const std::vector<Case> cases = {
+        {"flying and turning", nullptr},
+        {"released mid-flight",
+         [&release](Jet& j, int i) {
+             if (i == 12) release(j);
+         }},
+        {"welded while moving",
+         [this](Jet& j, int i) {
+             if (i == 0) {
+                 world.DestroyImmediate(j.joint);
+                 j.joint = nullptr;
+             }
+             if (i == 6) {
+                 j.joint = j.store->gameObject()->AddComponent<FixedJoint>();
+                 j.joint->connectedBody = j.carrier;
+             }
+         }},
+        {"on a breakable weld",
+         [](Jet& j, int i) {
+             if (i == 0) j.joint->breakForce = 5000.0f;
+             if (i >= 15) j.carrier->AddForce({0, 0, 48000.0f});  // 40 m/s²: the store pulls back with 8 kN
+         }},
+        {"held outside its carrier's tree",
+         [](Jet& j, int i) {
+             if (i == 0) j.store->transform()->SetParent(nullptr, true);
+         }},
+        {"its carrier burning fuel", [](Jet& j, int i) { j.carrier->mass = 1000.0f - 2.0f * i; }},
+        {"its carrier coming to rest, then asleep",
+         [](Jet& j, int i) {
+             if (i == 20) {
+                 j.carrier->SetVelocity(Vector3::zero());
+                 j.carrier->SetAngularVelocity(Vector3::zero());
+             }
+         }},
+    };
+    constexpr int kSteps = 50;
+    const Vector3 at(0, 3000, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> flown[2];
+        std::vector<std::string> gates[2];
+        for (int kept = 0; kept < 2; ++kept) {
+            physics().keepLooseBoxes = kept == 1;
+            int step = 0;
+            GameObject* gate = BoxAt("Gate", at + Vector3(0, -1, 40), {4, 4, 1}, false);
+            gate->GetComponent<BoxCollider>()->isTrigger = true;
+            GateLog* log = gate->AddComponent<GateLog>();
+            log->lines = &gates[kept];
+            log->step = &step;
+            Jet j = MakeJet("Jet", at);
+            Ref<FixedJoint> joint(j.joint);
+            Steps(1);
+            j.carrier->SetVelocity({0, 5, 150});
+            j.carrier->SetAngularVelocity({0.3f, 0.1f, 0.2f});
+            std::vector<float>& trace = flown[kept];
+            for (step = 1; step <= kSteps; ++step) {
+                if (c.during) c.during(j, step);
+                joint = Ref<FixedJoint>(j.joint);
+                Steps(1);
+                const Transform* st = j.store->transform();
+                for (const Vector3& v : {st->position(), j.store->velocity(), j.store->angularVelocity(),
+                                         joint ? joint->currentForce() : Vector3(-1, -1, -1)})
+                    trace.insert(trace.end(), {v.x, v.y, v.z});
+                RaycastHit hit;
+                const bool met = physics().Raycast(st->position() - Vector3(0, 5, 0), Vector3::up(), hit, 10.0f,
+                                                   kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+                trace.push_back(met && hit.collider == j.store->GetComponent<BoxCollider>() ? hit.distance : -1.0f);
+                const bool fuse = FuseFound(j, j.fuse->transform()->position());
+                EXPECT_TRUE(fuse) << "step " << step;
+                trace.push_back(fuse ? 1.0f : 0.0f);
+            }
+            world.DestroyImmediate(j.carrier->gameObject());
+            if (j.store->transform()->parent() == nullptr) world.DestroyImmediate(j.store->gameObject());
+            world.DestroyImmediate(gate);
+        }
+        ASSERT_EQ(flown[1].size(), flown[0].size());
+        for (std::size_t k = 0; k < flown[0].size(); ++k)
+            ASSERT_EQ(flown[1][k], flown[0][k]) << "value " << k % 14 << " after step " << k / 14 + 1;
+        EXPECT_EQ(gates[1], gates[0]);
+        EXPECT_FALSE(gates[0].empty());
+    }
 }
 
 }  // namespace
