@@ -146,17 +146,17 @@ struct BodyRec : Pooled<BodyRec> {
     // A carrier: one of its welded bodies waits to be placed from heldFrame (below).
     bool weldsStale = false;
 
-    std::vector<ColliderRec*> solids;    // compound children, by seq
+    std::vector<WheelCollider*> wheels;
     std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
     std::uint64_t poseVersion = 0;       // of its transform when lastPosition/lastRotation were read
     float restTime = 0.0f;
     int generation = 0;  // moves on with every build and every move of the centre of mass
 
-    std::vector<WheelCollider*> wheels;
-    Vector3 com;                // the centre of mass in use, body space
-    btVector3 motion{0, 0, 0};  // of the centre of mass over the last step
-    float boundRadius = 0.0f;   // smallest half extent among its solids, for the sweeps
-    int build = 0;              // moves on with every build only: its compound and solids made anew
+    std::vector<ColliderRec*> solids;  // compound children, by seq
+    Vector3 com;                       // the centre of mass in use, body space
+    btVector3 motion{0, 0, 0};         // of the centre of mass over the last step
+    float boundRadius = 0.0f;          // smallest half extent among its solids, for the sweeps
+    int build = 0;                     // moves on with every build only: its compound and solids made anew
     std::uint32_t seq = 0;
 
     btTransform preStep = btTransform::getIdentity();
