@@ -19,7 +19,7 @@ std::uint64_t LayerEdits() {
     return gLayerEdits.load(std::memory_order_relaxed);
 }
 
-GameObject::GameObject(World& world, std::string n, Scene* scene) : name(std::move(n)), world_(&world), scene_(scene) {}
+GameObject::GameObject(World& world, std::string n, Scene* scene) : world_(&world), scene_(scene), name(std::move(n)) {}
 
 GameObject::~GameObject() = default;
 

@@ -34,7 +34,7 @@ T* KnownAs(Component* c) {
 }  // namespace detail
 
 // A node of the scene: name, tag, layer, active flag, a Transform and components.
-class GameObject final : public Object {
+class alignas(64) GameObject final : public Object {
 public:
     // The tag reads and compares as text; assigning it keeps the world's index of tagged objects current, so that
     // finding by tag looks at the few objects that carry it instead of every object.
@@ -59,8 +59,7 @@ public:
         std::string text_{kUntagged};
     };
 
-    std::string name;
-    Tag tag{*this};
+    // name and tag, the object's text fields, are declared after the others: the frame seldom reads them.
 
     // Made in the current world's active scene, at the root.
     static GameObject* Create(std::string name = "GameObject");
@@ -143,15 +142,21 @@ private:
     void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
     void SetSceneRecursive(Scene* scene);
 
+    // The object starts on a cache line of its own, and what the frame reads of every object (its world, its
+    // transform, whether it is active) shares that line with the object's own base; the components follow.
     World* world_;
     Scene* scene_;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
     std::size_t index_ = 0;  // in the world's creation-order list
+
+public:
+    std::string name;
+    Tag tag{*this};
 };
 
 template <class T>

@@ -15,7 +15,7 @@ enum class Space { World, Self };
 
 // Position, rotation and scale of an object, relative to its parent; world values are computed on demand and
 // cached until something above changes.
-class Transform final : public Component {
+class alignas(64) Transform final : public Component {
 public:
     Transform() = default;
     ~Transform() override;
@@ -100,7 +100,7 @@ public:
         bool raised_ = false;
         bool frozen_ = false;  // a copy
     };
-    ChangeFlag hasChanged{*this};
+    // hasChanged, the flag itself, is declared after the fields: the step reads it far less than the pose.
 
     // Change counters for caches of what transforms compute (the physics sync reads them every step).
     // poseVersion() moves on whenever the world pose may have changed: a cache compares it with the value it took
@@ -149,32 +149,39 @@ private:
     std::uint64_t Refresh() const;                  // brings the cached world values up to date; returns poseVersion()
     void LinkParent(Transform* parent, int index);  // plain hierarchy change, no lifecycle
 
-    Vector3 localPosition_ = Vector3::zero();
-    Quaternion localRotation_ = Quaternion::identity();
-    Vector3 localScale_ = Vector3::one();
-    Vector3 eulerHint_;
-    bool hasEulerHint_ = false;
-
+    // The fields are in the order they are read, and the transform starts on a cache line of its own: a walk up
+    // the chain (poseVersion, Refresh with nothing to rebuild) reads one line of each transform, the four fields
+    // right after the component's; the world values that readers of the pose take share the next one.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-
     // Edits of this transform's own pose (and a step past what it read under its old parent when moved).
     // poseVersion() sums them up the chain: any edit above moves it on, and a write costs no walk below; the
     // world values are rebuilt when read with a sum other than the one they were built from.
     std::uint64_t edits_ = 0;
-    enum class Sync : std::uint8_t { Unmarked, Marked, Listed };
-    Sync sync_ = Sync::Unmarked;
-
     mutable std::uint64_t builtAt_ = ~std::uint64_t{0};
     mutable const Transform* builtUnder_ = nullptr;
+
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
-    mutable Matrix4x4 localToWorld_;
-    // The local matrix, kept while the own pose is unedited: a parent's move rebuilds the world values below
-    // without rebuilding each one's own rotation and scale.
+    Vector3 localPosition_ = Vector3::zero();
+    enum class Sync : std::uint8_t { Unmarked, Marked, Listed };
+    Sync sync_ = Sync::Unmarked;
+    bool hasEulerHint_ = false;
+    // The local matrix (local_ below), kept while the own pose is unedited: a parent's move rebuilds the world
+    // values below without rebuilding each one's own rotation and scale.
     mutable std::uint64_t localAt_ = ~std::uint64_t{0};
+
+    mutable Matrix4x4 localToWorld_;
+
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+    Vector3 eulerHint_;
+    std::vector<Transform*> children_;
+
     mutable Matrix4x4 local_;
+
+public:
+    ChangeFlag hasChanged{*this};
 };
 
 }  // namespace sortie::engine

@@ -17,17 +17,22 @@ struct BodyRec;
 // A simulated body. Its colliders are those on its object and on descendants up to the next body below.
 // Forces added between two steps accumulate and act at the next step; velocities are kept here, so they can be
 // read and written while the object is inactive.
-class Rigidbody : public Component {
+//
+// The body starts on a cache line of its own, and its record and the settings the step reads for every body share
+// the first line after the component's fields.
+class alignas(64) Rigidbody : public Component {
+    detail::BodyRec* rec_ = nullptr;
+
 public:
     Setting<float, Rigidbody> mass{this, 1.0f};  // kg
     float drag = 0.0f;                           // 1/s: v <- v * max(0, 1 - drag * dt) each step
     float angularDrag = 0.05f;                   // 1/s, the same law for the angular velocity
     bool useGravity = true;
     Setting<bool, Rigidbody> isKinematic{this, false};
+    bool detectCollisions = true;
     Setting<RigidbodyConstraints, Rigidbody> constraints{this, RigidbodyConstraints::None};
     Setting<CollisionDetectionMode, Rigidbody> collisionDetectionMode{this, CollisionDetectionMode::Discrete};
     float maxAngularVelocity = 7.0f;  // rad/s
-    bool detectCollisions = true;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -119,7 +124,6 @@ private:
     Quaternion moveRotation_;
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
-    detail::BodyRec* rec_ = nullptr;
 };
 
 }  // namespace sortie::engine

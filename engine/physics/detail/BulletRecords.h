@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/RecordPool.h"
 
 namespace sortie::engine {
 
@@ -61,109 +62,134 @@ struct HeldBox {
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
 };
 
-struct ColliderRec {
+// The records' fields are in the order the step reads them: what its passes over every record read comes first,
+// on the record's first cache lines (each record starts on a line of its own, see RecordPool), then what only some
+// records read each step, then what only a build or an edit reads.
+
+struct ColliderRec : Pooled<ColliderRec> {
     Collider* collider = nullptr;
-    PhysicsWorld::Impl* impl = nullptr;
-    std::uint32_t seq = 0;
-    bool wheel = false;
-
-    ShapeDesc desc;
-    Vector3 scale;
-    bool trigger = false;
-    bool built = false;
-    std::unique_ptr<btCollisionShape> shape;
-    // Data Bullet refers to without copying.
-    std::vector<btScalar> meshVertices;
-    std::vector<int> meshIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::vector<float> heightData;
-    btTransform shapeOffset = btTransform::getIdentity();  // shape frame in the collider's (unscaled) frame
-
+    BodyRec* body = nullptr;  // the body it belongs to
     // A collider of its own in the world: static, or a trigger (which follows its body when it has one).
     std::unique_ptr<btCollisionObject> object;
-    BodyRec* body = nullptr;                          // the body it belongs to
-    int childIndex = -1;                              // in the body's compound
-    btTransform inBody = btTransform::getIdentity();  // shape frame relative to the body's frame (not its COM)
-    Vector3 lastPosition;
-    Quaternion lastRotation;
-    std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
+    std::unique_ptr<btCollisionShape> shape;
+    std::uint32_t seq = 0;
+    int childIndex = -1;  // in the body's compound
+    bool wheel = false;
+    bool trigger = false;
+    bool built = false;
     bool posed = false;
-    // On a body: the body frame and generation the object was last posed from.
-    btTransform posedFrom = btTransform::getIdentity();
-    int posedGeneration = -1;
     bool posedOnBody = false;
+    // A static solid's broadphase box in Bullet's own trees may still change without a call (Bullet moves a box
+    // left alone into its tree of still objects); staticLeaf below.
+    bool staticPending = false;
+    bool settingsListed = false;  // a setting written since the last sync: in the world's list of edits
+    int posedGeneration = -1;
+    std::uint64_t syncVisit = 0;                      // the last sync that visited it
+    btTransform inBody = btTransform::getIdentity();  // shape frame relative to the body's frame (not its COM)
+    // On a body: the body frame and generation (above) the object was last posed from.
+    btTransform posedFrom = btTransform::getIdentity();
+    HeldBox heldBox;  // a trigger on a welded body
+    // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
+    // still hold it (see StaticTreeBroadphase::SeekPairs).
+    bool seekPairs = false;
     // A solid: the body, its build and the edits between its transform and the body's (the difference of their
     // pose versions) when its place in the body was last measured. Unchanged, it would measure the same.
     const BodyRec* placedBody = nullptr;
     int placedBuild = -1;
     std::uint64_t placedBetween = 0;
-    std::uint64_t syncVisit = 0;  // the last sync that visited it
-    // A static solid's leaf in the broadphase's tree of static solids, and whether its box in Bullet's own trees
-    // may still change without a call (Bullet moves a box left alone into its tree of still objects).
-    btDbvtNode* staticLeaf = nullptr;
-    bool staticPending = false;
-    HeldBox heldBox;  // a trigger on a welded body
-    // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
-    // still hold it (see StaticTreeBroadphase::SeekPairs).
-    bool seekPairs = false;
-    bool settingsListed = false;  // a setting written since the last sync: in the world's list of edits
-};
-
-struct BodyRec {
-    Rigidbody* rb = nullptr;
-    bool settingsEdited = false;  // a setting written since the last sync compared them
-    std::uint32_t seq = 0;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderRec*> solids;    // compound children, by seq
-    std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
-    std::vector<WheelCollider*> wheels;
-    bool dirty = true;
-    bool massDirty = false;  // centre of mass or inertia written: updated in place
-    bool inWorld = false;
-    bool kinematic = false;
-    int generation = 0;      // moves on with every build and every move of the centre of mass
-    int build = 0;           // moves on with every build only: its compound and solids made anew
-    float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
-    RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
-    CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
-    Vector3 com;         // the centre of mass in use, body space
-    Vector3 solidScale;  // the world scale of its transform when its solids' frames were measured
     Vector3 lastPosition;
     Quaternion lastRotation;
     std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
-    bool posed = false;
-    bool reportedBadPose = false;
-    std::uint64_t syncVisit = 0;  // the last sync that visited it
-    float boundRadius = 0.0f;     // smallest half extent among its solids, for the sweeps
-    btTransform preStep = btTransform::getIdentity();
-    btVector3 motion{0, 0, 0};  // of the centre of mass over the last step
-    bool moved = false;
-    Vector3 preVelocity;
-    Vector3 preAngularVelocity;
-    // Sleeping: how long the body has been at rest, and whether Bullet had it asleep at the last step.
-    float restTime = 0.0f;
-    bool asleep = false;
-    bool pushed = false;  // given a force or torque for this step (its wheels' aside): not at rest
+    // A static solid's leaf in the broadphase's tree of static solids.
+    btDbvtNode* staticLeaf = nullptr;
 
+    PhysicsWorld::Impl* impl = nullptr;
+    ShapeDesc desc;
+    Vector3 scale;
+    btTransform shapeOffset = btTransform::getIdentity();  // shape frame in the collider's (unscaled) frame
+    // Data Bullet refers to without copying.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<float> heightData;
+
+    // Bullet's objects go in the order they refer to each other, whatever the order of the fields: the object,
+    // then the mesh, then the shape.
+    ~ColliderRec() {
+        object.reset();
+        mesh.reset();
+        shape.reset();
+    }
+};
+
+struct BodyRec : Pooled<BodyRec> {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
     // Welded: held by a fixed joint to a moving carrier and taking no contacts, the body is not
     // simulated. Its mass is folded into the carrier's and its pose and velocity follow the carrier's each step.
     BodyRec* weldedTo = nullptr;
-    btTransform weldInCarrier = btTransform::getIdentity();  // its body frame in the carrier's body frame
-    // In its carrier's tree: the edits between its transform and the carrier's (the difference of their pose
-    // versions) and the transform stamp when weldInCarrier was measured from the chain between them.
-    std::uint64_t weldBetween = 0;
-    std::uint64_t weldMeasured = 0;
-    int jointCount = 0;  // joints that name it, counted at each sync
-    // A carrier: the bodies welded to it, and the mass, centre of mass (com above) and inertia of them all.
+    // A carrier: the bodies welded to it, and the mass, centre of mass (com below) and inertia of them all
+    // (weldMass, weldInertia, weldInvInertia below).
     std::vector<BodyRec*> welds;
-    float weldMass = 0.0f;
-    btVector3 weldInertia{0, 0, 0};                           // the diagonal, body axes, about com (contacts)
-    btMatrix3x3 weldInvInertia = btMatrix3x3::getIdentity();  // body axes, about com (forces)
+    int jointCount = 0;  // joints that name it, counted at each sync
+    bool inWorld = false;
+    bool kinematic = false;
+    bool dirty = true;
+    bool massDirty = false;       // centre of mass or inertia written: updated in place
+    bool settingsEdited = false;  // a setting written since the last sync compared them
+    bool moved = false;           // by more than a trace over the last step (motion below)
+    bool posed = false;
+    // Sleeping: whether Bullet had it asleep at the last step (restTime below: how long it has been at rest).
+    bool asleep = false;
+    bool pushed = false;  // given a force or torque for this step (its wheels' aside): not at rest
+    // Welded in its carrier's tree (see heldRef below): its frame waits to be placed from the carrier, and its boxes
+    // still hold its shapes.
+    bool heldStale = false;
+    bool heldBoxes = false;
+    // A carrier: one of its welded bodies waits to be placed from heldFrame (below).
+    bool weldsStale = false;
+
+    std::vector<WheelCollider*> wheels;
+    std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
+    std::uint64_t poseVersion = 0;       // of its transform when lastPosition/lastRotation were read
+    float restTime = 0.0f;
+    int generation = 0;  // moves on with every build and every move of the centre of mass
+
+    std::vector<ColliderRec*> solids;  // compound children, by seq
+    Vector3 com;                       // the centre of mass in use, body space
+    btVector3 motion{0, 0, 0};         // of the centre of mass over the last step
+    float boundRadius = 0.0f;          // smallest half extent among its solids, for the sweeps
+    int build = 0;                     // moves on with every build only: its compound and solids made anew
+    std::uint32_t seq = 0;
+
+    btTransform preStep = btTransform::getIdentity();
+    Vector3 preVelocity;
+    Vector3 preAngularVelocity;
     // Welded: the velocities it starts the step with, its own pushes added, before gravity and drag. What the
     // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
     Vector3 heldVelocity;
     Vector3 heldAngularVelocity;
+    // In its carrier's tree: the edits between its transform and the carrier's (the difference of their pose
+    // versions) and the transform stamp when weldInCarrier was measured from the chain between them.
+    std::uint64_t weldBetween = 0;
+    std::uint64_t weldMeasured = 0;
+    btTransform weldInCarrier = btTransform::getIdentity();  // welded: its body frame in the carrier's body frame
+    // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
+    // one of them waits.
+    btTransform heldFrame = btTransform::getIdentity();
+
+    // Welded in its carrier's tree: its simulated frame and its triggers' are placed from the carrier when something
+    // reads them (heldStale until then), and its boxes and its triggers' stay while the carrier's motion since
+    // heldRef, the carrier's body frame they were set from, keeps the shapes inside them (heldBoxes).
+    // The boxes leave room around the shapes as they were then: the carrier's origin may move from heldRef's by
+    // between slackLo and slackHi on each axis, less what a turn can carry a shape reaching heldReach from it.
+    // heldLayers: of its colliders, at the layer stamp heldLayersStamp.
+    btTransform heldRef = btTransform::getIdentity();
+    HeldBox heldBox;
+    btVector3 heldSlackLo{0, 0, 0}, heldSlackHi{0, 0, 0};
+    btScalar heldReach = 0;
+    unsigned heldLayers = 0;
+    std::uint64_t heldLayersStamp = ~std::uint64_t(0);
     // Welded: its share of the carrier's fold (its mass, its centre of mass and inertia in the carrier's body
     // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes.
     struct FoldShare {
@@ -173,36 +199,34 @@ struct BodyRec {
         btVector3 at{0, 0, 0};
         btMatrix3x3 turned = btMatrix3x3::getIdentity();
     } foldShare;
-    // Welded in its carrier's tree: its simulated frame and its triggers' are placed from the carrier when something
-    // reads them (heldStale until then), and its boxes and its triggers' stay while the carrier's motion since
-    // heldRef, the carrier's body frame they were set from, keeps the shapes inside them (heldBoxes).
-    // The boxes leave room around the shapes as they were then: the carrier's origin may move from heldRef's by
-    // between slackLo and slackHi on each axis, less what a turn can carry a shape reaching heldReach from it.
-    // heldLayers: of its colliders, at the layer stamp heldLayersStamp.
-    bool heldStale = false;
-    bool heldBoxes = false;
-    btTransform heldRef = btTransform::getIdentity();
-    HeldBox heldBox;
-    btVector3 heldSlackLo{0, 0, 0}, heldSlackHi{0, 0, 0};
-    btScalar heldReach = 0;
-    unsigned heldLayers = 0;
-    std::uint64_t heldLayersStamp = ~std::uint64_t(0);
-    // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
-    // one of them waits.
-    btTransform heldFrame = btTransform::getIdentity();
-    bool weldsStale = false;
+
+    std::unique_ptr<btCompoundShape> compound;
+    float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
+    RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
+    CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
+    bool reportedBadPose = false;
+    Vector3 solidScale;  // the world scale of its transform when its solids' frames were measured
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    std::uint64_t syncVisit = 0;  // the last sync that visited it
+    float weldMass = 0.0f;
+    btVector3 weldInertia{0, 0, 0};                           // the diagonal, body axes, about com (contacts)
+    btMatrix3x3 weldInvInertia = btMatrix3x3::getIdentity();  // body axes, about com (forces)
 };
 
-struct JointRec {
+struct JointRec : Pooled<JointRec> {
     Joint* joint = nullptr;
-    std::uint32_t seq = 0;
     std::unique_ptr<btTypedConstraint> constraint;
-    btJointFeedback feedback;
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
     int buildA = -1;  // the builds of its bodies when its constraint was made
     int buildB = -1;
+    std::uint32_t seq = 0;
+    bool broken = false;
+    bool welded = false;  // a weld of a to b: no constraint
     bool referenced = false;
+    float lastAngle = 0.0f;
+    btJointFeedback feedback;
     btTransform relBody0 = btTransform::getIdentity();  // A's body frame in B's (or the world's) when made
     btVector3 anchorInA{0, 0, 0};                       // joint point and axis in A's body frame
     btVector3 axisInA{1, 0, 0};
@@ -214,9 +238,6 @@ struct JointRec {
     btTransform jointInB = btTransform::getIdentity();
     Vector3 comA;
     Vector3 comB;
-    float lastAngle = 0.0f;
-    bool broken = false;
-    bool welded = false;  // a weld of a to b: no constraint
 };
 
 // A setting of the record's component was written with a new value: the next sync compares it.
