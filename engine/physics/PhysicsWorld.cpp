@@ -253,8 +253,10 @@ struct PhysicsWorld::Impl {
         if (pair.m_algorithm != nullptr && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
             const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            if (!d.needsCollision(a, b)) return;  // all the default callback would do
-            if (ObjectIsTrigger(a) || ObjectIsTrigger(b)) im->ForgetContacts(*pair.m_algorithm);
+            if (ObjectIsTrigger(a) || ObjectIsTrigger(b)) {
+                if (!d.needsCollision(a, b)) return;  // all the default callback would do
+                im->ForgetContacts(*pair.m_algorithm);
+            }
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
     }
