@@ -250,7 +250,27 @@ struct PhysicsWorld::Impl {
             ++im->apartPairsSkipped;
             return;
         }
+        if (pair.m_algorithm != nullptr && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (ObjectIsTrigger(a) || ObjectIsTrigger(b)) {
+                if (!d.needsCollision(a, b)) return;  // all the default callback would do
+                im->ForgetContacts(*pair.m_algorithm);
+            }
+        }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // A trigger pair touches when its narrow phase finds the shapes touching now. Bullet keeps a point met before
+    // while its two ends have not parted along its normal nor slid apart beside it, which holds for solids the
+    // solver pushes apart; a trigger passing through a thin box carries its point out the far side, deeper and
+    // deeper, and would touch the box for as long as the two stay paired, which is as long as their broadphase
+    // boxes meet. The points met before are let go first, so that what touches does not hang on those boxes.
+    void ForgetContacts(btCollisionAlgorithm& algorithm) {
+        forgetManifolds.resize(0);
+        algorithm.getAllContactManifolds(forgetManifolds);
+        for (int i = 0; i < forgetManifolds.size(); ++i)
+            if (forgetManifolds[i]->getNumContacts() != 0) forgetManifolds[i]->clearManifold();
     }
 
     // Room for rounding between the bounds measured here and Bullet's own.
@@ -1721,6 +1741,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
     btManifoldArray apartManifolds;         // scratch of PairApart
+    btManifoldArray forgetManifolds;        // scratch of ForgetContacts
     std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
