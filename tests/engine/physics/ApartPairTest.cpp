@@ -16,54 +16,7 @@ namespace {
 // passed over and with every pair tested, and must give the same contact and trigger events, step by step, and
 // the same poses to the bit. The scenes creep through the distance at which contacts are kept, at faces and
 // corners, of turned bodies, and leave again.
-class ApartPairTest : public PhysicsTest {
-protected:
-    struct Case {
-        const char* name;
-        std::function<void(PairScene&)> build;
-        std::function<void(PairScene&, int)> beforeStep;  // may be empty
-        int steps;
-        bool passesOver;                   // some pair is passed over
-        std::vector<std::string> happens;  // events the scene is there to show
-        std::vector<std::string> never;
-    };
-
-    struct Outcome {
-        std::vector<std::string> events;  // "step: object.Hook(other)"
-        std::vector<float> poses;         // every object's position and rotation, for a comparison to the bit
-        std::uint64_t passedOver = 0;
-    };
-
-    Outcome Run(const Case& c, bool skip) {
-        Outcome out;
-        World w;
-        LogCapture l(w);
-        PhysicsWorld& p = PhysicsWorld::Of(w);
-        p.skipApartPairs = skip;
-        PairScene s{w, {}};
-        c.build(s);
-        journal.Clear();
-        for (int i = 0; i < c.steps; ++i) {
-            if (c.beforeStep) c.beforeStep(s, i);
-            w.Step(kDt);
-            for (const std::string& t : journal.Texts())
-                out.events.push_back(std::to_string(i) + ": " + t);
-            journal.Clear();
-        }
-        for (GameObject* go : s.objects) {
-            const Vector3 at = go->transform()->position();
-            const Quaternion q = go->transform()->rotation();
-            out.poses.insert(out.poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
-        }
-        out.passedOver = p.apartPairsSkipped();
-        return out;
-    }
-
-    static bool Has(const std::vector<std::string>& events, const std::string& text) {
-        return std::any_of(events.begin(), events.end(),
-                           [&](const std::string& e) { return e.find(": " + text) != std::string::npos; });
-    }
-};
+class ApartPairTest : public PhysicsTest {};
 
 // A kinematic hand (a body with no solids) holding a trigger, moved by its transform: from `from`, `step` a step
 // for `out` steps, held for `hold`, then back the way it came.
@@ -121,7 +74,7 @@ TEST_F(ApartPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsPassedOver
     // The face of the unit panel at x = -0.5: a palm of 0.3 m touches it with its centre at -0.8.
     const Vector3 kFaceFrom{-0.86f, 0, 0};
     const Vector3 kCreep{0.002f, 0, 0};
-    const std::vector<Case> cases = {
+    const std::vector<PairCutScene> cases = {
         {"a trigger sphere crosses a turned jet: enters a box, stays inside, leaves past the other",
          [](PairScene& s) {
              Jet(s, {0, 0, 0}, {10, 30, 0});
@@ -318,18 +271,7 @@ TEST_F(ApartPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsPassedOver
          {"Palm.OnTriggerEnter(Flap)", "Flap.OnTriggerExit(Palm)"},
          {"Palm.OnTriggerEnter(Fuselage)"}},
     };
-    for (const Case& c : cases) {
-        const Outcome cut = Run(c, true);
-        const Outcome full = Run(c, false);
-        EXPECT_EQ(cut.events, full.events) << c.name;
-        EXPECT_EQ(cut.poses, full.poses) << c.name;
-        EXPECT_EQ(cut.passedOver > 0, c.passesOver) << c.name << ": " << cut.passedOver << " pairs passed over";
-        EXPECT_EQ(full.passedOver, 0u) << c.name;
-        for (const std::string& e : c.happens)
-            EXPECT_TRUE(Has(cut.events, e)) << c.name << ": no " << e;
-        for (const std::string& e : c.never)
-            EXPECT_FALSE(Has(cut.events, e)) << c.name << ": " << e;
-    }
+    ExpectCutChangesNothing(cases, {&PhysicsWorld::skipApartPairs, &PhysicsWorld::apartPairsSkipped, "pairs passed over"}, journal);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -57,5 +62,75 @@ struct PairScene {
         return nullptr;
     }
 };
+
+// A cut of the contact pass (a switch of the physics world and the counter of what it left out) checked over a table
+// of scenes: each is stepped with the cut on and off and must give the same contact and trigger events, step by
+// step, and the same poses to the bit.
+struct PairCut {
+    bool PhysicsWorld::*on;
+    std::uint64_t (PhysicsWorld::*count)() const;
+    const char* what;  // what the counter counts, for the messages
+};
+
+struct PairCutScene {
+    const char* name;
+    std::function<void(PairScene&)> build;
+    std::function<void(PairScene&, int)> beforeStep;  // may be empty
+    int steps;
+    bool cuts;                         // the cut leaves something out in this scene
+    std::vector<std::string> happens;  // events the scene is there to show
+    std::vector<std::string> never;
+};
+
+struct PairCutOutcome {
+    std::vector<std::string> events;  // "step: object.Hook(other)"
+    std::vector<float> poses;         // every object's position and rotation, for a comparison to the bit
+    std::uint64_t leftOut = 0;
+};
+
+inline PairCutOutcome RunPairCutScene(const PairCutScene& c, const PairCut& cut, bool on, Journal& journal) {
+    PairCutOutcome out;
+    World w;
+    LogCapture l(w);
+    PhysicsWorld& p = PhysicsWorld::Of(w);
+    p.*cut.on = on;
+    PairScene s{w, {}};
+    c.build(s);
+    journal.Clear();
+    for (int i = 0; i < c.steps; ++i) {
+        if (c.beforeStep) c.beforeStep(s, i);
+        w.Step(0.02f);  // the physics tests' step
+        for (const std::string& t : journal.Texts())
+            out.events.push_back(std::to_string(i) + ": " + t);
+        journal.Clear();
+    }
+    for (GameObject* go : s.objects) {
+        const Vector3 at = go->transform()->position();
+        const Quaternion q = go->transform()->rotation();
+        out.poses.insert(out.poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
+    }
+    out.leftOut = (p.*cut.count)();
+    return out;
+}
+
+inline bool HasPairEvent(const std::vector<std::string>& events, const std::string& text) {
+    return std::any_of(events.begin(), events.end(),
+                       [&](const std::string& e) { return e.find(": " + text) != std::string::npos; });
+}
+
+inline void ExpectCutChangesNothing(const std::vector<PairCutScene>& scenes, const PairCut& cut, Journal& journal) {
+    for (const PairCutScene& c : scenes) {
+        const PairCutOutcome on = RunPairCutScene(c, cut, true, journal);
+        const PairCutOutcome off = RunPairCutScene(c, cut, false, journal);
+        EXPECT_EQ(on.events, off.events) << c.name;
+        EXPECT_EQ(on.poses, off.poses) << c.name;
+        EXPECT_EQ(on.leftOut > 0, c.cuts) << c.name << ": " << on.leftOut << " " << cut.what;
+        EXPECT_EQ(off.leftOut, 0u) << c.name;
+        for (const std::string& e : c.happens)
+            EXPECT_TRUE(HasPairEvent(on.events, e)) << c.name << ": no " << e;
+        for (const std::string& e : c.never)
+            EXPECT_FALSE(HasPairEvent(on.events, e)) << c.name << ": " << e;
+    }
+}
 
 }  // namespace sortie::engine::test

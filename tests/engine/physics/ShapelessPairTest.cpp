@@ -15,54 +15,7 @@ using Scene = PairScene;
 // A body without solids (one that only moves, or carries only triggers) has nothing the contact pass could find:
 // each scene below is stepped with its pairs left out and with them tested, and must give the same contact and
 // trigger events, step by step, and the same poses to the bit.
-class ShapelessPairTest : public PhysicsTest {
-protected:
-    struct Case {
-        const char* name;
-        std::function<void(Scene&)> build;
-        std::function<void(Scene&, int)> beforeStep;  // may be empty
-        int steps;
-        bool leavesOut;                    // some pair is left out (not every body without solids pairs)
-        std::vector<std::string> happens;  // events the scene is there to show
-        std::vector<std::string> never;
-    };
-
-    struct Outcome {
-        std::vector<std::string> events;  // "step: object.Hook(other)"
-        std::vector<float> poses;         // every object's position and rotation, for a comparison to the bit
-        std::uint64_t skipped = 0;
-    };
-
-    Outcome Run(const Case& c, bool skip) {
-        Outcome out;
-        World w;
-        LogCapture l(w);
-        PhysicsWorld& p = PhysicsWorld::Of(w);
-        p.skipShapelessPairs = skip;
-        Scene s{w, {}};
-        c.build(s);
-        journal.Clear();
-        for (int i = 0; i < c.steps; ++i) {
-            if (c.beforeStep) c.beforeStep(s, i);
-            w.Step(kDt);
-            for (const std::string& t : journal.Texts())
-                out.events.push_back(std::to_string(i) + ": " + t);
-            journal.Clear();
-        }
-        for (GameObject* go : s.objects) {
-            const Vector3 at = go->transform()->position();
-            const Quaternion q = go->transform()->rotation();
-            out.poses.insert(out.poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
-        }
-        out.skipped = p.shapelessPairsSkipped();
-        return out;
-    }
-
-    static bool Has(const std::vector<std::string>& events, const std::string& text) {
-        return std::any_of(events.begin(), events.end(),
-                           [&](const std::string& e) { return e.find(": " + text) != std::string::npos; });
-    }
-};
+class ShapelessPairTest : public PhysicsTest {};
 
 // A kinematic hand (a body with no solids) with a trigger palm, moved by its transform 0.25 m a step along x.
 void Hand(Scene& s, const Vector3& at) {
@@ -79,7 +32,7 @@ const Vector3 kHandFrom{-3, 0, 0};
 const Vector3 kHandStep{0.25f, 0, 0};
 
 TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOut) {
-    const std::vector<Case> cases = {
+    const std::vector<PairCutScene> cases = {
         {"a trigger on a body without solids meets a static box and a static trigger",
          [](Scene& s) {
              Hand(s, kHandFrom);
@@ -219,18 +172,7 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
          {"Carrier.OnCollisionEnter(Ground)"},
          {"Store.OnCollisionEnter(Ground)"}},
     };
-    for (const Case& c : cases) {
-        const Outcome cut = Run(c, true);
-        const Outcome full = Run(c, false);
-        EXPECT_EQ(cut.events, full.events) << c.name;
-        EXPECT_EQ(cut.poses, full.poses) << c.name;
-        EXPECT_EQ(cut.skipped > 0, c.leavesOut) << c.name << ": " << cut.skipped << " pairs left out";
-        EXPECT_EQ(full.skipped, 0u) << c.name;
-        for (const std::string& e : c.happens)
-            EXPECT_TRUE(Has(cut.events, e)) << c.name << ": no " << e;
-        for (const std::string& e : c.never)
-            EXPECT_FALSE(Has(cut.events, e)) << c.name << ": " << e;
-    }
+    ExpectCutChangesNothing(cases, {&PhysicsWorld::skipShapelessPairs, &PhysicsWorld::shapelessPairsSkipped, "pairs left out"}, journal);
 }
 
 }  // namespace
