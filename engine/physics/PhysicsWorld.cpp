@@ -239,20 +239,18 @@ struct PhysicsWorld::Impl {
     // is left to Bullet.
     static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         Impl* im = static_cast<Dispatcher&>(d).impl();
-        if (pair.m_algorithm == nullptr &&
-            im->SkipsPair(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
-                          static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
-            ++im->shapelessPairsSkipped;  // as the dispatcher would refuse it
-            return;
-        }
-        if (im->self.skipApartPairs && pair.m_algorithm != nullptr &&
-            info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && im->PairApart(pair)) {
-            ++im->apartPairsSkipped;
-            return;
-        }
-        if (pair.m_algorithm != nullptr && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
-            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (pair.m_algorithm == nullptr) {
+            if (im->SkipsPair(a, b)) {
+                ++im->shapelessPairsSkipped;  // as the dispatcher would refuse it
+                return;
+            }
+        } else if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+            if (im->self.skipApartPairs && im->PairApart(pair)) {
+                ++im->apartPairsSkipped;
+                return;
+            }
             if (ObjectIsTrigger(a) || ObjectIsTrigger(b)) {
                 if (!d.needsCollision(a, b)) return;  // all the default callback would do
                 im->ForgetContacts(*pair.m_algorithm);
