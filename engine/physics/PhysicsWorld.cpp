@@ -488,28 +488,36 @@ struct PhysicsWorld::Impl {
     // True when no suspension ray of the body's wheels can hit anything: no object the rays would test has its
     // bounds near them (a body in the air). A ray only tests the objects whose bounds it crosses, so a miss is then
     // certain and the rays need not be cast.
-    bool WheelProbesClear(const BodyRec& b) {
+    bool WheelProbesClear(BodyRec& b) {
         btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
         unsigned mask = 0;
-        for (const WheelCollider* w : b.wheels) {
-            if (!w->isActiveAndEnabled()) continue;
-            Vector3 top, down;
-            float reach;
-            w->ProbeRay(top, down, reach);
-            const Vector3 end = top + down.normalized() * std::min(reach, kMaxRayLength);
-            if (!IsFinite(top) || !IsFinite(end)) return false;
-            mn.setMin(ToBt(top));
-            mn.setMin(ToBt(end));
-            mx.setMax(ToBt(top));
-            mx.setMax(ToBt(end));
-            mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
+        // Room for the rounding of the rays placed from the body's frame rather than from each wheel's, on top of
+        // the broadphase's below: a larger box can only find more, and then the rays are cast and miss.
+        btScalar placing = 0;
+        const RaysAbout about =
+            self.boundWheelProbes ? WheelRaysAbout(b, mn, mx, mask, placing) : RaysAbout::Unknown;
+        if (about == RaysAbout::Unclear) return false;
+        if (about == RaysAbout::Unknown) {
+            for (const WheelCollider* w : b.wheels) {
+                if (!w->isActiveAndEnabled()) continue;
+                Vector3 top, down;
+                float reach;
+                w->ProbeRay(top, down, reach);
+                const Vector3 end = top + down.normalized() * std::min(reach, kMaxRayLength);
+                if (!IsFinite(top) || !IsFinite(end)) return false;
+                mn.setMin(ToBt(top));
+                mn.setMin(ToBt(end));
+                mx.setMax(ToBt(top));
+                mx.setMax(ToBt(end));
+                mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
+            }
         }
         if (mn.x() > mx.x()) return true;  // no wheel casts
         // Room for the rounding of the broadphase's ray and box tests.
         btScalar far = 0;
         for (int i = 0; i < 3; ++i)
             far = std::max({far, std::fabs(mn[i]), std::fabs(mx[i])});
-        const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far;
+        const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far + placing;
         const btVector3 room(pad, pad, pad);
         struct Near : btBroadphaseAabbCallback {
             Impl* im;
@@ -537,6 +545,83 @@ struct PhysicsWorld::Impl {
         near.mask = static_cast<int>(mask);
         broadphase.aabbTest(mn - room, mx + room, near);
         return !near.hittable;
+    }
+
+    enum class RaysAbout { Placed, Unclear, Unknown };
+    // The box of the body's active wheel rays placed from the rays kept in its frame (BodyRec::WheelRays),
+    // measured again from the wheels when what they were measured from changed, with the layers they test and the
+    // room placing them needs. Unclear: a ray is not finite (cast it to see); Unknown: the box is left to the
+    // wheels (a wheel outside the body's tree, whose edits its body's frame does not see).
+    RaysAbout WheelRaysAbout(BodyRec& b, btVector3& mn, btVector3& mx, unsigned& mask, btScalar& placing) {
+        BodyRec::WheelRays& kept = b.wheelRays;
+        const Transform* frame = b.rb->transform();
+        Vector3 p;
+        Quaternion q;
+        const std::uint64_t bodyVersion = frame->ReadWorldPose(p, q);
+        if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
+            return RaysAbout::Unknown;
+        const World::TransformEdits& edits = self.world().transformEdits();
+        bool same = kept.valid && kept.scales == edits.scales && kept.parents == edits.parents &&
+                    kept.rays.size() == b.wheels.size();
+        for (std::size_t i = 0; same && i < b.wheels.size(); ++i) {
+            const WheelCollider* w = b.wheels[i];
+            const BodyRec::WheelRays::Ray& ray = kept.rays[i];
+            same = ray.wheel == w && detail::Same(ray.center, w->center) && ray.radius == w->radius &&
+                   ray.suspension == w->suspensionDistance &&
+                   w->transform()->poseVersion() - bodyVersion == ray.between;
+        }
+        if (!same) {
+            ++wheelRaysMeasured;
+            kept.valid = false;
+            kept.scales = edits.scales;
+            kept.parents = edits.parents;
+            kept.rays.assign(b.wheels.size(), {});
+            const Quaternion back = Quaternion::Inverse(q);
+            for (std::size_t i = 0; i < b.wheels.size(); ++i) {
+                const WheelCollider* w = b.wheels[i];
+                if (!w->transform()->IsChildOf(frame)) return RaysAbout::Unknown;
+                BodyRec::WheelRays::Ray& ray = kept.rays[i];
+                ray.wheel = w;
+                ray.center = w->center;
+                ray.radius = w->radius;
+                ray.suspension = w->suspensionDistance;
+                ray.between = w->transform()->poseVersion() - bodyVersion;
+                Vector3 top, down;
+                float reach;
+                w->ProbeRay(top, down, reach);
+                const Vector3 end = top + down.normalized() * std::min(reach, kMaxRayLength);
+                ray.finite = IsFinite(top) && IsFinite(end);
+                ray.top = back * (top - p);
+                ray.end = back * (end - p);
+                ray.finite = ray.finite && IsFinite(ray.top) && IsFinite(ray.end);
+            }
+            kept.valid = true;
+        }
+        Vector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (std::size_t i = 0; i < b.wheels.size(); ++i) {
+            const WheelCollider* w = b.wheels[i];
+            if (!w->isActiveAndEnabled()) continue;
+            const BodyRec::WheelRays::Ray& ray = kept.rays[i];
+            if (!ray.finite) return RaysAbout::Unclear;
+            lo = Vector3::Min(lo, Vector3::Min(ray.top, ray.end));
+            hi = Vector3::Max(hi, Vector3::Max(ray.top, ray.end));
+            mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
+        }
+        if (lo.x > hi.x) return RaysAbout::Placed;  // no wheel casts
+        // The box in the body's frame turned into the world's: its centre placed, its half extents along the
+        // turned axes.
+        const btVector3 centre = ToBt(p + q * ((lo + hi) * 0.5f));
+        const btVector3 half = ToBt((hi - lo) * 0.5f);
+        const btMatrix3x3 turn(ToBt(q));
+        btVector3 reach;
+        for (int k = 0; k < 3; ++k)
+            reach[k] = btFabs(turn[k][0]) * half[0] + btFabs(turn[k][1]) * half[1] + btFabs(turn[k][2]) * half[2];
+        mn = centre - reach;
+        mx = centre + reach;
+        if (!IsFinite(FromBt(mn)) || !IsFinite(FromBt(mx))) return RaysAbout::Unclear;
+        placing = btScalar(0.01) + btScalar(1e-5) * (btFabs(centre.x()) + btFabs(centre.y()) + btFabs(centre.z()) +
+                                                     half.x() + half.y() + half.z());
+        return RaysAbout::Placed;
     }
 
     // ---------------------------------------------------------------- shapes
@@ -1736,6 +1821,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t staticOnlySyncs = 0;
+    std::uint64_t wheelRaysMeasured = 0;  // see WheelRays
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
     btManifoldArray apartManifolds;         // scratch of PairApart
@@ -1870,6 +1956,9 @@ std::uint64_t PhysicsWorld::staticTreeWalks() const {
 }
 std::uint64_t PhysicsWorld::staticOnlySyncs() const {
     return impl_->staticOnlySyncs;
+}
+std::uint64_t PhysicsWorld::wheelRaysMeasured() const {
+    return impl_->wheelRaysMeasured;
 }
 std::size_t PhysicsWorld::pendingSettingsEdits() const {
     std::size_t n = impl_->settingsEdits.size();
