@@ -519,32 +519,63 @@ struct PhysicsWorld::Impl {
             far = std::max({far, std::fabs(mn[i]), std::fabs(mx[i])});
         const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far + placing;
         const btVector3 room(pad, pad, pad);
+        const btVector3 lo = mn - room, hi = mx + room;
+        if (self.boundWheelProbes) return !AnyProbeHittable(b, lo, hi, static_cast<int>(mask));
         struct Near : btBroadphaseAabbCallback {
             Impl* im;
             const BodyRec* own;
             int mask;
             bool hittable = false;
             bool process(const btBroadphaseProxy* proxy) override {
-                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                // What a suspension ray would test of this object (see RayFilter).
-                if (o->getUserIndex() == detail::kBodyObject) {
-                    const auto* other = static_cast<const BodyRec*>(o->getUserPointer());
-                    if (other == own) return true;
-                    for (const ColliderRec* r : other->solids)
-                        if (r->childIndex >= 0 && r->shape && im->PassesQuery(r, mask, QueryTriggerInteraction::Ignore))
-                            hittable = true;
-                } else if (o->getUserIndex() == detail::kColliderObject) {
-                    const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
-                    if (r->body != own && im->PassesQuery(r, mask, QueryTriggerInteraction::Ignore)) hittable = true;
-                }
+                hittable = hittable || im->ProbeHittable(proxy, own, mask);
                 return !hittable;
             }
         } near;
         near.im = this;
         near.own = &b;
         near.mask = static_cast<int>(mask);
-        broadphase.aabbTest(mn - room, mx + room, near);
+        broadphase.aabbTest(lo, hi, near);
         return !near.hittable;
+    }
+
+    // What a suspension ray of own's wheels would test of the proxy's object (see RayFilter).
+    bool ProbeHittable(const btBroadphaseProxy* proxy, const BodyRec* own, int mask) const {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == detail::kBodyObject) {
+            const auto* other = static_cast<const BodyRec*>(o->getUserPointer());
+            if (other == own) return false;
+            for (const ColliderRec* r : other->solids)
+                if (r->childIndex >= 0 && r->shape && PassesQuery(r, mask, QueryTriggerInteraction::Ignore))
+                    return true;
+        } else if (o->getUserIndex() == detail::kColliderObject) {
+            const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+            if (r->body != own && PassesQuery(r, mask, QueryTriggerInteraction::Ignore)) return true;
+        }
+        return false;
+    }
+
+    // Whether any object whose broadphase box meets [lo, hi] is one own's wheel rays would test: the leaves of the
+    // broadphase's two trees walked as its box test walks them, with a stack kept from walk to walk and a stop at
+    // the first such object (the box test makes a stack of its own for each tree and visits every leaf).
+    bool AnyProbeHittable(const BodyRec& own, const btVector3& lo, const btVector3& hi, int mask) {
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        std::vector<const btDbvtNode*>& stack = probeWalk;
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (tree.m_root == nullptr) continue;
+            stack.assign(1, tree.m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* n = stack.back();
+                stack.pop_back();
+                if (!Intersect(n->volume, box)) continue;
+                if (n->isinternal()) {
+                    stack.push_back(n->childs[0]);
+                    stack.push_back(n->childs[1]);
+                } else if (ProbeHittable(static_cast<const btBroadphaseProxy*>(n->data), &own, mask)) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     enum class RaysAbout { Placed, Unclear, Unknown };
@@ -1822,6 +1853,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t wheelRaysMeasured = 0;  // see WheelRays
+    std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
     btManifoldArray apartManifolds;         // scratch of PairApart
