@@ -1926,6 +1926,45 @@ struct PhysicsWorld::Impl {
     // marked; remade by every full pass. Bodies below another body that the step does not place after it.
     std::vector<std::pair<const Transform*, BodyRec*>> bodiesAt;
     std::vector<std::pair<const Transform*, ColliderRec*>> collidersAt;
+    // Where each transform that carries a record starts in bodiesAt and collidersAt (kNoRecords where it carries
+    // none of one kind), in an open-addressed table of at least twice as many slots as transforms: the edited sync
+    // looks up every transform it walks, and most carry nothing.
+    static constexpr std::uint32_t kNoRecords = ~std::uint32_t{0};
+    struct RecordsAt {
+        const Transform* t = nullptr;
+        std::uint32_t body = kNoRecords;
+        std::uint32_t collider = kNoRecords;
+    };
+    std::vector<RecordsAt> recordsAt;
+    static std::size_t RecordsSlot(const Transform* t, std::size_t slots) {
+        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t));
+        return static_cast<std::size_t>((key >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (slots - 1);
+    }
+    RecordsAt& RecordsSlotFor(const Transform* t) {
+        std::size_t i = RecordsSlot(t, recordsAt.size());
+        while (recordsAt[i].t != nullptr && recordsAt[i].t != t)
+            i = (i + 1) & (recordsAt.size() - 1);
+        return recordsAt[i];
+    }
+    const RecordsAt* FindRecords(const Transform* t) const {
+        if (recordsAt.empty()) return nullptr;
+        for (std::size_t i = RecordsSlot(t, recordsAt.size());; i = (i + 1) & (recordsAt.size() - 1)) {
+            if (recordsAt[i].t == t) return &recordsAt[i];
+            if (recordsAt[i].t == nullptr) return nullptr;
+        }
+    }
+    void FileRecords() {
+        std::size_t slots = 16;
+        while (slots < 2 * (bodiesAt.size() + collidersAt.size())) slots *= 2;
+        recordsAt.assign(slots, {});
+        for (std::size_t i = bodiesAt.size(); i-- > 0;)
+            RecordsSlotFor(bodiesAt[i].first) = {bodiesAt[i].first, static_cast<std::uint32_t>(i), kNoRecords};
+        for (std::size_t i = collidersAt.size(); i-- > 0;) {
+            RecordsAt& at = RecordsSlotFor(collidersAt[i].first);
+            at.t = collidersAt[i].first;
+            at.collider = static_cast<std::uint32_t>(i);
+        }
+    }
     std::vector<BodyRec*> carried;
     std::vector<ColliderRec*> alwaysPlaced;
     // The transforms that carry a static collider and those above them, sorted: the edits a query that can meet
@@ -2384,18 +2423,20 @@ struct Syncer {
         for (ColliderRec* r : im.alwaysPlaced)
             Visit(*r);
         std::vector<const Transform*>& walk = im.syncWalk;
-        const auto byTransform = [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); };
         for (const Transform* top : taken) {
             walk.push_back(top);
             while (!walk.empty()) {
                 const Transform* t = walk.back();
                 walk.pop_back();
-                for (auto it = std::lower_bound(im.bodiesAt.begin(), im.bodiesAt.end(), t, byTransform);
-                     it != im.bodiesAt.end() && it->first == t; ++it)
-                    Visit(*it->second);
-                for (auto it = std::lower_bound(im.collidersAt.begin(), im.collidersAt.end(), t, byTransform);
-                     it != im.collidersAt.end() && it->first == t; ++it)
-                    Visit(*it->second);
+                if (const auto* at = im.FindRecords(t)) {
+                    if (at->body != PhysicsWorld::Impl::kNoRecords)
+                        for (std::size_t i = at->body; i < im.bodiesAt.size() && im.bodiesAt[i].first == t; ++i)
+                            Visit(*im.bodiesAt[i].second);
+                    if (at->collider != PhysicsWorld::Impl::kNoRecords)
+                        for (std::size_t i = at->collider; i < im.collidersAt.size() && im.collidersAt[i].first == t;
+                             ++i)
+                            Visit(*im.collidersAt[i].second);
+                }
                 for (const Transform* child : t->children())
                     if (child->markedForSync()) walk.push_back(child);
             }
@@ -2418,7 +2459,6 @@ struct Syncer {
         const auto above = [this](const Transform* t) {
             return std::binary_search(im.staticsAbove.begin(), im.staticsAbove.end(), t, std::less<>());
         };
-        const auto byTransform = [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); };
         std::vector<const Transform*>& walk = im.syncWalk;
         std::vector<ColliderRec*>& placed = im.staticsPlaced;
         for (const Transform* top : edits.listed) {
@@ -2427,9 +2467,9 @@ struct Syncer {
             while (!walk.empty()) {
                 const Transform* t = walk.back();
                 walk.pop_back();
-                for (auto it = std::lower_bound(im.collidersAt.begin(), im.collidersAt.end(), t, byTransform);
-                     it != im.collidersAt.end() && it->first == t; ++it)
-                    if (it->second->body == nullptr) placed.push_back(it->second);
+                if (const auto* at = im.FindRecords(t); at != nullptr && at->collider != PhysicsWorld::Impl::kNoRecords)
+                    for (std::size_t i = at->collider; i < im.collidersAt.size() && im.collidersAt[i].first == t; ++i)
+                        if (im.collidersAt[i].second->body == nullptr) placed.push_back(im.collidersAt[i].second);
                 for (const Transform* child : t->children())
                     if (above(child)) walk.push_back(child);
             }
@@ -2465,6 +2505,7 @@ struct Syncer {
         const auto byTransform = [](const auto& x, const auto& y) { return std::less<>()(x.first, y.first); };
         std::stable_sort(im.bodiesAt.begin(), im.bodiesAt.end(), byTransform);
         std::stable_sort(im.collidersAt.begin(), im.collidersAt.end(), byTransform);
+        im.FileRecords();
         const auto markUp = [](Transform* t) {
             for (; t != nullptr; t = t->parent())
                 t->MarkForSync();
