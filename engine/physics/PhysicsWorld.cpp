@@ -1904,6 +1904,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> removedWhileDelivering;
     BodyObjects bodyObjects;
     std::vector<std::pair<Ref<Rigidbody>, Rigidbody*>> jointEnds;  // own and connected body of each joint
+    // The last weighing of the welds changed none (see Syncer::Topology), and how many syncs weighed them.
+    bool weldsSteady = false;
+    std::uint64_t weldWeighings = 0;
     std::vector<WeldPart> weldParts;
     // Welded bodies waiting to be placed (see PoseWelded): any at all, and the layers of their colliders, worked
     // out since the layer stamp weldLayersStamp.
@@ -2030,6 +2033,9 @@ std::uint64_t PhysicsWorld::staticOnlySyncs() const {
 }
 std::uint64_t PhysicsWorld::wheelRaysMeasured() const {
     return impl_->wheelRaysMeasured;
+}
+std::uint64_t PhysicsWorld::weldWeighings() const {
+    return impl_->weldWeighings;
 }
 std::size_t PhysicsWorld::pendingSettingsEdits() const {
     std::size_t n = impl_->settingsEdits.size();
@@ -2219,6 +2225,7 @@ struct Syncer {
     // at and below the transforms listed as edited, and those the settings pass rebuilt or re-massed.
     bool full = false;
     std::uint64_t visit = 0;  // the stamp of this sync's visits (ColliderRec/BodyRec::syncVisit)
+    bool attached = false;    // a collider attached to a body or let go by one in this sync
 
     Syncer(PhysicsWorld::Impl& impl, World& w) : im(impl), world(w), visit(++impl.syncVisits) {}
 
@@ -2259,6 +2266,7 @@ struct Syncer {
             for (auto& r : im.colliders)
                 if (ComparedAlways(*r)) im.alwaysCompared.push_back(r.get());
         }
+        bool rebuilt = false;  // a body built anew (for the welds below)
         for (auto& b : im.bodies) {
             const Rigidbody* rb = b->rb;
             // Only a body whose settings were written can differ from what it was built from; a new body is
@@ -2270,6 +2278,7 @@ struct Syncer {
                 !b->body)
                 b->dirty = true;
             if (b->dirty) {
+                rebuilt = true;
                 im.RebuildBody(*b);
                 VisitMembers(*b);
             } else if (b->massDirty || (edited && rb->mass != b->builtMass)) {
@@ -2299,19 +2308,43 @@ struct Syncer {
                 for (Rigidbody* end : {own.get(), other})
                     if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
         }
-        for (std::size_t i = 0; i < im.joints.size(); ++i) {
-            JointRec& j = *im.joints[i];
-            Rigidbody* own = ends[i].first.get();
-            Rigidbody* other = ends[i].second;
-            const bool weld = PhysicsWorld::Impl::Weldable(j, own, other);
-            if (j.welded && (!weld || j.a != own->rec() || j.b != other->rec())) {
-                im.Unweld(j, true);
-                full = true;
+        // The welds are weighed again only when what the test reads may have changed since a weighing that changed
+        // nothing: the joints' ends or their counts, a body built anew, a collider attached or let go, or what each
+        // joint reads itself (its state, its anchor rule, its bodies' kinematic settings and its own body's
+        // contacts, some written without notice). A weighing that welded or let go changes what the others read:
+        // the next sync weighs them again.
+        const auto weighed = [](const JointRec& j, const Rigidbody* own, const Rigidbody* other) {
+            return JointRec::Weighed{j.broken,
+                                     j.welded,
+                                     j.joint->autoConfigureConnectedAnchor,
+                                     own != nullptr && own->detectCollisions,
+                                     own != nullptr && own->isKinematic,
+                                     other != nullptr && other->isKinematic};
+        };
+        bool reweigh = !im.weldsSteady || regather || recount || rebuilt || attached;
+        for (std::size_t i = 0; !reweigh && i < im.joints.size(); ++i)
+            reweigh = !(weighed(*im.joints[i], ends[i].first.get(), ends[i].second) == im.joints[i]->weighed);
+        if (reweigh) {
+            bool changed = false;
+            for (std::size_t i = 0; i < im.joints.size(); ++i) {
+                JointRec& j = *im.joints[i];
+                Rigidbody* own = ends[i].first.get();
+                Rigidbody* other = ends[i].second;
+                const bool weld = PhysicsWorld::Impl::Weldable(j, own, other);
+                if (j.welded && (!weld || j.a != own->rec() || j.b != other->rec())) {
+                    im.Unweld(j, true);
+                    changed = true;
+                }
+                if (!j.welded && weld) {
+                    im.Weld(j, own->rec(), other->rec());
+                    changed = true;
+                }
             }
-            if (!j.welded && weld) {
-                im.Weld(j, own->rec(), other->rec());
-                full = true;
-            }
+            for (std::size_t i = 0; i < im.joints.size(); ++i)
+                im.joints[i]->weighed = weighed(*im.joints[i], ends[i].first.get(), ends[i].second);
+            im.weldsSteady = !changed;
+            full = full || changed;
+            ++im.weldWeighings;
         }
         for (auto& b : im.bodies)
             if (!b->welds.empty() && b->massDirty) {
@@ -2357,6 +2390,7 @@ struct Syncer {
                 continue;
             }
             im.Detach(r);
+            attached = true;
             if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
             im.Attach(r, want);
             r.posedOnBody = false;  // a new object, or a new place in its body

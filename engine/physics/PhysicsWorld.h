@@ -134,6 +134,9 @@ public:
     // How many times a body's wheel rays were measured from the wheels' transforms for its clear test (see
     // boundWheelProbes).
     std::uint64_t wheelRaysMeasured() const;
+    // How many syncs weighed which fixed joints to simulate as welds: those where a joint, its bodies' settings or
+    // builds, or the colliders on bodies may have changed since a weighing that changed nothing.
+    std::uint64_t weldWeighings() const;
     // Colliders and bodies with a setting written since the last sync: what its settings pass compares besides
     // meshes and terrains (unless the registrations or the hierarchy changed, when it compares every one).
     std::size_t pendingSettingsEdits() const;

@@ -257,6 +257,17 @@ struct JointRec : Pooled<JointRec> {
     btTransform jointInB = btTransform::getIdentity();
     Vector3 comA;
     Vector3 comB;
+    // What the sync's weld test last read of the joint itself and of its bodies' settings (see Syncer::Topology):
+    // broken, welded, the anchor rule, its own body's contacts, and whether each body is kinematic.
+    struct Weighed {
+        bool broken = false;
+        bool welded = false;
+        bool anchor = false;
+        bool contacts = false;
+        bool ownKinematic = false;
+        bool otherKinematic = false;
+        bool operator==(const Weighed&) const = default;
+    } weighed;
 };
 
 // A setting of the record's component was written with a new value: the next sync compares it.

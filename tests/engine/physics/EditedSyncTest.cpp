@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/TestName.h"
 
@@ -398,6 +399,82 @@ TEST(EditedSyncJoints, CountTheEndsAsAFullGatherDoes) {
             referenceWorld.Step(kDt);
             ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
         }
+    }
+}
+
+// What decides whether the store rides its carrier as a weld, edited between steps: each edit, and each undone,
+// welds or lets go as a sync that weighs every joint at every sync does, to the bit; and a convoy left alone is
+// weighed no more.
+TEST(EditedSyncJoints, WeighTheWeldsAsAFullWeighingDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Convoy&)>> edits;  // one before each of the first steps
+    };
+    const auto box = [](Rigidbody* rb) { rb->gameObject()->AddComponent<BoxCollider>()->size = {1, 1, 1}; };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"the store's contacts turned off with a box given, then on",
+         {[](Convoy& c) { c.store->detectCollisions = false; }, [&](Convoy& c) { box(c.store); },
+          [](Convoy& c) { c.store->detectCollisions = true; }, [](Convoy& c) { c.store->detectCollisions = false; }}},
+        {"the joint's anchor rule turned off, then on",
+         {[](Convoy& c) { c.JointOf(c.store)->autoConfigureConnectedAnchor = false; },
+          [](Convoy& c) { c.JointOf(c.store)->autoConfigureConnectedAnchor = true; }}},
+        {"the carrier made kinematic, then dynamic",
+         {[](Convoy& c) { c.carrier->isKinematic = true; }, [](Convoy& c) { c.carrier->isKinematic = false; }}},
+        {"the store made kinematic", {[](Convoy& c) { c.store->isKinematic = true; }}},
+        {"a wheel put on the store",
+         {[](Convoy& c) { c.store->gameObject()->AddComponent<WheelCollider>()->radius = 0.2f; }}},
+        {"a trigger put on the store, its contacts off",
+         {[](Convoy& c) {
+             c.store->detectCollisions = false;
+             c.store->gameObject()->AddComponent<SphereCollider>()->isTrigger = true;
+         }}},
+        {"a box made beside the convoy, then put under the store",
+         {[](Convoy& c) {
+              GameObject* go = c.world.CreateGameObject("Crate");
+              go->transform()->SetPosition({0.5f, 3, 1});
+              go->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+          },
+          [](Convoy& c) { c.world.Find("Crate")->transform()->SetParent(c.store->transform()); }}},
+        {"a wheel made beside the convoy, then put under the store",
+         {[](Convoy& c) {
+              GameObject* go = c.world.CreateGameObject("Caster");
+              go->transform()->SetPosition({0.5f, 3, 1});
+              go->AddComponent<WheelCollider>()->radius = 0.2f;
+          },
+          [](Convoy& c) { c.world.Find("Caster")->transform()->SetParent(c.store->transform()); }}},
+        {"the carrier welded to the spare",
+         {[](Convoy& c) {
+             c.carrier->detectCollisions = false;
+             c.carrier->gameObject()->AddComponent<FixedJoint>()->connectedBody = c.spare;
+         }}},
+        {"the store's joint made breakable and the carrier pushed",
+         {[](Convoy& c) {
+             c.JointOf(c.store)->breakForce = 50.0f;
+             c.carrier->AddForce({0, 0, 4e5f});
+         }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World editedWorld, referenceWorld;
+        Convoy edited{editedWorld}, reference{referenceWorld};
+        for (std::size_t i = 0; i < c.edits.size() + 4; ++i) {
+            if (i < c.edits.size()) {
+                c.edits[i](edited);
+                c.edits[i](reference);
+            }
+            // A new material makes the reference's sync weigh every joint again.
+            PhysicMaterial unused;
+            unused.name = "Unused";
+            reference.physics().SetMaterial(unused);
+            editedWorld.Step(kDt);
+            referenceWorld.Step(kDt);
+            ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
+        }
+        const std::uint64_t weighings = edited.physics().weldWeighings();
+        for (int i = 0; i < 3; ++i)
+            editedWorld.Step(kDt);
+        EXPECT_EQ(edited.physics().weldWeighings(), weighings) << "a convoy left alone";
     }
 }
 
