@@ -494,8 +494,7 @@ struct PhysicsWorld::Impl {
         // Room for the rounding of the rays placed from the body's frame rather than from each wheel's, on top of
         // the broadphase's below: a larger box can only find more, and then the rays are cast and miss.
         btScalar placing = 0;
-        const RaysAbout about =
-            self.boundWheelProbes ? WheelRaysAbout(b, mn, mx, mask, placing) : RaysAbout::Unknown;
+        const RaysAbout about = self.boundWheelProbes ? WheelRaysAbout(b, mn, mx, mask, placing) : RaysAbout::Unknown;
         if (about == RaysAbout::Unclear) return false;
         if (about == RaysAbout::Unknown) {
             for (const WheelCollider* w : b.wheels) {
@@ -1852,7 +1851,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t staticOnlySyncs = 0;
-    std::uint64_t wheelRaysMeasured = 0;  // see WheelRays
+    std::uint64_t wheelRaysMeasured = 0;       // see WheelRays
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
@@ -1958,7 +1957,8 @@ struct PhysicsWorld::Impl {
     }
     void FileRecords() {
         std::size_t slots = 16;
-        while (slots < 2 * (bodiesAt.size() + collidersAt.size())) slots *= 2;
+        while (slots < 2 * (bodiesAt.size() + collidersAt.size()))
+            slots *= 2;
         recordsAt.assign(slots, {});
         for (std::size_t i = bodiesAt.size(); i-- > 0;)
             RecordsSlotFor(bodiesAt[i].first) = {bodiesAt[i].first, static_cast<std::uint32_t>(i), kNoRecords};

@@ -424,8 +424,7 @@ TEST(EditedSyncJoints, WeighTheWeldsAsAFullWeighingDoes) {
         {"the store made kinematic", {[](Convoy& c) { c.store->isKinematic = true; }}},
         {"a wheel put on the store",
          {[](Convoy& c) { c.store->gameObject()->AddComponent<WheelCollider>()->radius = 0.2f; }}},
-        {"a trigger put on the store, its contacts off",
-         {[](Convoy& c) {
+        {"a trigger put on the store, its contacts off", {[](Convoy& c) {
              c.store->detectCollisions = false;
              c.store->gameObject()->AddComponent<SphereCollider>()->isTrigger = true;
          }}},
@@ -443,13 +442,11 @@ TEST(EditedSyncJoints, WeighTheWeldsAsAFullWeighingDoes) {
               go->AddComponent<WheelCollider>()->radius = 0.2f;
           },
           [](Convoy& c) { c.world.Find("Caster")->transform()->SetParent(c.store->transform()); }}},
-        {"the carrier welded to the spare",
-         {[](Convoy& c) {
+        {"the carrier welded to the spare", {[](Convoy& c) {
              c.carrier->detectCollisions = false;
              c.carrier->gameObject()->AddComponent<FixedJoint>()->connectedBody = c.spare;
          }}},
-        {"the store's joint made breakable and the carrier pushed",
-         {[](Convoy& c) {
+        {"the store's joint made breakable and the carrier pushed", {[](Convoy& c) {
              c.JointOf(c.store)->breakForce = 50.0f;
              c.carrier->AddForce({0, 0, 4e5f});
          }}},
@@ -830,8 +827,9 @@ TEST(EditedSyncCrowd, FindsTheRecordsOfEveryMovedTransform) {
         const std::vector<std::string> seen = reference.Look();
         ASSERT_EQ(edited.Look(), seen) << "after the moves before step " << step + 1;
         // The rays meet most of the 240 boxes of the rows (one spot over each), not an empty yard.
-        EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.find("nothing") == s.npos; }),
-                  120);
+        EXPECT_GT(
+            std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.find("nothing") == s.npos; }),
+            120);
         edited.world.Step(kDt);
         reference.world.Step(kDt);
     }

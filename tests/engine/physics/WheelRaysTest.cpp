@@ -158,124 +158,125 @@ TEST_P(WheelRays, BoundTestFindsWhatEveryWheelFinds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WheelRays,
-    ::testing::Values(
-        Flight{"GearDownOnRunway", {0, 1.0f, 0}, {0, 0, 0}, true, 40, Steady, true, false},
-        Flight{"TakingOff",
-               {0, 1.0f, 0},
-               {0, 0, 20},
-               true,
-               60,
-               [](Airfield& a, int) { a.jet->AddForce({0, kMass * 9.81f * 1.6f, 0}); },
-               true,
-               true},
-        Flight{"GearLoweredAndRaisedInFlight",
-               {0, 3, 0},
-               {0, 0, 0},
-               false,
-               30,
-               [](Airfield& a, int i) {
-                   if (i == 5) Gear(a, 1.8f);
-                   if (i == 15) Gear(a, 0.0f);
-                   if (i == 20) Gear(a, 1.8f);
-               },
-               true,
-               true},
-        Flight{"SuspensionLengthenedInFlight",
-               {0, 3, 0},
-               {0, 0, 0},
-               false,
-               20,
-               [](Airfield& a, int i) {
-                   if (i == 5) a.wheels[1]->suspensionDistance = 2.5f;
-                   if (i == 12) a.wheels[1]->suspensionDistance = 0.5f;
-               },
-               true,
-               true},
-        Flight{"WheelRadiusGrownInFlight",
-               {0, 3, 0},
-               {0, 0, 0},
-               false,
-               20,
-               [](Airfield& a, int i) {
-                   if (i == 5) a.wheels[0]->radius = 2.5f;
-               },
-               true,
-               true},
-        Flight{"WheelCentreLoweredInFlight",
-               {0, 3, 0},
-               {0, 0, 0},
-               false,
-               20,
-               [](Airfield& a, int i) {
-                   if (i == 5) a.wheels[2]->center = {0, -2.3f, 0};
-               },
-               true,
-               true},
-        Flight{"LowOverAHill", {0, 9.2f, 70}, {0, 0, 30}, false, 100, Steady, true, true},
-        Flight{"OverAStaticMesh", {0, 5.0f, -120}, {0, 0, 20}, false, 100, Steady, true, true},
-        Flight{"PlatformRisingUnderneath",
-               {50, 3, 0},
-               {0, 0, 0},
-               false,
-               40,
-               [](Airfield& a, int i) {
-                   a.platform->transform()->SetPosition({50, 0.25f + 0.05f * static_cast<float>(i), 0});
-               },
-               true,
-               true},
-        Flight{"Teleported",
-               {0, 30, 0},
-               {0, 0, 0},
-               false,
-               20,
-               [](Airfield& a, int i) {
-                   if (i == 5) a.jet->transform()->SetPosition({0, 1.0f, 0});
-                   if (i == 12) a.jet->transform()->SetPosition({0, 30, 0});
-               },
-               true,
-               true},
-        Flight{"OriginShifted",
-               {0, 1.0f, 0},
-               {0, 0, 0},
-               true,
-               30,
-               [](Airfield& a, int i) {
-                   if (i == 10) a.physics().ShiftOrigin({120, -40, -60});
-               },
-               true,
-               false},
-        Flight{"JetRescaledInFlight",
-               {0, 3, 0},
-               {0, 0, 0},
-               false,
-               20,
-               [](Airfield& a, int i) {
-                   if (i == 5) a.jet->transform()->SetLocalScale({1, 5.5f, 1});
-               },
-               true,
-               true},
-        Flight{"WheelMovedToAnotherLeg",
-               {0, 3, 0},
-               {0, 0, 0},
-               false,
-               20,
-               [](Airfield& a, int i) {
-                   if (i == 4) a.legs[0]->transform()->SetLocalPosition({0, -2.3f, 2});
-                   if (i == 8) a.wheels[1]->transform()->SetParent(a.legs[0]->transform(), false);
-               },
-               true,
-               true},
-        Flight{"WheelDisabledAndEnabledOnTheRunway",
-               {0, 1.0f, 0},
-               {0, 0, 0},
-               true,
-               30,
-               [](Airfield& a, int i) {
-                   if (i == 5) a.wheels[0]->SetEnabled(false);
-                   if (i == 15) a.wheels[0]->SetEnabled(true);
-               },
-               true,
-               false}),
+    ::testing::Values(Flight{"GearDownOnRunway", {0, 1.0f, 0}, {0, 0, 0}, true, 40, Steady, true, false},
+                      Flight{"TakingOff",
+                             {0, 1.0f, 0},
+                             {0, 0, 20},
+                             true,
+                             60,
+                             [](Airfield& a, int) {
+                                 a.jet->AddForce({0, kMass * 9.81f * 1.6f, 0});
+                             },
+                             true,
+                             true},
+                      Flight{"GearLoweredAndRaisedInFlight",
+                             {0, 3, 0},
+                             {0, 0, 0},
+                             false,
+                             30,
+                             [](Airfield& a, int i) {
+                                 if (i == 5) Gear(a, 1.8f);
+                                 if (i == 15) Gear(a, 0.0f);
+                                 if (i == 20) Gear(a, 1.8f);
+                             },
+                             true,
+                             true},
+                      Flight{"SuspensionLengthenedInFlight",
+                             {0, 3, 0},
+                             {0, 0, 0},
+                             false,
+                             20,
+                             [](Airfield& a, int i) {
+                                 if (i == 5) a.wheels[1]->suspensionDistance = 2.5f;
+                                 if (i == 12) a.wheels[1]->suspensionDistance = 0.5f;
+                             },
+                             true,
+                             true},
+                      Flight{"WheelRadiusGrownInFlight",
+                             {0, 3, 0},
+                             {0, 0, 0},
+                             false,
+                             20,
+                             [](Airfield& a, int i) {
+                                 if (i == 5) a.wheels[0]->radius = 2.5f;
+                             },
+                             true,
+                             true},
+                      Flight{"WheelCentreLoweredInFlight",
+                             {0, 3, 0},
+                             {0, 0, 0},
+                             false,
+                             20,
+                             [](Airfield& a, int i) {
+                                 if (i == 5) a.wheels[2]->center = {0, -2.3f, 0};
+                             },
+                             true,
+                             true},
+                      Flight{"LowOverAHill", {0, 9.2f, 70}, {0, 0, 30}, false, 100, Steady, true, true},
+                      Flight{"OverAStaticMesh", {0, 5.0f, -120}, {0, 0, 20}, false, 100, Steady, true, true},
+                      Flight{"PlatformRisingUnderneath",
+                             {50, 3, 0},
+                             {0, 0, 0},
+                             false,
+                             40,
+                             [](Airfield& a, int i) {
+                                 a.platform->transform()->SetPosition({50, 0.25f + 0.05f * static_cast<float>(i), 0});
+                             },
+                             true,
+                             true},
+                      Flight{"Teleported",
+                             {0, 30, 0},
+                             {0, 0, 0},
+                             false,
+                             20,
+                             [](Airfield& a, int i) {
+                                 if (i == 5) a.jet->transform()->SetPosition({0, 1.0f, 0});
+                                 if (i == 12) a.jet->transform()->SetPosition({0, 30, 0});
+                             },
+                             true,
+                             true},
+                      Flight{"OriginShifted",
+                             {0, 1.0f, 0},
+                             {0, 0, 0},
+                             true,
+                             30,
+                             [](Airfield& a, int i) {
+                                 if (i == 10) a.physics().ShiftOrigin({120, -40, -60});
+                             },
+                             true,
+                             false},
+                      Flight{"JetRescaledInFlight",
+                             {0, 3, 0},
+                             {0, 0, 0},
+                             false,
+                             20,
+                             [](Airfield& a, int i) {
+                                 if (i == 5) a.jet->transform()->SetLocalScale({1, 5.5f, 1});
+                             },
+                             true,
+                             true},
+                      Flight{"WheelMovedToAnotherLeg",
+                             {0, 3, 0},
+                             {0, 0, 0},
+                             false,
+                             20,
+                             [](Airfield& a, int i) {
+                                 if (i == 4) a.legs[0]->transform()->SetLocalPosition({0, -2.3f, 2});
+                                 if (i == 8) a.wheels[1]->transform()->SetParent(a.legs[0]->transform(), false);
+                             },
+                             true,
+                             true},
+                      Flight{"WheelDisabledAndEnabledOnTheRunway",
+                             {0, 1.0f, 0},
+                             {0, 0, 0},
+                             true,
+                             30,
+                             [](Airfield& a, int i) {
+                                 if (i == 5) a.wheels[0]->SetEnabled(false);
+                                 if (i == 15) a.wheels[0]->SetEnabled(true);
+                             },
+                             true,
+                             false}),
     [](const ::testing::TestParamInfo<Flight>& info) { return std::string(info.param.name); });
 
 // What the kept rays are measured again for: an edit between a wheel and its body, a wheel's settings, a scale, a
@@ -312,19 +313,34 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WheelRayEdits,
     ::testing::Values(
         Edit{"Nothing", [](Airfield&) {}, false},
-        Edit{"JetMoved", [](Airfield& a) { a.jet->transform()->SetPosition({40, 60, -20}); }, false},
-        Edit{"JetTurned", [](Airfield& a) { a.jet->transform()->SetRotation(Quaternion::Euler(30, 70, 10)); },
+        Edit{"JetMoved",
+             [](Airfield& a) {
+                 a.jet->transform()->SetPosition({40, 60, -20});
+             },
              false},
+        Edit{"JetTurned", [](Airfield& a) { a.jet->transform()->SetRotation(Quaternion::Euler(30, 70, 10)); }, false},
         Edit{"WheelDisabled", [](Airfield& a) { a.wheels[1]->SetEnabled(false); }, true},  // leaves its body
-        Edit{"LegMoved", [](Airfield& a) { a.legs[2]->transform()->SetLocalPosition({1.5f, -1.0f, -1}); }, true},
+        Edit{"LegMoved",
+             [](Airfield& a) {
+                 a.legs[2]->transform()->SetLocalPosition({1.5f, -1.0f, -1});
+             },
+             true},
         Edit{"WheelTurnedOnItsLeg",
              [](Airfield& a) { a.wheels[0]->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 20)); }, true},
         Edit{"Radius", [](Airfield& a) { a.wheels[0]->radius = 0.6f; }, true},
         Edit{"Suspension", [](Airfield& a) { a.wheels[2]->suspensionDistance = 0.8f; }, true},
-        Edit{"Centre", [](Airfield& a) { a.wheels[1]->center = {0, 0.2f, 0}; }, true},
-        Edit{"JetScaled", [](Airfield& a) { a.jet->transform()->SetLocalScale({1, 2, 1}); }, true},
-        Edit{"WheelReparented",
-             [](Airfield& a) { a.wheels[2]->transform()->SetParent(a.legs[1]->transform(), true); }, true}),
+        Edit{"Centre",
+             [](Airfield& a) {
+                 a.wheels[1]->center = {0, 0.2f, 0};
+             },
+             true},
+        Edit{"JetScaled",
+             [](Airfield& a) {
+                 a.jet->transform()->SetLocalScale({1, 2, 1});
+             },
+             true},
+        Edit{"WheelReparented", [](Airfield& a) { a.wheels[2]->transform()->SetParent(a.legs[1]->transform(), true); },
+             true}),
     [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
 
 }  // namespace
