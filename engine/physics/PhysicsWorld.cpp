@@ -488,55 +488,170 @@ struct PhysicsWorld::Impl {
     // True when no suspension ray of the body's wheels can hit anything: no object the rays would test has its
     // bounds near them (a body in the air). A ray only tests the objects whose bounds it crosses, so a miss is then
     // certain and the rays need not be cast.
-    bool WheelProbesClear(const BodyRec& b) {
+    bool WheelProbesClear(BodyRec& b) {
         btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
         unsigned mask = 0;
-        for (const WheelCollider* w : b.wheels) {
-            if (!w->isActiveAndEnabled()) continue;
-            Vector3 top, down;
-            float reach;
-            w->ProbeRay(top, down, reach);
-            const Vector3 end = top + down.normalized() * std::min(reach, kMaxRayLength);
-            if (!IsFinite(top) || !IsFinite(end)) return false;
-            mn.setMin(ToBt(top));
-            mn.setMin(ToBt(end));
-            mx.setMax(ToBt(top));
-            mx.setMax(ToBt(end));
-            mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
+        // Room for the rounding of the rays placed from the body's frame rather than from each wheel's, on top of
+        // the broadphase's below: a larger box can only find more, and then the rays are cast and miss.
+        btScalar placing = 0;
+        const RaysAbout about = self.boundWheelProbes ? WheelRaysAbout(b, mn, mx, mask, placing) : RaysAbout::Unknown;
+        if (about == RaysAbout::Unclear) return false;
+        if (about == RaysAbout::Unknown) {
+            for (const WheelCollider* w : b.wheels) {
+                if (!w->isActiveAndEnabled()) continue;
+                Vector3 top, down;
+                float reach;
+                w->ProbeRay(top, down, reach);
+                const Vector3 end = top + down.normalized() * std::min(reach, kMaxRayLength);
+                if (!IsFinite(top) || !IsFinite(end)) return false;
+                mn.setMin(ToBt(top));
+                mn.setMin(ToBt(end));
+                mx.setMax(ToBt(top));
+                mx.setMax(ToBt(end));
+                mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
+            }
         }
         if (mn.x() > mx.x()) return true;  // no wheel casts
         // Room for the rounding of the broadphase's ray and box tests.
         btScalar far = 0;
         for (int i = 0; i < 3; ++i)
             far = std::max({far, std::fabs(mn[i]), std::fabs(mx[i])});
-        const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far;
+        const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far + placing;
         const btVector3 room(pad, pad, pad);
+        const btVector3 lo = mn - room, hi = mx + room;
+        if (self.boundWheelProbes) return !AnyProbeHittable(b, lo, hi, static_cast<int>(mask));
         struct Near : btBroadphaseAabbCallback {
             Impl* im;
             const BodyRec* own;
             int mask;
             bool hittable = false;
             bool process(const btBroadphaseProxy* proxy) override {
-                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                // What a suspension ray would test of this object (see RayFilter).
-                if (o->getUserIndex() == detail::kBodyObject) {
-                    const auto* other = static_cast<const BodyRec*>(o->getUserPointer());
-                    if (other == own) return true;
-                    for (const ColliderRec* r : other->solids)
-                        if (r->childIndex >= 0 && r->shape && im->PassesQuery(r, mask, QueryTriggerInteraction::Ignore))
-                            hittable = true;
-                } else if (o->getUserIndex() == detail::kColliderObject) {
-                    const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
-                    if (r->body != own && im->PassesQuery(r, mask, QueryTriggerInteraction::Ignore)) hittable = true;
-                }
+                hittable = hittable || im->ProbeHittable(proxy, own, mask);
                 return !hittable;
             }
         } near;
         near.im = this;
         near.own = &b;
         near.mask = static_cast<int>(mask);
-        broadphase.aabbTest(mn - room, mx + room, near);
+        broadphase.aabbTest(lo, hi, near);
         return !near.hittable;
+    }
+
+    // What a suspension ray of own's wheels would test of the proxy's object (see RayFilter).
+    bool ProbeHittable(const btBroadphaseProxy* proxy, const BodyRec* own, int mask) const {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == detail::kBodyObject) {
+            const auto* other = static_cast<const BodyRec*>(o->getUserPointer());
+            if (other == own) return false;
+            for (const ColliderRec* r : other->solids)
+                if (r->childIndex >= 0 && r->shape && PassesQuery(r, mask, QueryTriggerInteraction::Ignore))
+                    return true;
+        } else if (o->getUserIndex() == detail::kColliderObject) {
+            const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+            if (r->body != own && PassesQuery(r, mask, QueryTriggerInteraction::Ignore)) return true;
+        }
+        return false;
+    }
+
+    // Whether any object whose broadphase box meets [lo, hi] is one own's wheel rays would test: the leaves of the
+    // broadphase's two trees walked as its box test walks them, with a stack kept from walk to walk and a stop at
+    // the first such object (the box test makes a stack of its own for each tree and visits every leaf).
+    bool AnyProbeHittable(const BodyRec& own, const btVector3& lo, const btVector3& hi, int mask) {
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        std::vector<const btDbvtNode*>& stack = probeWalk;
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (tree.m_root == nullptr) continue;
+            stack.assign(1, tree.m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* n = stack.back();
+                stack.pop_back();
+                if (!Intersect(n->volume, box)) continue;
+                if (n->isinternal()) {
+                    stack.push_back(n->childs[0]);
+                    stack.push_back(n->childs[1]);
+                } else if (ProbeHittable(static_cast<const btBroadphaseProxy*>(n->data), &own, mask)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    enum class RaysAbout { Placed, Unclear, Unknown };
+    // The box of the body's active wheel rays placed from the rays kept in its frame (BodyRec::WheelRays),
+    // measured again from the wheels when what they were measured from changed, with the layers they test and the
+    // room placing them needs. Unclear: a ray is not finite (cast it to see); Unknown: the box is left to the
+    // wheels (a wheel outside the body's tree, whose edits its body's frame does not see).
+    RaysAbout WheelRaysAbout(BodyRec& b, btVector3& mn, btVector3& mx, unsigned& mask, btScalar& placing) {
+        BodyRec::WheelRays& kept = b.wheelRays;
+        const Transform* frame = b.rb->transform();
+        Vector3 p;
+        Quaternion q;
+        const std::uint64_t bodyVersion = frame->ReadWorldPose(p, q);
+        if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
+            return RaysAbout::Unknown;
+        const World::TransformEdits& edits = self.world().transformEdits();
+        bool same = kept.valid && kept.scales == edits.scales && kept.parents == edits.parents &&
+                    kept.rays.size() == b.wheels.size();
+        for (std::size_t i = 0; same && i < b.wheels.size(); ++i) {
+            const WheelCollider* w = b.wheels[i];
+            const BodyRec::WheelRays::Ray& ray = kept.rays[i];
+            same = ray.wheel == w && detail::Same(ray.center, w->center) && ray.radius == w->radius &&
+                   ray.suspension == w->suspensionDistance &&
+                   w->transform()->poseVersion() - bodyVersion == ray.between;
+        }
+        if (!same) {
+            ++wheelRaysMeasured;
+            kept.valid = false;
+            kept.scales = edits.scales;
+            kept.parents = edits.parents;
+            kept.rays.assign(b.wheels.size(), {});
+            const Quaternion back = Quaternion::Inverse(q);
+            for (std::size_t i = 0; i < b.wheels.size(); ++i) {
+                const WheelCollider* w = b.wheels[i];
+                if (!w->transform()->IsChildOf(frame)) return RaysAbout::Unknown;
+                BodyRec::WheelRays::Ray& ray = kept.rays[i];
+                ray.wheel = w;
+                ray.center = w->center;
+                ray.radius = w->radius;
+                ray.suspension = w->suspensionDistance;
+                ray.between = w->transform()->poseVersion() - bodyVersion;
+                Vector3 top, down;
+                float reach;
+                w->ProbeRay(top, down, reach);
+                const Vector3 end = top + down.normalized() * std::min(reach, kMaxRayLength);
+                ray.finite = IsFinite(top) && IsFinite(end);
+                ray.top = back * (top - p);
+                ray.end = back * (end - p);
+                ray.finite = ray.finite && IsFinite(ray.top) && IsFinite(ray.end);
+            }
+            kept.valid = true;
+        }
+        Vector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (std::size_t i = 0; i < b.wheels.size(); ++i) {
+            const WheelCollider* w = b.wheels[i];
+            if (!w->isActiveAndEnabled()) continue;
+            const BodyRec::WheelRays::Ray& ray = kept.rays[i];
+            if (!ray.finite) return RaysAbout::Unclear;
+            lo = Vector3::Min(lo, Vector3::Min(ray.top, ray.end));
+            hi = Vector3::Max(hi, Vector3::Max(ray.top, ray.end));
+            mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
+        }
+        if (lo.x > hi.x) return RaysAbout::Placed;  // no wheel casts
+        // The box in the body's frame turned into the world's: its centre placed, its half extents along the
+        // turned axes.
+        const btVector3 centre = ToBt(p + q * ((lo + hi) * 0.5f));
+        const btVector3 half = ToBt((hi - lo) * 0.5f);
+        const btMatrix3x3 turn(ToBt(q));
+        btVector3 reach;
+        for (int k = 0; k < 3; ++k)
+            reach[k] = btFabs(turn[k][0]) * half[0] + btFabs(turn[k][1]) * half[1] + btFabs(turn[k][2]) * half[2];
+        mn = centre - reach;
+        mx = centre + reach;
+        if (!IsFinite(FromBt(mn)) || !IsFinite(FromBt(mx))) return RaysAbout::Unclear;
+        placing = btScalar(0.01) + btScalar(1e-5) * (btFabs(centre.x()) + btFabs(centre.y()) + btFabs(centre.z()) +
+                                                     half.x() + half.y() + half.z());
+        return RaysAbout::Placed;
     }
 
     // ---------------------------------------------------------------- shapes
@@ -1736,6 +1851,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t staticOnlySyncs = 0;
+    std::uint64_t wheelRaysMeasured = 0;       // see WheelRays
+    std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
     btManifoldArray apartManifolds;         // scratch of PairApart
@@ -1786,6 +1903,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> removedWhileDelivering;
     BodyObjects bodyObjects;
     std::vector<std::pair<Ref<Rigidbody>, Rigidbody*>> jointEnds;  // own and connected body of each joint
+    // The last weighing of the welds changed none (see Syncer::Topology), and how many syncs weighed them.
+    bool weldsSteady = false;
+    std::uint64_t weldWeighings = 0;
     std::vector<WeldPart> weldParts;
     // Welded bodies waiting to be placed (see PoseWelded): any at all, and the layers of their colliders, worked
     // out since the layer stamp weldLayersStamp.
@@ -1808,6 +1928,46 @@ struct PhysicsWorld::Impl {
     // marked; remade by every full pass. Bodies below another body that the step does not place after it.
     std::vector<std::pair<const Transform*, BodyRec*>> bodiesAt;
     std::vector<std::pair<const Transform*, ColliderRec*>> collidersAt;
+    // Where each transform that carries a record starts in bodiesAt and collidersAt (kNoRecords where it carries
+    // none of one kind), in an open-addressed table of at least twice as many slots as transforms: the edited sync
+    // looks up every transform it walks, and most carry nothing.
+    static constexpr std::uint32_t kNoRecords = ~std::uint32_t{0};
+    struct RecordsAt {
+        const Transform* t = nullptr;
+        std::uint32_t body = kNoRecords;
+        std::uint32_t collider = kNoRecords;
+    };
+    std::vector<RecordsAt> recordsAt;
+    static std::size_t RecordsSlot(const Transform* t, std::size_t slots) {
+        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t));
+        return static_cast<std::size_t>((key >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (slots - 1);
+    }
+    RecordsAt& RecordsSlotFor(const Transform* t) {
+        std::size_t i = RecordsSlot(t, recordsAt.size());
+        while (recordsAt[i].t != nullptr && recordsAt[i].t != t)
+            i = (i + 1) & (recordsAt.size() - 1);
+        return recordsAt[i];
+    }
+    const RecordsAt* FindRecords(const Transform* t) const {
+        if (recordsAt.empty()) return nullptr;
+        for (std::size_t i = RecordsSlot(t, recordsAt.size());; i = (i + 1) & (recordsAt.size() - 1)) {
+            if (recordsAt[i].t == t) return &recordsAt[i];
+            if (recordsAt[i].t == nullptr) return nullptr;
+        }
+    }
+    void FileRecords() {
+        std::size_t slots = 16;
+        while (slots < 2 * (bodiesAt.size() + collidersAt.size()))
+            slots *= 2;
+        recordsAt.assign(slots, {});
+        for (std::size_t i = bodiesAt.size(); i-- > 0;)
+            RecordsSlotFor(bodiesAt[i].first) = {bodiesAt[i].first, static_cast<std::uint32_t>(i), kNoRecords};
+        for (std::size_t i = collidersAt.size(); i-- > 0;) {
+            RecordsAt& at = RecordsSlotFor(collidersAt[i].first);
+            at.t = collidersAt[i].first;
+            at.collider = static_cast<std::uint32_t>(i);
+        }
+    }
     std::vector<BodyRec*> carried;
     std::vector<ColliderRec*> alwaysPlaced;
     // The transforms that carry a static collider and those above them, sorted: the edits a query that can meet
@@ -1870,6 +2030,12 @@ std::uint64_t PhysicsWorld::staticTreeWalks() const {
 }
 std::uint64_t PhysicsWorld::staticOnlySyncs() const {
     return impl_->staticOnlySyncs;
+}
+std::uint64_t PhysicsWorld::wheelRaysMeasured() const {
+    return impl_->wheelRaysMeasured;
+}
+std::uint64_t PhysicsWorld::weldWeighings() const {
+    return impl_->weldWeighings;
 }
 std::size_t PhysicsWorld::pendingSettingsEdits() const {
     std::size_t n = impl_->settingsEdits.size();
@@ -2059,6 +2225,7 @@ struct Syncer {
     // at and below the transforms listed as edited, and those the settings pass rebuilt or re-massed.
     bool full = false;
     std::uint64_t visit = 0;  // the stamp of this sync's visits (ColliderRec/BodyRec::syncVisit)
+    bool attached = false;    // a collider attached to a body or let go by one in this sync
 
     Syncer(PhysicsWorld::Impl& impl, World& w) : im(impl), world(w), visit(++impl.syncVisits) {}
 
@@ -2099,6 +2266,7 @@ struct Syncer {
             for (auto& r : im.colliders)
                 if (ComparedAlways(*r)) im.alwaysCompared.push_back(r.get());
         }
+        bool rebuilt = false;  // a body built anew (for the welds below)
         for (auto& b : im.bodies) {
             const Rigidbody* rb = b->rb;
             // Only a body whose settings were written can differ from what it was built from; a new body is
@@ -2110,6 +2278,7 @@ struct Syncer {
                 !b->body)
                 b->dirty = true;
             if (b->dirty) {
+                rebuilt = true;
                 im.RebuildBody(*b);
                 VisitMembers(*b);
             } else if (b->massDirty || (edited && rb->mass != b->builtMass)) {
@@ -2139,19 +2308,43 @@ struct Syncer {
                 for (Rigidbody* end : {own.get(), other})
                     if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
         }
-        for (std::size_t i = 0; i < im.joints.size(); ++i) {
-            JointRec& j = *im.joints[i];
-            Rigidbody* own = ends[i].first.get();
-            Rigidbody* other = ends[i].second;
-            const bool weld = PhysicsWorld::Impl::Weldable(j, own, other);
-            if (j.welded && (!weld || j.a != own->rec() || j.b != other->rec())) {
-                im.Unweld(j, true);
-                full = true;
+        // The welds are weighed again only when what the test reads may have changed since a weighing that changed
+        // nothing: the joints' ends or their counts, a body built anew, a collider attached or let go, or what each
+        // joint reads itself (its state, its anchor rule, its bodies' kinematic settings and its own body's
+        // contacts, some written without notice). A weighing that welded or let go changes what the others read:
+        // the next sync weighs them again.
+        const auto weighed = [](const JointRec& j, const Rigidbody* own, const Rigidbody* other) {
+            return JointRec::Weighed{j.broken,
+                                     j.welded,
+                                     j.joint->autoConfigureConnectedAnchor,
+                                     own != nullptr && own->detectCollisions,
+                                     own != nullptr && own->isKinematic,
+                                     other != nullptr && other->isKinematic};
+        };
+        bool reweigh = !im.weldsSteady || regather || recount || rebuilt || attached;
+        for (std::size_t i = 0; !reweigh && i < im.joints.size(); ++i)
+            reweigh = !(weighed(*im.joints[i], ends[i].first.get(), ends[i].second) == im.joints[i]->weighed);
+        if (reweigh) {
+            bool changed = false;
+            for (std::size_t i = 0; i < im.joints.size(); ++i) {
+                JointRec& j = *im.joints[i];
+                Rigidbody* own = ends[i].first.get();
+                Rigidbody* other = ends[i].second;
+                const bool weld = PhysicsWorld::Impl::Weldable(j, own, other);
+                if (j.welded && (!weld || j.a != own->rec() || j.b != other->rec())) {
+                    im.Unweld(j, true);
+                    changed = true;
+                }
+                if (!j.welded && weld) {
+                    im.Weld(j, own->rec(), other->rec());
+                    changed = true;
+                }
             }
-            if (!j.welded && weld) {
-                im.Weld(j, own->rec(), other->rec());
-                full = true;
-            }
+            for (std::size_t i = 0; i < im.joints.size(); ++i)
+                im.joints[i]->weighed = weighed(*im.joints[i], ends[i].first.get(), ends[i].second);
+            im.weldsSteady = !changed;
+            full = full || changed;
+            ++im.weldWeighings;
         }
         for (auto& b : im.bodies)
             if (!b->welds.empty() && b->massDirty) {
@@ -2197,6 +2390,7 @@ struct Syncer {
                 continue;
             }
             im.Detach(r);
+            attached = true;
             if (reshaped || !r.built) im.BuildShape(r, PhysicsWorld::Impl::MovesWith(want));
             im.Attach(r, want);
             r.posedOnBody = false;  // a new object, or a new place in its body
@@ -2263,18 +2457,20 @@ struct Syncer {
         for (ColliderRec* r : im.alwaysPlaced)
             Visit(*r);
         std::vector<const Transform*>& walk = im.syncWalk;
-        const auto byTransform = [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); };
         for (const Transform* top : taken) {
             walk.push_back(top);
             while (!walk.empty()) {
                 const Transform* t = walk.back();
                 walk.pop_back();
-                for (auto it = std::lower_bound(im.bodiesAt.begin(), im.bodiesAt.end(), t, byTransform);
-                     it != im.bodiesAt.end() && it->first == t; ++it)
-                    Visit(*it->second);
-                for (auto it = std::lower_bound(im.collidersAt.begin(), im.collidersAt.end(), t, byTransform);
-                     it != im.collidersAt.end() && it->first == t; ++it)
-                    Visit(*it->second);
+                if (const auto* at = im.FindRecords(t)) {
+                    if (at->body != PhysicsWorld::Impl::kNoRecords)
+                        for (std::size_t i = at->body; i < im.bodiesAt.size() && im.bodiesAt[i].first == t; ++i)
+                            Visit(*im.bodiesAt[i].second);
+                    if (at->collider != PhysicsWorld::Impl::kNoRecords)
+                        for (std::size_t i = at->collider; i < im.collidersAt.size() && im.collidersAt[i].first == t;
+                             ++i)
+                            Visit(*im.collidersAt[i].second);
+                }
                 for (const Transform* child : t->children())
                     if (child->markedForSync()) walk.push_back(child);
             }
@@ -2297,7 +2493,6 @@ struct Syncer {
         const auto above = [this](const Transform* t) {
             return std::binary_search(im.staticsAbove.begin(), im.staticsAbove.end(), t, std::less<>());
         };
-        const auto byTransform = [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); };
         std::vector<const Transform*>& walk = im.syncWalk;
         std::vector<ColliderRec*>& placed = im.staticsPlaced;
         for (const Transform* top : edits.listed) {
@@ -2306,9 +2501,9 @@ struct Syncer {
             while (!walk.empty()) {
                 const Transform* t = walk.back();
                 walk.pop_back();
-                for (auto it = std::lower_bound(im.collidersAt.begin(), im.collidersAt.end(), t, byTransform);
-                     it != im.collidersAt.end() && it->first == t; ++it)
-                    if (it->second->body == nullptr) placed.push_back(it->second);
+                if (const auto* at = im.FindRecords(t); at != nullptr && at->collider != PhysicsWorld::Impl::kNoRecords)
+                    for (std::size_t i = at->collider; i < im.collidersAt.size() && im.collidersAt[i].first == t; ++i)
+                        if (im.collidersAt[i].second->body == nullptr) placed.push_back(im.collidersAt[i].second);
                 for (const Transform* child : t->children())
                     if (above(child)) walk.push_back(child);
             }
@@ -2344,6 +2539,7 @@ struct Syncer {
         const auto byTransform = [](const auto& x, const auto& y) { return std::less<>()(x.first, y.first); };
         std::stable_sort(im.bodiesAt.begin(), im.bodiesAt.end(), byTransform);
         std::stable_sort(im.collidersAt.begin(), im.collidersAt.end(), byTransform);
+        im.FileRecords();
         const auto markUp = [](Transform* t) {
             for (; t != nullptr; t = t->parent())
                 t->MarkForSync();

@@ -58,6 +58,11 @@ public:
     // a cockpit) is not put back into the tree at every step. The pairs found are the same, some sooner. False
     // gives Bullet every box as it comes.
     bool keepLooseBoxes = true;
+    // A body in the air tests whether anything lies near its wheels' suspension rays before casting them. The rays
+    // are kept in the body's frame while no wheel's settings and no transform between a wheel and its body change,
+    // so the test needs only the body's pose; the answers are the same as measuring every wheel, which is what
+    // false asks for.
+    bool boundWheelProbes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -126,6 +131,12 @@ public:
     std::uint64_t staticTreeWalks() const;
     // How many queries brought only the static solids up to date, leaving the bodies to a later sync.
     std::uint64_t staticOnlySyncs() const;
+    // How many times a body's wheel rays were measured from the wheels' transforms for its clear test (see
+    // boundWheelProbes).
+    std::uint64_t wheelRaysMeasured() const;
+    // How many syncs weighed which fixed joints to simulate as welds: those where a joint, its bodies' settings or
+    // builds, or the colliders on bodies may have changed since a weighing that changed nothing.
+    std::uint64_t weldWeighings() const;
     // Colliders and bodies with a setting written since the last sync: what its settings pass compares besides
     // meshes and terrains (unless the registrations or the hierarchy changed, when it compares every one).
     std::size_t pendingSettingsEdits() const;

@@ -96,9 +96,6 @@ bool WheelCollider::Probe(Rigidbody& body, bool nothingInReach) {
 }
 
 void WheelCollider::Simulate(Rigidbody& body, float dt, int groundedWheels) {
-    const Transform* t = transform();
-    const Vector3 up = t->up();
-    const float r = std::max(radius, 0.01f);
     const float inertia = SpinInertia();
     if (!grounded_) {
         // A wheel in the air spins up under the motor and slows under brake and bearing drag.
@@ -110,6 +107,10 @@ void WheelCollider::Simulate(Rigidbody& body, float dt, int groundedWheels) {
         sprungMass_ = 0.0f;
         return;
     }
+    // Only a wheel on the ground needs its frame: one in the air spins without reading its transform.
+    const Transform* t = transform();
+    const Vector3 up = t->up();
+    const float r = std::max(radius, 0.01f);
     sprungMass_ = body.mass / static_cast<float>(std::max(groundedWheels, 1));
     const float speed = lastCompression_ < 0.0f ? 0.0f : (compression_ - lastCompression_) / dt;
     lastCompression_ = compression_;

@@ -199,6 +199,25 @@ struct BodyRec : Pooled<BodyRec> {
         btVector3 at{0, 0, 0};
         btMatrix3x3 turned = btMatrix3x3::getIdentity();
     } foldShare;
+    // With wheels: their suspension rays in the frame of the body's transform (its world position and rotation;
+    // its world scale is in the rays), and what they were measured from: each wheel's settings and the edits
+    // between its transform and the body's (the difference of their pose versions), and the world's count of scale
+    // and parent edits. Unchanged, the rays are where they were in that frame (see Impl::WheelProbesClear).
+    struct WheelRays {
+        struct Ray {
+            const WheelCollider* wheel = nullptr;
+            Vector3 center;
+            float radius = 0.0f;
+            float suspension = 0.0f;
+            std::uint64_t between = 0;
+            Vector3 top, end;  // in the body's frame
+            bool finite = false;
+        };
+        bool valid = false;
+        std::uint64_t scales = 0;
+        std::uint64_t parents = 0;
+        std::vector<Ray> rays;
+    } wheelRays;
 
     std::unique_ptr<btCompoundShape> compound;
     float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
@@ -238,6 +257,17 @@ struct JointRec : Pooled<JointRec> {
     btTransform jointInB = btTransform::getIdentity();
     Vector3 comA;
     Vector3 comB;
+    // What the sync's weld test last read of the joint itself and of its bodies' settings (see Syncer::Topology):
+    // broken, welded, the anchor rule, its own body's contacts, and whether each body is kinematic.
+    struct Weighed {
+        bool broken = false;
+        bool welded = false;
+        bool anchor = false;
+        bool contacts = false;
+        bool ownKinematic = false;
+        bool otherKinematic = false;
+        bool operator==(const Weighed&) const = default;
+    } weighed;
 };
 
 // A setting of the record's component was written with a new value: the next sync compares it.

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/TestName.h"
 
@@ -401,6 +402,79 @@ TEST(EditedSyncJoints, CountTheEndsAsAFullGatherDoes) {
     }
 }
 
+// What decides whether the store rides its carrier as a weld, edited between steps: each edit, and each undone,
+// welds or lets go as a sync that weighs every joint at every sync does, to the bit; and a convoy left alone is
+// weighed no more.
+TEST(EditedSyncJoints, WeighTheWeldsAsAFullWeighingDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Convoy&)>> edits;  // one before each of the first steps
+    };
+    const auto box = [](Rigidbody* rb) { rb->gameObject()->AddComponent<BoxCollider>()->size = {1, 1, 1}; };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"the store's contacts turned off with a box given, then on",
+         {[](Convoy& c) { c.store->detectCollisions = false; }, [&](Convoy& c) { box(c.store); },
+          [](Convoy& c) { c.store->detectCollisions = true; }, [](Convoy& c) { c.store->detectCollisions = false; }}},
+        {"the joint's anchor rule turned off, then on",
+         {[](Convoy& c) { c.JointOf(c.store)->autoConfigureConnectedAnchor = false; },
+          [](Convoy& c) { c.JointOf(c.store)->autoConfigureConnectedAnchor = true; }}},
+        {"the carrier made kinematic, then dynamic",
+         {[](Convoy& c) { c.carrier->isKinematic = true; }, [](Convoy& c) { c.carrier->isKinematic = false; }}},
+        {"the store made kinematic", {[](Convoy& c) { c.store->isKinematic = true; }}},
+        {"a wheel put on the store",
+         {[](Convoy& c) { c.store->gameObject()->AddComponent<WheelCollider>()->radius = 0.2f; }}},
+        {"a trigger put on the store, its contacts off", {[](Convoy& c) {
+             c.store->detectCollisions = false;
+             c.store->gameObject()->AddComponent<SphereCollider>()->isTrigger = true;
+         }}},
+        {"a box made beside the convoy, then put under the store",
+         {[](Convoy& c) {
+              GameObject* go = c.world.CreateGameObject("Crate");
+              go->transform()->SetPosition({0.5f, 3, 1});
+              go->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+          },
+          [](Convoy& c) { c.world.Find("Crate")->transform()->SetParent(c.store->transform()); }}},
+        {"a wheel made beside the convoy, then put under the store",
+         {[](Convoy& c) {
+              GameObject* go = c.world.CreateGameObject("Caster");
+              go->transform()->SetPosition({0.5f, 3, 1});
+              go->AddComponent<WheelCollider>()->radius = 0.2f;
+          },
+          [](Convoy& c) { c.world.Find("Caster")->transform()->SetParent(c.store->transform()); }}},
+        {"the carrier welded to the spare", {[](Convoy& c) {
+             c.carrier->detectCollisions = false;
+             c.carrier->gameObject()->AddComponent<FixedJoint>()->connectedBody = c.spare;
+         }}},
+        {"the store's joint made breakable and the carrier pushed", {[](Convoy& c) {
+             c.JointOf(c.store)->breakForce = 50.0f;
+             c.carrier->AddForce({0, 0, 4e5f});
+         }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World editedWorld, referenceWorld;
+        Convoy edited{editedWorld}, reference{referenceWorld};
+        for (std::size_t i = 0; i < c.edits.size() + 4; ++i) {
+            if (i < c.edits.size()) {
+                c.edits[i](edited);
+                c.edits[i](reference);
+            }
+            // A new material makes the reference's sync weigh every joint again.
+            PhysicMaterial unused;
+            unused.name = "Unused";
+            reference.physics().SetMaterial(unused);
+            editedWorld.Step(kDt);
+            referenceWorld.Step(kDt);
+            ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
+        }
+        const std::uint64_t weighings = edited.physics().weldWeighings();
+        for (int i = 0; i < 3; ++i)
+            editedWorld.Step(kDt);
+        EXPECT_EQ(edited.physics().weldWeighings(), weighings) << "a convoy left alone";
+    }
+}
+
 // A body flying far from the origin, turned, with a box of its own and a reach (a trigger ball, on a child two metres
 // above it) that the game resizes as it flies; a post beside its path that only the reach made larger meets.
 // Gravity is off.
@@ -680,6 +754,86 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return TestName(info.param.name);
     });
+
+// A yard of many records: rows of static boxes under a few holders, kinematic bodies with a box of their own and a
+// second box on the same object, and an object holding three boxes. Every few transforms are moved after the first
+// step; the edited sync must find the records of each, as the full one does.
+struct Crowd {
+    World world;
+    std::vector<GameObject*> moved;
+
+    PhysicsWorld& physics() { return PhysicsWorld::Of(world); }
+
+    Crowd() {
+        physics().SetGravity(Vector3::zero());
+        for (int row = 0; row < 6; ++row) {
+            GameObject* holder = world.CreateGameObject("Row" + std::to_string(row));
+            holder->transform()->SetPosition({0, 0, 3.0f * static_cast<float>(row)});
+            for (int i = 0; i < 40; ++i) {
+                GameObject* go = world.CreateGameObject("Box" + std::to_string(row) + "_" + std::to_string(i));
+                go->transform()->SetPosition({3.0f * static_cast<float>(i), 0, 3.0f * static_cast<float>(row)});
+                go->transform()->SetParent(holder->transform());
+                go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+                if (i % 5 == 0) {
+                    go->AddComponent<Rigidbody>()->isKinematic = true;
+                    go->AddComponent<BoxCollider>()->center = {0, 1, 0};
+                }
+                if ((row * 40 + i) % 7 == 3) moved.push_back(go);
+            }
+            if (row == 4) moved.push_back(holder);
+        }
+        GameObject* stack = world.CreateGameObject("Stack");
+        stack->transform()->SetPosition({-6, 0, 0});
+        for (int k = 0; k < 3; ++k)
+            stack->AddComponent<BoxCollider>()->center = {0, static_cast<float>(k), 0};
+        moved.push_back(stack);
+        world.Step(kDt);
+    }
+    void Move(int step) {
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            Transform* t = moved[i]->transform();
+            t->SetPosition(t->position() + Vector3(0.25f, 0.1f * static_cast<float>(step + 1), 0.5f));
+        }
+    }
+    // What rays straight down over every box and a little aside see, to the bit.
+    std::vector<std::string> Look() {
+        std::vector<std::string> seen;
+        for (float x = -6.0f; x < 121.0f; x += 1.5f) {
+            for (float z = 0.0f; z < 18.0f; z += 1.5f) {
+                RaycastHit hit;
+                char text[200];
+                if (physics().Raycast({x, 50, z}, Vector3::down(), hit, 100.0f))
+                    std::snprintf(text, sizeof text, "%g,%g: %s at %a", x, z, hit.collider->gameObject()->name.c_str(),
+                                  hit.point.y);
+                else
+                    std::snprintf(text, sizeof text, "%g,%g: nothing", x, z);
+                seen.emplace_back(text);
+            }
+        }
+        return seen;
+    }
+};
+
+TEST(EditedSyncCrowd, FindsTheRecordsOfEveryMovedTransform) {
+    Crowd edited, reference;
+    for (int step = 0; step < 3; ++step) {
+        edited.Move(step);
+        reference.Move(step);
+        PhysicMaterial unused;  // the reference's sync visits every record
+        unused.name = "Unused";
+        reference.physics().SetMaterial(unused);
+        edited.physics().SyncTransforms();
+        reference.physics().SyncTransforms();
+        const std::vector<std::string> seen = reference.Look();
+        ASSERT_EQ(edited.Look(), seen) << "after the moves before step " << step + 1;
+        // The rays meet most of the 240 boxes of the rows (one spot over each), not an empty yard.
+        EXPECT_GT(
+            std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.find("nothing") == s.npos; }),
+            120);
+        edited.world.Step(kDt);
+        reference.world.Step(kDt);
+    }
+}
 
 }  // namespace
 }  // namespace sortie::engine::test
