@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1266,8 +1267,9 @@ struct PhysicsWorld::Impl {
     // The force and torque the joint of a welded body gave it over the step (about its centre of mass, as the
     // solver reports them): what it gained beyond its own pushes, gravity and drag, as the solver would have held
     // it after the integration. The velocities it ends with are where the next step starts, should no integration
-    // note them (a sleeping carrier).
-    static void HeldReaction(BodyRec& a, const Vector3& gravity, float dt, Vector3& force, Vector3& torque) {
+    // note them (a sleeping carrier). With deferTorque the torque is left to the joint to work out when it is read,
+    // from the change of angular velocity and the axes the step left.
+    static void HeldReaction(BodyRec& a, Joint& joint, const Vector3& gravity, float dt, bool deferTorque) {
         const Rigidbody* rb = a.rb;
         const float m = std::max(rb->mass.get(), 1e-7f);
         Vector3 v = a.heldVelocity;
@@ -1276,12 +1278,27 @@ struct PhysicsWorld::Impl {
         const Vector3 w = a.heldAngularVelocity * std::max(0.0f, 1.0f - rb->angularDrag * dt);
         const Vector3 endV = rb->velocity();
         const Vector3 endW = rb->angularVelocity();
-        force = (endV - v) * (m / dt);
+        const Vector3 force = (endV - v) * (m / dt);
+        const Vector3 turned = endW - w;
         // Its axes as FollowCarrier left them, whether or not it has been placed since.
-        const btMatrix3x3 turn = a.heldStale ? a.weldedTo->heldFrame.getBasis() * a.weldInCarrier.getBasis()
-                                             : a.body->getWorldTransform().getBasis();
-        const btVector3 local = turn.transpose() * ToBt(endW - w);
-        torque = FromBt(turn * (local * ToBt(rb->inertiaTensor()))) / dt;
+        if (deferTorque) {
+            auto rows = [](float* out, const btMatrix3x3& m3) { std::memcpy(out, &m3[0], sizeof(btMatrix3x3)); };
+            Joint::HeldTorque& h = joint.StoreReactionLater(force);
+            h.turned = turned;
+            h.inertia = rb->inertiaTensor();
+            h.dt = dt;
+            h.product = a.heldStale;
+            if (a.heldStale) {
+                rows(h.axes, a.weldedTo->heldFrame.getBasis());
+                rows(h.inCarrier, a.weldInCarrier.getBasis());
+            } else {
+                rows(h.axes, a.body->getWorldTransform().getBasis());
+            }
+        } else {
+            const btMatrix3x3 turn = a.heldStale ? a.weldedTo->heldFrame.getBasis() * a.weldInCarrier.getBasis()
+                                                 : a.body->getWorldTransform().getBasis();
+            joint.StoreReaction(force, detail::HeldTorqueOf(turn, turned, rb->inertiaTensor(), dt));
+        }
         a.heldVelocity = endV;
         a.heldAngularVelocity = endW;
     }
@@ -2658,7 +2675,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
             held.heldVelocity = FromBt(v0 + w0.cross(p.arm)) + ownPush;
             held.heldAngularVelocity = FromBt(w0) + ownTurn;
         }
-        acc = {};
+        if (acc.any) acc = {};  // every push marks it
         if (p.rb->useGravity) {
             fallMass += m;
             fallMoment += p.arm * m;
@@ -3339,10 +3356,13 @@ void PhysicsWorld::FixedStep(float dt) {
     std::vector<Ref<Joint>> broken;
     for (auto& j : im.joints) {
         if (j->welded) {
-            Vector3 f, t;
-            Impl::HeldReaction(*j->a, gravity_, dt, f, t);
-            j->joint->StoreReaction(f, t);
-            if (f.magnitude() > j->joint->breakForce || t.magnitude() > j->joint->breakTorque) {
+            // A torque no limit can be below is read by whoever asks for it, when they ask.
+            Joint& joint = *j->joint;
+            const bool deferTorque =
+                deferWeldedValues && std::isinf(joint.breakTorque) && joint.breakTorque > 0.0f;
+            Impl::HeldReaction(*j->a, joint, gravity_, dt, deferTorque);
+            if (joint.currentForce().magnitude() > joint.breakForce ||
+                (!deferTorque && joint.currentTorque().magnitude() > joint.breakTorque)) {
                 j->broken = true;
                 im.Unweld(*j, true);  // a body of its own again, moving as it did on its carrier
                 broken.emplace_back(j->joint);

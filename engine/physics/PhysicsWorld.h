@@ -58,6 +58,10 @@ public:
     // a cockpit) is not put back into the tree at every step. The pairs found are the same, some sooner. False
     // gives Bullet every box as it comes.
     bool keepLooseBoxes = true;
+    // The torque a welded body's joint gave it over the step, which only a torque limit reads at once, is worked out
+    // when first read, from what the step kept of it; with no limit set nothing may read it at all. False works it
+    // out at every step; the torques read are the same.
+    bool deferWeldedValues = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

@@ -52,6 +52,13 @@ inline bool Same(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
+// The torque about its centre of mass that turned a welded body's angular velocity by turned (world space) over dt,
+// its axes being turn and its principal inertia inertia: the joint's share of the change.
+inline Vector3 HeldTorqueOf(const btMatrix3x3& turn, const Vector3& turned, const Vector3& inertia, float dt) {
+    const btVector3 local = turn.transpose() * ToBt(turned);
+    return FromBt(turn * (local * ToBt(inertia))) / dt;
+}
+
 enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2, kQueryObject = 3 };
 
 struct BodyRec;
