@@ -1252,6 +1252,7 @@ struct PhysicsWorld::Impl {
         a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
         a->weldBetween = a->rb->transform()->poseVersion() - b->rb->transform()->poseVersion();
         a->weldMeasured = Transform::latestStamp();
+        a->heldTreeStamp = 0;
         a->foldShare.valid = false;
         a->weldedTo = b;
         a->heldVelocity = a->rb->velocity();
@@ -1417,7 +1418,12 @@ struct PhysicsWorld::Impl {
         Transform* t = a.rb->transform();
         const Transform* carrier = a.weldedTo->rb->transform();
         const btVector3 motion = v * btScalar(lastDt);
-        if (!t->IsChildOf(carrier)) {
+        // Whether it hangs in its carrier's tree changes only with a parent.
+        if (a.heldTreeStamp == 0 || Transform::lastParentChange() >= a.heldTreeStamp) {
+            a.heldInTree = t->IsChildOf(carrier);
+            a.heldTreeStamp = Transform::latestStamp() + 1;
+        }
+        if (!a.heldInTree) {
             const btTransform frame = carrierFrame * a.weldInCarrier;
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).normalized());
             Vector3 p;

@@ -155,6 +155,9 @@ struct BodyRec : Pooled<BodyRec> {
     bool heldBoxes = false;
     // A carrier: one of its welded bodies waits to be placed from heldFrame (below).
     bool weldsStale = false;
+    // Welded: whether it hangs in its carrier's tree, as found when the transform stamp was heldTreeStamp - 1
+    // (heldTreeStamp 0: not yet found).
+    bool heldInTree = false;
 
     std::vector<WheelCollider*> wheels;
     std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
@@ -184,6 +187,7 @@ struct BodyRec : Pooled<BodyRec> {
     // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
     // one of them waits.
     btTransform heldFrame = btTransform::getIdentity();
+    std::uint64_t heldTreeStamp = 0;  // see heldInTree
 
     // Welded in its carrier's tree: its simulated frame and its triggers' are placed from the carrier when something
     // reads them (heldStale until then), and its boxes and its triggers' stay while the carrier's motion since
