@@ -1404,6 +1404,19 @@ struct PhysicsWorld::Impl {
             if (all || objects[i]->isActive()) KeepBounds(objects[i]);
     }
 
+    // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all.
+    struct CarrierStep {
+        const btTransform& frame;  // its body frame
+        std::uint64_t version;     // its pose version
+        const btVector3& v;        // the velocity of the common centre of mass
+        const btVector3& w;
+        btVector3 motion;   // of the common centre over the step
+        btScalar rounding;  // HeldRounding(frame)
+    };
+    CarrierStep StepOf(const btTransform& frame, std::uint64_t version, const btVector3& v, const btVector3& w) const {
+        return {frame, version, v, w, v * btScalar(lastDt), HeldRounding(frame)};
+    }
+
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
     // carrier's tree (a store under its hard point) is already there: its frame in the carrier, measured from the
     // chain between them, places it from the carrier's frame without a walk up its world pose. The frame is measured
@@ -1412,12 +1425,13 @@ struct PhysicsWorld::Impl {
     // Such a body's velocity is stored at once, but its frame in the simulation and its triggers' are only read by
     // the queries: they are placed when one may meet them (PoseWelded), while the boxes they were given still hold
     // them wherever the carrier has carried them (HeldBoxesHold); otherwise they are placed and boxed anew now.
-    // carrierVersion is the carrier's pose version as the step left it.
-    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, std::uint64_t carrierVersion, const btVector3& v,
-                       const btVector3& w) {
+    void FollowCarrier(BodyRec& a, const CarrierStep& step) {
+        const btTransform& carrierFrame = step.frame;
+        const btVector3& v = step.v;
+        const btVector3& w = step.w;
+        const btVector3& motion = step.motion;
         Transform* t = a.rb->transform();
         const Transform* carrier = a.weldedTo->rb->transform();
-        const btVector3 motion = v * btScalar(lastDt);
         // Whether it hangs in its carrier's tree changes only with a parent.
         if (a.heldTreeStamp == 0 || Transform::lastParentChange() >= a.heldTreeStamp) {
             a.heldInTree = t->IsChildOf(carrier);
@@ -1442,7 +1456,7 @@ struct PhysicsWorld::Impl {
             }
         } else {
             const std::uint64_t version = t->poseVersion();
-            const std::uint64_t between = version - carrierVersion;
+            const std::uint64_t between = version - step.version;
             const std::uint64_t measured = a.weldMeasured;
             if (between != a.weldBetween || Transform::lastScaleChange() > measured ||
                 Transform::lastParentChange() > measured) {
@@ -1459,13 +1473,13 @@ struct PhysicsWorld::Impl {
             // Its transform's own pose, which an edit before the next step is compared with, is noted once the
             // carrier comes to rest (after the step): at speed the carrier is awake whatever an edit wakes.
             a.poseVersion = version;
-            if (a.heldBoxes && HeldBoxesHold(a, carrierFrame)) {
+            if (a.heldBoxes && HeldBoxesHold(a, carrierFrame, step.rounding)) {
                 a.heldStale = true;
                 a.weldedTo->weldsStale = true;
                 NoteWaiting(a);
             } else {
                 PoseHeld(a, carrierFrame);
-                RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt));
+                RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt), step.rounding);
             }
         }
         a.posed = true;
@@ -1490,7 +1504,8 @@ struct PhysicsWorld::Impl {
     // point of it moved further from where the origin's shift alone would have taken it than its reach from the
     // origin times the change of the carrier's axes (whose Frobenius norm bounds the turn of any arm), with room for
     // the roundings of the poses. A box that someone else set since (a refit, a shifted origin) holds nothing here.
-    bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame) const {
+    // rounding: HeldRounding(carrierFrame).
+    bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame, btScalar rounding) const {
         auto same = [](const btVector3& x, const btVector3& y) {
             return (x.x() == y.x()) & (x.y() == y.y()) & (x.z() == y.z());
         };
@@ -1506,7 +1521,7 @@ struct PhysicsWorld::Impl {
         const btMatrix3x3& then = a.heldRef.getBasis();
         const btScalar turn =
             btSqrt((now[0] - then[0]).length2() + (now[1] - then[1]).length2() + (now[2] - then[2]).length2());
-        const btScalar pad = turn * a.heldReach + HeldRounding(carrierFrame);
+        const btScalar pad = turn * a.heldReach + rounding;
         const btVector3 lo = a.heldSlackLo + btVector3(pad, pad, pad);
         const btVector3 hi = a.heldSlackHi - btVector3(pad, pad, pad);
         return (lo.x() <= shift.x()) & (lo.y() <= shift.y()) & (lo.z() <= shift.z()) & (shift.x() <= hi.x()) &
@@ -1523,12 +1538,12 @@ struct PhysicsWorld::Impl {
     // where the shape is to kLooseSteps steps of the carrier's motion ahead with room on every side (more than the
     // check's roundings, so that a small shape's box outlasts a step, and what kTurnSteps steps of the carrier's turn
     // at its rate now, stepTurn radians a step, carry the shape by), moved in the broadphase without a search for
-    // pairs (they meet nothing).
+    // pairs (they meet nothing). rounding: HeldRounding(carrierFrame).
     static constexpr int kTurnSteps = 8;
-    void RenewHeldBoxes(BodyRec& a, const btTransform& carrierFrame, const btVector3& stepMotion, btScalar stepTurn) {
+    void RenewHeldBoxes(BodyRec& a, const btTransform& carrierFrame, const btVector3& stepMotion, btScalar stepTurn,
+                        btScalar rounding) {
         const btVector3& origin = carrierFrame.getOrigin();
         const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
-        const btScalar rounding = HeldRounding(carrierFrame);
         a.heldSlackLo.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
         a.heldSlackHi.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
         a.heldReach = 0;
@@ -3174,8 +3189,9 @@ void PhysicsWorld::FixedStep(float dt) {
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             b.heldFrame = bodyFrame;
+            const Impl::CarrierStep step = im.StepOf(bodyFrame, b.poseVersion, v, w);
             for (BodyRec* a : b.welds)
-                im.FollowCarrier(*a, bodyFrame, b.poseVersion, v, w);
+                im.FollowCarrier(*a, step);
         }
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
@@ -3364,8 +3380,7 @@ void PhysicsWorld::FixedStep(float dt) {
         if (j->welded) {
             // A torque no limit can be below is read by whoever asks for it, when they ask.
             Joint& joint = *j->joint;
-            const bool deferTorque =
-                deferWeldedValues && std::isinf(joint.breakTorque) && joint.breakTorque > 0.0f;
+            const bool deferTorque = deferWeldedValues && std::isinf(joint.breakTorque) && joint.breakTorque > 0.0f;
             Impl::HeldReaction(*j->a, joint, gravity_, dt, deferTorque);
             if (joint.currentForce().magnitude() > joint.breakForce ||
                 (!deferTorque && joint.currentTorque().magnitude() > joint.breakTorque)) {
