@@ -1404,7 +1404,8 @@ struct PhysicsWorld::Impl {
             if (all || objects[i]->isActive()) KeepBounds(objects[i]);
     }
 
-    // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all.
+    // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all,
+    // with the stamps of the last parent, scale and layer changes, which placing them changes none of.
     struct CarrierStep {
         const btTransform& frame;  // its body frame
         std::uint64_t version;     // its pose version
@@ -1412,9 +1413,18 @@ struct PhysicsWorld::Impl {
         const btVector3& w;
         btVector3 motion;   // of the common centre over the step
         btScalar rounding;  // HeldRounding(frame)
+        std::uint64_t parentChange, scaleChange, layerEdits;
     };
     CarrierStep StepOf(const btTransform& frame, std::uint64_t version, const btVector3& v, const btVector3& w) const {
-        return {frame, version, v, w, v * btScalar(lastDt), HeldRounding(frame)};
+        return {frame,
+                version,
+                v,
+                w,
+                v * btScalar(lastDt),
+                HeldRounding(frame),
+                Transform::lastParentChange(),
+                Transform::lastScaleChange(),
+                LayerEdits()};
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
@@ -1433,7 +1443,7 @@ struct PhysicsWorld::Impl {
         Transform* t = a.rb->transform();
         const Transform* carrier = a.weldedTo->rb->transform();
         // Whether it hangs in its carrier's tree changes only with a parent.
-        if (a.heldTreeStamp == 0 || Transform::lastParentChange() >= a.heldTreeStamp) {
+        if (a.heldTreeStamp == 0 || step.parentChange >= a.heldTreeStamp) {
             a.heldInTree = t->IsChildOf(carrier);
             a.heldTreeStamp = Transform::latestStamp() + 1;
         }
@@ -1458,8 +1468,7 @@ struct PhysicsWorld::Impl {
             const std::uint64_t version = t->poseVersion();
             const std::uint64_t between = version - step.version;
             const std::uint64_t measured = a.weldMeasured;
-            if (between != a.weldBetween || Transform::lastScaleChange() > measured ||
-                Transform::lastParentChange() > measured) {
+            if (between != a.weldBetween || step.scaleChange > measured || step.parentChange > measured) {
                 const btTransform now = FrameInCarrier(t, carrier);
                 a.weldBetween = between;
                 a.weldMeasured = Transform::latestStamp();
@@ -1476,7 +1485,7 @@ struct PhysicsWorld::Impl {
             if (a.heldBoxes && HeldBoxesHold(a, carrierFrame, step.rounding)) {
                 a.heldStale = true;
                 a.weldedTo->weldsStale = true;
-                NoteWaiting(a);
+                NoteWaiting(a, step.layerEdits);
             } else {
                 PoseHeld(a, carrierFrame);
                 RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt), step.rounding);
@@ -1581,8 +1590,8 @@ struct PhysicsWorld::Impl {
     }
 
     // A welded body waits to be placed: the layers its colliders are in join those a query is checked against.
-    void NoteWaiting(BodyRec& a) {
-        const std::uint64_t stamp = LayerEdits();
+    // stamp: LayerEdits().
+    void NoteWaiting(BodyRec& a, std::uint64_t stamp) {
         if (!weldsStale) {
             weldsStale = true;
             weldLayers = 0;
