@@ -28,9 +28,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Reaction at the last step.
+    // Reaction at the last step. A welded body's torque is worked out when first read (see HeldTorque).
     Vector3 currentForce() const { return currentForce_; }
-    Vector3 currentTorque() const { return currentTorque_; }
+    Vector3 currentTorque() const {
+        if (torquePending_) SettleTorque();
+        return currentTorque_;
+    }
 
     enum class Kind { Fixed, Hinge };
     virtual Kind kind() const = 0;
@@ -39,11 +42,34 @@ public:
     void StoreReaction(const Vector3& f, const Vector3& t) {
         currentForce_ = f;
         currentTorque_ = t;
+        torquePending_ = false;
+    }
+    // The torque a welded body's joint gave it over a step, from what the step left: the change of its angular
+    // velocity (world space), its principal inertia, the step and its axes, either as they are or as the product of
+    // its carrier's axes and its axes in the carrier (each a 3 x 3 matrix kept as the simulation stores it, in rows
+    // of four floats).
+    struct HeldTorque {
+        Vector3 turned;
+        Vector3 inertia;
+        float dt = 0.0f;
+        bool product = false;
+        float axes[12] = {};
+        float inCarrier[12] = {};
+    };
+    // The force now, the torque when first read: from what the caller fills in.
+    HeldTorque& StoreReactionLater(const Vector3& f) {
+        currentForce_ = f;
+        torquePending_ = true;
+        return heldTorque_;
     }
 
 private:
+    void SettleTorque() const;
+
     Vector3 currentForce_;
-    Vector3 currentTorque_;
+    mutable Vector3 currentTorque_;
+    mutable bool torquePending_ = false;
+    HeldTorque heldTorque_;
     detail::JointRec* rec_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1366,6 +1367,7 @@ struct PhysicsWorld::Impl {
         a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
         a->weldBetween = a->rb->transform()->poseVersion() - b->rb->transform()->poseVersion();
         a->weldMeasured = Transform::latestStamp();
+        a->heldTreeStamp = 0;
         a->foldShare.valid = false;
         a->weldedTo = b;
         a->heldVelocity = a->rb->velocity();
@@ -1381,8 +1383,9 @@ struct PhysicsWorld::Impl {
     // The force and torque the joint of a welded body gave it over the step (about its centre of mass, as the
     // solver reports them): what it gained beyond its own pushes, gravity and drag, as the solver would have held
     // it after the integration. The velocities it ends with are where the next step starts, should no integration
-    // note them (a sleeping carrier).
-    static void HeldReaction(BodyRec& a, const Vector3& gravity, float dt, Vector3& force, Vector3& torque) {
+    // note them (a sleeping carrier). With deferTorque the torque is left to the joint to work out when it is read,
+    // from the change of angular velocity and the axes the step left.
+    static void HeldReaction(BodyRec& a, Joint& joint, const Vector3& gravity, float dt, bool deferTorque) {
         const Rigidbody* rb = a.rb;
         const float m = std::max(rb->mass.get(), 1e-7f);
         Vector3 v = a.heldVelocity;
@@ -1391,12 +1394,27 @@ struct PhysicsWorld::Impl {
         const Vector3 w = a.heldAngularVelocity * std::max(0.0f, 1.0f - rb->angularDrag * dt);
         const Vector3 endV = rb->velocity();
         const Vector3 endW = rb->angularVelocity();
-        force = (endV - v) * (m / dt);
+        const Vector3 force = (endV - v) * (m / dt);
+        const Vector3 turned = endW - w;
         // Its axes as FollowCarrier left them, whether or not it has been placed since.
-        const btMatrix3x3 turn = a.heldStale ? a.weldedTo->heldFrame.getBasis() * a.weldInCarrier.getBasis()
-                                             : a.body->getWorldTransform().getBasis();
-        const btVector3 local = turn.transpose() * ToBt(endW - w);
-        torque = FromBt(turn * (local * ToBt(rb->inertiaTensor()))) / dt;
+        if (deferTorque) {
+            auto rows = [](float* out, const btMatrix3x3& m3) { std::memcpy(out, &m3[0], sizeof(btMatrix3x3)); };
+            Joint::HeldTorque& h = joint.StoreReactionLater(force);
+            h.turned = turned;
+            h.inertia = rb->inertiaTensor();
+            h.dt = dt;
+            h.product = a.heldStale;
+            if (a.heldStale) {
+                rows(h.axes, a.weldedTo->heldFrame.getBasis());
+                rows(h.inCarrier, a.weldInCarrier.getBasis());
+            } else {
+                rows(h.axes, a.body->getWorldTransform().getBasis());
+            }
+        } else {
+            const btMatrix3x3 turn = a.heldStale ? a.weldedTo->heldFrame.getBasis() * a.weldInCarrier.getBasis()
+                                                 : a.body->getWorldTransform().getBasis();
+            joint.StoreReaction(force, detail::HeldTorqueOf(turn, turned, rb->inertiaTensor(), dt));
+        }
         a.heldVelocity = endV;
         a.heldAngularVelocity = endW;
     }
@@ -1501,6 +1519,29 @@ struct PhysicsWorld::Impl {
             if (all || objects[i]->isActive()) KeepBounds(objects[i]);
     }
 
+    // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all,
+    // with the stamps of the last parent, scale and layer changes, which placing them changes none of.
+    struct CarrierStep {
+        const btTransform& frame;  // its body frame
+        std::uint64_t version;     // its pose version
+        const btVector3& v;        // the velocity of the common centre of mass
+        const btVector3& w;
+        btVector3 motion;   // of the common centre over the step
+        btScalar rounding;  // HeldRounding(frame)
+        std::uint64_t parentChange, scaleChange, layerEdits;
+    };
+    CarrierStep StepOf(const btTransform& frame, std::uint64_t version, const btVector3& v, const btVector3& w) const {
+        return {frame,
+                version,
+                v,
+                w,
+                v * btScalar(lastDt),
+                HeldRounding(frame),
+                Transform::lastParentChange(),
+                Transform::lastScaleChange(),
+                LayerEdits()};
+    }
+
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
     // carrier's tree (a store under its hard point) is already there: its frame in the carrier, measured from the
     // chain between them, places it from the carrier's frame without a walk up its world pose. The frame is measured
@@ -1509,13 +1550,19 @@ struct PhysicsWorld::Impl {
     // Such a body's velocity is stored at once, but its frame in the simulation and its triggers' are only read by
     // the queries: they are placed when one may meet them (PoseWelded), while the boxes they were given still hold
     // them wherever the carrier has carried them (HeldBoxesHold); otherwise they are placed and boxed anew now.
-    // carrierVersion is the carrier's pose version as the step left it.
-    void FollowCarrier(BodyRec& a, const btTransform& carrierFrame, std::uint64_t carrierVersion, const btVector3& v,
-                       const btVector3& w) {
+    void FollowCarrier(BodyRec& a, const CarrierStep& step) {
+        const btTransform& carrierFrame = step.frame;
+        const btVector3& v = step.v;
+        const btVector3& w = step.w;
+        const btVector3& motion = step.motion;
         Transform* t = a.rb->transform();
         const Transform* carrier = a.weldedTo->rb->transform();
-        const btVector3 motion = v * btScalar(lastDt);
-        if (!t->IsChildOf(carrier)) {
+        // Whether it hangs in its carrier's tree changes only with a parent.
+        if (a.heldTreeStamp == 0 || step.parentChange >= a.heldTreeStamp) {
+            a.heldInTree = t->IsChildOf(carrier);
+            a.heldTreeStamp = Transform::latestStamp() + 1;
+        }
+        if (!a.heldInTree) {
             const btTransform frame = carrierFrame * a.weldInCarrier;
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).normalized());
             Vector3 p;
@@ -1534,10 +1581,9 @@ struct PhysicsWorld::Impl {
             }
         } else {
             const std::uint64_t version = t->poseVersion();
-            const std::uint64_t between = version - carrierVersion;
+            const std::uint64_t between = version - step.version;
             const std::uint64_t measured = a.weldMeasured;
-            if (between != a.weldBetween || Transform::lastScaleChange() > measured ||
-                Transform::lastParentChange() > measured) {
+            if (between != a.weldBetween || step.scaleChange > measured || step.parentChange > measured) {
                 const btTransform now = FrameInCarrier(t, carrier);
                 a.weldBetween = between;
                 a.weldMeasured = Transform::latestStamp();
@@ -1551,13 +1597,13 @@ struct PhysicsWorld::Impl {
             // Its transform's own pose, which an edit before the next step is compared with, is noted once the
             // carrier comes to rest (after the step): at speed the carrier is awake whatever an edit wakes.
             a.poseVersion = version;
-            if (a.heldBoxes && HeldBoxesHold(a, carrierFrame)) {
+            if (a.heldBoxes && HeldBoxesHold(a, carrierFrame, step.rounding)) {
                 a.heldStale = true;
                 a.weldedTo->weldsStale = true;
-                NoteWaiting(a);
+                NoteWaiting(a, step.layerEdits);
             } else {
                 PoseHeld(a, carrierFrame);
-                RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt));
+                RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt), step.rounding);
             }
         }
         a.posed = true;
@@ -1582,7 +1628,8 @@ struct PhysicsWorld::Impl {
     // point of it moved further from where the origin's shift alone would have taken it than its reach from the
     // origin times the change of the carrier's axes (whose Frobenius norm bounds the turn of any arm), with room for
     // the roundings of the poses. A box that someone else set since (a refit, a shifted origin) holds nothing here.
-    bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame) const {
+    // rounding: HeldRounding(carrierFrame).
+    bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame, btScalar rounding) const {
         auto same = [](const btVector3& x, const btVector3& y) {
             return (x.x() == y.x()) & (x.y() == y.y()) & (x.z() == y.z());
         };
@@ -1598,7 +1645,7 @@ struct PhysicsWorld::Impl {
         const btMatrix3x3& then = a.heldRef.getBasis();
         const btScalar turn =
             btSqrt((now[0] - then[0]).length2() + (now[1] - then[1]).length2() + (now[2] - then[2]).length2());
-        const btScalar pad = turn * a.heldReach + HeldRounding(carrierFrame);
+        const btScalar pad = turn * a.heldReach + rounding;
         const btVector3 lo = a.heldSlackLo + btVector3(pad, pad, pad);
         const btVector3 hi = a.heldSlackHi - btVector3(pad, pad, pad);
         return (lo.x() <= shift.x()) & (lo.y() <= shift.y()) & (lo.z() <= shift.z()) & (shift.x() <= hi.x()) &
@@ -1615,12 +1662,12 @@ struct PhysicsWorld::Impl {
     // where the shape is to kLooseSteps steps of the carrier's motion ahead with room on every side (more than the
     // check's roundings, so that a small shape's box outlasts a step, and what kTurnSteps steps of the carrier's turn
     // at its rate now, stepTurn radians a step, carry the shape by), moved in the broadphase without a search for
-    // pairs (they meet nothing).
+    // pairs (they meet nothing). rounding: HeldRounding(carrierFrame).
     static constexpr int kTurnSteps = 8;
-    void RenewHeldBoxes(BodyRec& a, const btTransform& carrierFrame, const btVector3& stepMotion, btScalar stepTurn) {
+    void RenewHeldBoxes(BodyRec& a, const btTransform& carrierFrame, const btVector3& stepMotion, btScalar stepTurn,
+                        btScalar rounding) {
         const btVector3& origin = carrierFrame.getOrigin();
         const btVector3 ahead = stepMotion * btScalar(kLooseSteps);
-        const btScalar rounding = HeldRounding(carrierFrame);
         a.heldSlackLo.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
         a.heldSlackHi.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
         a.heldReach = 0;
@@ -1658,8 +1705,8 @@ struct PhysicsWorld::Impl {
     }
 
     // A welded body waits to be placed: the layers its colliders are in join those a query is checked against.
-    void NoteWaiting(BodyRec& a) {
-        const std::uint64_t stamp = LayerEdits();
+    // stamp: LayerEdits().
+    void NoteWaiting(BodyRec& a, std::uint64_t stamp) {
         if (!weldsStale) {
             weldsStale = true;
             weldLayers = 0;
@@ -2854,7 +2901,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
             held.heldVelocity = FromBt(v0 + w0.cross(p.arm)) + ownPush;
             held.heldAngularVelocity = FromBt(w0) + ownTurn;
         }
-        acc = {};
+        if (acc.any) acc = {};  // every push marks it
         if (p.rb->useGravity) {
             fallMass += m;
             fallMoment += p.arm * m;
@@ -3347,8 +3394,9 @@ void PhysicsWorld::FixedStep(float dt) {
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             b.heldFrame = bodyFrame;
+            const Impl::CarrierStep step = im.StepOf(bodyFrame, b.poseVersion, v, w);
             for (BodyRec* a : b.welds)
-                im.FollowCarrier(*a, bodyFrame, b.poseVersion, v, w);
+                im.FollowCarrier(*a, step);
         }
         for (ColliderRec* r : b.triggers) {
             if (!r->object) continue;
@@ -3535,10 +3583,12 @@ void PhysicsWorld::FixedStep(float dt) {
     std::vector<Ref<Joint>> broken;
     for (auto& j : im.joints) {
         if (j->welded) {
-            Vector3 f, t;
-            Impl::HeldReaction(*j->a, gravity_, dt, f, t);
-            j->joint->StoreReaction(f, t);
-            if (f.magnitude() > j->joint->breakForce || t.magnitude() > j->joint->breakTorque) {
+            // A torque no limit can be below is read by whoever asks for it, when they ask.
+            Joint& joint = *j->joint;
+            const bool deferTorque = deferWeldedValues && std::isinf(joint.breakTorque) && joint.breakTorque > 0.0f;
+            Impl::HeldReaction(*j->a, joint, gravity_, dt, deferTorque);
+            if (joint.currentForce().magnitude() > joint.breakForce ||
+                (!deferTorque && joint.currentTorque().magnitude() > joint.breakTorque)) {
                 j->broken = true;
                 im.Unweld(*j, true);  // a body of its own again, moving as it did on its carrier
                 broken.emplace_back(j->joint);

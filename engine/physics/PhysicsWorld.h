@@ -63,6 +63,10 @@ public:
     // so the test needs only the body's pose; the answers are the same as measuring every wheel, which is what
     // false asks for.
     bool boundWheelProbes = true;
+    // The torque a welded body's joint gave it over the step, which only a torque limit reads at once, is worked out
+    // when first read, from what the step kept of it; with no limit set nothing may read it at all. False works it
+    // out at every step; the torques read are the same.
+    bool deferWeldedValues = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

@@ -52,6 +52,13 @@ inline bool Same(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
+// The torque about its centre of mass that turned a welded body's angular velocity by turned (world space) over dt,
+// its axes being turn and its principal inertia inertia: the joint's share of the change.
+inline Vector3 HeldTorqueOf(const btMatrix3x3& turn, const Vector3& turned, const Vector3& inertia, float dt) {
+    const btVector3 local = turn.transpose() * ToBt(turned);
+    return FromBt(turn * (local * ToBt(inertia))) / dt;
+}
+
 enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2, kQueryObject = 3 };
 
 struct BodyRec;
@@ -148,6 +155,9 @@ struct BodyRec : Pooled<BodyRec> {
     bool heldBoxes = false;
     // A carrier: one of its welded bodies waits to be placed from heldFrame (below).
     bool weldsStale = false;
+    // Welded: whether it hangs in its carrier's tree, as found when the transform stamp was heldTreeStamp - 1
+    // (heldTreeStamp 0: not yet found).
+    bool heldInTree = false;
 
     std::vector<WheelCollider*> wheels;
     std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
@@ -177,6 +187,7 @@ struct BodyRec : Pooled<BodyRec> {
     // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
     // one of them waits.
     btTransform heldFrame = btTransform::getIdentity();
+    std::uint64_t heldTreeStamp = 0;  // see heldInTree
 
     // Welded in its carrier's tree: its simulated frame and its triggers' are placed from the carrier when something
     // reads them (heldStale until then), and its boxes and its triggers' stay while the carrier's motion since

@@ -144,6 +144,29 @@ TEST_F(CarriedInTree, AStoreMovedOnItsCarrierIsFoundWhereItWasPut) {
     }
 }
 
+// A store taken out of its carrier's tree, or put back under it, while the carrier flies and turns, goes on being
+// carried where its weld holds it: its transform (written by the step once it is out of the tree, by its parents
+// while it is in) and what a ray finds follow the carrier, in and out again.
+TEST_F(CarriedInTree, AStoreTakenOutOfItsCarriersTreeAndBackIsCarriedWhereItIsHeld) {
+    Jet j = MakeJet("Jet", {0, 3000, 0});
+    Steps(1);
+    j.carrier->SetVelocity({0, 0, 300});
+    j.carrier->SetAngularVelocity({0.2f, 0.5f, 0});
+    Transform* st = j.store->transform();
+    const Vector3 held = j.carrier->transform()->InverseTransformPoint(st->position());
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round % 2 == 0 ? "out of the tree" : "back under its hard point");
+        st->SetParent(round % 2 == 0 ? nullptr : j.hardPoint, true);
+        for (int i = 0; i < 15; ++i) {
+            Steps(1);
+            const Vector3 expected = j.carrier->transform()->TransformPoint(held);
+            ASSERT_TRUE(VectorNear(st->position(), expected, 1e-2f))
+                << "step " << i << ": " << Show(st->position()) << " vs " << Show(expected);
+        }
+        EXPECT_EQ(HitFromBelow(st->position()), j.store->GetComponent<BoxCollider>());
+    }
+}
+
 // Let go, the store is a body of its own again: it falls under gravity and leaves the carrier behind; the carrier
 // flies on with its own mass.
 TEST_F(CarriedInTree, AReleasedStoreIsAFreeBodyAgain) {

@@ -1,0 +1,243 @@
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/FixedJoint.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace sortie::engine::test {
+namespace {
+
+// Reads the carrier's welds in the middle of each step, from the contact pass (the carrier stays inside a cloud):
+// what they reported for the step before.
+class MidStepReader : public Component {
+public:
+    std::vector<Ref<FixedJoint>>* joints = nullptr;
+    std::vector<float>* trace = nullptr;
+    int steps = 0;
+    void OnTriggerStay(Collider*) override {
+        if (joints == nullptr) return;
+        ++steps;
+        for (const Ref<FixedJoint>& j : *joints) {
+            if (!j) continue;
+            const Vector3 t = j->currentTorque();
+            trace->insert(trace->end(), {t.x, t.y, t.z});
+        }
+    }
+};
+
+// A jet and its stores, flown in two worlds step for step: one leaves the joints' torques to be worked out when they
+// are read (deferWeldedValues), the other works them out at every step. The carrier (2 x 1 x 4 m, 1 000 kg) carries
+// three stores on fixed joints, none taking contacts: two under pylons in its tree (one of them with a fuse
+// trigger), one held outside its tree. Gravity and drag act on all of them.
+class WeldedReadTest : public PhysicsTest {
+protected:
+    enum class Reads { EveryStep, EveryTenthStep, AtTheEnd };
+    struct Jet {
+        Rigidbody* carrier = nullptr;
+        std::vector<Rigidbody*> stores;
+        std::vector<Ref<FixedJoint>> joints;
+    };
+    // What a flight does before step i (from 1); what it reads on the way goes to the trace.
+    using During = std::function<void(World&, Jet&, int, std::vector<float>&)>;
+
+    static Rigidbody* AddStore(World& w, Jet& j, const Vector3& local, float mass, bool inTree) {
+        Transform* carrier = j.carrier->transform();
+        GameObject* pylon = w.CreateGameObject("Pylon", carrier);
+        pylon->transform()->SetLocalPosition(local);
+        pylon->transform()->SetLocalRotation(Quaternion::Euler(0, 10.0f * static_cast<float>(j.stores.size()), 5));
+        GameObject* go = w.CreateGameObject("Store", pylon->transform());
+        go->transform()->SetLocalPosition({0, -0.3f, 0.2f});
+        go->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 2.5f};
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->mass = mass;
+        rb->detectCollisions = false;
+        rb->drag = 0.1f;
+        auto* joint = go->AddComponent<FixedJoint>();
+        joint->connectedBody = j.carrier;
+        if (!inTree) go->transform()->SetParent(nullptr, true);
+        j.stores.push_back(rb);
+        j.joints.emplace_back(joint);
+        return rb;
+    }
+    static Jet MakeJet(World& w, const Vector3& at) {
+        Jet j;
+        GameObject* root = w.CreateGameObject("Carrier");
+        root->transform()->SetPosition(at);
+        root->AddComponent<BoxCollider>()->size = {2, 1, 4};
+        j.carrier = root->AddComponent<Rigidbody>();
+        j.carrier->mass = 1000.0f;
+        j.carrier->drag = 0.02f;
+        Rigidbody* fused = AddStore(w, j, {1.2f, -0.6f, 0.4f}, 220.0f, true);
+        GameObject* fuse = w.CreateGameObject("Fuse", fused->transform());
+        fuse->transform()->SetLocalPosition({0, 0, 1});
+        auto* sphere = fuse->AddComponent<SphereCollider>();
+        sphere->radius = 0.4f;
+        sphere->isTrigger = true;
+        AddStore(w, j, {-1.2f, -0.6f, 0.4f}, 180.0f, true);
+        AddStore(w, j, {0, -0.7f, -1.0f}, 300.0f, false);
+        return j;
+    }
+    // A store let go: its weld's last reaction is read first, however long it went unread.
+    static void Let(World& w, Jet& j, std::size_t k, std::vector<float>& trace) {
+        const Vector3 f = j.joints[k]->currentForce();
+        const Vector3 t = j.joints[k]->currentTorque();
+        trace.insert(trace.end(), {f.x, f.y, f.z, t.x, t.y, t.z});
+        w.DestroyImmediate(j.joints[k].get());
+        j.stores[k]->transform()->SetParent(nullptr, true);
+    }
+
+    // Every value a reader may take after the step, for the stores still welded and the carrier.
+    static void Read(const Jet& j, std::vector<float>& trace) {
+        auto put = [&trace](const Vector3& v) { trace.insert(trace.end(), {v.x, v.y, v.z}); };
+        put(j.carrier->velocity());
+        put(j.carrier->angularVelocity());
+        put(j.carrier->position());
+        for (std::size_t k = 0; k < j.stores.size(); ++k) {
+            if (!j.joints[k]) {
+                trace.push_back(-1.0f);  // let go, or broken
+                continue;
+            }
+            put(j.joints[k]->currentForce());
+            put(j.joints[k]->currentTorque());
+            put(j.stores[k]->velocity());
+            put(j.stores[k]->angularVelocity());
+            put(j.stores[k]->transform()->position());
+        }
+    }
+
+    // The flight in world w, deferring or not: what was read, mid-step and after the steps the schedule reads at.
+    // Without deferring, reading changes nothing: the largest torque of the flight is taken then. gone: the welds
+    // let go or broken by the end.
+    static std::vector<float> Fly(World& w, bool defer, Reads reads, const During& during, float& largestTorque,
+                                  int& gone) {
+        PhysicsWorld::Of(w).deferWeldedValues = defer;
+        constexpr int kSteps = 60;
+        const Vector3 at(0, 2000, 0);
+        GameObject* cloud = w.CreateGameObject("Cloud");
+        cloud->transform()->SetPosition(at + Vector3(0, 0, 150));
+        auto* box = cloud->AddComponent<BoxCollider>();
+        box->size = {100, 100, 400};
+        box->isTrigger = true;
+        Jet j = MakeJet(w, at);
+        std::vector<float> trace;
+        MidStepReader* mid = nullptr;
+        if (reads == Reads::EveryStep) {
+            mid = j.carrier->gameObject()->AddComponent<MidStepReader>();
+            mid->joints = &j.joints;
+            mid->trace = &trace;
+        }
+        for (int i = 0; i < 2; ++i)
+            w.Step(kDt);
+        j.carrier->SetVelocity({0, 10, 180});
+        j.carrier->SetAngularVelocity({0.4f, -0.2f, 0.6f});
+        for (int i = 1; i <= kSteps; ++i) {
+            if (during) during(w, j, i, trace);
+            w.Step(kDt);
+            if (!defer)
+                for (const Ref<FixedJoint>& joint : j.joints)
+                    if (joint) largestTorque = std::max(largestTorque, joint->currentTorque().magnitude());
+            const bool read = reads == Reads::EveryStep || (reads == Reads::EveryTenthStep && i % 10 == 0) ||
+                              (reads == Reads::AtTheEnd && i == kSteps);
+            if (read) Read(j, trace);
+        }
+        if (mid != nullptr) {
+            EXPECT_GT(mid->steps, 50) << "read in the middle of the steps";
+            mid->joints = nullptr;
+        }
+        gone = static_cast<int>(std::count(j.joints.begin(), j.joints.end(), Ref<FixedJoint>()));
+        return trace;
+    }
+};
+
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTorquesAreWorkedOutAsTheyAreRead) {
+    struct Case {
+        const char* name;
+        During during;
+        int gone;  // welds let go or broken
+    };
+    const std::vector<Case> cases = {
+        {"turning and accelerating",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             j.carrier->AddForce({2000.0f, 500.0f * static_cast<float>(i % 7), 30000.0f});
+             j.carrier->AddTorque({4000.0f, -1500.0f, 2500.0f * static_cast<float>(i % 3)});
+         },
+         0},
+        {"burning fuel and emptying a tank",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             j.carrier->mass = 1000.0f - 1.5f * static_cast<float>(i);
+             j.stores[1]->mass = 180.0f - 0.5f * static_cast<float>(i);
+             j.carrier->AddTorque({0, 3000.0f, 0});
+         },
+         0},
+        {"a store let go",
+         [](World& w, Jet& j, int i, std::vector<float>& trace) {
+             if (i == 17) Let(w, j, 0, trace);
+             if (i == 33) Let(w, j, 2, trace);
+         },
+         2},
+        {"a store added",
+         [](World& w, Jet& j, int i, std::vector<float>&) {
+             if (i == 12) AddStore(w, j, {0.4f, -0.8f, 1.4f}, 90.0f, true);
+         },
+         0},
+        {"a breakable weld breaking",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             if (i == 1) j.joints[1]->breakForce = 4000.0f;
+             if (i >= 20) j.carrier->AddForce({0, 0, 60000.0f});  // 35 m/s²: the store pulls back with 6 kN
+         },
+         1},
+        {"a torque limit set on a weld, on another set and lifted",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             if (i == 10) {
+                 j.joints[0]->breakTorque = 4000.0f;
+                 j.joints[2]->breakTorque = 1e9f;
+             }
+             if (i == 30) j.joints[2]->breakTorque = Mathf::Infinity;
+             if (i >= 25) j.carrier->AddTorque({0, 0, 400000.0f});
+         },
+         1},
+        {"coming to rest, then asleep",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             if (i != 10) return;
+             for (Rigidbody* rb : j.stores)
+                 rb->useGravity = false;
+             j.carrier->useGravity = false;
+             j.carrier->SetVelocity(Vector3::zero());
+             j.carrier->SetAngularVelocity(Vector3::zero());
+         },
+         0},
+    };
+    const std::vector<std::pair<const char*, Reads>> schedules = {
+        {"read every step", Reads::EveryStep},
+        {"read every tenth step", Reads::EveryTenthStep},
+        {"read at the end and when a store goes", Reads::AtTheEnd},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, reads] : schedules) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            World later, eager;
+            float largest = 0.0f;
+            int gone[2] = {-1, -1};
+            const std::vector<float> deferred = Fly(later, true, reads, c.during, largest, gone[0]);
+            const std::vector<float> worked = Fly(eager, false, reads, c.during, largest, gone[1]);
+            EXPECT_EQ(gone[0], c.gone);
+            EXPECT_EQ(gone[1], c.gone);
+            ASSERT_FALSE(worked.empty());
+            ASSERT_EQ(deferred.size(), worked.size());
+            for (std::size_t k = 0; k < worked.size(); ++k)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(deferred[k]), std::bit_cast<std::uint32_t>(worked[k]))
+                    << "value " << k << ": " << deferred[k] << " vs " << worked[k];
+            EXPECT_GT(largest, 1.0f) << "the welds give torques";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sortie::engine::test
