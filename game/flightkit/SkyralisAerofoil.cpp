@@ -495,6 +495,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         AnalyseForces(ReadFlow(body, core));
         return;
     }
+    // The cell loop's working set: the part of a cell it reads for every cell, and a frame's two lines.
+    static_assert(offsetof(Cell, m_spoilerActive) <= 7 * 64 && alignof(Cell) == 64);
+    static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();
     const FAtmosphere& air = core->m_atmosphere;
