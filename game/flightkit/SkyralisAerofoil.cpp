@@ -512,6 +512,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     // Read once: the cell loop's writes could alias them, so the compiler would read them again for every cell.
     const double μ = air.μ, soundSpeed = air.a;
     const bool nearGround = groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span;
+    // The rays cast near the ground leave along each cell's axis turned by the surface's world rotation, which
+    // nothing in the cell loop moves.
+    const engine::Quaternion surfaceRotation = nearGround ? t->rotation() : engine::Quaternion::identity();
     const double AR = m_aspectRatio;
     const bool controllable = controlState == ControlType::Controllable;
     const bool wing = m_foilType == AerofoilType::Wing;
@@ -546,7 +549,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     DeflectionReads controlReads{_controlSinδ, {}, {}, {}}, flapReads{_flapSinδ, {}, {}, {}};
     // Worked out when a cell first needs them.
     AerofoilDesign::HingeTurn controlTurn, flapTurn;
-    bool haveTurns = false;
+    bool haveControlTurn = false, haveFlapTurn = false;
     // Both ends usually share one section: its curves are then read once (a + (a - a) f is what the
     // interpolation of equal ends gives).
     const bool oneSection = OneSection();
@@ -592,10 +595,13 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                 shape.controlHinged = shape.flapHinged = false;
             }
             const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
-            if ((cell.m_controlActive || cell.m_flapActive) && !haveTurns) {
+            if (cell.m_controlActive && !haveControlTurn) {
                 controlTurn = AerofoilDesign::HingeTurnOf(*this, m_controlDeflection);
+                haveControlTurn = true;
+            }
+            if (cell.m_flapActive && !haveFlapTurn) {
                 flapTurn = AerofoilDesign::HingeTurnOf(*this, m_flapDeflection);
-                haveTurns = true;
+                haveFlapTurn = true;
             }
             AerofoilDesign::CellPoints p = stored;
             if (cell.m_controlActive) {
@@ -686,7 +692,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         double φ = 1.0;
         if (nearGround) {
             engine::RaycastHit hit;
-            if (engine::Physics::Raycast(bodyOrigin + bodyRotation * P, t->rotation() * cell.groundAxis, hit,
+            if (engine::Physics::Raycast(bodyOrigin + bodyRotation * P, surfaceRotation * cell.groundAxis, hit,
                                          static_cast<float>(m_span), core->groundLayer))
                 φ = AerofoilDesign::EstimateGroundEffectFactor(hit.distance, m_span);
         }
