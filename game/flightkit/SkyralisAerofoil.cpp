@@ -577,15 +577,27 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     AerofoilDesign::SkinDragTerms inboardTip;
     double inboardTipRe = 0.0;
     bool haveInboardTip = false;
-    for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        Cell& cell = m_cells[i];
-        CellFrame& frame = _frames[i];
-        const bool placed = frame.made && frame.geometry == _geometry && SameCorners(frame.corners, cell);
+    // What the cell loop reads of the surface, and its sums, in locals: its writes to the cells could alias the
+    // surface's members, so the compiler would read them again (and store the sums) for every cell. Nothing in the
+    // loop changes them.
+    Cell* const cells = m_cells.data();
+    CellFrame* const frames = _frames.data();
+    CellShape* const shapes = _shapes.data();
+    const std::size_t cellCount = m_cells.size();
+    const std::uint32_t geometry = _geometry;
+    const double controlδ = m_controlDeflection, flapδ = m_flapDeflection, slatδ = m_slatDeflection;
+    const double roughness = k;
+    const bool advanced = foilType == FoilType::Advanced;
+    double sumLift = 0.0, sumDrag = 0.0, sumMoment = 0.0, maximumAOA = m_maximumAOA;
+    for (std::size_t i = 0; i < cellCount; ++i) {
+        Cell& cell = cells[i];
+        CellFrame& frame = frames[i];
+        const bool placed = frame.made && frame.geometry == geometry && SameCorners(frame.corners, cell);
         if (!placed || frame.λ != cell.λ || frame.controlActive != cell.m_controlActive ||
-            frame.flapActive != cell.m_flapActive || (cell.m_controlActive && frame.controlδ != m_controlDeflection) ||
-            (cell.m_flapActive && frame.flapδ != m_flapDeflection)) {
+            frame.flapActive != cell.m_flapActive || (cell.m_controlActive && frame.controlδ != controlδ) ||
+            (cell.m_flapActive && frame.flapδ != flapδ)) {
             // A deflection alone turns the corners the body's frame already holds.
-            CellShape& shape = _shapes[i];
+            CellShape& shape = shapes[i];
             Vector3* held = shape.bodyCorners;
             if (!placed) {
                 held[0] = _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal);
@@ -596,11 +608,11 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             }
             const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
             if (cell.m_controlActive && !haveControlTurn) {
-                controlTurn = AerofoilDesign::HingeTurnOf(*this, m_controlDeflection);
+                controlTurn = AerofoilDesign::HingeTurnOf(*this, controlδ);
                 haveControlTurn = true;
             }
             if (cell.m_flapActive && !haveFlapTurn) {
-                flapTurn = AerofoilDesign::HingeTurnOf(*this, m_flapDeflection);
+                flapTurn = AerofoilDesign::HingeTurnOf(*this, flapδ);
                 haveFlapTurn = true;
             }
             AerofoilDesign::CellPoints p = stored;
@@ -638,11 +650,11 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             frame.finite = Finite3(frame.P);
             std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
             frame.λ = cell.λ;
-            frame.controlδ = m_controlDeflection;
-            frame.flapδ = m_flapDeflection;
+            frame.controlδ = controlδ;
+            frame.flapδ = flapδ;
             frame.controlActive = cell.m_controlActive;
             frame.flapActive = cell.m_flapActive;
-            frame.geometry = _geometry;
+            frame.geometry = geometry;
             frame.made = true;
         }
         const Vector3& P = frame.P;
@@ -665,7 +677,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         // û is zero exactly when the speed gives it no direction (or overflowed); otherwise a unit vector.
         if (frame.noChord || !(flowSpeed > Vector3::kNormalizeEpsilon && flowSpeed < kInfinity)) α = 0.0;
         cell.α = α;
-        m_maximumAOA = std::max(m_maximumAOA, α);
+        maximumAOA = std::max(maximumAOA, α);
 
         cell.m_Qdyn = 0.5 * ρ * cell.m_V * cell.m_V;
         cell.m_Re = ρ * cell.m_V * cell.m_meanChord / μ;
@@ -673,7 +685,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
 
         const double f = cell._mfx;
         double CL, CD;
-        if (foilType == FoilType::Advanced) {
+        if (advanced) {
             const double rootCL = rootTable.CL(α, cell.m_Mach);
             const double rootCD = rootTable.CD(α, cell.m_Mach);
             CL = MathBase::EstimateSection(rootCL, oneTable ? rootCL : tipTable.CL(α, cell.m_Mach), f);
@@ -707,13 +719,13 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         if (cell.m_slatActive && i < m_slatSections.size() && m_slatSections[i])
             cell.ΔCLδlf = Sample(liftDeltaCurve, cell.m_slatChord) *
                           Sample(nMaxCurve, cell.m_edgeRadius / (100.0 * cell.m_effectiveThickness)) *
-                          Sample(nDeltaCurve, m_slatDeflection) * m_slatDeflection;
+                          Sample(nDeltaCurve, slatδ) * slatδ;
         if (controlNumeric && i < m_controlSections.size() && m_controlSections[i])
             NumericIncrement(cell, cell._controlChordTerm, cell._controlTau, controlReads, cell.m_controlChord, SWc,
-                             m_controlDeflection, controlCorrectionMethod, cell.ΔCLδc, cell.ΔCDδc);
+                             controlδ, controlCorrectionMethod, cell.ΔCLδc, cell.ΔCDδc);
         if (flapNumeric && i < m_flapSections.size() && m_flapSections[i])
             NumericIncrement(cell, cell._flapChordTerm, cell._flapTau, flapReads, cell.m_flapChord, SWf,
-                             m_flapDeflection, flapCorrectionMethod, cell.ΔCLδf, cell.ΔCDδf);
+                             flapδ, flapCorrectionMethod, cell.ΔCLδf, cell.ΔCDδf);
         cell.ΔCLδs = 1.0;
         if (spoilers && i < m_spoilerSections.size() && m_spoilerSections[i]) {
             cell.ΔCLδs = spoilerLift;
@@ -734,9 +746,11 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
         const double rootBase = cell._reBaseRoot.Get(
-            {cell.m_rootChord, k}, [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, k); });
+            {cell.m_rootChord, roughness},
+            [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, roughness); });
         const double tipBase = cell._reBaseTip.Get(
-            {cell.m_tipChord, k}, [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, k); });
+            {cell.m_tipChord, roughness},
+            [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, roughness); });
         const double speed = cell.m_V * 1.945;
         // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what
         // they can: the Mach term while the flow speed repeats, and a cell's root terms with its inboard
@@ -769,9 +783,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
 
         const Vector3 lift = n * static_cast<float>(cell.m_lift);
         const Vector3 drag = û * static_cast<float>(cell.m_drag);
-        Lift += cell.m_lift;
-        Drag += cell.m_drag;
-        Moment += cell.m_moment;
+        sumLift += cell.m_lift;
+        sumDrag += cell.m_drag;
+        sumMoment += cell.m_moment;
         const Vector3 cellForce = lift + drag;
         if (frame.finite && Finite3(lift) && Finite3(drag)) {
             bodyForce += cellForce;
@@ -802,6 +816,10 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         }
         allForce += cellForce;
     }
+    Lift = sumLift;
+    Drag = sumDrag;
+    Moment = sumMoment;
+    m_maximumAOA = maximumAOA;
     if (pushed && loads != nullptr) {
         loads->force += bodyForce;
         loads->torque += bodyTorque;
