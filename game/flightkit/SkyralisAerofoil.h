@@ -91,9 +91,9 @@ public:
         Memo<2> _reBaseRoot, _reBaseTip;  // by chord and roughness
         Memo<2> _skinDrag;                // by root and tip Reynolds number
         Memo<1> _cosLE, _waveSweep;       // by sweep
-        // The sections it has (the spoiler's is not read by the force analysis).
+        // The sections it has that the force analysis asks every cell about.
         bool m_controlActive = false, m_flapActive = false, m_slatActive = false;
-        // Read by the cells with a section only.
+        // The spoiler's (not read by the force analysis), then what only the cells with a section read.
         bool m_spoilerActive = false;
         double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
         double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
