@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -135,6 +137,54 @@ TEST_F(AerofoilSurfaceTest, LiftAlongTheNormalAndMomentFollowsItsSign) {
     }
     ASSERT_EQ(torques.size(), 2u);
     EXPECT_LT(torques[0] * torques[1], 0.0);  // negative lift turns the section moment around
+}
+
+// A cell whose lift, drag and moment are not finite adds nothing to the body's force and torque, and the other
+// cells add exactly what they add without it. Flown in a sideslipping, rolling flow so that every component of the
+// force and torque is in play.
+TEST_F(AerofoilSurfaceTest, ACellWithoutFiniteForcesLeavesTheOthersSums) {
+    const double kInf = std::numeric_limits<double>::infinity(), kNaN = std::numeric_limits<double>::quiet_NaN();
+    auto fourCells = [](Foil& f) {
+        f.subdivision = 4;
+        f.m_taper = 30;
+        f.m_sweep = 20;
+        f.sweepDirection = Foil::SweepDirection::Backward;
+    };
+    struct Case {
+        const char* name;
+        std::size_t cell;
+        double area;
+    } cases[] = {
+        {"an infinite inboard area", 0, kInf},
+        {"a NaN area inside", 1, kNaN},
+        {"an infinite outboard area", 3, kInf},
+    };
+    const Quaternion attitude = Quaternion::Euler(4, 15, -6);
+    root->transform()->SetRotation(attitude);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Foil* broken = Surface("Broken", 0, Foil::Position::Right, fourCells);
+        Foil* without = Surface("Without", 0, Foil::Position::Right, fourCells);
+        ASSERT_EQ(broken->m_cells.size(), 4u);
+        broken->m_cells[c.cell].m_area = c.area;
+        without->m_cells.erase(without->m_cells.begin() + static_cast<std::ptrdiff_t>(c.cell));
+        auto fly = [&](Foil* f) {
+            body->SetVelocity(attitude * Vector3(12, -9, 140));
+            body->SetAngularVelocity(attitude * Vector3(0.3f, -0.2f, 0.8f));
+            body->accumulated() = {};
+            f->AnalyseForces();
+            return std::pair{body->accumulated().force, body->accumulated().torque};
+        };
+        const auto [force, torque] = fly(broken);
+        const auto [wantForce, wantTorque] = fly(without);
+        EXPECT_FALSE(std::isfinite(broken->m_cells[c.cell].m_lift));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(force[k], wantForce[k]) << k;
+            EXPECT_EQ(torque[k], wantTorque[k]) << k;
+            EXPECT_NE(wantForce[k], 0.0f) << k;
+            EXPECT_NE(wantTorque[k], 0.0f) << k;
+        }
+    }
 }
 
 TEST_F(AerofoilSurfaceTest, ASectionReplacedBetweenStepsIsReadAtTheNextStep) {
