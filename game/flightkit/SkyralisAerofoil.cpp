@@ -9,6 +9,8 @@
 #include <limits>
 #include <numbers>
 
+#include <emmintrin.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -129,6 +131,50 @@ bool SameCorners(const Vector3 (&kept)[4], const SkyralisAerofoil::Cell& cell) {
 bool Same(const Vector3& a, const Vector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+
+// The cell loop's vector arithmetic with x, y and z in the first three lanes of an SSE register (the fourth starts
+// as zero and no result reads it). Each lane does what Vector3's operators do to its component, and the sums of
+// components go in Vector3's order (x + y, then + z), so the results are Vector3's bit for bit.
+namespace lanes {
+__m128 Load(const Vector3& v) {
+    return _mm_setr_ps(v.x, v.y, v.z, 0.0f);
+}
+// From a vector that is followed by at least one more float of its record.
+__m128 LoadFollowed(const Vector3& v) {
+    return _mm_and_ps(_mm_loadu_ps(&v.x), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+}
+Vector3 Store(__m128 v) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, v);
+    return {f[0], f[1], f[2]};
+}
+__m128 YZX(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
+}
+__m128 ZXY(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
+}
+__m128 Negate(__m128 v) {
+    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
+}
+__m128 Times(__m128 v, float s) {
+    return _mm_mul_ps(v, _mm_set1_ps(s));
+}
+// Cross(a, b) from a's two turned copies, which the loop reuses.
+__m128 Cross(__m128 aYZX, __m128 aZXY, __m128 b) {
+    return _mm_sub_ps(_mm_mul_ps(aYZX, ZXY(b)), _mm_mul_ps(aZXY, YZX(b)));
+}
+float Dot(__m128 a, __m128 b) {
+    const __m128 p = _mm_mul_ps(a, b);
+    const __m128 xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
+}
+// All of x, y and z finite.
+bool Finite(__m128 v) {
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+    return (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(kInfinity))) & 7) == 7;
+}
+}  // namespace lanes
 
 bool Same(const engine::Quaternion& a, const engine::Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
@@ -495,6 +541,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         AnalyseForces(ReadFlow(body, core));
         return;
     }
+    // The cell loop's working set: the part of a cell it reads for every cell, and a frame's two lines.
+    static_assert(offsetof(Cell, m_spoilerActive) <= 7 * 64 && alignof(Cell) == 64);
+    static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();
     const FAtmosphere& air = core->m_atmosphere;
@@ -509,6 +558,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     // Read once: the cell loop's writes could alias them, so the compiler would read them again for every cell.
     const double μ = air.μ, soundSpeed = air.a;
     const bool nearGround = groundEffect == GroundEffectState::Consider && core->AGL < 2.0 * m_span;
+    // The rays cast near the ground leave along each cell's axis turned by the surface's world rotation, which
+    // nothing in the cell loop moves.
+    const engine::Quaternion surfaceRotation = nearGround ? t->rotation() : engine::Quaternion::identity();
     const double AR = m_aspectRatio;
     const bool controllable = controlState == ControlType::Controllable;
     const bool wing = m_foilType == AerofoilType::Wing;
@@ -543,7 +595,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     DeflectionReads controlReads{_controlSinδ, {}, {}, {}}, flapReads{_flapSinδ, {}, {}, {}};
     // Worked out when a cell first needs them.
     AerofoilDesign::HingeTurn controlTurn, flapTurn;
-    bool haveTurns = false;
+    bool haveControlTurn = false, haveFlapTurn = false;
     // Both ends usually share one section: its curves are then read once (a + (a - a) f is what the
     // interpolation of equal ends gives).
     const bool oneSection = OneSection();
@@ -564,22 +616,40 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         spoilerLift = std::clamp(std::cos(δs), 0.0, 1.0);
         spoilerDrag = std::clamp(0.92 * std::sin(δs), 0.0, 1.0);
     }
-    // The cells' forces and torques about the centre of mass in the body's frame, turned to the world once.
-    Vector3 bodyForce = Vector3::zero(), bodyTorque = Vector3::zero(), allForce = Vector3::zero();
     bool pushed = false;
     double machOfPower = std::numeric_limits<double>::quiet_NaN(), machPower = 1.0;
     AerofoilDesign::SkinDragTerms inboardTip;
     double inboardTipRe = 0.0;
     bool haveInboardTip = false;
-    for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        Cell& cell = m_cells[i];
-        CellFrame& frame = _frames[i];
-        const bool placed = frame.made && frame.geometry == _geometry && SameCorners(frame.corners, cell);
+    // What the cell loop reads of the surface, and its sums, in locals: its writes to the cells could alias the
+    // surface's members, so the compiler would read them again (and store the sums) for every cell. Nothing in the
+    // loop changes them.
+    Cell* const cells = m_cells.data();
+    CellFrame* const frames = _frames.data();
+    CellShape* const shapes = _shapes.data();
+    const std::size_t cellCount = m_cells.size();
+    const std::uint32_t geometry = _geometry;
+    const double controlδ = m_controlDeflection, flapδ = m_flapDeflection, slatδ = m_slatDeflection;
+    const double roughness = k;
+    const bool advanced = foilType == FoilType::Advanced;
+    double sumLift = 0.0, sumDrag = 0.0, sumMoment = 0.0, maximumAOA = m_maximumAOA;
+    const __m128 flowLanes = lanes::Load(flow), cogLanes = lanes::Load(cog), rightLanes = lanes::Load(right);
+    const __m128 spinLanes = lanes::Load(spin), spinYZX = lanes::YZX(spinLanes), spinZXY = lanes::ZXY(spinLanes);
+    // The cells' forces and torques about the centre of mass in the body's frame, turned to the world once.
+    __m128 bodyForceLanes = _mm_setzero_ps(), bodyTorqueLanes = _mm_setzero_ps(), allForceLanes = _mm_setzero_ps();
+    // A frame's vectors each have a float of the frame after them (read with them, as a fourth lane).
+    static_assert(offsetof(CellFrame, P) < offsetof(CellFrame, c) && offsetof(CellFrame, c) < offsetof(CellFrame, n) &&
+                  offsetof(CellFrame, n) < offsetof(CellFrame, pitchAxis) &&
+                  offsetof(CellFrame, pitchAxis) + 4 * sizeof(float) <= sizeof(CellFrame));
+    for (std::size_t i = 0; i < cellCount; ++i) {
+        Cell& cell = cells[i];
+        CellFrame& frame = frames[i];
+        const bool placed = frame.made && frame.geometry == geometry && SameCorners(frame.corners, cell);
         if (!placed || frame.λ != cell.λ || frame.controlActive != cell.m_controlActive ||
-            frame.flapActive != cell.m_flapActive || (cell.m_controlActive && frame.controlδ != m_controlDeflection) ||
-            (cell.m_flapActive && frame.flapδ != m_flapDeflection)) {
+            frame.flapActive != cell.m_flapActive || (cell.m_controlActive && frame.controlδ != controlδ) ||
+            (cell.m_flapActive && frame.flapδ != flapδ)) {
             // A deflection alone turns the corners the body's frame already holds.
-            CellShape& shape = _shapes[i];
+            CellShape& shape = shapes[i];
             Vector3* held = shape.bodyCorners;
             if (!placed) {
                 held[0] = _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal);
@@ -589,10 +659,13 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                 shape.controlHinged = shape.flapHinged = false;
             }
             const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
-            if ((cell.m_controlActive || cell.m_flapActive) && !haveTurns) {
-                controlTurn = AerofoilDesign::HingeTurnOf(*this, m_controlDeflection);
-                flapTurn = AerofoilDesign::HingeTurnOf(*this, m_flapDeflection);
-                haveTurns = true;
+            if (cell.m_controlActive && !haveControlTurn) {
+                controlTurn = AerofoilDesign::HingeTurnOf(*this, controlδ);
+                haveControlTurn = true;
+            }
+            if (cell.m_flapActive && !haveFlapTurn) {
+                flapTurn = AerofoilDesign::HingeTurnOf(*this, flapδ);
+                haveFlapTurn = true;
             }
             AerofoilDesign::CellPoints p = stored;
             if (cell.m_controlActive) {
@@ -629,34 +702,34 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             frame.finite = Finite3(frame.P);
             std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
             frame.λ = cell.λ;
-            frame.controlδ = m_controlDeflection;
-            frame.flapδ = m_flapDeflection;
+            frame.controlδ = controlδ;
+            frame.flapδ = flapδ;
             frame.controlActive = cell.m_controlActive;
             frame.flapActive = cell.m_flapActive;
-            frame.geometry = _geometry;
+            frame.geometry = geometry;
             frame.made = true;
         }
         const Vector3& P = frame.P;
-        const Vector3& c = frame.c;
-        const Vector3& n = frame.n;
-        const Vector3 arm = P - cog;
+        const __m128 n = lanes::LoadFollowed(frame.n);
+        const __m128 arm = _mm_sub_ps(lanes::LoadFollowed(P), cogLanes);
+        const __m128 armYZX = lanes::YZX(arm), armZXY = lanes::ZXY(arm);
 
-        Vector3 u = -(flow + Vector3::Cross(spin, arm));
-        u -= right * Vector3::Dot(u, right);
+        // -(flow + Cross(spin, arm)), less its part along the span.
+        __m128 u = lanes::Negate(_mm_add_ps(flowLanes, lanes::Cross(spinYZX, spinZXY, arm)));
+        u = _mm_sub_ps(u, lanes::Times(rightLanes, lanes::Dot(u, rightLanes)));
         // The flow's direction from its speed, as normalized() would give it.
-        const float flowSpeed = u.magnitude();
+        const float flowSpeed = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(lanes::Dot(u, u))));
         cell.m_V = flowSpeed;
-        const Vector3 û = flowSpeed > Vector3::kNormalizeEpsilon
-                              ? Vector3(u.x / flowSpeed, u.y / flowSpeed, u.z / flowSpeed)
-                              : Vector3::zero();
+        const __m128 û =
+            flowSpeed > Vector3::kNormalizeEpsilon ? _mm_div_ps(u, _mm_set1_ps(flowSpeed)) : _mm_setzero_ps();
 
-        double α = MathBase::EstimateAcos(static_cast<double>(-Vector3::Dot(û, c))) * kDeg;
-        if (Vector3::Dot(û, n) < 0.0f) α = -α;
+        double α = MathBase::EstimateAcos(static_cast<double>(-lanes::Dot(û, lanes::LoadFollowed(frame.c)))) * kDeg;
+        if (lanes::Dot(û, n) < 0.0f) α = -α;
         α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
         // û is zero exactly when the speed gives it no direction (or overflowed); otherwise a unit vector.
         if (frame.noChord || !(flowSpeed > Vector3::kNormalizeEpsilon && flowSpeed < kInfinity)) α = 0.0;
         cell.α = α;
-        m_maximumAOA = std::max(m_maximumAOA, α);
+        maximumAOA = std::max(maximumAOA, α);
 
         cell.m_Qdyn = 0.5 * ρ * cell.m_V * cell.m_V;
         cell.m_Re = ρ * cell.m_V * cell.m_meanChord / μ;
@@ -664,7 +737,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
 
         const double f = cell._mfx;
         double CL, CD;
-        if (foilType == FoilType::Advanced) {
+        if (advanced) {
             const double rootCL = rootTable.CL(α, cell.m_Mach);
             const double rootCD = rootTable.CD(α, cell.m_Mach);
             CL = MathBase::EstimateSection(rootCL, oneTable ? rootCL : tipTable.CL(α, cell.m_Mach), f);
@@ -683,7 +756,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         double φ = 1.0;
         if (nearGround) {
             engine::RaycastHit hit;
-            if (engine::Physics::Raycast(bodyOrigin + bodyRotation * P, t->rotation() * cell.groundAxis, hit,
+            if (engine::Physics::Raycast(bodyOrigin + bodyRotation * P, surfaceRotation * cell.groundAxis, hit,
                                          static_cast<float>(m_span), core->groundLayer))
                 φ = AerofoilDesign::EstimateGroundEffectFactor(hit.distance, m_span);
         }
@@ -698,13 +771,13 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         if (cell.m_slatActive && i < m_slatSections.size() && m_slatSections[i])
             cell.ΔCLδlf = Sample(liftDeltaCurve, cell.m_slatChord) *
                           Sample(nMaxCurve, cell.m_edgeRadius / (100.0 * cell.m_effectiveThickness)) *
-                          Sample(nDeltaCurve, m_slatDeflection) * m_slatDeflection;
+                          Sample(nDeltaCurve, slatδ) * slatδ;
         if (controlNumeric && i < m_controlSections.size() && m_controlSections[i])
             NumericIncrement(cell, cell._controlChordTerm, cell._controlTau, controlReads, cell.m_controlChord, SWc,
-                             m_controlDeflection, controlCorrectionMethod, cell.ΔCLδc, cell.ΔCDδc);
+                             controlδ, controlCorrectionMethod, cell.ΔCLδc, cell.ΔCDδc);
         if (flapNumeric && i < m_flapSections.size() && m_flapSections[i])
-            NumericIncrement(cell, cell._flapChordTerm, cell._flapTau, flapReads, cell.m_flapChord, SWf,
-                             m_flapDeflection, flapCorrectionMethod, cell.ΔCLδf, cell.ΔCDδf);
+            NumericIncrement(cell, cell._flapChordTerm, cell._flapTau, flapReads, cell.m_flapChord, SWf, flapδ,
+                             flapCorrectionMethod, cell.ΔCLδf, cell.ΔCDδf);
         cell.ΔCLδs = 1.0;
         if (spoilers && i < m_spoilerSections.size() && m_spoilerSections[i]) {
             cell.ΔCLδs = spoilerLift;
@@ -724,10 +797,12 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             sweepPower * 0.0264 * 0.5 * L / std::sqrt(std::sqrt(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625));
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
-        const double rootBase = cell._reBaseRoot.Get(
-            {cell.m_rootChord, k}, [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, k); });
-        const double tipBase = cell._reBaseTip.Get(
-            {cell.m_tipChord, k}, [&] { return AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, k); });
+        const double rootBase = cell._reBaseRoot.Get({cell.m_rootChord, roughness}, [&] {
+            return AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, roughness);
+        });
+        const double tipBase = cell._reBaseTip.Get({cell.m_tipChord, roughness}, [&] {
+            return AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, roughness);
+        });
         const double speed = cell.m_V * 1.945;
         // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what
         // they can: the Mach term while the flow speed repeats, and a cell's root terms with its inboard
@@ -758,41 +833,47 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         cell.m_drag = cell.ΔCDsfr * cell.m_Qdyn * cell.m_wettedArea + cell.m_Qdyn * cell.m_area * CD * cosLE;
         cell.m_moment = cell.m_Qdyn * cell.m_area * cell.m_meanChord * cell.m_meanChord * Cm * AR / (AR + 4.0);
 
-        const Vector3 lift = n * static_cast<float>(cell.m_lift);
-        const Vector3 drag = û * static_cast<float>(cell.m_drag);
-        Lift += cell.m_lift;
-        Drag += cell.m_drag;
-        Moment += cell.m_moment;
-        const Vector3 cellForce = lift + drag;
-        if (frame.finite && Finite3(lift) && Finite3(drag)) {
-            bodyForce += cellForce;
-            bodyTorque += Vector3::Cross(arm, cellForce);
+        const __m128 lift = lanes::Times(n, static_cast<float>(cell.m_lift));
+        const __m128 drag = lanes::Times(û, static_cast<float>(cell.m_drag));
+        sumLift += cell.m_lift;
+        sumDrag += cell.m_drag;
+        sumMoment += cell.m_moment;
+        const __m128 cellForce = _mm_add_ps(lift, drag);
+        if (frame.finite && lanes::Finite(lift) && lanes::Finite(drag)) {
+            bodyForceLanes = _mm_add_ps(bodyForceLanes, cellForce);
+            bodyTorqueLanes = _mm_add_ps(bodyTorqueLanes, lanes::Cross(armYZX, armZXY, cellForce));
             pushed = true;
         } else {
             // Anything not finite goes to the engine alone, which refuses and reports it.
-            for (const Vector3* force :
+            for (const __m128* force :
                  {std::isfinite(cell.m_lift) ? &lift : nullptr, std::isfinite(cell.m_drag) ? &drag : nullptr}) {
                 if (force == nullptr) continue;
-                if (frame.finite && Finite3(*force)) {
-                    bodyForce += *force;
-                    bodyTorque += Vector3::Cross(arm, *force);
+                if (frame.finite && lanes::Finite(*force)) {
+                    bodyForceLanes = _mm_add_ps(bodyForceLanes, *force);
+                    bodyTorqueLanes = _mm_add_ps(bodyTorqueLanes, lanes::Cross(armYZX, armZXY, *force));
                     pushed = true;
                 } else {
-                    body->AddForceAtPosition(bodyRotation * *force, bodyOrigin + bodyRotation * P);
+                    body->AddForceAtPosition(bodyRotation * lanes::Store(*force), bodyOrigin + bodyRotation * P);
                 }
             }
         }
         if (std::isfinite(cell.m_moment)) {
             // About the chord and the lift's direction: the normal's way under positive lift, none without lift.
             const float l = static_cast<float>(cell.m_lift);
-            const Vector3 axis = !(std::abs(l) > Vector3::kNormalizeEpsilon) ? Vector3::zero()
-                                 : l > 0.0f                                  ? frame.pitchAxis
-                                                                             : -frame.pitchAxis;
-            bodyTorque += axis * static_cast<float>(cell.m_moment);
+            const __m128 axis = !(std::abs(l) > Vector3::kNormalizeEpsilon) ? _mm_setzero_ps()
+                                : l > 0.0f                                  ? lanes::LoadFollowed(frame.pitchAxis)
+                                           : lanes::Negate(lanes::LoadFollowed(frame.pitchAxis));
+            bodyTorqueLanes = _mm_add_ps(bodyTorqueLanes, lanes::Times(axis, static_cast<float>(cell.m_moment)));
             pushed = true;
         }
-        allForce += cellForce;
+        allForceLanes = _mm_add_ps(allForceLanes, cellForce);
     }
+    const Vector3 bodyForce = lanes::Store(bodyForceLanes), bodyTorque = lanes::Store(bodyTorqueLanes);
+    const Vector3 allForce = lanes::Store(allForceLanes);
+    Lift = sumLift;
+    Drag = sumDrag;
+    Moment = sumMoment;
+    m_maximumAOA = maximumAOA;
     if (pushed && loads != nullptr) {
         loads->force += bodyForce;
         loads->torque += bodyTorque;

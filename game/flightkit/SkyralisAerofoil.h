@@ -68,8 +68,9 @@ public:
 
     // One spanwise cell: its design results (stored with the content) and its per-step flow values.
     struct alignas(64) Cell {
-        // Laid out for the force analysis: what it reads and writes every step first, the design's working values
-        // after them.
+        // Laid out for the force analysis: what it reads and writes for every cell in every step first, packed
+        // into the cell's first seven cache lines (checked where the analysis is); what only some cells read (their
+        // sections) and the design's working values after them.
         // Corners in the surface object's local frame.
         engine::Vector3 m_leading_rootLocal, m_trailing_rootLocal, m_leading_tipLocal, m_trailing_tipLocal;
         // Span position, chords (metres) and section constants.
@@ -78,10 +79,6 @@ public:
         double m_meanChord = 0.0, m_area = 0.0, m_wettedArea = 0.0;
         double ᴧLE = 0.0, ᴧQT = 0.0;  // degrees
         double m_Kθ = 1.0, m_e = 1.0, m_ARf = 1.0;
-        double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
-        // Sections.
-        bool m_controlActive = false, m_flapActive = false, m_slatActive = false, m_spoilerActive = false;
-        double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
         // Per-step flow values.
         double m_V = 0.0, α = 0.0, m_Qdyn = 0.0, m_Re = 0.0, m_Mach = 0.0, m_groundCorrection = 1.0;
         double ΔCLδc = 0.0, ΔCLδf = 0.0, ΔCLδlf = 0.0, ΔCLvort = 0.0;
@@ -89,10 +86,17 @@ public:
         double ΔCLδs = 1.0;
         double CL = 0.0, CD = 0.0, Cm = 0.0;
         double m_lift = 0.0, m_drag = 0.0, m_moment = 0.0;
-        // Terms of the force analysis reused while their inputs are unchanged (not part of the content).
-        Memo<2> _reBaseRoot, _reBaseTip;            // by chord and roughness
-        Memo<2> _skinDrag;                          // by root and tip Reynolds number
-        Memo<1> _cosLE, _waveSweep;                 // by sweep
+        // Terms of the force analysis reused while their inputs are unchanged (not part of the content): those
+        // every cell reads.
+        Memo<2> _reBaseRoot, _reBaseTip;  // by chord and roughness
+        Memo<2> _skinDrag;                // by root and tip Reynolds number
+        Memo<1> _cosLE, _waveSweep;       // by sweep
+        // The sections it has that the force analysis asks every cell about.
+        bool m_controlActive = false, m_flapActive = false, m_slatActive = false;
+        // The spoiler's (not read by the force analysis), then what only the cells with a section read.
+        bool m_spoilerActive = false;
+        double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
+        double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
         Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
         Memo<1> _controlTau, _flapTau;              // by section chord
         // Read near the ground only.
@@ -376,16 +380,19 @@ private:
     // taper and the deflections that turn the cell. Each step then only turns the body's motion into that frame.
     // What every step reads is in one array (a frame per cell, one after another); what only a remade frame
     // reads is in another, beside it.
-    struct CellFrame {
+    // Two cache lines: the first holds what tells whether the frame still stands for its cell (all that a cell
+    // without a deflected section reads of it before its flow), the second what the flow and forces read.
+    struct alignas(64) CellFrame {
         engine::Vector3 corners[4];  // the corners (surface frame) it was made from, as the cell lists them
-        double λ = 0.0, controlδ = 0.0, flapδ = 0.0;
-        std::uint64_t geometry = 0;  // the surface's geometry count it was made at
+        double λ = 0.0;
+        std::uint32_t geometry = 0;  // the surface's geometry count it was made at
         bool made = false;
         bool controlActive = false, flapActive = false;  // the cell's sections it was turned by
-        bool finite = true;                              // the centre is finite
-        bool noChord = false;                            // the chordwise axis is (near) zero
+        bool finite : 1 = true;                          // the centre is finite
+        bool noChord : 1 = false;                        // the chordwise axis is (near) zero
         engine::Vector3 P, c, n;                         // centre, chordwise axis and normal in the body's frame
         engine::Vector3 pitchAxis;                       // of the section moment under positive lift
+        double controlδ = 0.0, flapδ = 0.0;              // the deflections it was turned by
     };
     struct CellShape {
         engine::Vector3 bodyCorners[4];  // the corners in the body's frame, before any deflection
@@ -411,7 +418,9 @@ private:
     engine::Vector3 _bodyScale;
     float _frameSection = 0.0f;
     double _frameControlChords[4] = {};
-    std::uint64_t _geometry = 0;
+    // Counts the changes of what every frame is made from; a frame is current when made at this count. It moves by
+    // two at most per force analysis, which looks at every frame, so its wrapping never matches an old frame.
+    std::uint32_t _geometry = 0;
     // Read when a cell's frame is remade, and when the body frame is.
     engine::Matrix4x4 _toBody;
     engine::Quaternion _inBody;  // the surface's rotation in the body's frame

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -135,6 +137,54 @@ TEST_F(AerofoilSurfaceTest, LiftAlongTheNormalAndMomentFollowsItsSign) {
     }
     ASSERT_EQ(torques.size(), 2u);
     EXPECT_LT(torques[0] * torques[1], 0.0);  // negative lift turns the section moment around
+}
+
+// A cell whose lift, drag and moment are not finite adds nothing to the body's force and torque, and the other
+// cells add exactly what they add without it. Flown in a sideslipping, rolling flow so that every component of the
+// force and torque is in play.
+TEST_F(AerofoilSurfaceTest, ACellWithoutFiniteForcesLeavesTheOthersSums) {
+    const double kInf = std::numeric_limits<double>::infinity(), kNaN = std::numeric_limits<double>::quiet_NaN();
+    auto fourCells = [](Foil& f) {
+        f.subdivision = 4;
+        f.m_taper = 30;
+        f.m_sweep = 20;
+        f.sweepDirection = Foil::SweepDirection::Backward;
+    };
+    struct Case {
+        const char* name;
+        std::size_t cell;
+        double area;
+    } cases[] = {
+        {"an infinite inboard area", 0, kInf},
+        {"a NaN area inside", 1, kNaN},
+        {"an infinite outboard area", 3, kInf},
+    };
+    const Quaternion attitude = Quaternion::Euler(4, 15, -6);
+    root->transform()->SetRotation(attitude);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Foil* broken = Surface("Broken", 0, Foil::Position::Right, fourCells);
+        Foil* without = Surface("Without", 0, Foil::Position::Right, fourCells);
+        ASSERT_EQ(broken->m_cells.size(), 4u);
+        broken->m_cells[c.cell].m_area = c.area;
+        without->m_cells.erase(without->m_cells.begin() + static_cast<std::ptrdiff_t>(c.cell));
+        auto fly = [&](Foil* f) {
+            body->SetVelocity(attitude * Vector3(12, -9, 140));
+            body->SetAngularVelocity(attitude * Vector3(0.3f, -0.2f, 0.8f));
+            body->accumulated() = {};
+            f->AnalyseForces();
+            return std::pair{body->accumulated().force, body->accumulated().torque};
+        };
+        const auto [force, torque] = fly(broken);
+        const auto [wantForce, wantTorque] = fly(without);
+        EXPECT_FALSE(std::isfinite(broken->m_cells[c.cell].m_lift));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(force[k], wantForce[k]) << k;
+            EXPECT_EQ(torque[k], wantTorque[k]) << k;
+            EXPECT_NE(wantForce[k], 0.0f) << k;
+            EXPECT_NE(wantTorque[k], 0.0f) << k;
+        }
+    }
 }
 
 TEST_F(AerofoilSurfaceTest, ASectionReplacedBetweenStepsIsReadAtTheNextStep) {
@@ -451,6 +501,9 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
         f.m_taper = 30;
         f.m_sweep = 25;
         f.sweepDirection = Foil::SweepDirection::Backward;
+        // Twisted, so that no two cells' chords are parallel: a cell's frame then depends on its taper ratio.
+        f.m_twist = 4;
+        f.twistDirection = Foil::TwistDirection::Downwards;
         f.controlState = Foil::ControlType::Controllable;
         f.surfaceType = Foil::SurfaceType::Aileron;
         f.controlAnalysis = f.flapAnalysis = Foil::AnalysisMethod::Combined;
@@ -496,6 +549,41 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
         f.m_cells[2].m_wettedArea *= 0.5;
     };
     auto removeCell = [](Foil& f) { f.m_cells.erase(f.m_cells.begin() + 1); };
+    // Cells added after the surface has flown, beyond its last: copies of the outermost cell moved out by its span
+    // each, with the memos it kept but none of its flow values (the section increments stay with a cell while its
+    // sections are off, so a copy would carry them into a fresh surface's comparison).
+    auto addCells = [](Foil& f) {
+        for (int i = 0; i < 2; ++i) {
+            const Foil::Cell& last = f.m_cells.back();
+            Foil::Cell added = last;
+            const Vector3 span = last.m_leading_tipLocal - last.m_leading_rootLocal;
+            for (Vector3* corner : {&added.m_leading_rootLocal, &added.m_trailing_rootLocal, &added.m_leading_tipLocal,
+                                    &added.m_trailing_tipLocal})
+                *corner += span;
+            const Foil::Cell blank;
+            for (double Foil::Cell::*value :
+                 {&Foil::Cell::ΔCLδc, &Foil::Cell::ΔCLδf, &Foil::Cell::ΔCLδlf, &Foil::Cell::ΔCLvort, &Foil::Cell::ΔCDδc,
+                  &Foil::Cell::ΔCDδf, &Foil::Cell::ΔCDδs, &Foil::Cell::ΔCDvort})
+                added.*value = blank.*value;
+            added.m_area *= 0.8;
+            f.m_cells.push_back(added);
+        }
+    };
+    // What the design sets and a swinging wing or a repair may change later: a trailing corner, the sweeps, the
+    // chords and taper ratio, the surface's finish (its roughness).
+    auto moveCorner = [](Foil& f) { f.m_cells[1].m_trailing_tipLocal.z -= 0.05f; };
+    auto sweepCells = [](Foil& f) {
+        for (Foil::Cell& c : f.m_cells) {
+            c.ᴧLE += 7.0;
+            c.ᴧQT += 5.0;
+        }
+    };
+    auto changeChords = [](Foil& f) {
+        f.m_cells[2].m_rootChord *= 1.1;
+        f.m_cells[2].m_tipChord *= 0.9;
+        f.m_cells[2].λ *= 0.9;
+    };
+    auto roughen = [](Foil& f) { f.k *= 2.0; };
     const State states[] = {
         {"subsonic cruise", 0.6, 3, 0, {}, 0, 0, 0},
         {"subsonic again (everything kept)", 0.6, 3, 0, {}, 0, 0, 0},
@@ -510,6 +598,12 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
         {"near the ground", 0.25, 8, 0, {}, 0, 30, 0, true},
         {"a damaged cell", 0.6, 4, 2, {0.1f, 0, 0.2f}, 6, 0, 0, false, halveCell},
         {"a removed cell", 0.8, 4, 0, {}, -4, 10, 20, false, removeCell},
+        {"added cells", 0.8, 4, 0, {}, -4, 10, 20, false, addCells},
+        {"added cells, deflected further", 0.9, 5, 1, {0.2f, 0, 0}, 7, 20, 0},
+        {"a moved corner", 0.7, 3, 0, {}, 3, 0, 0, false, moveCorner},
+        {"swept further", 1.2, 3, 0, {}, 0, 0, 0, false, sweepCells},
+        {"changed chords", 0.5, 6, 0, {}, 0, 10, 0, false, changeChords},
+        {"a rougher finish", 0.4, 4, 0, {}, -2, 0, 0, false, roughen},
     };
     const Quaternion attitude = Quaternion::Euler(3, 20, -4);
     root->transform()->SetRotation(attitude);
