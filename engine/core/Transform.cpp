@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +30,63 @@ void Raise(std::atomic<std::uint64_t>& last, std::uint64_t stamp) {
     std::uint64_t seen = last.load(std::memory_order_relaxed);
     while (seen < stamp && !last.compare_exchange_weak(seen, stamp, std::memory_order_relaxed)) {
     }
+}
+
+// The world values' arithmetic, four rows at a time: each element is formed by the very operations of
+// Matrix4x4's operator* and MultiplyPoint3x4, in their order (a product summed from 0, then term by term), so
+// the results are the same to the bit, at a quarter of the instructions.
+#if defined(__SSE2__)
+void Compose(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
+    const __m128 a0 = _mm_loadu_ps(a.m), a1 = _mm_loadu_ps(a.m + 4), a2 = _mm_loadu_ps(a.m + 8),
+                 a3 = _mm_loadu_ps(a.m + 12);
+    for (int c = 0; c < 4; ++c) {
+        const float* bc = b.m + 4 * c;
+        __m128 sum = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, _mm_set1_ps(bc[0])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(bc[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(bc[2])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(bc[3])));
+        _mm_storeu_ps(out.m + 4 * c, sum);
+    }
+}
+
+Vector3 MapPoint(const Matrix4x4& a, const Vector3& p) {
+    __m128 sum = _mm_mul_ps(_mm_loadu_ps(a.m), _mm_set1_ps(p.x));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(a.m + 4), _mm_set1_ps(p.y)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(a.m + 8), _mm_set1_ps(p.z)));
+    sum = _mm_add_ps(sum, _mm_loadu_ps(a.m + 12));
+    float r[4];
+    _mm_storeu_ps(r, sum);
+    return {r[0], r[1], r[2]};
+}
+#else
+void Compose(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
+    out = a * b;
+}
+
+Vector3 MapPoint(const Matrix4x4& a, const Vector3& p) {
+    return a.MultiplyPoint3x4(p);
+}
+#endif
+
+// The inverse of a matrix, remembered for the last two matrices inverted on this thread (by their bits, so a
+// remembered one is exactly what inverse() gives): both hands set from world poses under one cockpit in a frame,
+// or several children placed under one parent, invert the parent once.
+Matrix4x4 InverseOf(const Matrix4x4& m) {
+    struct Memo {
+        Matrix4x4 of;
+        Matrix4x4 inverse;
+        bool filled = false;
+    };
+    static thread_local Memo memo[2];
+    static thread_local int next = 0;
+    for (const Memo& e : memo)
+        if (e.filled && std::memcmp(e.of.m, m.m, sizeof m.m) == 0) return e.inverse;
+    Memo& e = memo[next];
+    next ^= 1;
+    e.of = m;
+    e.inverse = m.inverse();
+    e.filled = true;
+    return e.inverse;
 }
 }  // namespace
 
@@ -67,9 +129,9 @@ std::uint64_t Transform::Refresh() const {
     }
     if (parent_ != nullptr) {
         worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+        worldPosition_ = MapPoint(parent_->localToWorld_, localPosition_);
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
-        localToWorld_ = parent_->localToWorld_ * local_;
+        Compose(parent_->localToWorld_, local_, localToWorld_);
     } else {
         worldRotation_ = localRotation_;
         worldPosition_ = localPosition_;
@@ -176,12 +238,21 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // SetPosition then SetRotation, with one walk up the parent's chain for both.
+    if (parent_ != nullptr) {
+        parent_->Refresh();
+        localPosition_ = InverseOf(parent_->localToWorld_).MultiplyPoint3x4(p);
+        localRotation_ = Quaternion::Inverse(parent_->worldRotation_) * q;
+    } else {
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+    hasEulerHint_ = false;
+    Invalidate();
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
+    return InverseOf(localToWorldMatrix()).MultiplyPoint3x4(p);
 }
 
 void Transform::Translate(const Vector3& v, Space relativeTo) {
