@@ -119,28 +119,46 @@ std::uint64_t Transform::poseVersion() const {
 }
 
 std::uint64_t Transform::Refresh() const {
-    const std::uint64_t version = parent_ != nullptr ? parent_->Refresh() + edits_ : edits_;
+    // Current when nothing in the chain was edited since the values were built: every edit and relink moves the
+    // sum on, so what lies above is current too and is not visited.
+    std::uint64_t version = edits_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+        version += t->edits_;
     // The parent test catches a parent dropped without a relink (a destroyed subtree leaving its parent).
     if (version == builtAt_ && parent_ == builtUnder_) [[likely]]
         return version;
-    if (localAt_ != edits_) {
-        local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        localAt_ = edits_;
+
+    // From the top of the chain down, each transform whose sum or parent moved on is rebuilt from the one above.
+    constexpr int kDepth = 32;
+    const Transform* chain[kDepth];
+    int n = 0;
+    const Transform* top = this;
+    for (; top != nullptr && n < kDepth; top = top->parent_)
+        chain[n++] = top;
+    std::uint64_t sum = top != nullptr ? top->Refresh() : 0;  // deeper than kDepth: the part above first
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        sum += t->edits_;
+        if (sum == t->builtAt_ && t->parent_ == t->builtUnder_) continue;
+        if (t->localAt_ != t->edits_) {
+            t->local_ = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_);
+            t->localAt_ = t->edits_;
+        }
+        if (const Transform* up = t->parent_) {
+            t->worldRotation_ = up->worldRotation_ * t->localRotation_;
+            t->worldPosition_ = MapPoint(up->localToWorld_, t->localPosition_);
+            t->worldScale_ = Vector3::Scale(up->worldScale_, t->localScale_);
+            Compose(up->localToWorld_, t->local_, t->localToWorld_);
+        } else {
+            t->worldRotation_ = t->localRotation_;
+            t->worldPosition_ = t->localPosition_;
+            t->worldScale_ = t->localScale_;
+            t->localToWorld_ = t->local_;
+        }
+        t->builtAt_ = sum;
+        t->builtUnder_ = t->parent_;
     }
-    if (parent_ != nullptr) {
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldPosition_ = MapPoint(parent_->localToWorld_, localPosition_);
-        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
-        Compose(parent_->localToWorld_, local_, localToWorld_);
-    } else {
-        worldRotation_ = localRotation_;
-        worldPosition_ = localPosition_;
-        worldScale_ = localScale_;
-        localToWorld_ = local_;
-    }
-    builtAt_ = version;
-    builtUnder_ = parent_;
-    return version;
+    return sum;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -155,5 +155,79 @@ INSTANTIATE_TEST_SUITE_P(Table, UnderAScaledParent,
                                            ScaleCase{"tiny", {1e-6f, 1e-6f, 1e-6f}, {0, 180, 0}}),
                          [](const auto& info) { return test::TestName(info.param.name); });
 
+// Long chains, around and past the depth a rebuild walks in one go: an edit at any height reaches every read below
+// it, whether the reads start at the bottom, the middle or just under the edit.
+struct ChainCase {
+    int depth;
+    int edited;  // index from the top
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << "depth " << c.depth << ", edit at " << c.edited;
+}
+
+class LongChain : public EngineTest, public ::testing::WithParamInterface<ChainCase> {
+protected:
+    void SetUp() override {
+        GameObject* above = nullptr;
+        for (int i = 0; i < GetParam().depth; ++i) {
+            above = Make("Link" + std::to_string(i), above);
+            Transform* t = above->transform();
+            const float f = static_cast<float>(i + 1);
+            t->SetLocalPosition({0.5f * f, 1.0f - 0.03f * f, 0.25f});
+            t->SetLocalRotation(Quaternion::Euler(3.0f + f, -2.0f * f, 0.5f * f));
+            t->SetLocalScale({1.0f + 0.002f * f, 1.0f, 0.999f});
+            chain.push_back(t);
+        }
+    }
+
+    ::testing::AssertionResult ReadsAsComposed(const Transform* t) const {
+        const Composed want = Compose(t);
+        if (auto m = SameBits(t->localToWorldMatrix(), want.matrix); !m) return m << " at " << t->gameObject()->name;
+        if (auto p = SameBits(t->position(), want.position); !p) return p << " at " << t->gameObject()->name;
+        return ::testing::AssertionSuccess();
+    }
+
+    std::vector<Transform*> chain;
+};
+
+TEST_P(LongChain, AnEditAtAnyHeightReachesEveryReadBelow) {
+    const ChainCase& c = GetParam();
+    Transform* leaf = chain.back();
+    Transform* edited = chain[c.edited];
+    Transform* middle = chain[(c.edited + c.depth) / 2];
+    ASSERT_TRUE(ReadsAsComposed(leaf));  // every cache built
+
+    edited->SetLocalPosition(edited->localPosition() + Vector3(0.0f, 2.0f, -1.0f));
+    EXPECT_TRUE(ReadsAsComposed(leaf));
+    EXPECT_TRUE(ReadsAsComposed(middle));
+
+    // Read from the middle first this time, then the leaf, then what lies just below the edit.
+    edited->SetLocalRotation(edited->localRotation() * Quaternion::Euler(0, 0, 20));
+    EXPECT_TRUE(ReadsAsComposed(middle));
+    EXPECT_TRUE(ReadsAsComposed(leaf));
+    if (c.edited + 1 < c.depth) {
+        EXPECT_TRUE(ReadsAsComposed(chain[c.edited + 1]));
+    }
+
+    // Relinked under a loose transform, and then the chain's root under it as well: a relink at the edit, then above.
+    Transform* loose = Make("Loose")->transform();
+    loose->SetLocalPosition({-7, 3, 1});
+    edited->SetParent(loose, false);
+    EXPECT_TRUE(ReadsAsComposed(leaf));
+    chain.front()->SetParent(loose, true);
+    if (c.edited == 0) {
+        EXPECT_TRUE(ReadsAsComposed(leaf));
+    } else {
+        EXPECT_TRUE(ReadsAsComposed(chain[c.edited - 1]));
+        EXPECT_TRUE(ReadsAsComposed(leaf));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongChain,
+                         ::testing::Values(ChainCase{31, 0}, ChainCase{32, 0}, ChainCase{32, 31}, ChainCase{33, 0},
+                                           ChainCase{33, 1}, ChainCase{33, 32}, ChainCase{70, 0}, ChainCase{70, 37},
+                                           ChainCase{70, 38}, ChainCase{70, 39}, ChainCase{70, 69}));
+
 }  // namespace
 }  // namespace sortie::engine
