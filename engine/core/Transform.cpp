@@ -69,8 +69,8 @@ Vector3 MapPoint(const Matrix4x4& a, const Vector3& p) {
 #endif
 
 // The inverse of a matrix, remembered for the last two matrices inverted on this thread (by their bits, so a
-// remembered one is exactly what inverse() gives): both hands set from world poses under one cockpit in a frame,
-// or several children placed under one parent, invert the parent once.
+// remembered one is exactly what inverse() gives): children set from world poses under one parent that has not
+// moved meanwhile (a pair of hands under a cockpit, a camera rig under its mount) invert the parent once.
 Matrix4x4 InverseOf(const Matrix4x4& m) {
     struct Memo {
         Matrix4x4 of;
