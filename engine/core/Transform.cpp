@@ -68,6 +68,32 @@ Vector3 MapPoint(const Matrix4x4& a, const Vector3& p) {
 }
 #endif
 
+// Matrix4x4::TRS written straight into the transform's matrix: the same products and sums, element by element,
+// without the calls and the copies of whole matrices between them.
+void FillTRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale, Matrix4x4& out) {
+    const Quaternion q = rotation.normalized();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    float* m = out.m;
+    m[0] = (1.0f - 2.0f * (yy + zz)) * scale.x;
+    m[1] = (2.0f * (xy + wz)) * scale.x;
+    m[2] = (2.0f * (xz - wy)) * scale.x;
+    m[3] = 0.0f;
+    m[4] = (2.0f * (xy - wz)) * scale.y;
+    m[5] = (1.0f - 2.0f * (xx + zz)) * scale.y;
+    m[6] = (2.0f * (yz + wx)) * scale.y;
+    m[7] = 0.0f;
+    m[8] = (2.0f * (xz + wy)) * scale.z;
+    m[9] = (2.0f * (yz - wx)) * scale.z;
+    m[10] = (1.0f - 2.0f * (xx + yy)) * scale.z;
+    m[11] = 0.0f;
+    m[12] = position.x;
+    m[13] = position.y;
+    m[14] = position.z;
+    m[15] = 1.0f;
+}
+
 // The inverse of a matrix, remembered for the last two matrices inverted on this thread (by their bits, so a
 // remembered one is exactly what inverse() gives): children set from world poses under one parent that has not
 // moved meanwhile (a pair of hands under a cockpit, a camera rig under its mount) invert the parent once.
@@ -141,7 +167,7 @@ std::uint64_t Transform::Refresh() const {
         sum += t->edits_;
         if (sum == t->builtAt_ && t->parent_ == t->builtUnder_) continue;
         if (t->localAt_ != t->edits_) {
-            t->local_ = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_);
+            FillTRS(t->localPosition_, t->localRotation_, t->localScale_, t->local_);
             t->localAt_ = t->edits_;
         }
         if (const Transform* up = t->parent_) {
