@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +30,89 @@ void Raise(std::atomic<std::uint64_t>& last, std::uint64_t stamp) {
     std::uint64_t seen = last.load(std::memory_order_relaxed);
     while (seen < stamp && !last.compare_exchange_weak(seen, stamp, std::memory_order_relaxed)) {
     }
+}
+
+// The world values' arithmetic, four rows at a time: each element is formed by the very operations of
+// Matrix4x4's operator* and MultiplyPoint3x4, in their order (a product summed from 0, then term by term), so
+// the results are the same to the bit, at a quarter of the instructions.
+#if defined(__SSE2__)
+void Compose(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
+    const __m128 a0 = _mm_loadu_ps(a.m), a1 = _mm_loadu_ps(a.m + 4), a2 = _mm_loadu_ps(a.m + 8),
+                 a3 = _mm_loadu_ps(a.m + 12);
+    for (int c = 0; c < 4; ++c) {
+        const float* bc = b.m + 4 * c;
+        __m128 sum = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, _mm_set1_ps(bc[0])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(bc[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(bc[2])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(bc[3])));
+        _mm_storeu_ps(out.m + 4 * c, sum);
+    }
+}
+
+Vector3 MapPoint(const Matrix4x4& a, const Vector3& p) {
+    __m128 sum = _mm_mul_ps(_mm_loadu_ps(a.m), _mm_set1_ps(p.x));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(a.m + 4), _mm_set1_ps(p.y)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(a.m + 8), _mm_set1_ps(p.z)));
+    sum = _mm_add_ps(sum, _mm_loadu_ps(a.m + 12));
+    float r[4];
+    _mm_storeu_ps(r, sum);
+    return {r[0], r[1], r[2]};
+}
+#else
+void Compose(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
+    out = a * b;
+}
+
+Vector3 MapPoint(const Matrix4x4& a, const Vector3& p) {
+    return a.MultiplyPoint3x4(p);
+}
+#endif
+
+// Matrix4x4::TRS written straight into the transform's matrix: the same products and sums, element by element,
+// without the calls and the copies of whole matrices between them.
+void FillTRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale, Matrix4x4& out) {
+    const Quaternion q = rotation.normalized();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    float* m = out.m;
+    m[0] = (1.0f - 2.0f * (yy + zz)) * scale.x;
+    m[1] = (2.0f * (xy + wz)) * scale.x;
+    m[2] = (2.0f * (xz - wy)) * scale.x;
+    m[3] = 0.0f;
+    m[4] = (2.0f * (xy - wz)) * scale.y;
+    m[5] = (1.0f - 2.0f * (xx + zz)) * scale.y;
+    m[6] = (2.0f * (yz + wx)) * scale.y;
+    m[7] = 0.0f;
+    m[8] = (2.0f * (xz + wy)) * scale.z;
+    m[9] = (2.0f * (yz - wx)) * scale.z;
+    m[10] = (1.0f - 2.0f * (xx + yy)) * scale.z;
+    m[11] = 0.0f;
+    m[12] = position.x;
+    m[13] = position.y;
+    m[14] = position.z;
+    m[15] = 1.0f;
+}
+
+// The inverse of a matrix, remembered for the last two matrices inverted on this thread (by their bits, so a
+// remembered one is exactly what inverse() gives): children set from world poses under one parent that has not
+// moved meanwhile (a pair of hands under a cockpit, a camera rig under its mount) invert the parent once.
+Matrix4x4 InverseOf(const Matrix4x4& m) {
+    struct Memo {
+        Matrix4x4 of;
+        Matrix4x4 inverse;
+        bool filled = false;
+    };
+    static thread_local Memo memo[2];
+    static thread_local int next = 0;
+    for (const Memo& e : memo)
+        if (e.filled && std::memcmp(e.of.m, m.m, sizeof m.m) == 0) return e.inverse;
+    Memo& e = memo[next];
+    next ^= 1;
+    e.of = m;
+    e.inverse = m.inverse();
+    e.filled = true;
+    return e.inverse;
 }
 }  // namespace
 
@@ -57,28 +145,46 @@ std::uint64_t Transform::poseVersion() const {
 }
 
 std::uint64_t Transform::Refresh() const {
-    const std::uint64_t version = parent_ != nullptr ? parent_->Refresh() + edits_ : edits_;
+    // Current when nothing in the chain was edited since the values were built: every edit and relink moves the
+    // sum on, so what lies above is current too and is not visited.
+    std::uint64_t version = edits_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+        version += t->edits_;
     // The parent test catches a parent dropped without a relink (a destroyed subtree leaving its parent).
     if (version == builtAt_ && parent_ == builtUnder_) [[likely]]
         return version;
-    if (localAt_ != edits_) {
-        local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        localAt_ = edits_;
+
+    // From the top of the chain down, each transform whose sum or parent moved on is rebuilt from the one above.
+    constexpr int kDepth = 32;
+    const Transform* chain[kDepth];
+    int n = 0;
+    const Transform* top = this;
+    for (; top != nullptr && n < kDepth; top = top->parent_)
+        chain[n++] = top;
+    std::uint64_t sum = top != nullptr ? top->Refresh() : 0;  // deeper than kDepth: the part above first
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        sum += t->edits_;
+        if (sum == t->builtAt_ && t->parent_ == t->builtUnder_) continue;
+        if (t->localAt_ != t->edits_) {
+            FillTRS(t->localPosition_, t->localRotation_, t->localScale_, t->local_);
+            t->localAt_ = t->edits_;
+        }
+        if (const Transform* up = t->parent_) {
+            t->worldRotation_ = up->worldRotation_ * t->localRotation_;
+            t->worldPosition_ = MapPoint(up->localToWorld_, t->localPosition_);
+            t->worldScale_ = Vector3::Scale(up->worldScale_, t->localScale_);
+            Compose(up->localToWorld_, t->local_, t->localToWorld_);
+        } else {
+            t->worldRotation_ = t->localRotation_;
+            t->worldPosition_ = t->localPosition_;
+            t->worldScale_ = t->localScale_;
+            t->localToWorld_ = t->local_;
+        }
+        t->builtAt_ = sum;
+        t->builtUnder_ = t->parent_;
     }
-    if (parent_ != nullptr) {
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
-        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
-        localToWorld_ = parent_->localToWorld_ * local_;
-    } else {
-        worldRotation_ = localRotation_;
-        worldPosition_ = localPosition_;
-        worldScale_ = localScale_;
-        localToWorld_ = local_;
-    }
-    builtAt_ = version;
-    builtUnder_ = parent_;
-    return version;
+    return sum;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -176,12 +282,21 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // SetPosition then SetRotation, with one walk up the parent's chain for both.
+    if (parent_ != nullptr) {
+        parent_->Refresh();
+        localPosition_ = InverseOf(parent_->localToWorld_).MultiplyPoint3x4(p);
+        localRotation_ = Quaternion::Inverse(parent_->worldRotation_) * q;
+    } else {
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+    hasEulerHint_ = false;
+    Invalidate();
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
+    return InverseOf(localToWorldMatrix()).MultiplyPoint3x4(p);
 }
 
 void Transform::Translate(const Vector3& v, Space relativeTo) {

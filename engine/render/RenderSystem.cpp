@@ -77,7 +77,15 @@ void RenderSystem::CollectCameras(std::vector<Camera*>& out) const {
     out.clear();
     for (const auto& r : cameras_)
         if (Camera* c = r.get(); c != nullptr && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, cameras of equal depth in the order they were added: an insertion sort, which is stable and, for
+    // the few cameras a world has, allocates nothing (a stable sort takes a buffer on every call).
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && c->depth < out[j - 1]->depth; --j)
+            out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 Camera* RenderSystem::mainCamera() const {

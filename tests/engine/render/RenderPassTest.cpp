@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,35 @@ TEST_F(RenderPassTest, EachFrameRendersTheCamerasAndRenderersOfThatFrame) {
                 culled.push_back(t.substr(0, t.size() - 10));
         EXPECT_EQ(culled, f.cameras);
         EXPECT_EQ(box->isVisible(), f.boxVisible);
+    }
+}
+
+// Cameras render by depth; of equal depths, in the order they were added, however the depths interleave.
+TEST_F(RenderPassTest, CamerasGoByDepthAndThenByTheOrderTheyCameIn) {
+    const std::vector<std::vector<float>> tables = {
+        {0.0f},
+        {1.0f, 0.0f},
+        {0.0f, 0.0f, 0.0f},
+        {3.0f, -1.0f, 3.0f, 2.0f, -1.0f, 0.0f, 3.0f},
+        {5.0f, 4.0f, 3.0f, 2.0f, 1.0f, 0.0f, -1.0f, -2.0f, -3.0f},
+        {-0.0f, 0.0f, 1e-7f, -1e-7f, 0.0f, 2.0f, 2.0f, -0.0f},
+    };
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE("table " + std::to_string(t));
+        std::vector<Camera*> made;
+        for (std::size_t i = 0; i < tables[t].size(); ++i) {
+            Camera* c = MakeCamera(("T" + std::to_string(t) + "C" + std::to_string(i)).c_str());
+            c->depth = tables[t][i];
+            made.push_back(c);
+        }
+        std::vector<Camera*> want = made;
+        std::stable_sort(want.begin(), want.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        EXPECT_EQ(RenderSystem::Of(world).cameras(), want);
+        // Twice: a pass in between must not leave the list reordered for the next one.
+        Step();
+        EXPECT_EQ(RenderSystem::Of(world).cameras(), want);
+        for (Camera* c : made)
+            world.DestroyImmediate(c->gameObject());
     }
 }
 
