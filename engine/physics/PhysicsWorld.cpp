@@ -548,6 +548,7 @@ struct PhysicsWorld::Impl {
         r.trigger = c->isTrigger;
         r.built = true;
         r.shape.reset();
+        r.motionDisc = 0;
         r.mesh.reset();
         r.meshVertices.clear();
         r.meshIndices.clear();
@@ -656,7 +657,10 @@ struct PhysicsWorld::Impl {
                 return;  // the terrain's offset is not scaled
             }
         }
-        if (r.shape) r.shape->setUserPointer(&r);
+        if (r.shape) {
+            r.shape->setUserPointer(&r);
+            r.motionDisc = r.shape->getAngularMotionDisc();
+        }
         r.shapeOffset.setOrigin(ToBt(Vector3::Scale(d.center, s)));
     }
 
@@ -2721,9 +2725,10 @@ bool SweepTests(const PhysicsWorld::Impl& im, const ColliderRec& part, const btC
 // sweep walks the broadphase along the path with the shape's box turned as at the start and grown by the turn over
 // the sweep (its angle times the shape's angular motion disc); the shape's box, however turned, lies within its disc.
 // turn is at least that angle; the pad covers the rounding of the walk's ray-and-box tests.
-void SweepReach(const btConvexShape& shape, const btVector3& from, const btVector3& to, btScalar turn, btVector3& lo,
+// motionDisc is the shape's angular motion disc (ColliderRec::motionDisc).
+void SweepReach(btScalar motionDisc, const btVector3& from, const btVector3& to, btScalar turn, btVector3& lo,
                 btVector3& hi) {
-    const btScalar disc = shape.getAngularMotionDisc() * (1 + turn);
+    const btScalar disc = motionDisc * (1 + turn);
     lo = from;
     lo.setMin(to);
     hi = from;
@@ -3005,7 +3010,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 p.convex = static_cast<btConvexShape*>(r->shape.get());
                 p.reach = false;
                 // Where the part's frames put it; the frames themselves only when it is swept.
-                SweepReach(*p.convex, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo, p.hi);
+                SweepReach(r->motionDisc, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo, p.hi);
                 reachLo.setMin(p.lo);
                 reachHi.setMax(p.hi);
             }
