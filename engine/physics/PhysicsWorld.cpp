@@ -254,9 +254,20 @@ struct PhysicsWorld::Impl {
             if (ObjectIsTrigger(a) || ObjectIsTrigger(b)) {
                 if (!d.needsCollision(a, b)) return;  // all the default callback would do
                 im->ForgetContacts(*pair.m_algorithm);
+                TestPair(pair, a, b, info);  // the default callback, less asking the dispatcher again
+                return;
             }
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // The discrete narrow phase of a pair the dispatcher lets through, with the algorithm it already has.
+    static void TestPair(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b,
+                         const btDispatcherInfo& info) {
+        btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+        btManifoldResult result(&wrapA, &wrapB);
+        pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
     }
 
     // A trigger pair touches when its narrow phase finds the shapes touching now. Bullet keeps a point met before
