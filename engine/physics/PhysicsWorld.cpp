@@ -167,6 +167,7 @@ struct PhysicsWorld::Impl {
         filter.impl = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         broadphase.keepLeaves = &self.keepLooseBoxes;
+        broadphase.keepMovers = &self.keepMoversDynamic;
         broadphase.stepTime = &lastDt;
         world.getSolverInfo().m_numIterations = 10;
         world.getDispatchInfo().m_useContinuous = true;
@@ -1898,6 +1899,10 @@ std::uint64_t PhysicsWorld::boxesSet() const {
 }
 std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
+}
+
+std::uint64_t PhysicsWorld::moversKeptDynamic() const {
+    return impl_->broadphase.moversKept;
 }
 
 std::uint64_t PhysicsWorld::apartPairsSkipped() const {

@@ -58,6 +58,10 @@ public:
     // a cockpit) is not put back into the tree at every step. The pairs found are the same, some sooner. False
     // gives Bullet every box as it comes.
     bool keepLooseBoxes = true;
+    // The broadphase boxes of bodies and of their triggers stay in Bullet's tree of moving objects, changed there,
+    // instead of going to its tree of still objects once left alone for two steps and back at their next change.
+    // The pairs found are the same, at the same steps, maybe in another order. False leaves them to Bullet.
+    bool keepMoversDynamic = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -135,6 +139,9 @@ public:
     std::uint64_t apartPairsSkipped() const;
     // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
     std::uint64_t boxesSet() const;
+    // How many times a body's or a trigger's box stayed in the tree of moving objects at a step's pair search where
+    // Bullet would have taken it to the other (see keepMoversDynamic).
+    std::uint64_t moversKeptDynamic() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);
