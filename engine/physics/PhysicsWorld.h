@@ -139,8 +139,8 @@ public:
     std::uint64_t apartPairsSkipped() const;
     // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
     std::uint64_t boxesSet() const;
-    // How many times a body's or a trigger's box stayed in the tree of moving objects at a step's pair search where
-    // Bullet would have taken it to the other (see keepMoversDynamic).
+    // How many boxes of bodies and of their triggers were kept out of Bullet's moves between its trees, summed over
+    // the steps' pair searches (see keepMoversDynamic).
     std::uint64_t moversKeptDynamic() const;
 
     // Registration by the components.
