@@ -561,6 +561,7 @@ struct PhysicsWorld::Impl {
         r.built = true;
         r.shape.reset();
         r.motionDisc = 0;
+        r.kept = false;
         r.mesh.reset();
         r.meshVertices.clear();
         r.meshIndices.clear();
@@ -743,6 +744,7 @@ struct PhysicsWorld::Impl {
         // moves) and no pair of it with a sleeping body is tested. Triggers stay active to report Stay.
         o->setActivationState(r.body == nullptr && !r.trigger ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         o->setWorldTransform(ShapeWorld(r));
+        r.kept = false;
         ApplyMaterial(o.get(), &r);
         r.object = std::move(o);
         world.addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -1329,6 +1331,7 @@ struct PhysicsWorld::Impl {
     // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
     static void PoseOnBody(ColliderRec& r, const btTransform& com) {
         const BodyRec& b = *r.body;
+        r.kept = false;
         r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r.inBody);
         r.posedFrom = com;
         r.posedGeneration = b.generation;
@@ -1393,13 +1396,35 @@ struct PhysicsWorld::Impl {
             if (owner != nullptr && owner->body) motion = owner->body->getLinearVelocity() * btScalar(lastDt);
         }
         Loosen(proxy, mn, mx, motion);
+        if (o->getUserIndex() == detail::kColliderObject) {
+            auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+            r->kept = r->body != nullptr && r->trigger;
+        }
+    }
+
+    // A trigger on a body is posed with its body after the step and its box kept there; the bounds pass of the next
+    // step finds it where it was unless something posed it since (the sync, a shifted origin, a weld), and its
+    // leaf, which held it, holds it still (a leaf changes only to hold its object where it is): KeepBounds would
+    // find the same box and change nothing. It does change something when the trigger's pairs are to be sought
+    // (SeekPairs), which is left to it.
+    bool StillKept(const btCollisionObject& o) const {
+        if (!self.skipStillTriggers || o.getUserIndex() != detail::kColliderObject) return false;
+        const auto* r = static_cast<const ColliderRec*>(o.getUserPointer());
+        return r->kept && !r->seekPairs;
     }
 
     void UpdateActiveBounds() {
         const btCollisionObjectArray& objects = world.getCollisionObjectArray();
         const bool all = world.getForceUpdateAllAabbs();
-        for (int i = 0; i < objects.size(); ++i)
-            if (all || objects[i]->isActive()) KeepBounds(objects[i]);
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            if (!all && !o->isActive()) continue;
+            if (StillKept(*o)) {
+                ++stillTriggersSkipped;
+                continue;
+            }
+            KeepBounds(o);
+        }
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
@@ -1754,6 +1779,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
+    std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     btManifoldArray apartManifolds;         // scratch of PairApart
     btManifoldArray forgetManifolds;        // scratch of ForgetContacts
     std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
@@ -1899,6 +1925,10 @@ std::uint64_t PhysicsWorld::boxesSet() const {
 }
 std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
+}
+
+std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
+    return impl_->stillTriggersSkipped;
 }
 
 std::uint64_t PhysicsWorld::moversKeptDynamic() const {
@@ -4042,6 +4072,7 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset, int keepRootLayers) {
     for (auto& c : im.colliders) {
         if (!c->object || !moves(c->collider->transform())) continue;
         shift(c->object.get());
+        c->kept = false;
         if (c->body == nullptr) {
             c->lastPosition = c->collider->transform()->position();
             c->lastRotation = c->collider->transform()->rotation();

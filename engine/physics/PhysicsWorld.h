@@ -62,6 +62,10 @@ public:
     // instead of going to its tree of still objects once left alone for two steps and back at their next change.
     // The pairs found are the same, at the same steps, maybe in another order. False leaves them to Bullet.
     bool keepMoversDynamic = true;
+    // A trigger on a body whose frame and broadphase box are as they were when its box was last kept (after the
+    // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
+    // every active object.
+    bool skipStillTriggers = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -142,6 +146,8 @@ public:
     // How many boxes of bodies and of their triggers were kept out of Bullet's moves between its trees, summed over
     // the steps' pair searches (see keepMoversDynamic).
     std::uint64_t moversKeptDynamic() const;
+    // How many times the bounds pass passed over a trigger on a body (see skipStillTriggers).
+    std::uint64_t stillTriggersSkipped() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

@@ -105,6 +105,9 @@ struct ColliderRec : Pooled<ColliderRec> {
     std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
     // A static solid's leaf in the broadphase's tree of static solids.
     btDbvtNode* staticLeaf = nullptr;
+    // A trigger on a body whose box was kept where its object is, which has not moved since (see
+    // PhysicsWorld::Impl::StillKept): whatever poses the object (or makes it, or its shape) clears it.
+    bool kept = false;
 
     PhysicsWorld::Impl* impl = nullptr;
     ShapeDesc desc;

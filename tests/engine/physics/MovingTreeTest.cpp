@@ -9,9 +9,10 @@ namespace sortie::engine::test {
 namespace {
 
 // The boxes of bodies and of their triggers stay in the broadphase's tree of moving objects (keepMoversDynamic)
-// instead of going to its tree of still objects when left alone and back at their next change. Each scene below is
-// stepped that way and with Bullet's own handling of the two trees, and must give the same contact and trigger
-// events, step by step, and the same poses to the bit: the pairs met are the same, at the same steps.
+// instead of going to its tree of still objects when left alone and back at their next change; a trigger on a body
+// that nothing moved since its box was kept after a step is passed over by the next step's bounds pass
+// (skipStillTriggers). Each scene below is stepped with each of these on and off, and must give the same contact
+// and trigger events, step by step, and the same poses to the bit: the pairs met are the same, at the same steps.
 class MovingTreeTest : public PhysicsTest {};
 
 // A free body of one box with a trigger ball on a child above it, flying along +x at speed from `at`.
@@ -36,7 +37,7 @@ void Remove(PairScene& s, const char* name) {
     s.w.DestroyImmediate(go);
 }
 
-TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTree) {
+TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndStillTriggersPassedOver) {
     const std::vector<PairCutScene> cases = {
         {"a body flies through a gate, its trigger grazes a bar and it strikes a post",
          [](PairScene& s) {
@@ -66,11 +67,13 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTree) {
              lid->transform()->SetEulerAngles({5, 0, 12});
              s.Box(lid, {0.8f, 0.3f, 0.8f});
              s.Body(lid);
+             s.Sphere(s.Object("Sensor", {0.2f, 3.5f, 0.1f}, lid), 0.3f, true);
          },
          {},
          120,
          true,
-         {"Ball.OnCollisionEnter(Crate)", "Lid.OnCollisionEnter(Ball)", "Crate.OnCollisionStay(Ground)"},
+         {"Ball.OnCollisionEnter(Crate)", "Lid.OnCollisionEnter(Ball)", "Crate.OnCollisionStay(Ground)",
+          "Sensor.OnTriggerEnter(Ball)"},
          {}},
         {"two bodies fly into each other head on",
          [](PairScene& s) {
@@ -86,7 +89,7 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTree) {
          true,
          {"Left.OnCollisionEnter(Right)", "LeftTip.OnTriggerEnter(RightTip)"},
          {}},
-        {"a kinematic hand's trigger passes through a body of two boxes",
+        {"a kinematic hand's trigger passes through a body of two boxes and stops past it",
          [](PairScene& s) {
              PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
              GameObject* jet = s.Object("Jet", {0, 0, 0});
@@ -98,8 +101,10 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTree) {
              s.Body(hand, true);
              s.Sphere(s.Object("Palm", {-4, 0, 0.3f}, hand), 0.3f, true);
          },
-         [](PairScene& s, int i) { s.Named("Hand")->transform()->SetPosition({-4 + 0.25f * i, 0, 0.3f}); },
-         40,
+         [](PairScene& s, int i) {
+             s.Named("Hand")->transform()->SetPosition({-4 + 0.25f * static_cast<float>(std::min(i, 30)), 0, 0.3f});
+         },
+         45,
          true,
          {"Palm.OnTriggerEnter(Wing)", "Palm.OnTriggerEnter(Fuselage)", "Fuselage.OnTriggerExit(Palm)"},
          {}},
@@ -182,9 +187,14 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTree) {
          {"Dart.OnCollisionEnter(Wall)"},
          {"Gate.OnTriggerEnter(Dart)"}},
     };
-    ExpectCutChangesNothing(
-        cases, {&PhysicsWorld::keepMoversDynamic, &PhysicsWorld::moversKeptDynamic, "boxes kept among the movers"},
-        journal);
+    const std::vector<PairCut> cuts = {
+        {&PhysicsWorld::keepMoversDynamic, &PhysicsWorld::moversKeptDynamic, "boxes kept among the movers"},
+        {&PhysicsWorld::skipStillTriggers, &PhysicsWorld::stillTriggersSkipped, "triggers passed over"},
+    };
+    for (const PairCut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        ExpectCutChangesNothing(cases, cut, journal);
+    }
 }
 
 }  // namespace
