@@ -1780,9 +1780,9 @@ struct PhysicsWorld::Impl {
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
-    btManifoldArray apartManifolds;         // scratch of PairApart
-    btManifoldArray forgetManifolds;        // scratch of ForgetContacts
-    std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
+    btManifoldArray apartManifolds;          // scratch of PairApart
+    btManifoldArray forgetManifolds;         // scratch of ForgetContacts
+    std::set<std::pair<int, int>> ignored;   // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
     // Scratch of the step, kept for its capacity.
@@ -3056,7 +3056,8 @@ void PhysicsWorld::FixedStep(float dt) {
                 p.convex = static_cast<btConvexShape*>(r->shape.get());
                 p.reach = false;
                 // Where the part's frames put it; the frames themselves only when it is swept.
-                SweepReach(r->motionDisc, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo, p.hi);
+                SweepReach(r->motionDisc, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo,
+                           p.hi);
                 reachLo.setMin(p.lo);
                 reachHi.setMax(p.hi);
             }
