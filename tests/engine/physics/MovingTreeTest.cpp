@@ -172,6 +172,23 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
          true,
          {"Left.OnCollisionEnter(Right)", "Gate.OnTriggerEnter(Left)"},
          {}},
+        {"the movers' boxes are left to Bullet again halfway, while two bodies fly into each other",
+         [](PairScene& s) {
+             Dart(s, "Left", {-6, 0, 0});
+             Dart(s, "Right", {6, 0.1f, 0.05f});
+             s.Box(s.Object("Gate", {0, 0, 0}), {1, 2, 2}, true);
+         },
+         [](PairScene& s, int i) {
+             if (i == 0) {
+                 Launch(s, "Left", {20, 0, 0});
+                 Launch(s, "Right", {-20, 0, 0});
+             }
+             if (i == 10) PhysicsWorld::Of(s.w).keepMoversDynamic = false;
+         },
+         40,
+         true,
+         {"Left.OnCollisionEnter(Right)", "Gate.OnTriggerEnter(Left)", "Gate.OnTriggerExit(Right)"},
+         {}},
         {"a flying body is teleported in front of a wall it then strikes",
          [](PairScene& s) {
              Dart(s, "Dart", {0, 0, 0});
