@@ -79,10 +79,11 @@ public:
     // (see Loosen) is left alone for steps at a time, then changed, and paid both moves at every change. Such a box
     // is taken out of Bullet's stage lists instead (parked: the lists are what the pair search takes boxes to the
     // other tree from), and moved inside its tree, its leaf holding the box exactly (as Bullet's does after the move
-    // between trees, which most of its changes were), and searched for pairs as Bullet searches a box it moved. The
-    // static colliders keep Bullet's way. The pairs found are those Bullet finds, though maybe in another order: the
-    // trees are shaped otherwise. A parked proxy is given back to a stage list before Bullet sees it again (its
-    // removal, a box set while the switch is off).
+    // between trees, which most of its changes were; one changed again within two steps Bullet grows by its 5 cm
+    // margin), and searched for pairs as Bullet searches a box it moved. The static colliders keep Bullet's way.
+    // The pairs found are those Bullet finds, maybe in another order (the trees are shaped otherwise) and, for a box
+    // Bullet would have grown, maybe a step later. A parked proxy is given back to a stage list before Bullet sees
+    // it again (its removal, a box set while the switch is off).
     const bool* keepMovers = nullptr;
     std::uint64_t moversKept = 0;  // parked proxies, summed over the pair searches
 
