@@ -60,7 +60,8 @@ public:
     bool keepLooseBoxes = true;
     // The broadphase boxes of bodies and of their triggers stay in Bullet's tree of moving objects, changed there,
     // instead of going to its tree of still objects once left alone for two steps and back at their next change.
-    // The pairs found are the same, at the same steps, maybe in another order. False leaves them to Bullet.
+    // The pairs found are the same, maybe in another order (and one whose box Bullet would have grown by its margin
+    // maybe a step later). False leaves them to Bullet.
     bool keepMoversDynamic = true;
     // A trigger on a body whose frame and broadphase box are as they were when its box was last kept (after the
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
