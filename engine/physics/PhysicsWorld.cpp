@@ -168,6 +168,7 @@ struct PhysicsWorld::Impl {
         filter.impl = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         broadphase.keepLeaves = &self.keepLooseBoxes;
+        broadphase.keepMovers = &self.keepMoversDynamic;
         broadphase.stepTime = &lastDt;
         world.getSolverInfo().m_numIterations = 10;
         world.getDispatchInfo().m_useContinuous = true;
@@ -255,9 +256,20 @@ struct PhysicsWorld::Impl {
             if (ObjectIsTrigger(a) || ObjectIsTrigger(b)) {
                 if (!d.needsCollision(a, b)) return;  // all the default callback would do
                 im->ForgetContacts(*pair.m_algorithm);
+                TestPair(pair, a, b, info);  // the default callback, less asking the dispatcher again
+                return;
             }
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // The discrete narrow phase of a pair the dispatcher lets through, with the algorithm it already has.
+    static void TestPair(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b,
+                         const btDispatcherInfo& info) {
+        btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+        btManifoldResult result(&wrapA, &wrapB);
+        pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
     }
 
     // A trigger pair touches when its narrow phase finds the shapes touching now. Bullet keeps a point met before
@@ -664,6 +676,8 @@ struct PhysicsWorld::Impl {
         r.trigger = c->isTrigger;
         r.built = true;
         r.shape.reset();
+        r.motionDisc = 0;
+        r.kept = false;
         r.mesh.reset();
         r.meshVertices.clear();
         r.meshIndices.clear();
@@ -772,7 +786,10 @@ struct PhysicsWorld::Impl {
                 return;  // the terrain's offset is not scaled
             }
         }
-        if (r.shape) r.shape->setUserPointer(&r);
+        if (r.shape) {
+            r.shape->setUserPointer(&r);
+            r.motionDisc = r.shape->getAngularMotionDisc();
+        }
         r.shapeOffset.setOrigin(ToBt(Vector3::Scale(d.center, s)));
     }
 
@@ -843,6 +860,7 @@ struct PhysicsWorld::Impl {
         // moves) and no pair of it with a sleeping body is tested. Triggers stay active to report Stay.
         o->setActivationState(r.body == nullptr && !r.trigger ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         o->setWorldTransform(ShapeWorld(r));
+        r.kept = false;
         ApplyMaterial(o.get(), &r);
         r.object = std::move(o);
         world.addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -1446,6 +1464,7 @@ struct PhysicsWorld::Impl {
     // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
     static void PoseOnBody(ColliderRec& r, const btTransform& com) {
         const BodyRec& b = *r.body;
+        r.kept = false;
         r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r.inBody);
         r.posedFrom = com;
         r.posedGeneration = b.generation;
@@ -1510,13 +1529,35 @@ struct PhysicsWorld::Impl {
             if (owner != nullptr && owner->body) motion = owner->body->getLinearVelocity() * btScalar(lastDt);
         }
         Loosen(proxy, mn, mx, motion);
+        if (o->getUserIndex() == detail::kColliderObject) {
+            auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+            r->kept = r->body != nullptr && r->trigger;
+        }
+    }
+
+    // A trigger on a body is posed with its body after the step and its box kept there; the bounds pass of the next
+    // step finds it where it was unless something posed it since (the sync, a shifted origin, a weld), and its
+    // leaf, which held it, holds it still (a leaf changes only to hold its object where it is): KeepBounds would
+    // find the same box and change nothing. It does change something when the trigger's pairs are to be sought
+    // (SeekPairs), which is left to it.
+    bool StillKept(const btCollisionObject& o) const {
+        if (!self.skipStillTriggers || o.getUserIndex() != detail::kColliderObject) return false;
+        const auto* r = static_cast<const ColliderRec*>(o.getUserPointer());
+        return r->kept && !r->seekPairs;
     }
 
     void UpdateActiveBounds() {
         const btCollisionObjectArray& objects = world.getCollisionObjectArray();
         const bool all = world.getForceUpdateAllAabbs();
-        for (int i = 0; i < objects.size(); ++i)
-            if (all || objects[i]->isActive()) KeepBounds(objects[i]);
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            if (!all && !o->isActive()) continue;
+            if (StillKept(*o)) {
+                ++stillTriggersSkipped;
+                continue;
+            }
+            KeepBounds(o);
+        }
     }
 
     // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all,
@@ -1902,9 +1943,10 @@ struct PhysicsWorld::Impl {
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
-    btManifoldArray apartManifolds;         // scratch of PairApart
-    btManifoldArray forgetManifolds;        // scratch of ForgetContacts
-    std::set<std::pair<int, int>> ignored;  // instance ids, smaller first
+    std::uint64_t stillTriggersSkipped = 0;  // see StillKept
+    btManifoldArray apartManifolds;          // scratch of PairApart
+    btManifoldArray forgetManifolds;         // scratch of ForgetContacts
+    std::set<std::pair<int, int>> ignored;   // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
     // Scratch of the step, kept for its capacity.
@@ -2096,6 +2138,14 @@ std::uint64_t PhysicsWorld::boxesSet() const {
 }
 std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
+}
+
+std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
+    return impl_->stillTriggersSkipped;
+}
+
+std::uint64_t PhysicsWorld::moversKeptDynamic() const {
+    return impl_->broadphase.moversKept;
 }
 
 std::uint64_t PhysicsWorld::apartPairsSkipped() const {
@@ -2964,9 +3014,10 @@ bool SweepTests(const PhysicsWorld::Impl& im, const ColliderRec& part, const btC
 // sweep walks the broadphase along the path with the shape's box turned as at the start and grown by the turn over
 // the sweep (its angle times the shape's angular motion disc); the shape's box, however turned, lies within its disc.
 // turn is at least that angle; the pad covers the rounding of the walk's ray-and-box tests.
-void SweepReach(const btConvexShape& shape, const btVector3& from, const btVector3& to, btScalar turn, btVector3& lo,
+// motionDisc is the shape's angular motion disc (ColliderRec::motionDisc).
+void SweepReach(btScalar motionDisc, const btVector3& from, const btVector3& to, btScalar turn, btVector3& lo,
                 btVector3& hi) {
-    const btScalar disc = shape.getAngularMotionDisc() * (1 + turn);
+    const btScalar disc = motionDisc * (1 + turn);
     lo = from;
     lo.setMin(to);
     hi = from;
@@ -3248,7 +3299,8 @@ void PhysicsWorld::FixedStep(float dt) {
                 p.convex = static_cast<btConvexShape*>(r->shape.get());
                 p.reach = false;
                 // Where the part's frames put it; the frames themselves only when it is swept.
-                SweepReach(*p.convex, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo, p.hi);
+                SweepReach(r->motionDisc, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo,
+                           p.hi);
                 reachLo.setMin(p.lo);
                 reachHi.setMax(p.hi);
             }
@@ -4267,6 +4319,7 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset, int keepRootLayers) {
     for (auto& c : im.colliders) {
         if (!c->object || !moves(c->collider->transform())) continue;
         shift(c->object.get());
+        c->kept = false;
         if (c->body == nullptr) {
             c->lastPosition = c->collider->transform()->position();
             c->lastRotation = c->collider->transform()->rotation();

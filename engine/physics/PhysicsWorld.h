@@ -67,6 +67,15 @@ public:
     // when first read, from what the step kept of it; with no limit set nothing may read it at all. False works it
     // out at every step; the torques read are the same.
     bool deferWeldedValues = true;
+    // The broadphase boxes of bodies and of their triggers stay in Bullet's tree of moving objects, changed there,
+    // instead of going to its tree of still objects once left alone for two steps and back at their next change.
+    // The pairs found are the same, maybe in another order (and one whose box Bullet would have grown by its margin
+    // maybe a step later). False leaves them to Bullet.
+    bool keepMoversDynamic = true;
+    // A trigger on a body whose frame and broadphase box are as they were when its box was last kept (after the
+    // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
+    // every active object.
+    bool skipStillTriggers = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -150,6 +159,11 @@ public:
     std::uint64_t apartPairsSkipped() const;
     // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
     std::uint64_t boxesSet() const;
+    // How many boxes of bodies and of their triggers were kept out of Bullet's moves between its trees, summed over
+    // the steps' pair searches (see keepMoversDynamic).
+    std::uint64_t moversKeptDynamic() const;
+    // How many times the bounds pass passed over a trigger on a body (see skipStillTriggers).
+    std::uint64_t stillTriggersSkipped() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

@@ -79,6 +79,9 @@ struct ColliderRec : Pooled<ColliderRec> {
     // A collider of its own in the world: static, or a trigger (which follows its body when it has one).
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
+    // The shape's angular motion disc (the radius of its bounding sphere about its own origin plus the distance of
+    // that sphere's centre), taken when the shape is built: the sweeps bound their reach with it at every step.
+    btScalar motionDisc = 0;
     std::uint32_t seq = 0;
     int childIndex = -1;  // in the body's compound
     bool wheel = false;
@@ -109,6 +112,9 @@ struct ColliderRec : Pooled<ColliderRec> {
     std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
     // A static solid's leaf in the broadphase's tree of static solids.
     btDbvtNode* staticLeaf = nullptr;
+    // A trigger on a body whose box was kept where its object is, which has not moved since (see
+    // PhysicsWorld::Impl::StillKept): whatever poses the object (or makes it, or its shape) clears it.
+    bool kept = false;
 
     PhysicsWorld::Impl* impl = nullptr;
     ShapeDesc desc;

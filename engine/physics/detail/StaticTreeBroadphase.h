@@ -26,6 +26,7 @@ public:
                                    int group, int mask, btDispatcher* dispatcher) override {
         btBroadphaseProxy* proxy =
             btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+        if (KeepsMoving(proxy)) Park(static_cast<btDbvtProxy*>(proxy));
         if (ColliderRec* r = StaticSolid(proxy)) {
             r->staticLeaf = tree_.insert(static_cast<btDbvtProxy*>(proxy)->leaf->volume, proxy);
             MarkPending(*r);
@@ -34,6 +35,7 @@ public:
     }
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (auto* p = static_cast<btDbvtProxy*>(proxy); p->stage == kParked) Unpark(p);
         if (const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             o != nullptr && o->getUserIndex() == kColliderObject) {
             auto* r = static_cast<ColliderRec*>(o->getUserPointer());
@@ -71,16 +73,43 @@ public:
         SetBox(proxy, aabbMin, aabbMax, dispatcher);
     }
 
+    // While *keepMovers (the world's keepMoversDynamic), the boxes of bodies and of their triggers stay in Bullet's
+    // tree of moving objects. Bullet takes a box left alone for two of its pair searches into its tree of still
+    // objects and back into the other at its next change, each time out of one tree and into the other; a loose box
+    // (see Loosen) is left alone for steps at a time, then changed, and paid both moves at every change. Such a box
+    // is taken out of Bullet's stage lists instead (parked: the lists are what the pair search takes boxes to the
+    // other tree from), and moved inside its tree, its leaf holding the box exactly (as Bullet's does after the move
+    // between trees, which most of its changes were; one changed again within two steps Bullet grows by its 5 cm
+    // margin), and searched for pairs as Bullet searches a box it moved. The static colliders keep Bullet's way.
+    // The pairs found are those Bullet finds, maybe in another order (the trees are shaped otherwise) and, for a box
+    // Bullet would have grown, maybe a step later. A parked proxy is given back to a stage list before Bullet sees
+    // it again (its removal, a box set while the switch is off).
+    const bool* keepMovers = nullptr;
+    std::uint64_t moversKept = 0;  // parked proxies, summed over the pair searches
+
     // Bullet's box for the proxy set to [aabbMin, aabbMax] as it is, the tree of static solids following.
     void SetBox(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                 btDispatcher* dispatcher) {
         ++boxesSet;
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        const bool keep = KeepsMoving(proxy);
+        if (p->stage == kParked && !keep) Unpark(p);
+        if (keep && p->stage != STAGECOUNT) {
+            Park(p);
+            MoveInDynamicSet(p, aabbMin, aabbMax);
+            return;
+        }
         btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        if (keep) Park(p);  // just taken out of the tree of still objects
         if (ColliderRec* r = StaticSolid(proxy); r != nullptr && r->staticLeaf != nullptr) {
             Refit(*r);
             MarkPending(*r);
         }
     }
+
+    // The stage a parked proxy has: in no list.
+    static constexpr int kParked = STAGECOUNT + 1;
+    int parked = 0;
 
     static constexpr int kLooseSteps = 16;
     static constexpr double kLooseRoom = 1.0 / 16;  // of the box's diagonal
@@ -119,8 +148,9 @@ public:
     }
 
     // The step's pair search is where Bullet moves boxes into its tree of still objects, each with the box last
-    // given to its proxy.
+    // given to its proxy (those of a stage list; parked ones are in none).
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        moversKept += static_cast<std::uint64_t>(parked);
         btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
         // A box in the tree of still objects stays as it is until it is set again.
         std::erase_if(pending_, [this](ColliderRec* r) {
@@ -172,6 +202,70 @@ public:
     }
 
 private:
+    // Whether the proxy's box is kept in the tree of moving objects: a body's or a trigger's on a body.
+    bool KeepsMoving(const btBroadphaseProxy* proxy) const {
+        if (keepMovers == nullptr || !*keepMovers) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == nullptr) return false;
+        if (o->getUserIndex() == kBodyObject) return true;
+        return o->getUserIndex() == kColliderObject && static_cast<const ColliderRec*>(o->getUserPointer())->body;
+    }
+
+    // A stage list is linked through links[0] (the one before) and links[1] (the one after), its root first.
+    static void Unlink(btDbvtProxy* p, btDbvtProxy*& root) {
+        if (p->links[0] != nullptr)
+            p->links[0]->links[1] = p->links[1];
+        else
+            root = p->links[1];
+        if (p->links[1] != nullptr) p->links[1]->links[0] = p->links[0];
+    }
+    static void Link(btDbvtProxy* p, btDbvtProxy*& root) {
+        p->links[0] = nullptr;
+        p->links[1] = root;
+        if (root != nullptr) root->links[0] = p;
+        root = p;
+    }
+    // A proxy of the tree of moving objects out of its stage list, and back into the current one as Bullet's box
+    // change would put it.
+    void Park(btDbvtProxy* p) {
+        if (p->stage == kParked || p->stage == STAGECOUNT) return;
+        Unlink(p, m_stageRoots[p->stage]);
+        p->links[0] = p->links[1] = nullptr;
+        p->stage = kParked;
+        ++parked;
+    }
+    void Unpark(btDbvtProxy* p) {
+        p->stage = m_stageCurrent;
+        Link(p, m_stageRoots[m_stageCurrent]);
+        --parked;
+    }
+
+    // What Bullet's box change does to a box out of its tree of still objects (a leaf put into the tree of moving
+    // objects anew, holding the box exactly; a search of both trees for the pairs it meets, unless deferred), with
+    // the leaf moved inside the tree of moving objects.
+    void MoveInDynamicSet(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax) {
+        btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        ++m_updates_call;
+        ++m_updates_done;
+        m_sets[DYNAMIC_SET].update(p->leaf, box);
+        p->m_aabbMin = aabbMin;
+        p->m_aabbMax = aabbMax;
+        m_needcleanup = true;
+        if (m_deferedcollide) return;
+        struct Pairs : btDbvt::ICollide {
+            btDbvtBroadphase* bp = nullptr;
+            void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+                if (a == b) return;
+                bp->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                                    static_cast<btDbvtProxy*>(b->data));
+                ++bp->m_newpairs;
+            }
+        } pairs;
+        pairs.bp = this;
+        m_sets[FIXED_SET].collideTTpersistentStack(m_sets[FIXED_SET].m_root, p->leaf, pairs);
+        m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, p->leaf, pairs);
+    }
+
     // A box kept in its leaf is not searched for pairs, which Bullet does only when a leaf changes: a trigger of a
     // body just let go by its carrier has its pairs looked for here, at its first box since, with every leaf its
     // own meets (the pair cache keeps those it has and asks the filter about the others).

@@ -173,7 +173,8 @@ TEST_F(KeptLeafTest, ABodyCarriedAtSpeedGetsANewBoxOnlyNowAndThen) {
 }
 
 // A trigger whose box was found holding it is left alone while it stays where it was: one grown in place, moved by
-// its transform, or carried by its body, or every object moved by a shifted origin, is boxed anew where it is now.
+// its transform, or carried by its body, or every object moved by a shifted origin (a static trigger, or one on a
+// kinematic or a free body), is boxed anew where it is now.
 // After each edit and a step, a ball that only the edited trigger can reach is inside it, and a point query finds
 // the trigger where its transform has it.
 TEST_F(KeptLeafTest, ATriggerEditedOrMovedIsBoxedWhereItIsNow) {
@@ -213,6 +214,20 @@ TEST_F(KeptLeafTest, ATriggerEditedOrMovedIsBoxedWhereItIsNow) {
         {"the origin shifted",
          false,
          false,
+         [this](GameObject*, GameObject*) {
+             physics().ShiftOrigin({0, 0, -4}, 1 << 5);
+         },
+         {0, 0, -4}},
+        {"the origin shifted under its body",
+         true,
+         false,
+         [this](GameObject*, GameObject*) {
+             physics().ShiftOrigin({0, 0, -4}, 1 << 5);
+         },
+         {0, 0, -4}},
+        {"the origin shifted under its free body",
+         true,
+         true,
          [this](GameObject*, GameObject*) {
              physics().ShiftOrigin({0, 0, -4}, 1 << 5);
          },
