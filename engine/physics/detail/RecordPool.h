@@ -3,10 +3,15 @@
 // Private to engine/physics: where the records behind the components live. Never include from outside this folder.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -19,11 +24,56 @@
 
 namespace sortie::engine::detail {
 
+// Where the pools' blocks come from: chunks of 2 MiB on a boundary of their own, each of which the system is asked to
+// back with one large page. A world of many bodies walks its records in every pass of every step; in small pages
+// they would take an entry of the processor's address cache for each 4 KiB, many more than it holds. The blocks of
+// every record type share the chunks, one after the other; a chunk goes back only with the process.
+class RecordChunks {
+public:
+    static constexpr std::size_t kChunk = std::size_t{2} << 20;
+
+    // `bytes` on a line boundary (bytes a multiple of kLine).
+    static void* Take(std::size_t bytes, std::size_t line) {
+        if (bytes > kChunk) return ::operator new[](bytes, std::align_val_t{line});
+        static std::mutex mutex;
+        static std::byte* next = nullptr;
+        static std::size_t left = 0;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (bytes > left) {
+            next = NewChunk(line);
+            left = kChunk;
+        }
+        void* p = next;
+        next += bytes;
+        left -= bytes;
+        return p;
+    }
+
+private:
+    static std::byte* NewChunk(std::size_t line) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // Twice the size, then the ends cut off, for a chunk on a boundary of its size (a large page's).
+        void* raw = ::mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw != MAP_FAILED) {
+            const auto start = reinterpret_cast<std::uintptr_t>(raw);
+            const std::uintptr_t aligned = (start + kChunk - 1) & ~(std::uintptr_t{kChunk} - 1);
+            if (aligned > start) ::munmap(raw, aligned - start);
+            if (const std::uintptr_t tail = start + 2 * kChunk - (aligned + kChunk); tail > 0)
+                ::munmap(reinterpret_cast<void*>(aligned + kChunk), tail);
+            auto* chunk = reinterpret_cast<std::byte*>(aligned);
+            ::madvise(chunk, kChunk, MADV_HUGEPAGE);  // a hint: small pages where it is not taken
+            return chunk;
+        }
+#endif
+        return static_cast<std::byte*>(::operator new[](kChunk, std::align_val_t{line}));
+    }
+};
+
 // Slots of one size, handed out side by side in blocks of kSlotsPerBlock: records made one after the other (a
 // jet's bodies as its objects wake) sit next to each other in the order they were made, which is the order the
 // step walks them in, and each starts on a cache line of its own. A freed slot is handed out again before a new
-// one; memory goes back only with the process. Free slots are poisoned for the address sanitizer, so a record
-// read after it was freed is caught as it would be on the heap.
+// one; memory goes back only with the process (see RecordChunks). Free slots are poisoned for the address
+// sanitizer, so a record read after it was freed is caught as it would be on the heap.
 class RecordPool {
 public:
     static constexpr std::size_t kLine = 64;
@@ -61,24 +111,17 @@ public:
     }
 
 private:
-    struct BlockFree {
-        void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t{kLine}); }
-    };
-
     void Grow() {
-        std::unique_ptr<std::byte[], BlockFree> block(
-            static_cast<std::byte*>(::operator new[](stride_* kSlotsPerBlock, std::align_val_t{kLine})));
-        SORTIE_POOL_POISON(block.get(), stride_ * kSlotsPerBlock);
+        auto* block = static_cast<std::byte*>(RecordChunks::Take(stride_ * kSlotsPerBlock, kLine));
+        SORTIE_POOL_POISON(block, stride_ * kSlotsPerBlock);
         // Taken from the back: the lowest address goes first.
         for (std::size_t i = kSlotsPerBlock; i-- > 0;)
-            free_.push_back(block.get() + i * stride_);
-        blocks_.push_back(std::move(block));
+            free_.push_back(block + i * stride_);
     }
 
     const std::size_t stride_;
     std::mutex mutex_;
     std::vector<void*> free_;
-    std::vector<std::unique_ptr<std::byte[], BlockFree>> blocks_;
 };
 
 // Gives a record type its pool: `new` and `delete` of it take and give back its slots.
