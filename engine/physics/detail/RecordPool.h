@@ -49,7 +49,7 @@ public:
         return p;
     }
 
-private:
+    // A chunk of kChunk bytes of its own, on a line boundary.
     static std::byte* NewChunk(std::size_t line) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         // Twice the size, then the ends cut off, for a chunk on a boundary of its size (a large page's).
