@@ -15,11 +15,16 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #define SORTIE_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define SORTIE_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+// The leak checker looks for pointers to heap blocks in the heap, the stacks and the globals, not in mapped memory:
+// the chunks are shown to it, or what only records point to would be taken for leaks.
+#define SORTIE_POOL_SCANNED(p, n) __lsan_register_root_region(p, n)
 #else
 #define SORTIE_POOL_POISON(p, n) ((void)(p), (void)(n))
 #define SORTIE_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#define SORTIE_POOL_SCANNED(p, n) ((void)(p), (void)(n))
 #endif
 
 namespace sortie::engine::detail {
@@ -62,6 +67,7 @@ public:
                 ::munmap(reinterpret_cast<void*>(aligned + kChunk), tail);
             auto* chunk = reinterpret_cast<std::byte*>(aligned);
             ::madvise(chunk, kChunk, MADV_HUGEPAGE);  // a hint: small pages where it is not taken
+            SORTIE_POOL_SCANNED(chunk, kChunk);
             return chunk;
         }
 #endif
@@ -135,3 +141,4 @@ struct Pooled {
 
 #undef SORTIE_POOL_POISON
 #undef SORTIE_POOL_UNPOISON
+#undef SORTIE_POOL_SCANNED
