@@ -37,7 +37,7 @@ class RecordChunks {
 public:
     static constexpr std::size_t kChunk = std::size_t{2} << 20;
 
-    // `bytes` on a line boundary (bytes a multiple of kLine).
+    // A block of `bytes` (a multiple of `line`) on a `line` boundary, after the one taken before it.
     static void* Take(std::size_t bytes, std::size_t line) {
         if (bytes > kChunk) return ::operator new[](bytes, std::align_val_t{line});
         static std::mutex mutex;
