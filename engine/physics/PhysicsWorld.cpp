@@ -18,6 +18,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
@@ -2085,7 +2086,8 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(world), impl_((detail::BulletChunks::Install(), std::make_unique<Impl>(*this))) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& b : impl_->bodies)

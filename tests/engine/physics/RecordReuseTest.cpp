@@ -118,5 +118,28 @@ TEST_F(RecordReuse, JetsMadeWhereDestroyedOnesWereFlyAsInAWorldOfTheirOwn) {
     }
 }
 
+// The pools' blocks come out of chunks of 2 MiB shared by every record type: a jet's two bodies, three colliders and
+// joint take about 4 KiB, so these jets' records fill more than one chunk (wherever the earlier tests left the last
+// one), and the blocks on either side of a chunk's end belong to jets flying side by side.
+TEST_F(RecordReuse, JetsWhoseRecordsFillMoreThanOneChunkFlyAsInAWorldOfTheirOwn) {
+    const std::vector<Flight> flights = {
+        {{0, 0, 250}, {0, 0.02f, 0}},
+        {{30, -5, 200}, {0.05f, 0, 0.01f}},
+        {{-80, 10, 0}, {0, 0, 0.3f}},
+    };
+    constexpr int kJets = 700;
+    std::vector<Jet> jets;
+    for (int i = 0; i < kJets; ++i)
+        jets.push_back(MakeJet(world, "Jet" + std::to_string(i),
+                               {100.0f * static_cast<float>(i % 30), 500, 100.0f * static_cast<float>(i / 30)},
+                               flights[i % flights.size()]));
+    Steps(12);
+    const std::uint64_t now = world.fixedStepCount();
+    for (const Jet& j : jets) {
+        ASSERT_NE(j.carrier->rec(), nullptr) << j.root->name;
+        ExpectAsAlone(j, now);
+    }
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
