@@ -643,10 +643,11 @@ void AppendCustom(std::string& out, const Value& v, std::string_view pattern) {
 
 // ---- the common fixed patterns ----
 //
-// "0", "00", "0.0", "0.00", ... and F, N, C, P with one precision digit or none, for finite floating values below
+// "0", "00", "0.0", "0.00", ... and F, N, C, P with one precision digit or none, for values of magnitude below
 // kQuickLimit, take this shortcut: the value scaled to its last decimal is rounded half to even from its exact
 // binary value in integer arithmetic and printed directly, without the digit buffer and the pattern walk. The text
-// is the general routine's to the byte; everything else (integers, other patterns, errors) goes the general way.
+// is the general routine's to the byte; everything else (other patterns, larger values, errors) goes the general
+// way.
 
 constexpr int kQuickPlaces = 11;  // decimals, plus 2 for a percent
 constexpr double kQuickLimit = 1e7;  // |v| * 10^11 stays below 2^63
@@ -723,10 +724,11 @@ std::uint64_t ScaledRounded(double a, int places) {
 }
 
 bool AppendQuick(std::string& out, const Value& v, std::string_view pattern) {
-    if (!v.floating || !(v.abs < kQuickLimit)) return false;  // NaN fails the comparison too
+    if (v.floating ? !(v.abs < kQuickLimit) : v.magnitude >= static_cast<std::uint64_t>(kQuickLimit))
+        return false;  // NaN fails the comparison too
     QuickPlan plan;
     if (!PlanQuick(pattern, plan)) return false;
-    const std::uint64_t q = ScaledRounded(v.abs, plan.places);
+    const std::uint64_t q = v.floating ? ScaledRounded(v.abs, plan.places) : v.magnitude * kPow10[plan.places];
     const std::uint64_t unit = kPow10[plan.decimals];
     char integer[24];
     const auto r = std::to_chars(integer, integer + sizeof integer, q / unit);

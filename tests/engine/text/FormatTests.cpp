@@ -524,10 +524,14 @@ TEST(FormatShortcut, FixedPatternsPrintAsTheGeneralRoutine) {
     for (const float f : floats)
         ExpectSameAsGeneral(f, ("float " + Format::Number(f, "R")).c_str());
 
-    // Integers keep the general routine; the shortcut must not change them either.
-    const std::int64_t integers[] = {0, 1, -1, 5, -5, 1234567, kInt64Max, kInt64Min};
-    for (const std::int64_t i : integers)
+    // Integers from their exact value, on both sides of the shortcut's reach.
+    const std::int64_t integers[] = {0, 1, -1, 5, -5, 59, 1234567, 9999999, -9999999, 10000000, kInt64Max, kInt64Min};
+    for (const std::int64_t i : integers) {
         ExpectSameAsGeneral(i, ("integer " + std::to_string(i)).c_str());
+        ExpectSameAsGeneral(static_cast<int>(i), ("int " + std::to_string(static_cast<int>(i))).c_str());
+    }
+    ExpectSameAsGeneral(kUInt64Max, "uint64 max");
+    ExpectSameAsGeneral(std::uint64_t{9999999}, "uint64 9999999");
 }
 
 TEST(FormatShortcut, SweepOfMagnitudesAndTies) {
@@ -577,6 +581,12 @@ TEST(FormatShortcut, CockpitReadouts) {
         {kNaN, "0.00", "NaN"},
         {-kInf, "P1", "-Infinity"},
         {kInf, "0.0", "Infinity"},
+        {7, "00", "07"},
+        {-7, "00", "-07"},
+        {0, "0.0", "0.0"},
+        {1234, "N1", "1,234.0"},
+        {1, "P1", "100.0 %"},
+        {std::uint64_t{42}, "F2", "42.00"},
     });
 }
 
