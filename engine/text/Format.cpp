@@ -649,10 +649,10 @@ void AppendCustom(std::string& out, const Value& v, std::string_view pattern) {
 // is the general routine's to the byte; everything else (other patterns, larger values, errors) goes the general
 // way.
 
-constexpr int kQuickPlaces = 11;  // decimals, plus 2 for a percent
+constexpr int kQuickPlaces = 11;     // decimals, plus 2 for a percent
 constexpr double kQuickLimit = 1e7;  // |v| * 10^11 stays below 2^63
-constexpr std::uint64_t kPow10[] = {1,          10,          100,          1000,          10000,         100000,
-                                    1000000,    10000000,    100000000,    1000000000,    10000000000,   100000000000};
+constexpr std::uint64_t kPow10[] = {1,       10,       100,       1000,       10000,       100000,
+                                    1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000};
 static_assert(sizeof kPow10 / sizeof kPow10[0] == kQuickPlaces + 1);
 
 struct QuickPlan {

@@ -458,10 +458,38 @@ TEST(Format, ExtremePatternsStayBounded) {
 
 // The fixed patterns the cockpit prints every fraction of a second ("0.0", "0.00", "P1", ...) take a shortcut; it must
 // print what the general routine prints, byte for byte.
-const std::vector<std::string> kShortcutPatterns = {
-    "0",  "00",    "000",   "0.0", "0.00", "0.000", "00.00", "0.00000000000", "0.000000000000", "F",  "F0",
-    "F1", "F2",    "f3",    "F9",  "F10",  "N",     "N0",    "N1",            "n2",             "C",  "C0",
-    "P",  "P0",    "P1",    "p2",  "P9",   "P10",   "0.",    "#.00",          "0.0#",           "F01"};
+const std::vector<std::string> kShortcutPatterns = {"0",
+                                                    "00",
+                                                    "000",
+                                                    "0.0",
+                                                    "0.00",
+                                                    "0.000",
+                                                    "00.00",
+                                                    "0.00000000000",
+                                                    "0.000000000000",
+                                                    "F",
+                                                    "F0",
+                                                    "F1",
+                                                    "F2",
+                                                    "f3",
+                                                    "F9",
+                                                    "F10",
+                                                    "N",
+                                                    "N0",
+                                                    "N1",
+                                                    "n2",
+                                                    "C",
+                                                    "C0",
+                                                    "P",
+                                                    "P0",
+                                                    "P1",
+                                                    "p2",
+                                                    "P9",
+                                                    "P10",
+                                                    "0.",
+                                                    "#.00",
+                                                    "0.0#",
+                                                    "F01"};
 
 void ExpectSameAsGeneral(const FormatArg& value, const char* what) {
     for (const std::string& pattern : kShortcutPatterns) {
@@ -517,10 +545,23 @@ TEST(FormatShortcut, FixedPatternsPrintAsTheGeneralRoutine) {
     for (const double d : doubles)
         ExpectSameAsGeneral(d, ("double " + Format::Number(d, "R")).c_str());
 
-    const float floats[] = {0.0f,    -0.0f,    0.1f,    2.675f,   -2.675f,  0.95f,
-                            1.0f / 3, 1e-8f,   0.8f,    0.256f,   9999999.0f, 1e7f,
-                            1e20f,   std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            0.1f,
+                            2.675f,
+                            -2.675f,
+                            0.95f,
+                            1.0f / 3,
+                            1e-8f,
+                            0.8f,
+                            0.256f,
+                            9999999.0f,
+                            1e7f,
+                            1e20f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity()};
     for (const float f : floats)
         ExpectSameAsGeneral(f, ("float " + Format::Number(f, "R")).c_str());
 
