@@ -1,4 +1,5 @@
 #include "engine/text/Format.h"
+#include "engine/text/FormatGeneral.h"
 
 #include <algorithm>
 #include <charconv>
@@ -640,7 +641,126 @@ void AppendCustom(std::string& out, const Value& v, std::string_view pattern) {
     EmitSection(out, sections[section], pattern, layout, n, exponent, minus);
 }
 
-void AppendNumber(std::string& out, const Value& v, std::string_view pattern) {
+// ---- the common fixed patterns ----
+//
+// "0", "00", "0.0", "0.00", ... and F, N, C, P with one precision digit or none, for values of magnitude below
+// kQuickLimit, take this shortcut: the value scaled to its last decimal is rounded half to even from its exact
+// binary value in integer arithmetic and printed directly, without the digit buffer and the pattern walk. The text
+// is the general routine's to the byte; everything else (other patterns, larger values, errors) goes the general
+// way.
+
+constexpr int kQuickPlaces = 11;     // decimals, plus 2 for a percent
+constexpr double kQuickLimit = 1e7;  // |v| * 10^11 stays below 2^63
+constexpr std::uint64_t kPow10[] = {1,       10,       100,       1000,       10000,       100000,
+                                    1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000};
+static_assert(sizeof kPow10 / sizeof kPow10[0] == kQuickPlaces + 1);
+
+struct QuickPlan {
+    int decimals = 0;
+    int places = 0;  // decimals, plus 2 for a percent
+    int minInt = 1;  // integer digits at least (zero-padded)
+    bool grouping = false;
+    bool percent = false;
+};
+
+bool PlanQuick(std::string_view p, QuickPlan& plan) {
+    if (p.empty()) return false;
+    const char up = Upper(p[0]);
+    if (up == 'F' || up == 'N' || up == 'C' || up == 'P') {
+        int precision = 2;
+        if (p.size() == 2 && IsDigit(p[1])) {
+            precision = p[1] - '0';
+        } else if (p.size() != 1) {
+            return false;
+        }
+        plan.decimals = precision;
+        plan.percent = up == 'P';
+        plan.places = precision + (plan.percent ? 2 : 0);
+        plan.grouping = up != 'F';
+        return plan.places <= kQuickPlaces;
+    }
+    // Custom: zeros, then optionally a point and more zeros.
+    constexpr std::size_t kMaxIntZeros = 24;
+    std::size_t i = 0;
+    while (i < p.size() && p[i] == '0')
+        ++i;
+    if (i == 0 || i > kMaxIntZeros) return false;
+    plan.minInt = static_cast<int>(i);
+    if (i < p.size()) {
+        if (p[i] != '.') return false;
+        const std::size_t first = ++i;
+        while (i < p.size() && p[i] == '0')
+            ++i;
+        if (i != p.size() || i == first) return false;
+        plan.decimals = static_cast<int>(i - first);
+    }
+    plan.places = plan.decimals;
+    return plan.places <= kQuickPlaces;
+}
+
+// round(a * 10^places), half to even on the exact value of a (finite, 0 <= a < kQuickLimit).
+std::uint64_t ScaledRounded(double a, int places) {
+    if (a == 0) return 0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
+    const std::uint64_t scale = kPow10[places];
+    if (e >= 0) return (m << e) * scale;  // not below the limit, kept for completeness
+    // a * 10^places = m * scale / 2^k, with m * scale below 2^90.
+    const unsigned __int128 x = static_cast<unsigned __int128>(m) * scale;
+    const int k = -e;
+    if (k > 91) return 0;  // x < 2^90 < half of 2^k: rounds down to zero
+    std::uint64_t q = static_cast<std::uint64_t>(x >> k);
+    const unsigned __int128 rest = x & ((static_cast<unsigned __int128>(1) << k) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    return q;
+}
+
+bool AppendQuick(std::string& out, const Value& v, std::string_view pattern) {
+    if (v.floating ? !(v.abs < kQuickLimit) : v.magnitude >= static_cast<std::uint64_t>(kQuickLimit))
+        return false;  // NaN fails the comparison too
+    QuickPlan plan;
+    if (!PlanQuick(pattern, plan)) return false;
+    const std::uint64_t q = v.floating ? ScaledRounded(v.abs, plan.places) : v.magnitude * kPow10[plan.places];
+    const std::uint64_t unit = kPow10[plan.decimals];
+    char integer[24];
+    const auto r = std::to_chars(integer, integer + sizeof integer, q / unit);
+    // A zero integer part prints through the padding.
+    const int intLen = q / unit == 0 ? 0 : static_cast<int>(r.ptr - integer);
+    const int width = std::max(intLen, plan.minInt);
+
+    char text[96];
+    char* t = text;
+    if (v.negative) *t++ = '-';
+    for (int pos = width - 1; pos >= 0; --pos) {
+        *t++ = pos < intLen ? integer[intLen - 1 - pos] : '0';
+        if (plan.grouping && pos > 0 && pos % 3 == 0) *t++ = ',';
+    }
+    if (plan.decimals > 0) {
+        *t++ = '.';
+        std::uint64_t f = q % unit;
+        for (int j = plan.decimals - 1; j >= 0; --j) {
+            t[j] = static_cast<char>('0' + f % 10);
+            f /= 10;
+        }
+        t += plan.decimals;
+    }
+    if (plan.percent) {
+        *t++ = ' ';
+        *t++ = '%';
+    }
+    out.append(text, t);
+    return true;
+}
+
+void AppendNumberGeneral(std::string& out, const Value& v, std::string_view pattern) {
     char letter = 'G';
     int precision = -1;
     if (ParseStandard(pattern, letter, precision)) {
@@ -648,6 +768,10 @@ void AppendNumber(std::string& out, const Value& v, std::string_view pattern) {
     } else {
         AppendCustom(out, v, pattern);
     }
+}
+
+void AppendNumber(std::string& out, const Value& v, std::string_view pattern) {
+    if (!AppendQuick(out, v, pattern)) AppendNumberGeneral(out, v, pattern);
 }
 
 // ---- composite strings ----
@@ -797,6 +921,20 @@ void Append(std::string& out, const FormatArg& value, std::string_view pattern) 
 std::string ToString(const FormatArg& value, std::string_view pattern) {
     std::string s;
     Append(s, value, pattern);
+    return s;
+}
+
+std::string ToStringGeneral(const FormatArg& value, std::string_view pattern) {
+    switch (value.kind()) {
+        case FormatArg::Kind::Text:
+        case FormatArg::Kind::Char:
+        case FormatArg::Kind::Bool:
+            return ToString(value, pattern);
+        default:
+            break;
+    }
+    std::string s;
+    AppendNumberGeneral(s, FromArg(value), pattern);
     return s;
 }
 

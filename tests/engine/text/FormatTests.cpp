@@ -1,6 +1,9 @@
 #include "engine/text/Format.h"
 
+#include "engine/text/FormatGeneral.h"
+
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -451,6 +454,181 @@ TEST(Format, ExtremePatternsStayBounded) {
     EXPECT_EQ(Format::Number(1.0, "0." + std::string(1500, '0')).size(), 1502u);
     EXPECT_EQ(Format::Number(1e300, "0" + std::string(200, ',')), "0");
     EXPECT_EQ(Format::Number(1.5, "E999").size(), 1u + 1u + 999u + 5u);
+}
+
+// The fixed patterns the cockpit prints every fraction of a second ("0.0", "0.00", "P1", ...) take a shortcut; it must
+// print what the general routine prints, byte for byte.
+const std::vector<std::string> kShortcutPatterns = {"0",
+                                                    "00",
+                                                    "000",
+                                                    "0.0",
+                                                    "0.00",
+                                                    "0.000",
+                                                    "00.00",
+                                                    "0.00000000000",
+                                                    "0.000000000000",
+                                                    "F",
+                                                    "F0",
+                                                    "F1",
+                                                    "F2",
+                                                    "f3",
+                                                    "F9",
+                                                    "F10",
+                                                    "N",
+                                                    "N0",
+                                                    "N1",
+                                                    "n2",
+                                                    "C",
+                                                    "C0",
+                                                    "P",
+                                                    "P0",
+                                                    "P1",
+                                                    "p2",
+                                                    "P9",
+                                                    "P10",
+                                                    "0.",
+                                                    "#.00",
+                                                    "0.0#",
+                                                    "F01"};
+
+void ExpectSameAsGeneral(const FormatArg& value, const char* what) {
+    for (const std::string& pattern : kShortcutPatterns) {
+        EXPECT_EQ(Format::ToString(value, pattern), Format::ToStringGeneral(value, pattern))
+            << what << ", pattern \"" << pattern << '"';
+    }
+}
+
+TEST(FormatShortcut, FixedPatternsPrintAsTheGeneralRoutine) {
+    const double doubles[] = {0.0,
+                              -0.0,
+                              0.5,
+                              1.5,
+                              2.5,
+                              -2.5,
+                              0.125,
+                              0.375,
+                              -0.125,
+                              0.0625,
+                              0.05,
+                              0.005,
+                              0.015,
+                              1.005,
+                              0.35,
+                              0.45,
+                              99.95,
+                              999.5,
+                              9.995,
+                              999999.5,
+                              1234566.5,
+                              1234567.5,
+                              -0.04,
+                              -0.4,
+                              -0.5,
+                              1e-5,
+                              4.9999999e-5,
+                              5e-5,
+                              1e-300,
+                              -1e-300,
+                              5e-324,
+                              std::nextafter(1e7, 0.0),
+                              1e7,
+                              -1e7,
+                              std::nextafter(1e7, 2e7),
+                              9999999.995,
+                              1e15,
+                              std::numeric_limits<double>::max(),
+                              -std::numeric_limits<double>::max(),
+                              kNaN,
+                              -kNaN,
+                              kInf,
+                              -kInf};
+    for (const double d : doubles)
+        ExpectSameAsGeneral(d, ("double " + Format::Number(d, "R")).c_str());
+
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            0.1f,
+                            2.675f,
+                            -2.675f,
+                            0.95f,
+                            1.0f / 3,
+                            1e-8f,
+                            0.8f,
+                            0.256f,
+                            9999999.0f,
+                            1e7f,
+                            1e20f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity()};
+    for (const float f : floats)
+        ExpectSameAsGeneral(f, ("float " + Format::Number(f, "R")).c_str());
+
+    // Integers from their exact value, on both sides of the shortcut's reach.
+    const std::int64_t integers[] = {0, 1, -1, 5, -5, 59, 1234567, 9999999, -9999999, 10000000, kInt64Max, kInt64Min};
+    for (const std::int64_t i : integers) {
+        ExpectSameAsGeneral(i, ("integer " + std::to_string(i)).c_str());
+        ExpectSameAsGeneral(static_cast<int>(i), ("int " + std::to_string(static_cast<int>(i))).c_str());
+    }
+    ExpectSameAsGeneral(kUInt64Max, "uint64 max");
+    ExpectSameAsGeneral(std::uint64_t{9999999}, "uint64 9999999");
+}
+
+TEST(FormatShortcut, SweepOfMagnitudesAndTies) {
+    // A fixed pseudo-random walk over magnitudes from 1e-9 to 1e9, and exact binary ties (i / 2^j) that
+    // half-to-even rounding must settle on the exact value.
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const double unit = static_cast<double>(next() >> 11) / 9007199254740992.0;  // [0, 1)
+        const double magnitude = std::pow(10.0, static_cast<int>(next() % 19) - 9);
+        const double d = (next() & 1 ? -1.0 : 1.0) * unit * magnitude;
+        ExpectSameAsGeneral(d, ("double " + Format::Number(d, "R")).c_str());
+        ExpectSameAsGeneral(static_cast<float>(d), ("float " + Format::Number(static_cast<float>(d), "R")).c_str());
+    }
+    for (int j = 1; j <= 14; ++j) {
+        for (int k = 0; k < 40; ++k) {
+            const double tie = std::ldexp(static_cast<double>(next() % 200000), -j);
+            ExpectSameAsGeneral(tie, ("tie " + Format::Number(tie, "R")).c_str());
+            ExpectSameAsGeneral(-tie, ("tie " + Format::Number(-tie, "R")).c_str());
+        }
+    }
+}
+
+TEST(FormatShortcut, CockpitReadouts) {
+    ExpectAll({
+        {0.8449999f, "0.00", "0.84"},
+        {0.855f, "0.00", "0.86"},  // really 0.85500001907...
+        {-0.0f, "0.0", "-0.0"},
+        {-0.04f, "0.0", "-0.0"},
+        {12.25f, "0.0", "12.2"},
+        {12.75f, "0.0", "12.8"},
+        {0.9995f, "P1", "99.9 %"},  // really 0.99949997663...
+        {0.99951f, "P1", "100.0 %"},
+        {0.0f, "P1", "0.0 %"},
+        {12.3456, "P1", "1,234.6 %"},
+        {9999.9951, "P1", "999,999.5 %"},
+        {999.5, "N0", "1,000"},
+        {999999.5, "N0", "1,000,000"},
+        {-999999.5, "N1", "-999,999.5"},
+        {5.0, "000", "005"},
+        {1234.5, "00.00", "1234.50"},
+        {kNaN, "0.00", "NaN"},
+        {-kInf, "P1", "-Infinity"},
+        {kInf, "0.0", "Infinity"},
+        {7, "00", "07"},
+        {-7, "00", "-07"},
+        {0, "0.0", "0.0"},
+        {1234, "N1", "1,234.0"},
+        {1, "P1", "100.0 %"},
+        {std::uint64_t{42}, "F2", "42.00"},
+    });
 }
 
 }  // namespace
