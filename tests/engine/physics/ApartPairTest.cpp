@@ -193,19 +193,7 @@ TEST_F(ApartPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsPassedOver
          {"Eye.OnTriggerEnter(Terrain)", "Ear.OnTriggerEnter(Mesh)", "Terrain.OnTriggerExit(Eye)"},
          {"Eye.OnTriggerEnter(Zone)"}},
         {"a box falls onto a ball that rolls off a crate onto the ground",
-         [](PairScene& s) {
-             s.Ground();
-             GameObject* crate = s.Object("Crate", {0, 0.5f, 0});
-             s.Box(crate, {1, 1, 1});
-             s.Body(crate)->mass = 20.0f;
-             GameObject* ball = s.Object("Ball", {0.3f, 1.5f, 0});
-             s.Sphere(ball, 0.5f);
-             s.Body(ball);
-             GameObject* lid = s.Object("Lid", {0.2f, 3.5f, 0.1f});
-             lid->transform()->SetEulerAngles({5, 0, 12});
-             s.Box(lid, {0.8f, 0.3f, 0.8f});
-             s.Body(lid);
-         },
+         [](PairScene& s) { CrateBallLid(s); },
          {},
          120,
          true,
@@ -271,7 +259,8 @@ TEST_F(ApartPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsPassedOver
          {"Palm.OnTriggerEnter(Flap)", "Flap.OnTriggerExit(Palm)"},
          {"Palm.OnTriggerEnter(Fuselage)"}},
     };
-    ExpectCutChangesNothing(cases, {&PhysicsWorld::skipApartPairs, &PhysicsWorld::apartPairsSkipped, "pairs passed over"}, journal);
+    ExpectCutChangesNothing(
+        cases, {&PhysicsWorld::skipApartPairs, &PhysicsWorld::apartPairsSkipped, "pairs passed over"}, journal);
 }
 
 }  // namespace

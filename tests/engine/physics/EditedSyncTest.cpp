@@ -352,6 +352,24 @@ struct Convoy {
     }
 };
 
+// Each edit made in both convoys before one of the first steps, then four steps more, the poses compared to the bit
+// after every step. A new material before each step makes the reference's sync gather every joint, count its ends
+// and weigh the welds anew.
+void StepBesideFullSync(Convoy& edited, Convoy& reference, const std::vector<std::function<void(Convoy&)>>& edits) {
+    for (std::size_t i = 0; i < edits.size() + 4; ++i) {
+        if (i < edits.size()) {
+            edits[i](edited);
+            edits[i](reference);
+        }
+        PhysicMaterial unused;
+        unused.name = "Unused";
+        reference.physics().SetMaterial(unused);
+        edited.world.Step(kDt);
+        reference.world.Step(kDt);
+        ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
+    }
+}
+
 // Joint edits between steps: the ends a sync counts for each body (a store held by a second joint needs the solver;
 // let go of it, it is welded again) are those a sync that gathers every joint anew finds, to the bit.
 TEST(EditedSyncJoints, CountTheEndsAsAFullGatherDoes) {
@@ -386,19 +404,7 @@ TEST(EditedSyncJoints, CountTheEndsAsAFullGatherDoes) {
         SCOPED_TRACE(c.name);
         World editedWorld, referenceWorld;
         Convoy edited{editedWorld}, reference{referenceWorld};
-        for (std::size_t i = 0; i < c.edits.size() + 4; ++i) {
-            if (i < c.edits.size()) {
-                c.edits[i](edited);
-                c.edits[i](reference);
-            }
-            // A new material makes the reference's sync gather every joint and count its ends anew.
-            PhysicMaterial unused;
-            unused.name = "Unused";
-            reference.physics().SetMaterial(unused);
-            editedWorld.Step(kDt);
-            referenceWorld.Step(kDt);
-            ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
-        }
+        ASSERT_NO_FATAL_FAILURE(StepBesideFullSync(edited, reference, c.edits));
     }
 }
 
@@ -455,19 +461,7 @@ TEST(EditedSyncJoints, WeighTheWeldsAsAFullWeighingDoes) {
         SCOPED_TRACE(c.name);
         World editedWorld, referenceWorld;
         Convoy edited{editedWorld}, reference{referenceWorld};
-        for (std::size_t i = 0; i < c.edits.size() + 4; ++i) {
-            if (i < c.edits.size()) {
-                c.edits[i](edited);
-                c.edits[i](reference);
-            }
-            // A new material makes the reference's sync weigh every joint again.
-            PhysicMaterial unused;
-            unused.name = "Unused";
-            reference.physics().SetMaterial(unused);
-            editedWorld.Step(kDt);
-            referenceWorld.Step(kDt);
-            ASSERT_EQ(edited.Poses(), reference.Poses()) << "after step " << i + 1;
-        }
+        ASSERT_NO_FATAL_FAILURE(StepBesideFullSync(edited, reference, c.edits));
         const std::uint64_t weighings = edited.physics().weldWeighings();
         for (int i = 0; i < 3; ++i)
             editedWorld.Step(kDt);

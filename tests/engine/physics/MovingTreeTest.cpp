@@ -28,6 +28,17 @@ GameObject* Dart(PairScene& s, const char* name, const Vector3& at) {
 void Launch(PairScene& s, const char* name, const Vector3& v) {
     s.Named(name)->GetComponent<Rigidbody>()->SetVelocity(v);
 }
+// Two darts flying at each other through a trigger gate between them: the setup and, at the first step, the launch.
+void HeadOn(PairScene& s) {
+    Dart(s, "Left", {-6, 0, 0});
+    Dart(s, "Right", {6, 0.1f, 0.05f});
+    s.Box(s.Object("Gate", {0, 0, 0}), {1, 2, 2}, true);
+}
+void LaunchHeadOn(PairScene& s, int i) {
+    if (i != 0) return;
+    Launch(s, "Left", {20, 0, 0});
+    Launch(s, "Right", {-20, 0, 0});
+}
 // Destroys an object of the scene with its children.
 void Remove(PairScene& s, const char* name) {
     GameObject* go = s.Named(name);
@@ -56,17 +67,7 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
          {}},
         {"bodies fall onto each other and the ground, a ball rolls off",
          [](PairScene& s) {
-             s.Ground();
-             GameObject* crate = s.Object("Crate", {0, 0.5f, 0});
-             s.Box(crate, {1, 1, 1});
-             s.Body(crate)->mass = 20.0f;
-             GameObject* ball = s.Object("Ball", {0.3f, 1.5f, 0});
-             s.Sphere(ball, 0.5f);
-             s.Body(ball);
-             GameObject* lid = s.Object("Lid", {0.2f, 3.5f, 0.1f});
-             lid->transform()->SetEulerAngles({5, 0, 12});
-             s.Box(lid, {0.8f, 0.3f, 0.8f});
-             s.Body(lid);
+             GameObject* lid = CrateBallLid(s);
              s.Sphere(s.Object("Sensor", {0.2f, 3.5f, 0.1f}, lid), 0.3f, true);
          },
          {},
@@ -80,11 +81,7 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
              Dart(s, "Left", {-6, 0, 0});
              Dart(s, "Right", {6, 0.1f, 0.05f});
          },
-         [](PairScene& s, int i) {
-             if (i != 0) return;
-             Launch(s, "Left", {20, 0, 0});
-             Launch(s, "Right", {-20, 0, 0});
-         },
+         LaunchHeadOn,
          50,
          true,
          {"Left.OnCollisionEnter(Right)", "LeftTip.OnTriggerEnter(RightTip)"},
@@ -156,16 +153,9 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
          {"Dart.OnCollisionEnter(Block)", "Dart.OnCollisionEnter(Post)"},
          {"Fin.OnTriggerEnter(Block)"}},
         {"the origin shifts while bodies fly and collide",
-         [](PairScene& s) {
-             Dart(s, "Left", {-6, 0, 0});
-             Dart(s, "Right", {6, 0.1f, 0.05f});
-             s.Box(s.Object("Gate", {0, 0, 0}), {1, 2, 2}, true);
-         },
+         HeadOn,
          [](PairScene& s, int i) {
-             if (i == 0) {
-                 Launch(s, "Left", {20, 0, 0});
-                 Launch(s, "Right", {-20, 0, 0});
-             }
+             LaunchHeadOn(s, i);
              if (i == 8) PhysicsWorld::Of(s.w).ShiftOrigin({-500, 0, 200});
          },
          40,
@@ -173,16 +163,9 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
          {"Left.OnCollisionEnter(Right)", "Gate.OnTriggerEnter(Left)"},
          {}},
         {"the movers' boxes are left to Bullet again halfway, while two bodies fly into each other",
-         [](PairScene& s) {
-             Dart(s, "Left", {-6, 0, 0});
-             Dart(s, "Right", {6, 0.1f, 0.05f});
-             s.Box(s.Object("Gate", {0, 0, 0}), {1, 2, 2}, true);
-         },
+         HeadOn,
          [](PairScene& s, int i) {
-             if (i == 0) {
-                 Launch(s, "Left", {20, 0, 0});
-                 Launch(s, "Right", {-20, 0, 0});
-             }
+             LaunchHeadOn(s, i);
              if (i == 10) PhysicsWorld::Of(s.w).keepMoversDynamic = false;
          },
          40,

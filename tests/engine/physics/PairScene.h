@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -62,6 +63,23 @@ struct PairScene {
         return nullptr;
     }
 };
+
+// A crate on the ground with a ball on its edge and a tilted lid falling onto the ball, all free bodies: the ball
+// rolls off onto the ground. Returns the lid.
+inline GameObject* CrateBallLid(PairScene& s) {
+    s.Ground();
+    GameObject* crate = s.Object("Crate", {0, 0.5f, 0});
+    s.Box(crate, {1, 1, 1});
+    s.Body(crate)->mass = 20.0f;
+    GameObject* ball = s.Object("Ball", {0.3f, 1.5f, 0});
+    s.Sphere(ball, 0.5f);
+    s.Body(ball);
+    GameObject* lid = s.Object("Lid", {0.2f, 3.5f, 0.1f});
+    lid->transform()->SetEulerAngles({5, 0, 12});
+    s.Box(lid, {0.8f, 0.3f, 0.8f});
+    s.Body(lid);
+    return lid;
+}
 
 // A cut of the contact pass (a switch of the physics world and the counter of what it left out) checked over a table
 // of scenes: each is stepped with the cut on and off and must give the same contact and trigger events, step by
