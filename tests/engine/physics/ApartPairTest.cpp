@@ -56,18 +56,7 @@ void TerrainAndMesh(PairScene& s) {
     auto* terrain = s.Object("Terrain", {0, 0, 0})->AddComponent<TerrainCollider>();
     terrain->size = {kCell * (kSamples - 1), kHeight, kCell * (kSamples - 1)};
     terrain->Generate(kSamples, Rough);
-    auto* mesh = s.Object("Mesh", {20, 0, 0})->AddComponent<MeshCollider>();
-    for (int z = 0; z < kSamples; ++z)
-        for (int x = 0; x < kSamples; ++x) {
-            const float u = static_cast<float>(x) / (kSamples - 1), v = static_cast<float>(z) / (kSamples - 1);
-            mesh->vertices.emplace_back(kCell * static_cast<float>(x), Rough(u, v) * kHeight,
-                                        kCell * static_cast<float>(z));
-        }
-    auto at = [](int x, int z) { return z * kSamples + x; };
-    for (int z = 0; z + 1 < kSamples; ++z)
-        for (int x = 0; x + 1 < kSamples; ++x)
-            mesh->triangles.insert(mesh->triangles.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z),
-                                                           at(x + 1, z + 1), at(x + 1, z)});
+    FillGridMesh(*s.Object("Mesh", {20, 0, 0})->AddComponent<MeshCollider>(), kSamples, kCell, kHeight, Rough);
 }
 
 TEST_F(ApartPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsPassedOver) {

@@ -129,22 +129,8 @@ struct Scene {
         return seen;
     }
 
-    // Every body's pose, to the bit.
-    std::vector<std::string> Poses() {
-        std::vector<std::string> out;
-        for (GameObject* go : world.objects()) {
-            if (go == nullptr) continue;
-            const Rigidbody* rb = go->GetComponent<Rigidbody>();
-            if (rb == nullptr) continue;
-            const Vector3 p = rb->transform()->position();
-            const Quaternion q = rb->transform()->rotation();
-            char text[256];
-            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a", go->name.c_str(), p.x, p.y, p.z, q.x, q.y, q.z,
-                          q.w);
-            out.emplace_back(text);
-        }
-        return out;
-    }
+    // Every body's pose and velocity, to the bit.
+    std::vector<std::string> Poses() { return BodyStates(world); }
 };
 
 struct EditCase {
@@ -339,15 +325,8 @@ struct Convoy {
 
     std::vector<std::string> Poses() {
         std::vector<std::string> out;
-        for (const Rigidbody* rb : {carrier, store, tug, spare}) {
-            const Vector3 p = rb->transform()->position();
-            const Quaternion q = rb->transform()->rotation();
-            const Vector3 v = rb->velocity();
-            char text[320];
-            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", rb->gameObject()->name.c_str(), p.x,
-                          p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z);
-            out.emplace_back(text);
-        }
+        for (const Rigidbody* rb : {carrier, store, tug, spare})
+            out.push_back(BodyState(*rb));
         return out;
     }
 };

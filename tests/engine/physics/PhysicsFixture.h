@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -73,5 +76,42 @@ private:
         Journal::Note(this, std::string(hook) + "(" + (other ? other->gameObject()->name : "null") + ")");
     }
 };
+
+// A body's name, pose and velocity to the bit, for comparing the runs of two worlds.
+inline std::string BodyState(const Rigidbody& rb) {
+    const Vector3 p = rb.transform()->position();
+    const Quaternion q = rb.transform()->rotation();
+    const Vector3 v = rb.velocity();
+    char text[320];
+    std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", rb.gameObject()->name.c_str(), p.x, p.y, p.z,
+                  q.x, q.y, q.z, q.w, v.x, v.y, v.z);
+    return text;
+}
+
+// Every body's state in the world's order of objects.
+inline std::vector<std::string> BodyStates(World& world) {
+    std::vector<std::string> out;
+    for (GameObject* go : world.objects())
+        if (go != nullptr)
+            if (const Rigidbody* rb = go->GetComponent<Rigidbody>()) out.push_back(BodyState(*rb));
+    return out;
+}
+
+// A terrain's grid as a mesh: samples² vertices cell apart, at height01(u, v) × height with u and v in 0..1 as
+// TerrainCollider::Generate takes them, two triangles a cell.
+inline void FillGridMesh(MeshCollider& mesh, int samples, float cell, float height,
+                         const std::function<float(float, float)>& height01) {
+    for (int z = 0; z < samples; ++z)
+        for (int x = 0; x < samples; ++x)
+            mesh.vertices.emplace_back(
+                cell * static_cast<float>(x),
+                height01(static_cast<float>(x) / (samples - 1), static_cast<float>(z) / (samples - 1)) * height,
+                cell * static_cast<float>(z));
+    auto at = [samples](int x, int z) { return z * samples + x; };
+    for (int z = 0; z + 1 < samples; ++z)
+        for (int x = 0; x + 1 < samples; ++x)
+            mesh.triangles.insert(mesh.triangles.end(),
+                                  {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
+}
 
 }  // namespace sortie::engine::test

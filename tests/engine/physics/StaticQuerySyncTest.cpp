@@ -117,22 +117,7 @@ struct Yard {
     std::vector<std::string> LookAtAll() { return Look(kAllLayers, QueryTriggerInteraction::Collide); }
 
     // Every body's pose and velocity, to the bit.
-    std::vector<std::string> Poses() {
-        std::vector<std::string> out;
-        for (GameObject* go : world.objects()) {
-            if (go == nullptr) continue;
-            const Rigidbody* rb = go->GetComponent<Rigidbody>();
-            if (rb == nullptr) continue;
-            const Vector3 p = rb->transform()->position();
-            const Quaternion q = rb->transform()->rotation();
-            const Vector3 v = rb->velocity();
-            char text[320];
-            std::snprintf(text, sizeof text, "%s %a %a %a %a %a %a %a v %a %a %a", go->name.c_str(), p.x, p.y, p.z, q.x,
-                          q.y, q.z, q.w, v.x, v.y, v.z);
-            out.emplace_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> Poses() { return BodyStates(world); }
 };
 
 struct FrameCase {

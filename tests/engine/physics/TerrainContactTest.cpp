@@ -27,25 +27,18 @@ protected:
     static constexpr float kMeshOffset = 100.0f;  // the mesh copy lies this far along x
 
     void SetUp() override {
+        // The samples' heights, at the (u, v) the terrain and the mesh are filled from.
+        const auto height01 = [](float u, float v) {
+            return Height01(static_cast<int>(std::lround(u * (kSamples - 1))),
+                            static_cast<int>(std::lround(v * (kSamples - 1))));
+        };
         GameObject* t = Make("Terrain");
         auto* terrain = t->AddComponent<TerrainCollider>();
         terrain->size = {kCell * (kSamples - 1), kHeight, kCell * (kSamples - 1)};
-        terrain->Generate(kSamples, [](float u, float v) {
-            return Height01(static_cast<int>(std::lround(u * (kSamples - 1))),
-                            static_cast<int>(std::lround(v * (kSamples - 1))));
-        });
+        terrain->Generate(kSamples, height01);
         GameObject* m = Make("Mesh");
         m->transform()->SetPosition({kMeshOffset, 0, 0});
-        auto* mesh = m->AddComponent<MeshCollider>();
-        for (int z = 0; z < kSamples; ++z)
-            for (int x = 0; x < kSamples; ++x)
-                mesh->vertices.emplace_back(kCell * static_cast<float>(x), Height01(x, z) * kHeight,
-                                            kCell * static_cast<float>(z));
-        auto at = [](int x, int z) { return z * kSamples + x; };
-        for (int z = 0; z + 1 < kSamples; ++z)
-            for (int x = 0; x + 1 < kSamples; ++x)
-                mesh->triangles.insert(mesh->triangles.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z),
-                                                               at(x + 1, z + 1), at(x + 1, z)});
+        FillGridMesh(*m->AddComponent<MeshCollider>(), kSamples, kCell, kHeight, height01);
     }
 
     // The body's contacts with the ground at its first step, in the ground's frame (the terrain's origin).
