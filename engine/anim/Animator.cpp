@@ -584,7 +584,9 @@ bool Animator::AtRest() const {
         const Param& p = params_[i];
         if (!(key.params[i] == ParamKey{bits(p.f), p.i, p.b})) return false;
     }
-    // The layer keys as Gather would write them: the fields past a layer's parts keep their defaults in both.
+    // The layer keys as Gather would write them (the fields past a layer's parts keep their defaults in both), and
+    // the readings Driven would gather, compared layer by layer in the same order.
+    std::size_t at = 0;
     for (std::size_t li = 0; li < layers_.size(); ++li) {
         const LayerRt& l = layers_[li];
         const LayerKey& k = key.layers[li];
@@ -600,11 +602,6 @@ bool Animator::AtRest() const {
                 k.time[p] != bits(SampleTime(s, index == l.current ? l.time : l.nextTime)))
                 return false;
         }
-    }
-    std::size_t at = 0;
-    for (const LayerRt& l : layers_) {
-        std::pair<int, float> parts[2];
-        const int n = PosedParts(l, parts);
         for (int p = 0; p < n; ++p)
             if (!detail::DrivenHolds(l.states[parts[p].first].bound, memo_.left, at)) return false;
     }
