@@ -363,6 +363,21 @@ void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapsh
     }
 }
 
+bool DrivenHolds(const std::vector<BoundChannel>& bound, const std::vector<PoseSnapshot>& left, std::size_t& at) {
+    for (const BoundChannel& ch : bound) {
+        const Transform* t = ch.target.get();
+        if (t == nullptr || ch.kind == BoundChannel::Kind::Float) continue;
+        // While everything matched, left's first `at` entries are what AppendDriven would have gathered so far.
+        bool seen = false;
+        for (std::size_t i = 0; i < at; ++i)
+            seen = seen || (left[i].target == t && left[i].kind == ch.kind);
+        if (seen) continue;
+        if (at >= left.size() || !(ReadPose(t, ch.kind) == left[at])) return false;
+        ++at;
+    }
+    return true;
+}
+
 void FireEvents(const AnimationClip& clip, WrapMode mode, double from, double to, GameObject* object) {
     if (clip.events.empty() || object == nullptr || from == to) return;
     const double len = clip.length;

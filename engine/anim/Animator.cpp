@@ -507,6 +507,7 @@ void Animator::Advance(float deltaTime) {
         }
     }
     // A machine at rest (an actuator held at its level, most frames) would be posed where it already is.
+    if (AtRest()) return;
     const bool skippable = Gather(key_);
     bool holds = false;
     if (skippable && memo_.valid && key_ == memo_.key) {
@@ -572,6 +573,39 @@ bool Animator::Gather(PoseKey& key) {
     for (std::size_t i = 0; i < params_.size(); ++i)
         key.params[i] = {bits(params_[i].f), params_[i].i, params_[i].b};
     return !floats;
+}
+
+bool Animator::AtRest() const {
+    if (!memo_.valid || !memo_.stable) return false;
+    const PoseKey& key = memo_.key;
+    if (key.layers.size() != layers_.size() || key.params.size() != params_.size()) return false;
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+        const Param& p = params_[i];
+        if (!(key.params[i] == ParamKey{bits(p.f), p.i, p.b})) return false;
+    }
+    // The layer keys as Gather would write them (the fields past a layer's parts keep their defaults in both), and
+    // the readings Driven would gather, compared layer by layer in the same order.
+    std::size_t at = 0;
+    for (std::size_t li = 0; li < layers_.size(); ++li) {
+        const LayerRt& l = layers_[li];
+        const LayerKey& k = key.layers[li];
+        std::pair<int, float> parts[2];
+        const int n = PosedParts(l, parts);
+        if (n != k.parts || (n > 0 && bits(l.weight) != k.weight)) return false;
+        for (int p = 0; p < n; ++p) {
+            const auto [index, w] = parts[p];
+            const StateRt& s = l.states[index];
+            // A state not bound yet, or one driving floats, takes the full path.
+            if (s.floats || s.bound.size() != s.def->clip->curves.size()) return false;
+            if (k.state[p] != index || k.partWeight[p] != bits(w) ||
+                k.time[p] != bits(SampleTime(s, index == l.current ? l.time : l.nextTime)))
+                return false;
+        }
+        for (int p = 0; p < n; ++p)
+            if (!detail::DrivenHolds(l.states[parts[p].first].bound, memo_.left, at)) return false;
+    }
+    return at == memo_.left.size();
 }
 
 void Animator::Driven(std::vector<detail::PoseSnapshot>& out) {

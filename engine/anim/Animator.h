@@ -267,6 +267,9 @@ private:
     // Binds the states this frame's pose blends and gathers this frame's key; false when a float channel is among
     // them (their targets are written elsewhere, so such a pose is never skipped).
     bool Gather(PoseKey& key);
+    // Whether this frame's pose is the stable last one (its key and what it left both unchanged), found without
+    // binding or gathering anything: the pose that would be skipped after Gather and Driven.
+    bool AtRest() const;
     // The readings of every (transform, kind) this frame's pose drives.
     void Driven(std::vector<detail::PoseSnapshot>& out);
     // The states of a layer this frame's pose blends, with their weights in the layer: none, one, or two in a fade.

@@ -55,6 +55,7 @@ World::~World() {
         delete k.entry;
     invokes_.clear();
     systems_.clear();
+    systemsPass_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
     owned_.clear();
@@ -541,22 +542,36 @@ void World::FlushStarts() {
     }
 }
 
-void World::RunPhase(int phase) {
-    static constexpr void (Component::*hooks[3])() = {&Component::Update, &Component::FixedUpdate,
-                                                      &Component::LateUpdate};
-    static constexpr const char* names[3] = {"Update", "FixedUpdate", "LateUpdate"};
-    void (Component::*const hook)() = hooks[phase];
-    const char* const name = names[phase];
-    auto& list = phases_[phase];
+namespace {
+// One phase's pass, with its hook fixed at compile time: each component costs a plain virtual call, not a call
+// through a member pointer chosen at run time.
+template <void (Component::*Hook)(), class List>
+void RunHooks(World& world, List& list, const char* name) {
     const std::size_t n = list.size();  // components enabled during the phase wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
         if (!list[i].started) continue;  // not started yet, or removed
         Component* c = list[i].component;
         try {
-            (c->*hook)();
+            (c->*Hook)();
         } catch (...) {
-            ReportException(c, name, std::current_exception());
+            world.ReportException(c, name, std::current_exception());
         }
+    }
+}
+}  // namespace
+
+void World::RunPhase(int phase) {
+    auto& list = phases_[phase];
+    switch (phase) {
+        case kPhaseUpdate:
+            RunHooks<&Component::Update>(*this, list, "Update");
+            break;
+        case kPhaseFixed:
+            RunHooks<&Component::FixedUpdate>(*this, list, "FixedUpdate");
+            break;
+        default:
+            RunHooks<&Component::LateUpdate>(*this, list, "LateUpdate");
+            break;
     }
 }
 
@@ -622,7 +637,9 @@ void World::Step(float frameSeconds) {
 // A copy of the system list, so that a system added inside another's hook neither shifts the loop nor runs twice;
 // it joins from the next hook on.
 // The frame's passes never overlap (Step does not nest), so one buffer serves them all.
+// Systems are only ever added, so a snapshot as long as the list is the list as it stands.
 const std::vector<WorldSystem*>& World::SystemsSnapshot() {
+    if (systemsPass_.size() == systems_.size()) return systemsPass_;
     systemsPass_.clear();
     for (const auto& sys : systems_)
         systemsPass_.push_back(sys.get());

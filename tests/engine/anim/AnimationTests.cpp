@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -473,6 +474,158 @@ TEST_F(AnimatorStates, AMachineAtRestIsPosedAgainOnlyWhenThePoseWouldChange) {
         const float before = DoorY();
         EXPECT_TRUE(posedThisFrame());
         EXPECT_GT(DoorY(), before);
+    }
+}
+
+// Two rigs on one controller's states, one of them with a parameter that changes every frame and so is posed
+// every frame: the rig whose machine rests must read, frame by frame and to the bit, what the posed one reads.
+ControllerRef SwingController(bool ticking) {
+    auto hold = std::make_shared<AnimationClip>();
+    hold->name = "Hold";
+    hold->SetCurve("Door", "localPosition.y", AnimationCurve::Constant(0.0f, 1.0f, 3.0f));
+    hold->SetCurve("Door/Flap", "localEulerAngles.x", AnimationCurve::Constant(0.0f, 1.0f, 30.0f));
+    auto swing = std::make_shared<AnimationClip>();
+    swing->name = "Swing";
+    swing->SetCurve("Door", "localPosition.y", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 20.0f));
+    swing->SetCurve("Door/Flap", "localEulerAngles.x", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 90.0f));
+    auto nudge = std::make_shared<AnimationClip>();
+    nudge->name = "Nudge";
+    nudge->SetCurve("Door/Flap", "localPosition.z", AnimationCurve::Constant(0.0f, 1.0f, 7.0f));
+
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"Speed", AnimatorControllerParameterType::Float, 1.0f, 0, false},
+                     {"Go", AnimatorControllerParameterType::Trigger, 0.0f, 0, false}};
+    if (ticking) c->parameters.push_back({"Tick", AnimatorControllerParameterType::Float, 0.0f, 0, false});
+    AnimatorLayerDef base;
+    base.name = "Base";
+    base.defaultState = "Hold";
+    base.states = {{"Hold", hold, 1.0f, "", "", false}, {"Swing", swing, 1.0f, "Speed", "", false}};
+    base.transitions = {{"Hold", "Swing", {{"Go", AnimatorConditionMode::If, 0.0f}}, false, 1.0f, 0.1f, 0.0f}};
+    AnimatorLayerDef trim;
+    trim.name = "Trim";
+    trim.states = {{"Nudge", nudge, 1.0f, "", "", false}};
+    c->layers = {base, trim};
+    return c;
+}
+
+TEST_F(EngineTest, AMachineAtRestReadsWhatPosingItEveryFrameWouldWrite) {
+    struct Rig {
+        GameObject* root;
+        GameObject* door;
+        GameObject* flap;
+        Animator* animator;
+    };
+    auto makeRig = [&](const char* name, bool ticking) {
+        Rig r;
+        r.root = Make(name, nullptr, false);
+        r.door = Make("Door", r.root);
+        r.flap = Make("Flap", r.door);
+        r.animator = r.root->AddComponent<Animator>();
+        r.animator->runtimeAnimatorController = SwingController(ticking);
+        r.root->SetActive(true);
+        return r;
+    };
+    Rig resting = makeRig("Resting", false);
+    Rig posed = makeRig("Posed", true);
+    Rig* both[] = {&resting, &posed};
+    int tick = 0;
+    auto bits = [](const Transform* t) {
+        std::vector<std::uint32_t> out;
+        for (float v : {t->localPosition().x, t->localPosition().y, t->localPosition().z, t->localRotation().x,
+                        t->localRotation().y, t->localRotation().z, t->localRotation().w})
+            out.push_back(std::bit_cast<std::uint32_t>(v));
+        return out;
+    };
+    // One frame; true when the resting rig's door or flap was written in it.
+    auto frame = [&] {
+        for (Rig* r : both) {
+            r->door->transform()->hasChanged = false;
+            if (r->flap != nullptr) r->flap->transform()->hasChanged = false;
+        }
+        posed.animator->SetFloat("Tick", static_cast<float>(++tick));
+        Step();
+        EXPECT_EQ(bits(resting.door->transform()), bits(posed.door->transform()));
+        if (resting.flap != nullptr) {
+            EXPECT_EQ(bits(resting.flap->transform()), bits(posed.flap->transform()));
+            const Vector3 a = resting.flap->transform()->localEulerAngles();
+            const Vector3 b = posed.flap->transform()->localEulerAngles();
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.x), std::bit_cast<std::uint32_t>(b.x));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.y), std::bit_cast<std::uint32_t>(b.y));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.z), std::bit_cast<std::uint32_t>(b.z));
+        }
+        if (posed.animator->enabled()) {
+            EXPECT_TRUE(posed.door->transform()->hasChanged);  // the reference is never skipped
+        }
+        return static_cast<bool>(resting.door->transform()->hasChanged) ||
+               (resting.flap != nullptr && static_cast<bool>(resting.flap->transform()->hasChanged));
+    };
+    auto settle = [&] {
+        for (int i = 0; i < 90; ++i)  // past the end of any clip and fade
+            frame();
+        EXPECT_FALSE(frame());  // at rest again: skipped
+    };
+    settle();
+
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> change;
+        bool posesAtOnce;
+    };
+    const Case cases[] = {
+        {"a parameter changes", [](Rig& r) { r.animator->SetFloat("Speed", 0.5f); }, true},
+        {"a transition fades in and ends", [](Rig& r) { r.animator->SetTrigger("Go"); }, true},
+        {"the parent moves",
+         [](Rig& r) {
+             r.root->transform()->SetPosition({5.0f, 6.0f, 7.0f});
+         },
+         false},
+        {"someone else moves the door",
+         [](Rig& r) {
+             r.door->transform()->SetLocalPosition({1.0f, 42.0f, 0.0f});
+         },
+         true},
+        {"someone else turns the flap",
+         [](Rig& r) { r.flap->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 10.0f, 0.0f)); }, true},
+        {"someone else moves the flap along an axis no curve drives",
+         [](Rig& r) {
+             r.flap->transform()->SetLocalPosition({0.0f, 2.0f, 0.0f});
+         },
+         false},
+        {"a layer weighs in", [](Rig& r) { r.animator->SetLayerWeight(1, 1.0f); }, true},
+        {"the flap is moved where the layer holds it",
+         [](Rig& r) {
+             r.flap->transform()->SetLocalPosition({0.0f, 2.0f, -1.0f});
+         },
+         true},
+        {"the animator is disabled", [](Rig& r) { r.animator->SetEnabled(false); }, false},
+        {"the door is moved while it is disabled",
+         [](Rig& r) {
+             r.door->transform()->SetLocalPosition({0.0f, -8.0f, 0.0f});
+         },
+         false},
+        {"the animator is enabled again", [](Rig& r) { r.animator->SetEnabled(true); }, true},
+        {"the state plays from its start", [](Rig& r) { r.animator->Play("Swing", 0, 0.0f); }, true},
+        {"the flap is destroyed mid-frame",
+         [&](Rig& r) {
+             world.Destroy(r.flap);
+             r.flap = nullptr;
+         },
+         false},
+        {"the door is moved with the flap gone",
+         [](Rig& r) {
+             r.door->transform()->SetLocalPosition({0.0f, 9.0f, 0.0f});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Rig* r : both)
+            c.change(*r);
+        const bool written = frame();
+        if (c.posesAtOnce) {
+            EXPECT_TRUE(written);
+        }
+        settle();
     }
 }
 

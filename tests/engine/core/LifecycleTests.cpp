@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -60,6 +62,33 @@ public:
     void Build(World& world, Scene& scene) override {
         world.CreateGameObject(scene.name() + "Object")->AddComponent<Probe>();
     }
+};
+
+// A system that writes each hook it hears as "frame hook name" and may add another system from one of them.
+struct SystemLog {
+    std::vector<std::string> lines;
+};
+template <int N>
+class LoggingSystem : public WorldSystem {
+public:
+    LoggingSystem(World& world, SystemLog& log, int order, std::string name)
+        : world_(world), log_(log), order_(order), name_(std::move(name)) {}
+    int order() const override { return order_; }
+    void FixedStep(float) override { Hear("FixedStep"); }
+    void BeforeLateUpdate(float) override { Hear("BeforeLateUpdate"); }
+    void FrameEnd() override { Hear("FrameEnd"); }
+    std::string addIn;  // the hook that calls `add`, once
+    std::function<void()> add;
+
+private:
+    void Hear(const char* hook) {
+        log_.lines.push_back(std::to_string(world_.frameCount()) + " " + hook + " " + name_);
+        if (add && addIn == hook) std::exchange(add, nullptr)();
+    }
+    World& world_;
+    SystemLog& log_;
+    int order_;
+    std::string name_;
 };
 
 using Lifecycle = EngineTest;
@@ -422,6 +451,54 @@ TEST_F(Lifecycle, ComponentEnabledDuringUpdateStartsBeforeLateUpdate) {
     EXPECT_THAT(journal.Of("Fresh", true), ElementsAre("Fresh.FixedUpdate", "Fresh.Update", "Fresh.LateUpdate"));
     EXPECT_THAT(journal.Of("Toggled", true),
                 ElementsAre("Toggled.FixedUpdate", "Toggled.Update", "Toggled.LateUpdate"));
+}
+
+// Systems hear each hook in the order of their order(); one added inside a hook hears the frame's hooks from the
+// next one on, in its place, however many passes ran with the list as it was.
+TEST_F(Lifecycle, ASystemAddedInsideAHookJoinsFromTheNextHookInItsPlace) {
+    struct Case {
+        const char* addIn;
+        int order;  // of the added system; the others are 0 and 10
+    };
+    const Case cases[] = {{"FixedStep", -5},        {"FixedStep", 5}, {"BeforeLateUpdate", 20},
+                          {"BeforeLateUpdate", -5}, {"FrameEnd", 5},  {"FrameEnd", 20}};
+    const char* hooks[] = {"FixedStep", "BeforeLateUpdate", "FrameEnd"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.addIn) + " order " + std::to_string(c.order));
+        World w;
+        SystemLog log;
+        auto& first = w.AddSystem<LoggingSystem<0>>(w, log, 0, "first");
+        w.AddSystem<LoggingSystem<1>>(w, log, 10, "second");
+        for (int i = 0; i < 5; ++i)
+            w.Step(0.02f);
+        first.addIn = c.addIn;
+        first.add = [&] { w.AddSystem<LoggingSystem<2>>(w, log, c.order, "added"); };
+        const std::size_t before = log.lines.size();
+        w.Step(0.02f);
+        const int addedAt = w.frameCount();
+        for (int i = 0; i < 5; ++i)
+            w.Step(0.02f);
+
+        // Each pass, after the one it was added in, lists the three in order; before, the two.
+        const std::vector<std::string> two = {"first", "second"};
+        const std::vector<std::string> three = c.order < 0    ? std::vector<std::string>{"added", "first", "second"}
+                                               : c.order < 10 ? std::vector<std::string>{"first", "added", "second"}
+                                                              : std::vector<std::string>{"first", "second", "added"};
+        bool joined = false;
+        for (int frame = addedAt; frame <= w.frameCount(); ++frame) {
+            for (const char* hook : hooks) {
+                const std::string prefix = std::to_string(frame) + " " + hook + " ";
+                std::vector<std::string> heard;
+                for (std::size_t i = before; i < log.lines.size(); ++i)
+                    if (log.lines[i].rfind(prefix, 0) == 0) heard.push_back(log.lines[i].substr(prefix.size()));
+                if (heard.empty()) continue;  // no fixed step this frame
+                SCOPED_TRACE(prefix);
+                EXPECT_EQ(heard, joined ? three : two);
+                if (frame == addedAt && hook == std::string(c.addIn)) joined = true;
+            }
+        }
+        EXPECT_TRUE(joined);
+    }
 }
 
 TEST_F(Lifecycle, ATransformCannotBeAddedTwice) {
