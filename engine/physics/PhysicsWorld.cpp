@@ -1093,7 +1093,8 @@ struct PhysicsWorld::Impl {
     // shapes, contacts and place in the broadphase stay.
     void UpdateMass(BodyRec& b) {
         Rigidbody* rb = b.rb;
-        if (b.heldStale) PoseHeld(b, b.weldedTo->heldFrame);  // moved from where its carrier holds it
+        if (b.heldStale)
+            PoseHeld(b, b.weldedTo->heldFrame, self.shareWeldedFrames);  // moved from where its carrier holds it
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
         const Vector3 com = FoldWelds(b);
@@ -1463,10 +1464,16 @@ struct PhysicsWorld::Impl {
     // them. A box reaches kLooseSteps steps ahead along the motion and changes once the body has left it, not at
     // every step, which spares the broadphase a re-insert and a search for pairs each time.
     // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
-    static void PoseOnBody(ColliderRec& r, const btTransform& com) {
+    static void PoseOnBody(ColliderRec& r, const btTransform& com) { PoseOnBody(r, com, BodyFrameOf(*r.body, com)); }
+    // The body's frame (its transform's) from its simulated frame com: what its triggers are posed from.
+    static btTransform BodyFrameOf(const BodyRec& b, const btTransform& com) {
+        return com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+    }
+    // The same, the body's frame given (BodyFrameOf(body, com)): a body's triggers share it.
+    static void PoseOnBody(ColliderRec& r, const btTransform& com, const btTransform& bodyFrame) {
         const BodyRec& b = *r.body;
         r.kept = false;
-        r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r.inBody);
+        r.object->setWorldTransform(bodyFrame * r.inBody);
         r.posedFrom = com;
         r.posedGeneration = b.generation;
         r.posedOnBody = true;
@@ -1616,11 +1623,9 @@ struct PhysicsWorld::Impl {
             a.body->setWorldTransform(com);
             a.body->setInterpolationWorldTransform(com);
             LooseBounds(a.body.get(), motion);
-            for (ColliderRec* r : a.triggers) {
-                if (!r->object) continue;
-                PoseOnBody(*r, com);
-                LooseBounds(r->object.get(), motion);
-            }
+            PoseTriggers(a, com, self.shareWeldedFrames);
+            for (ColliderRec* r : a.triggers)
+                if (r->object) LooseBounds(r->object.get(), motion);
         } else {
             const std::uint64_t version = t->poseVersion();
             const std::uint64_t between = version - step.version;
@@ -1644,25 +1649,45 @@ struct PhysicsWorld::Impl {
                 a.weldedTo->weldsStale = true;
                 NoteWaiting(a, step.layerEdits);
             } else {
-                PoseHeld(a, carrierFrame);
+                PoseHeld(a, carrierFrame, self.shareWeldedFrames);
                 RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt), step.rounding);
             }
         }
         a.posed = true;
         // Its arm from the common centre out of the carrier's body frame, as the integration has it.
-        const btVector3 arm = carrierFrame.getBasis() * (a.weldInCarrier * ToBt(a.com) - ToBt(a.weldedTo->com));
+        const btVector3 arm =
+            carrierFrame.getBasis() * (CentreInCarrier(a, a.com, self.shareWeldedFrames) - ToBt(a.weldedTo->com));
         a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
     }
 
     // A welded body in its carrier's tree and its triggers, placed in the simulation from the carrier's body frame.
-    static void PoseHeld(BodyRec& a, const btTransform& carrierFrame) {
+    static void PoseHeld(BodyRec& a, const btTransform& carrierFrame, bool sharedFrames = true) {
         const btTransform frame = carrierFrame * a.weldInCarrier;
         const btTransform com(frame.getBasis(), frame(ToBt(a.com)));
         a.body->setWorldTransform(com);
         a.body->setInterpolationWorldTransform(com);
-        for (ColliderRec* r : a.triggers)
-            if (r->object) PoseOnBody(*r, com);
+        PoseTriggers(a, com, sharedFrames);
         a.heldStale = false;
+    }
+    // A body's triggers posed from its simulated frame com; shared: from its body frame worked out once.
+    static void PoseTriggers(const BodyRec& b, const btTransform& com, bool shared) {
+        if (b.triggers.empty()) return;
+        if (!shared) {
+            for (ColliderRec* r : b.triggers)
+                if (r->object) PoseOnBody(*r, com);
+            return;
+        }
+        const btTransform bodyFrame = BodyFrameOf(b, com);
+        for (ColliderRec* r : b.triggers)
+            if (r->object) PoseOnBody(*r, com, bodyFrame);
+    }
+
+    // A welded body's centre of mass in its carrier's body frame, centre its centre of mass in its own: while the
+    // share of the carrier's fold holds (see ShareOf), the one it was worked out with, its frame in the carrier and
+    // its centre being those it was worked out from.
+    static btVector3 CentreInCarrier(const BodyRec& a, const Vector3& centre, bool shared) {
+        if (shared && a.foldShare.valid && !a.massDirty) return a.foldShare.at;
+        return a.weldInCarrier * ToBt(centre);
     }
 
     // Whether the boxes of a welded body and its triggers still hold their shapes, its carrier's body frame being
@@ -1775,7 +1800,7 @@ struct PhysicsWorld::Impl {
             if (!c.weldsStale) continue;
             c.weldsStale = false;
             for (BodyRec* a : c.welds)
-                if (a->heldStale) PoseHeld(*a, c.heldFrame);
+                if (a->heldStale) PoseHeld(*a, c.heldFrame, self.shareWeldedFrames);
         }
         weldsStale = false;
     }
@@ -2897,7 +2922,7 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
 // A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
 // of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
 // carrier). The carrier keeps its own drag limits and constraints.
-void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch) {
+void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool shared) {
     Rigidbody* rb = b.rb;
     const btTransform& frame = b.body->getWorldTransform();  // about the common centre
     const btMatrix3x3& turn = frame.getBasis();
@@ -2915,7 +2940,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     list.clear();
     list.push_back({rb, ownArm, turn});
     for (const BodyRec* a : b.welds)
-        list.push_back({a->rb, turn * (a->weldInCarrier * ToBt(a->rb->centerOfMass()) - common),
+        list.push_back({a->rb, turn * (PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), shared) - common),
                         turn * a->weldInCarrier.getBasis()});
     const std::size_t count = list.size();
     auto inertiaOf = [](const WeldPart& p) {
@@ -3119,7 +3144,7 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
-            IntegrateWelded(b, gravity_, dt, im.weldParts);
+            IntegrateWelded(b, gravity_, dt, im.weldParts, shareWeldedFrames);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());
@@ -3452,11 +3477,9 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 im.FollowCarrier(*a, step);
         }
-        for (ColliderRec* r : b.triggers) {
-            if (!r->object) continue;
-            Impl::PoseOnBody(*r, com);
-            im.KeepBounds(r->object.get());
-        }
+        Impl::PoseTriggers(b, com, shareWeldedFrames);
+        for (ColliderRec* r : b.triggers)
+            if (r->object) im.KeepBounds(r->object.get());
     }
     unlisted.reset();
     if (!im.topologyDirty)
