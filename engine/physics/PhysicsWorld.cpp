@@ -1037,6 +1037,14 @@ struct PhysicsWorld::Impl {
         s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
         return s;
     }
+    // The same frame to the bit, zeros' signs too (a product of frames may carry them into its sums).
+    static bool IdenticalBits(const btTransform& a, const btTransform& b) {
+        auto same = [](const btVector3& x, const btVector3& y) {
+            return std::memcmp(x.m_floats, y.m_floats, 3 * sizeof(btScalar)) == 0;
+        };
+        return same(a.getBasis()[0], b.getBasis()[0]) && same(a.getBasis()[1], b.getBasis()[1]) &&
+               same(a.getBasis()[2], b.getBasis()[2]) && same(a.getOrigin(), b.getOrigin());
+    }
     // The same frame to the bit.
     static bool SameBits(const btTransform& a, const btTransform& b) {
         return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
@@ -1094,7 +1102,7 @@ struct PhysicsWorld::Impl {
     void UpdateMass(BodyRec& b) {
         Rigidbody* rb = b.rb;
         if (b.heldStale)
-            PoseHeld(b, b.weldedTo->heldFrame, self.shareWeldedFrames);  // moved from where its carrier holds it
+            PoseHeld(b, b.weldedTo->heldFrame, self.reuseBodyFrames);  // moved from where its carrier holds it
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
         const Vector3 com = FoldWelds(b);
@@ -1104,9 +1112,7 @@ struct PhysicsWorld::Impl {
             const int oldGeneration = b.generation;
             const btTransform bodyFrame = oldComWorld * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
             b.com = com;
-            const btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
-            for (ColliderRec* r : b.solids)
-                if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
+            PlaceSolids(b, self.reuseBodyFrames);
             b.compound->recalculateLocalAabb();
             const btTransform comWorld = bodyFrame * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
             b.body->setWorldTransform(comWorld);
@@ -1125,6 +1131,33 @@ struct PhysicsWorld::Impl {
         b.body->updateInertiaTensor();
         b.builtMass = rb->mass;
         b.massDirty = false;
+    }
+
+    // A body's solids placed in its compound about its centre of mass (com) as it is now. With reuse, each solid's
+    // placing keeps what the centre does not change, its turn and its origin turned, while its frame in the body is
+    // that to the bit: the centre's shift is added to that (the product of the frames gives the same sums).
+    static void PlaceSolids(BodyRec& b, bool reuse) {
+        const btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
+        if (!reuse) {
+            for (ColliderRec* r : b.solids)
+                if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
+            return;
+        }
+        std::vector<BodyRec::SolidPlacing>& placings = b.solidPlacings;
+        placings.resize(b.solids.size());
+        const btMatrix3x3& turn = toCom.getBasis();
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            const ColliderRec* r = b.solids[i];
+            if (r->childIndex < 0) continue;
+            BodyRec::SolidPlacing& p = placings[i];
+            if (!p.valid || !IdenticalBits(p.inBody, r->inBody)) {
+                p.inBody = r->inBody;
+                p.basis = turn * r->inBody.getBasis();
+                p.at = r->inBody.getOrigin().dot3(turn[0], turn[1], turn[2]);
+                p.valid = true;
+            }
+            b.compound->updateChildTransform(r->childIndex, btTransform(p.basis, p.at + toCom.getOrigin()), false);
+        }
     }
 
     void RebuildBody(BodyRec& b) {
@@ -1623,7 +1656,7 @@ struct PhysicsWorld::Impl {
             a.body->setWorldTransform(com);
             a.body->setInterpolationWorldTransform(com);
             LooseBounds(a.body.get(), motion);
-            PoseTriggers(a, com, self.shareWeldedFrames);
+            PoseTriggers(a, com, self.reuseBodyFrames);
             for (ColliderRec* r : a.triggers)
                 if (r->object) LooseBounds(r->object.get(), motion);
         } else {
@@ -1649,14 +1682,14 @@ struct PhysicsWorld::Impl {
                 a.weldedTo->weldsStale = true;
                 NoteWaiting(a, step.layerEdits);
             } else {
-                PoseHeld(a, carrierFrame, self.shareWeldedFrames);
+                PoseHeld(a, carrierFrame, self.reuseBodyFrames);
                 RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt), step.rounding);
             }
         }
         a.posed = true;
         // Its arm from the common centre out of the carrier's body frame, as the integration has it.
         const btVector3 arm =
-            carrierFrame.getBasis() * (CentreInCarrier(a, a.com, self.shareWeldedFrames) - ToBt(a.weldedTo->com));
+            carrierFrame.getBasis() * (CentreInCarrier(a, a.com, self.reuseBodyFrames) - ToBt(a.weldedTo->com));
         a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
     }
 
@@ -1800,7 +1833,7 @@ struct PhysicsWorld::Impl {
             if (!c.weldsStale) continue;
             c.weldsStale = false;
             for (BodyRec* a : c.welds)
-                if (a->heldStale) PoseHeld(*a, c.heldFrame, self.shareWeldedFrames);
+                if (a->heldStale) PoseHeld(*a, c.heldFrame, self.reuseBodyFrames);
         }
         weldsStale = false;
     }
@@ -3144,7 +3177,7 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
-            IntegrateWelded(b, gravity_, dt, im.weldParts, shareWeldedFrames);
+            IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());
@@ -3477,7 +3510,7 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 im.FollowCarrier(*a, step);
         }
-        Impl::PoseTriggers(b, com, shareWeldedFrames);
+        Impl::PoseTriggers(b, com, reuseBodyFrames);
         for (ColliderRec* r : b.triggers)
             if (r->object) im.KeepBounds(r->object.get());
     }

@@ -241,11 +241,13 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTorquesAreWorkedOutAsTheyAreRe
     }
 }
 
-// The same flights with the welded bodies' centres taken from the carrier's fold and each body's triggers posed from
-// one frame (shareWeldedFrames), against each worked out where it is used. The carrier carries two triggers of its
-// own and the fused store a second one from the first step; a ray through the triggers reads where the simulation
-// has them on the schedule's steps (placing the welded ones that wait), beside every value a reader may take.
-TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenWeldedFramesAreShared) {
+// The same flights with the frames that did not change kept (reuseBodyFrames: the welded bodies' centres taken from
+// the carrier's fold, each body's triggers posed from one frame, the solids re-placed about a moving centre of mass
+// from their last placing), against each worked out where it is used. From the first step the carrier carries a
+// turned wing (a second solid) and two triggers of its own, and the fused store a second trigger; rays down through
+// the triggers read where the simulation has them and the solids below on the schedule's steps (placing the welded
+// bodies that wait), beside every value a reader may take.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
     auto sphere = [](World& w, Transform* on, const char* name, const Vector3& at, float radius) {
         GameObject* go = w.CreateGameObject(name, on);
         go->transform()->SetLocalPosition(at);
@@ -281,6 +283,15 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenWeldedFramesAreShared) {
              j.carrier->mass = 1000.0f - 1.5f * static_cast<float>(i);
              j.stores[1]->mass = 180.0f - 0.5f * static_cast<float>(i);
              j.carrier->AddTorque({0, 3000.0f, 0});
+         },
+         0},
+        {"burning fuel, the wing moved on the carrier",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             j.carrier->mass = 1000.0f - 2.5f * static_cast<float>(i);
+             if (i == 25 || i == 40)
+                 for (Transform* t : j.carrier->transform()->children())
+                     if (t->gameObject()->name == "Wing") t->SetLocalPosition({1.5f, 0.1f * i / 25, 0.2f});
+             j.carrier->AddTorque({1000.0f, 2000.0f, 0});
          },
          0},
         {"a store's centre of mass set, then worked out again",
@@ -337,25 +348,36 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenWeldedFramesAreShared) {
             std::vector<Transform*> probed;
             const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
                 if (i == 1) {
+                    GameObject* wing = w.CreateGameObject("Wing", j.carrier->transform());
+                    wing->transform()->SetLocalPosition({1.5f, 0, 0.2f});
+                    wing->transform()->SetLocalRotation(Quaternion::Euler(0, 30, -8));
+                    wing->AddComponent<BoxCollider>()->size = {3.0f, 0.1f, 1.2f};
                     probed = {sphere(w, j.carrier->transform(), "Sensor", {0.6f, 0.9f, -1.2f}, 0.5f)->transform(),
                               sphere(w, j.carrier->transform(), "Sensor", {-0.7f, 0.8f, 1.5f}, 0.3f)->transform(),
                               sphere(w, j.stores[0]->transform(), "Fuse", {0.1f, 0, -0.9f}, 0.25f)->transform(),
-                              j.stores[2]->transform()};
+                              j.stores[2]->transform(), wing->transform()};
                 }
                 c.during(w, j, i, trace);
                 const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
-                if (read)
-                    for (const Transform* t : probed)
-                        probe(w, t, trace);
+                if (!read) return;
+                for (const Transform* t : probed)
+                    probe(w, t, trace);
+                auto mass = [&trace](const Rigidbody* rb) {
+                    const Vector3 at = rb->worldCenterOfMass(), inertia = rb->inertiaTensor();
+                    trace.insert(trace.end(), {rb->mass.get(), at.x, at.y, at.z, inertia.x, inertia.y, inertia.z});
+                };
+                mass(j.carrier);
+                for (const Rigidbody* rb : j.stores)
+                    mass(rb);
             };
             World shared, apart;
             float largest[2] = {0.0f, 0.0f};
             int gone[2] = {-1, -1};
             const std::vector<float> a =
-                Fly(shared, &PhysicsWorld::shareWeldedFrames, true, reads, during, &largest[0], gone[0]);
+                Fly(shared, &PhysicsWorld::reuseBodyFrames, true, reads, during, &largest[0], gone[0]);
             probed.clear();
             const std::vector<float> b =
-                Fly(apart, &PhysicsWorld::shareWeldedFrames, false, reads, during, &largest[1], gone[1]);
+                Fly(apart, &PhysicsWorld::reuseBodyFrames, false, reads, during, &largest[1], gone[1]);
             EXPECT_EQ(gone[0], c.gone);
             EXPECT_EQ(gone[1], c.gone);
             ASSERT_FALSE(b.empty());
