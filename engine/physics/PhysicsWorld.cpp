@@ -3697,7 +3697,9 @@ void PhysicsWorld::FixedStep(float dt) {
             Joint& joint = *j->joint;
             const bool deferTorque = deferWeldedValues && std::isinf(joint.breakTorque) && joint.breakTorque > 0.0f;
             Impl::HeldReaction(*j->a, joint, gravity_, dt, deferTorque);
-            if (joint.currentForce().magnitude() > joint.breakForce ||
+            // No force is above an infinite limit: its size is not worked out.
+            const bool forceLimit = !(std::isinf(joint.breakForce) && joint.breakForce > 0.0f);
+            if ((forceLimit && joint.currentForce().magnitude() > joint.breakForce) ||
                 (!deferTorque && joint.currentTorque().magnitude() > joint.breakTorque)) {
                 j->broken = true;
                 im.Unweld(*j, true);  // a body of its own again, moving as it did on its carrier

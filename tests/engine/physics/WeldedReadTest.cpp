@@ -246,7 +246,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTorquesAreWorkedOutAsTheyAreRe
 // from their last placing), against each worked out where it is used. From the first step the carrier carries a
 // turned wing (a second solid) and two triggers of its own, and the fused store a second trigger; rays down through
 // the triggers read where the simulation has them and the solids below on the schedule's steps (placing the welded
-// bodies that wait), beside every value a reader may take.
+// bodies that wait), beside every value a reader may take, and the boxes handed to the broadphase are as many.
 TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
     auto sphere = [](World& w, Transform* on, const char* name, const Vector3& at, float radius) {
         GameObject* go = w.CreateGameObject(name, on);
@@ -386,6 +386,8 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(a[k]), std::bit_cast<std::uint32_t>(b[k]))
                     << "value " << k << ": " << a[k] << " vs " << b[k];
             EXPECT_EQ(std::bit_cast<std::uint32_t>(largest[0]), std::bit_cast<std::uint32_t>(largest[1]));
+            // The welded bodies' boxes were found to hold, or set anew, at the same steps.
+            EXPECT_EQ(PhysicsWorld::Of(shared).boxesSet(), PhysicsWorld::Of(apart).boxesSet());
             EXPECT_GT(largest[0], 1.0f) << "the welds give torques";
         }
     }
