@@ -1072,9 +1072,12 @@ struct PhysicsWorld::Impl {
         auto add = [&com](btMatrix3x3& sum, const btMatrix3x3& own, float m, const btVector3& at) {
             const btVector3 d = at - com;
             const btScalar dd = d.length2();
-            for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < 3; ++k)
-                    sum[i][k] += own[i][k] + m * ((i == k ? dd : 0) - d[i] * d[k]);
+            // Row by row, each element as own + m * ((i == k ? dd : 0) - d[i] * d[k]).
+            for (int i = 0; i < 3; ++i) {
+                btVector3 diagonal(0, 0, 0);
+                diagonal[i] = dd;
+                sum[i] += own[i] + (diagonal - d * d[i]) * m;
+            }
         };
         auto diagonal = [](const Vector3& v) { return btMatrix3x3(v.x, 0, 0, 0, v.y, 0, 0, 0, v.z); };
         btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
