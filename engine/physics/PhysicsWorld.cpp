@@ -1037,6 +1037,9 @@ struct PhysicsWorld::Impl {
         s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
         return s;
     }
+    // A frame that moves by by and does not turn: the same bits as one made from the identity rotation, whose
+    // conversion to axes is not made.
+    static btTransform Shift(const btVector3& by) { return btTransform(btMatrix3x3::getIdentity(), by); }
     // The same frame to the bit, zeros' signs too (a product of frames may carry them into its sums).
     static bool IdenticalBits(const btTransform& a, const btTransform& b) {
         auto same = [](const btVector3& x, const btVector3& y) {
@@ -1113,11 +1116,11 @@ struct PhysicsWorld::Impl {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
             const btTransform oldComWorld = b.body->getWorldTransform();
             const int oldGeneration = b.generation;
-            const btTransform bodyFrame = oldComWorld * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+            const btTransform bodyFrame = oldComWorld * Shift(-ToBt(b.com));
             b.com = com;
             PlaceSolids(b, self.reuseBodyFrames);
             b.compound->recalculateLocalAabb();
-            const btTransform comWorld = bodyFrame * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+            const btTransform comWorld = bodyFrame * Shift(ToBt(b.com));
             b.body->setWorldTransform(comWorld);
             b.body->setInterpolationWorldTransform(comWorld);
             if (b.inWorld) world.updateSingleAabb(b.body.get());
@@ -1140,7 +1143,7 @@ struct PhysicsWorld::Impl {
     // placing keeps what the centre does not change, its turn and its origin turned, while its frame in the body is
     // that to the bit: the centre's shift is added to that (the product of the frames gives the same sums).
     static void PlaceSolids(BodyRec& b, bool reuse) {
-        const btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
+        const btTransform toCom = Shift(-ToBt(b.com));
         if (!reuse) {
             for (ColliderRec* r : b.solids)
                 if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
@@ -1502,9 +1505,7 @@ struct PhysicsWorld::Impl {
     // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
     static void PoseOnBody(ColliderRec& r, const btTransform& com) { PoseOnBody(r, com, BodyFrameOf(*r.body, com)); }
     // The body's frame (its transform's) from its simulated frame com: what its triggers are posed from.
-    static btTransform BodyFrameOf(const BodyRec& b, const btTransform& com) {
-        return com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
-    }
+    static btTransform BodyFrameOf(const BodyRec& b, const btTransform& com) { return com * Shift(-ToBt(b.com)); }
     // The same, the body's frame given (BodyFrameOf(body, com)): a body's triggers share it.
     static void PoseOnBody(ColliderRec& r, const btTransform& com, const btTransform& bodyFrame) {
         const BodyRec& b = *r.body;
@@ -1653,7 +1654,7 @@ struct PhysicsWorld::Impl {
             Vector3 p;
             Quaternion q;
             a.poseVersion = t->ReadWorldPose(p, q);
-            const btTransform com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
+            const btTransform com = ToBt(p, q) * Shift(ToBt(a.com));
             a.lastPosition = p;
             a.lastRotation = q;
             a.body->setWorldTransform(com);
