@@ -1139,9 +1139,10 @@ struct PhysicsWorld::Impl {
         b.massDirty = false;
     }
 
-    // A body's solids placed in its compound about its centre of mass (com) as it is now. With reuse, each solid's
-    // placing keeps what the centre does not change, its turn and its origin turned, while its frame in the body is
-    // that to the bit: the centre's shift is added to that (the product of the frames gives the same sums).
+    // A body's solids placed in its compound about its centre of mass (com) as it is now. With reuse, each solid
+    // keeps the parts of its placing that the centre does not change (its axes and its origin as the shift, which
+    // turns nothing, turns them) while its frame in the body is the same to the bit, and the centre's shift is added
+    // as the product of the frames adds it.
     static void PlaceSolids(BodyRec& b, bool reuse) {
         const btTransform toCom = Shift(-ToBt(b.com));
         if (!reuse) {
@@ -1698,18 +1699,18 @@ struct PhysicsWorld::Impl {
     }
 
     // A welded body in its carrier's tree and its triggers, placed in the simulation from the carrier's body frame.
-    static void PoseHeld(BodyRec& a, const btTransform& carrierFrame, bool sharedFrames = true) {
+    static void PoseHeld(BodyRec& a, const btTransform& carrierFrame, bool reuse = true) {
         const btTransform frame = carrierFrame * a.weldInCarrier;
         const btTransform com(frame.getBasis(), frame(ToBt(a.com)));
         a.body->setWorldTransform(com);
         a.body->setInterpolationWorldTransform(com);
-        PoseTriggers(a, com, sharedFrames);
+        PoseTriggers(a, com, reuse);
         a.heldStale = false;
     }
-    // A body's triggers posed from its simulated frame com; shared: from its body frame worked out once.
-    static void PoseTriggers(const BodyRec& b, const btTransform& com, bool shared) {
+    // A body's triggers posed from its simulated frame com; with reuse, from its body frame worked out once for all.
+    static void PoseTriggers(const BodyRec& b, const btTransform& com, bool reuse) {
         if (b.triggers.empty()) return;
-        if (!shared) {
+        if (!reuse) {
             for (ColliderRec* r : b.triggers)
                 if (r->object) PoseOnBody(*r, com);
             return;
@@ -1719,11 +1720,11 @@ struct PhysicsWorld::Impl {
             if (r->object) PoseOnBody(*r, com, bodyFrame);
     }
 
-    // A welded body's centre of mass in its carrier's body frame, centre its centre of mass in its own: while the
-    // share of the carrier's fold holds (see ShareOf), the one it was worked out with, its frame in the carrier and
-    // its centre being those it was worked out from.
-    static btVector3 CentreInCarrier(const BodyRec& a, const Vector3& centre, bool shared) {
-        if (shared && a.foldShare.valid && !a.massDirty) return a.foldShare.at;
+    // A welded body's centre of mass in its carrier's body frame, centre being its centre of mass in its own frame.
+    // With reuse, the one its share of the carrier's fold holds while the share holds (see ShareOf): it was worked
+    // out from the same frame in the carrier and the same centre.
+    static btVector3 CentreInCarrier(const BodyRec& a, const Vector3& centre, bool reuse) {
+        if (reuse && a.foldShare.valid && !a.massDirty) return a.foldShare.at;
         return a.weldInCarrier * ToBt(centre);
     }
 
@@ -2959,7 +2960,7 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
 // A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
 // of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
 // carrier). The carrier keeps its own drag limits and constraints.
-void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool shared) {
+void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse) {
     Rigidbody* rb = b.rb;
     const btTransform& frame = b.body->getWorldTransform();  // about the common centre
     const btMatrix3x3& turn = frame.getBasis();
@@ -2977,7 +2978,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     list.clear();
     list.push_back({rb, ownArm, turn});
     for (const BodyRec* a : b.welds)
-        list.push_back({a->rb, turn * (PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), shared) - common),
+        list.push_back({a->rb, turn * (PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), reuse) - common),
                         turn * a->weldInCarrier.getBasis()});
     const std::size_t count = list.size();
     auto inertiaOf = [](const WeldPart& p) {

@@ -256,7 +256,8 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
         s->isTrigger = true;
         return go;
     };
-    // Where each trigger is for a ray straight down through it, nearest first: distances and points.
+    // What a ray straight down past a transform's position meets, nearest first: how many, each one's distance and
+    // point.
     auto probe = [](World& w, const Transform* through, std::vector<float>& trace) {
         const Vector3 at = through->position();
         const std::vector<RaycastHit> hits = PhysicsWorld::Of(w).RaycastAll(
