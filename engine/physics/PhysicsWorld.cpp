@@ -1037,6 +1037,17 @@ struct PhysicsWorld::Impl {
         s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
         return s;
     }
+    // A frame that moves by by and does not turn: the same bits as one made from the identity rotation, whose
+    // conversion to axes is not made.
+    static btTransform Shift(const btVector3& by) { return btTransform(btMatrix3x3::getIdentity(), by); }
+    // The same frame to the bit, zeros' signs too (a product of frames may carry them into its sums).
+    static bool IdenticalBits(const btTransform& a, const btTransform& b) {
+        auto same = [](const btVector3& x, const btVector3& y) {
+            return std::memcmp(x.m_floats, y.m_floats, 3 * sizeof(btScalar)) == 0;
+        };
+        return same(a.getBasis()[0], b.getBasis()[0]) && same(a.getBasis()[1], b.getBasis()[1]) &&
+               same(a.getBasis()[2], b.getBasis()[2]) && same(a.getOrigin(), b.getOrigin());
+    }
     // The same frame to the bit.
     static bool SameBits(const btTransform& a, const btTransform& b) {
         return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
@@ -1064,9 +1075,12 @@ struct PhysicsWorld::Impl {
         auto add = [&com](btMatrix3x3& sum, const btMatrix3x3& own, float m, const btVector3& at) {
             const btVector3 d = at - com;
             const btScalar dd = d.length2();
-            for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < 3; ++k)
-                    sum[i][k] += own[i][k] + m * ((i == k ? dd : 0) - d[i] * d[k]);
+            // Row by row, each element as own + m * ((i == k ? dd : 0) - d[i] * d[k]).
+            for (int i = 0; i < 3; ++i) {
+                btVector3 diagonal(0, 0, 0);
+                diagonal[i] = dd;
+                sum[i] += own[i] + (diagonal - d * d[i]) * m;
+            }
         };
         auto diagonal = [](const Vector3& v) { return btMatrix3x3(v.x, 0, 0, 0, v.y, 0, 0, 0, v.z); };
         btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -1093,7 +1107,8 @@ struct PhysicsWorld::Impl {
     // shapes, contacts and place in the broadphase stay.
     void UpdateMass(BodyRec& b) {
         Rigidbody* rb = b.rb;
-        if (b.heldStale) PoseHeld(b, b.weldedTo->heldFrame);  // moved from where its carrier holds it
+        if (b.heldStale)
+            PoseHeld(b, b.weldedTo->heldFrame, self.reuseBodyFrames);  // moved from where its carrier holds it
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
         const Vector3 com = FoldWelds(b);
@@ -1101,13 +1116,11 @@ struct PhysicsWorld::Impl {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
             const btTransform oldComWorld = b.body->getWorldTransform();
             const int oldGeneration = b.generation;
-            const btTransform bodyFrame = oldComWorld * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+            const btTransform bodyFrame = oldComWorld * Shift(-ToBt(b.com));
             b.com = com;
-            const btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
-            for (ColliderRec* r : b.solids)
-                if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
+            PlaceSolids(b, self.reuseBodyFrames);
             b.compound->recalculateLocalAabb();
-            const btTransform comWorld = bodyFrame * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+            const btTransform comWorld = bodyFrame * Shift(ToBt(b.com));
             b.body->setWorldTransform(comWorld);
             b.body->setInterpolationWorldTransform(comWorld);
             if (b.inWorld) world.updateSingleAabb(b.body.get());
@@ -1124,6 +1137,34 @@ struct PhysicsWorld::Impl {
         b.body->updateInertiaTensor();
         b.builtMass = rb->mass;
         b.massDirty = false;
+    }
+
+    // A body's solids placed in its compound about its centre of mass (com) as it is now. With reuse, each solid
+    // keeps the parts of its placing that the centre does not change (its axes and its origin as the shift, which
+    // turns nothing, turns them) while its frame in the body is the same to the bit, and the centre's shift is added
+    // as the product of the frames adds it.
+    static void PlaceSolids(BodyRec& b, bool reuse) {
+        const btTransform toCom = Shift(-ToBt(b.com));
+        if (!reuse) {
+            for (ColliderRec* r : b.solids)
+                if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
+            return;
+        }
+        std::vector<BodyRec::SolidPlacing>& placings = b.solidPlacings;
+        placings.resize(b.solids.size());
+        const btMatrix3x3& turn = toCom.getBasis();
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            const ColliderRec* r = b.solids[i];
+            if (r->childIndex < 0) continue;
+            BodyRec::SolidPlacing& p = placings[i];
+            if (!p.valid || !IdenticalBits(p.inBody, r->inBody)) {
+                p.inBody = r->inBody;
+                p.basis = turn * r->inBody.getBasis();
+                p.at = r->inBody.getOrigin().dot3(turn[0], turn[1], turn[2]);
+                p.valid = true;
+            }
+            b.compound->updateChildTransform(r->childIndex, btTransform(p.basis, p.at + toCom.getOrigin()), false);
+        }
     }
 
     void RebuildBody(BodyRec& b) {
@@ -1463,10 +1504,14 @@ struct PhysicsWorld::Impl {
     // them. A box reaches kLooseSteps steps ahead along the motion and changes once the body has left it, not at
     // every step, which spares the broadphase a re-insert and a search for pairs each time.
     // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
-    static void PoseOnBody(ColliderRec& r, const btTransform& com) {
+    static void PoseOnBody(ColliderRec& r, const btTransform& com) { PoseOnBody(r, com, BodyFrameOf(*r.body, com)); }
+    // The body's frame (its transform's) from its simulated frame com: what its triggers are posed from.
+    static btTransform BodyFrameOf(const BodyRec& b, const btTransform& com) { return com * Shift(-ToBt(b.com)); }
+    // The same, the body's frame given (BodyFrameOf(body, com)): a body's triggers share it.
+    static void PoseOnBody(ColliderRec& r, const btTransform& com, const btTransform& bodyFrame) {
         const BodyRec& b = *r.body;
         r.kept = false;
-        r.object->setWorldTransform(com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com)) * r.inBody);
+        r.object->setWorldTransform(bodyFrame * r.inBody);
         r.posedFrom = com;
         r.posedGeneration = b.generation;
         r.posedOnBody = true;
@@ -1610,17 +1655,15 @@ struct PhysicsWorld::Impl {
             Vector3 p;
             Quaternion q;
             a.poseVersion = t->ReadWorldPose(p, q);
-            const btTransform com = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(a.com));
+            const btTransform com = ToBt(p, q) * Shift(ToBt(a.com));
             a.lastPosition = p;
             a.lastRotation = q;
             a.body->setWorldTransform(com);
             a.body->setInterpolationWorldTransform(com);
             LooseBounds(a.body.get(), motion);
-            for (ColliderRec* r : a.triggers) {
-                if (!r->object) continue;
-                PoseOnBody(*r, com);
-                LooseBounds(r->object.get(), motion);
-            }
+            PoseTriggers(a, com, self.reuseBodyFrames);
+            for (ColliderRec* r : a.triggers)
+                if (r->object) LooseBounds(r->object.get(), motion);
         } else {
             const std::uint64_t version = t->poseVersion();
             const std::uint64_t between = version - step.version;
@@ -1644,25 +1687,45 @@ struct PhysicsWorld::Impl {
                 a.weldedTo->weldsStale = true;
                 NoteWaiting(a, step.layerEdits);
             } else {
-                PoseHeld(a, carrierFrame);
+                PoseHeld(a, carrierFrame, self.reuseBodyFrames);
                 RenewHeldBoxes(a, carrierFrame, motion, w.length() * btScalar(lastDt), step.rounding);
             }
         }
         a.posed = true;
         // Its arm from the common centre out of the carrier's body frame, as the integration has it.
-        const btVector3 arm = carrierFrame.getBasis() * (a.weldInCarrier * ToBt(a.com) - ToBt(a.weldedTo->com));
+        const btVector3 arm =
+            carrierFrame.getBasis() * (CentreInCarrier(a, a.com, self.reuseBodyFrames) - ToBt(a.weldedTo->com));
         a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
     }
 
     // A welded body in its carrier's tree and its triggers, placed in the simulation from the carrier's body frame.
-    static void PoseHeld(BodyRec& a, const btTransform& carrierFrame) {
+    static void PoseHeld(BodyRec& a, const btTransform& carrierFrame, bool reuse = true) {
         const btTransform frame = carrierFrame * a.weldInCarrier;
         const btTransform com(frame.getBasis(), frame(ToBt(a.com)));
         a.body->setWorldTransform(com);
         a.body->setInterpolationWorldTransform(com);
-        for (ColliderRec* r : a.triggers)
-            if (r->object) PoseOnBody(*r, com);
+        PoseTriggers(a, com, reuse);
         a.heldStale = false;
+    }
+    // A body's triggers posed from its simulated frame com; with reuse, from its body frame worked out once for all.
+    static void PoseTriggers(const BodyRec& b, const btTransform& com, bool reuse) {
+        if (b.triggers.empty()) return;
+        if (!reuse) {
+            for (ColliderRec* r : b.triggers)
+                if (r->object) PoseOnBody(*r, com);
+            return;
+        }
+        const btTransform bodyFrame = BodyFrameOf(b, com);
+        for (ColliderRec* r : b.triggers)
+            if (r->object) PoseOnBody(*r, com, bodyFrame);
+    }
+
+    // A welded body's centre of mass in its carrier's body frame, centre being its centre of mass in its own frame.
+    // With reuse, the one its share of the carrier's fold holds while the share holds (see ShareOf): it was worked
+    // out from the same frame in the carrier and the same centre.
+    static btVector3 CentreInCarrier(const BodyRec& a, const Vector3& centre, bool reuse) {
+        if (reuse && a.foldShare.valid && !a.massDirty) return a.foldShare.at;
+        return a.weldInCarrier * ToBt(centre);
     }
 
     // Whether the boxes of a welded body and its triggers still hold their shapes, its carrier's body frame being
@@ -1775,7 +1838,7 @@ struct PhysicsWorld::Impl {
             if (!c.weldsStale) continue;
             c.weldsStale = false;
             for (BodyRec* a : c.welds)
-                if (a->heldStale) PoseHeld(*a, c.heldFrame);
+                if (a->heldStale) PoseHeld(*a, c.heldFrame, self.reuseBodyFrames);
         }
         weldsStale = false;
     }
@@ -2897,7 +2960,7 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
 // A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
 // of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
 // carrier). The carrier keeps its own drag limits and constraints.
-void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch) {
+void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse) {
     Rigidbody* rb = b.rb;
     const btTransform& frame = b.body->getWorldTransform();  // about the common centre
     const btMatrix3x3& turn = frame.getBasis();
@@ -2915,7 +2978,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     list.clear();
     list.push_back({rb, ownArm, turn});
     for (const BodyRec* a : b.welds)
-        list.push_back({a->rb, turn * (a->weldInCarrier * ToBt(a->rb->centerOfMass()) - common),
+        list.push_back({a->rb, turn * (PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), reuse) - common),
                         turn * a->weldInCarrier.getBasis()});
     const std::size_t count = list.size();
     auto inertiaOf = [](const WeldPart& p) {
@@ -3119,7 +3182,7 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
-            IntegrateWelded(b, gravity_, dt, im.weldParts);
+            IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());
@@ -3452,11 +3515,9 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 im.FollowCarrier(*a, step);
         }
-        for (ColliderRec* r : b.triggers) {
-            if (!r->object) continue;
-            Impl::PoseOnBody(*r, com);
-            im.KeepBounds(r->object.get());
-        }
+        Impl::PoseTriggers(b, com, reuseBodyFrames);
+        for (ColliderRec* r : b.triggers)
+            if (r->object) im.KeepBounds(r->object.get());
     }
     unlisted.reset();
     if (!im.topologyDirty)
@@ -3641,7 +3702,9 @@ void PhysicsWorld::FixedStep(float dt) {
             Joint& joint = *j->joint;
             const bool deferTorque = deferWeldedValues && std::isinf(joint.breakTorque) && joint.breakTorque > 0.0f;
             Impl::HeldReaction(*j->a, joint, gravity_, dt, deferTorque);
-            if (joint.currentForce().magnitude() > joint.breakForce ||
+            // No force is above an infinite limit: its size is not worked out.
+            const bool forceLimit = !(std::isinf(joint.breakForce) && joint.breakForce > 0.0f);
+            if ((forceLimit && joint.currentForce().magnitude() > joint.breakForce) ||
                 (!deferTorque && joint.currentTorque().magnitude() > joint.breakTorque)) {
                 j->broken = true;
                 im.Unweld(*j, true);  // a body of its own again, moving as it did on its carrier

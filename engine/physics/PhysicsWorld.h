@@ -67,6 +67,12 @@ public:
     // when first read, from what the step kept of it; with no limit set nothing may read it at all. False works it
     // out at every step; the torques read are the same.
     bool deferWeldedValues = true;
+    // Frames that did not change are not worked out again: a welded body's centre of mass in its carrier's body
+    // frame is taken from the carrier's last fold of the masses while that still holds, by the integration and by
+    // the placing after the step; a body's triggers are posed from its frame worked out once for all of them; a
+    // centre of mass that moves in its body (fuel burning) re-places its solids from what their frames in the body
+    // gave last time. False works each out where it is used; the values are the same to the bit.
+    bool reuseBodyFrames = true;
     // The broadphase boxes of bodies and of their triggers stay in Bullet's tree of moving objects, changed there,
     // instead of going to its tree of still objects once left alone for two steps and back at their next change.
     // The pairs found are the same, maybe in another order (and one whose box Bullet would have grown by its margin

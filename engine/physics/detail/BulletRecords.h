@@ -248,6 +248,16 @@ struct BodyRec : Pooled<BodyRec> {
     float weldMass = 0.0f;
     btVector3 weldInertia{0, 0, 0};                           // the diagonal, body axes, about com (contacts)
     btMatrix3x3 weldInvInertia = btMatrix3x3::getIdentity();  // body axes, about com (forces)
+    // A body whose centre of mass moves in it (fuel burning, stores let go), by solid: its frame in the body as last
+    // placed about a centre of mass, and the parts of that placing the centre does not change (see
+    // Impl::PlaceSolids). Empty until the centre first moves.
+    struct SolidPlacing {
+        btTransform inBody = btTransform::getIdentity();
+        btMatrix3x3 basis = btMatrix3x3::getIdentity();
+        btVector3 at{0, 0, 0};
+        bool valid = false;
+    };
+    std::vector<SolidPlacing> solidPlacings;
 };
 
 struct JointRec : Pooled<JointRec> {

@@ -112,12 +112,12 @@ protected:
         }
     }
 
-    // The flight in world w, deferring or not: what was read, mid-step and after the steps the schedule reads at.
-    // Without deferring, reading changes nothing: the largest torque of the flight is taken then. gone: the welds
-    // let go or broken by the end.
-    static std::vector<float> Fly(World& w, bool defer, Reads reads, const During& during, float& largestTorque,
-                                  int& gone) {
-        PhysicsWorld::Of(w).deferWeldedValues = defer;
+    // The flight in world w with the switch flag of PhysicsWorld on or off: what was read, mid-step and after the
+    // steps the schedule reads at. Given largestTorque, every joint's torque is read after every step, the largest
+    // kept (where reading changes nothing). gone: the welds let go or broken by the end.
+    static std::vector<float> Fly(World& w, bool PhysicsWorld::*flag, bool on, Reads reads, const During& during,
+                                  float* largestTorque, int& gone) {
+        PhysicsWorld::Of(w).*flag = on;
         constexpr int kSteps = 60;
         const Vector3 at(0, 2000, 0);
         GameObject* cloud = w.CreateGameObject("Cloud");
@@ -140,9 +140,9 @@ protected:
         for (int i = 1; i <= kSteps; ++i) {
             if (during) during(w, j, i, trace);
             w.Step(kDt);
-            if (!defer)
+            if (largestTorque != nullptr)
                 for (const Ref<FixedJoint>& joint : j.joints)
-                    if (joint) largestTorque = std::max(largestTorque, joint->currentTorque().magnitude());
+                    if (joint) *largestTorque = std::max(*largestTorque, joint->currentTorque().magnitude());
             const bool read = reads == Reads::EveryStep || (reads == Reads::EveryTenthStep && i % 10 == 0) ||
                               (reads == Reads::AtTheEnd && i == kSteps);
             if (read) Read(j, trace);
@@ -225,8 +225,10 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTorquesAreWorkedOutAsTheyAreRe
             World later, eager;
             float largest = 0.0f;
             int gone[2] = {-1, -1};
-            const std::vector<float> deferred = Fly(later, true, reads, c.during, largest, gone[0]);
-            const std::vector<float> worked = Fly(eager, false, reads, c.during, largest, gone[1]);
+            const std::vector<float> deferred =
+                Fly(later, &PhysicsWorld::deferWeldedValues, true, reads, c.during, nullptr, gone[0]);
+            const std::vector<float> worked =
+                Fly(eager, &PhysicsWorld::deferWeldedValues, false, reads, c.during, &largest, gone[1]);
             EXPECT_EQ(gone[0], c.gone);
             EXPECT_EQ(gone[1], c.gone);
             ASSERT_FALSE(worked.empty());
@@ -235,6 +237,159 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTorquesAreWorkedOutAsTheyAreRe
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(deferred[k]), std::bit_cast<std::uint32_t>(worked[k]))
                     << "value " << k << ": " << deferred[k] << " vs " << worked[k];
             EXPECT_GT(largest, 1.0f) << "the welds give torques";
+        }
+    }
+}
+
+// The same flights with the frames that did not change kept (reuseBodyFrames: the welded bodies' centres taken from
+// the carrier's fold, each body's triggers posed from one frame, the solids re-placed about a moving centre of mass
+// from their last placing), against each worked out where it is used. From the first step the carrier carries a
+// turned wing (a second solid) and two triggers of its own, and the fused store a second trigger; rays down through
+// the triggers read where the simulation has them and the solids below on the schedule's steps (placing the welded
+// bodies that wait), beside every value a reader may take, and the boxes handed to the broadphase are as many.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
+    auto sphere = [](World& w, Transform* on, const char* name, const Vector3& at, float radius) {
+        GameObject* go = w.CreateGameObject(name, on);
+        go->transform()->SetLocalPosition(at);
+        auto* s = go->AddComponent<SphereCollider>();
+        s->radius = radius;
+        s->isTrigger = true;
+        return go;
+    };
+    // What a ray straight down past a transform's position meets, nearest first: how many, each one's distance and
+    // point.
+    auto probe = [](World& w, const Transform* through, std::vector<float>& trace) {
+        const Vector3 at = through->position();
+        const std::vector<RaycastHit> hits = PhysicsWorld::Of(w).RaycastAll(
+            at + Vector3(0.05f, 20.0f, -0.03f), Vector3(0, -1, 0), 40.0f, kAllLayers, QueryTriggerInteraction::Collide);
+        trace.push_back(static_cast<float>(hits.size()));
+        for (const RaycastHit& h : hits)
+            trace.insert(trace.end(), {h.distance, h.point.x, h.point.y, h.point.z});
+    };
+    struct Case {
+        const char* name;
+        During during;
+        int gone;  // welds let go or broken
+    };
+    const std::vector<Case> cases = {
+        {"turning and accelerating",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             j.carrier->AddForce({2000.0f, 500.0f * static_cast<float>(i % 7), 30000.0f});
+             j.carrier->AddTorque({4000.0f, -1500.0f, 2500.0f * static_cast<float>(i % 3)});
+             j.stores[2]->AddForce({0, 0, -800.0f});  // a store's own drag
+         },
+         0},
+        {"burning fuel and emptying a tank",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             j.carrier->mass = 1000.0f - 1.5f * static_cast<float>(i);
+             j.stores[1]->mass = 180.0f - 0.5f * static_cast<float>(i);
+             j.carrier->AddTorque({0, 3000.0f, 0});
+         },
+         0},
+        {"burning fuel, the wing moved on the carrier",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             j.carrier->mass = 1000.0f - 2.5f * static_cast<float>(i);
+             if (i == 25 || i == 40)
+                 for (Transform* t : j.carrier->transform()->children())
+                     if (t->gameObject()->name == "Wing") t->SetLocalPosition({1.5f, 0.1f * i / 25, 0.2f});
+             j.carrier->AddTorque({1000.0f, 2000.0f, 0});
+         },
+         0},
+        {"a store's centre of mass set, then worked out again",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             if (i == 15) j.stores[0]->SetCenterOfMass({0.05f, -0.02f, 0.6f});
+             if (i == 40) j.stores[0]->ResetCenterOfMass();
+             j.carrier->mass = 1000.0f - 0.7f * static_cast<float>(i);
+         },
+         0},
+        {"a store moved on its pylon",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             if (i == 20 || i == 21)
+                 j.stores[1]->transform()->parent()->SetLocalPosition({-1.1f, -0.65f, 0.3f + 0.1f * i});
+             j.carrier->AddTorque({2000.0f, 0, -1000.0f});
+         },
+         0},
+        {"a store let go",
+         [](World& w, Jet& j, int i, std::vector<float>& trace) {
+             if (i == 17) Let(w, j, 0, trace);
+             if (i == 33) Let(w, j, 2, trace);
+         },
+         2},
+        {"a store added",
+         [](World& w, Jet& j, int i, std::vector<float>&) {
+             if (i == 12) AddStore(w, j, {0.4f, -0.8f, 1.4f}, 90.0f, true);
+         },
+         0},
+        {"a breakable weld breaking",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             if (i == 1) j.joints[1]->breakForce = 4000.0f;
+             if (i >= 20) j.carrier->AddForce({0, 0, 60000.0f});
+         },
+         1},
+        {"coming to rest, then asleep",
+         [](World&, Jet& j, int i, std::vector<float>&) {
+             if (i != 10) return;
+             for (Rigidbody* rb : j.stores)
+                 rb->useGravity = false;
+             j.carrier->useGravity = false;
+             j.carrier->SetVelocity(Vector3::zero());
+             j.carrier->SetAngularVelocity(Vector3::zero());
+         },
+         0},
+    };
+    const std::vector<std::pair<const char*, Reads>> schedules = {
+        {"read every step", Reads::EveryStep},
+        {"read every tenth step", Reads::EveryTenthStep},
+        {"read at the end and when a store goes", Reads::AtTheEnd},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, reads] : schedules) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            const Reads schedule = reads;
+            std::vector<Transform*> probed;
+            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
+                if (i == 1) {
+                    GameObject* wing = w.CreateGameObject("Wing", j.carrier->transform());
+                    wing->transform()->SetLocalPosition({1.5f, 0, 0.2f});
+                    wing->transform()->SetLocalRotation(Quaternion::Euler(0, 30, -8));
+                    wing->AddComponent<BoxCollider>()->size = {3.0f, 0.1f, 1.2f};
+                    probed = {sphere(w, j.carrier->transform(), "Sensor", {0.6f, 0.9f, -1.2f}, 0.5f)->transform(),
+                              sphere(w, j.carrier->transform(), "Sensor", {-0.7f, 0.8f, 1.5f}, 0.3f)->transform(),
+                              sphere(w, j.stores[0]->transform(), "Fuse", {0.1f, 0, -0.9f}, 0.25f)->transform(),
+                              j.stores[2]->transform(), wing->transform()};
+                }
+                c.during(w, j, i, trace);
+                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                if (!read) return;
+                for (const Transform* t : probed)
+                    probe(w, t, trace);
+                auto mass = [&trace](const Rigidbody* rb) {
+                    const Vector3 at = rb->worldCenterOfMass(), inertia = rb->inertiaTensor();
+                    trace.insert(trace.end(), {rb->mass.get(), at.x, at.y, at.z, inertia.x, inertia.y, inertia.z});
+                };
+                mass(j.carrier);
+                for (const Rigidbody* rb : j.stores)
+                    mass(rb);
+            };
+            World shared, apart;
+            float largest[2] = {0.0f, 0.0f};
+            int gone[2] = {-1, -1};
+            const std::vector<float> a =
+                Fly(shared, &PhysicsWorld::reuseBodyFrames, true, reads, during, &largest[0], gone[0]);
+            probed.clear();
+            const std::vector<float> b =
+                Fly(apart, &PhysicsWorld::reuseBodyFrames, false, reads, during, &largest[1], gone[1]);
+            EXPECT_EQ(gone[0], c.gone);
+            EXPECT_EQ(gone[1], c.gone);
+            ASSERT_FALSE(b.empty());
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t k = 0; k < b.size(); ++k)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(a[k]), std::bit_cast<std::uint32_t>(b[k]))
+                    << "value " << k << ": " << a[k] << " vs " << b[k];
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(largest[0]), std::bit_cast<std::uint32_t>(largest[1]));
+            // The welded bodies' boxes were found to hold, or set anew, at the same steps.
+            EXPECT_EQ(PhysicsWorld::Of(shared).boxesSet(), PhysicsWorld::Of(apart).boxesSet());
+            EXPECT_GT(largest[0], 1.0f) << "the welds give torques";
         }
     }
 }
