@@ -1,0 +1,186 @@
+#include "engine/core/LargePageHeap.h"
+
+#include <bit>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#define SORTIE_HEAP_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SORTIE_HEAP_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#define SORTIE_HEAP_SCANNED(p, n) __lsan_register_root_region(p, n)
+#define SORTIE_HEAP_UNSCANNED(p, n) __lsan_unregister_root_region(p, n)
+#else
+#define SORTIE_HEAP_POISON(p, n) ((void)(p), (void)(n))
+#define SORTIE_HEAP_UNPOISON(p, n) ((void)(p), (void)(n))
+#define SORTIE_HEAP_SCANNED(p, n) ((void)(p), (void)(n))
+#define SORTIE_HEAP_UNSCANNED(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace sortie::engine {
+
+// Just before each block of the chunks: its class, and while the block is free the next free one of its class.
+struct LargePageHeap::Header {
+    std::uint32_t cls;
+    std::uint32_t unused;
+    Header* next;
+};
+namespace {
+constexpr std::size_t kHeader = LargePageHeap::kAlignment;
+constexpr int kFineClasses = 64;  // 16 to 1024 bytes
+
+std::byte* PayloadOf(void* header) {
+    return static_cast<std::byte*>(header) + kHeader;
+}
+}  // namespace
+
+int LargePageHeap::ClassOf(std::size_t size) {
+    if (size <= 1024) return size == 0 ? 0 : static_cast<int>((size - 1) / 16);
+    // (2^k, 2^(k+1)] in four classes of 2^(k-2) each.
+    const std::size_t s = size - 1;
+    const int k = std::bit_width(s) - 1;
+    return kFineClasses + (k - 10) * 4 + static_cast<int>((s >> (k - 2)) & 3);
+}
+
+std::size_t LargePageHeap::ClassSize(int cls) {
+    if (cls < kFineClasses) return static_cast<std::size_t>(cls + 1) * 16;
+    const int c = cls - kFineClasses;
+    return static_cast<std::size_t>(5 + c % 4) << (10 + c / 4 - 2);
+}
+
+LargePageHeap::LargePageHeap(std::size_t reserveBytes) {
+    static_assert(sizeof(Header) == kAlignment);
+#if defined(__linux__)
+    if (reserveBytes == 0) return;
+    const std::size_t bytes = (reserveBytes + kChunk - 1) / kChunk * kChunk;
+    // A chunk more than asked, then the ends cut off, for chunks on a boundary of their size (a large page's).
+    // Nothing is committed until a chunk is cut.
+    void* raw = ::mmap(nullptr, bytes + kChunk, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kChunk - 1) & ~(std::uintptr_t{kChunk} - 1);
+    if (aligned > start) ::munmap(raw, aligned - start);
+    if (const std::uintptr_t tail = start + kChunk - aligned; tail > 0)
+        ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    begin_ = aligned;
+    end_ = aligned + bytes;
+    cut_ = aligned;
+#else
+    (void)reserveBytes;
+#endif
+}
+
+LargePageHeap::~LargePageHeap() {
+#if defined(__linux__)
+    for (std::uintptr_t at = begin_; at < cut_; at += kChunk)
+        SORTIE_HEAP_UNSCANNED(reinterpret_cast<void*>(at), kChunk);
+    if (end_ > begin_) {
+        SORTIE_HEAP_UNPOISON(reinterpret_cast<void*>(begin_), cut_ - begin_);
+        ::munmap(reinterpret_cast<void*>(begin_), end_ - begin_);
+    }
+#endif
+}
+
+bool LargePageHeap::NewChunk() {
+#if defined(__linux__)
+    if (cut_ >= end_) return false;
+    void* chunk = reinterpret_cast<void*>(cut_);
+    if (::mprotect(chunk, kChunk, PROT_READ | PROT_WRITE) != 0) return false;
+#if defined(MADV_HUGEPAGE)
+    ::madvise(chunk, kChunk, MADV_HUGEPAGE);  // a hint: small pages where it is not taken
+#endif
+    cut_ += kChunk;
+    next_ = static_cast<std::byte*>(chunk);
+    left_ = kChunk;
+    SORTIE_HEAP_POISON(chunk, kChunk);
+    SORTIE_HEAP_SCANNED(chunk, kChunk);
+    return true;
+#else
+    return false;
+#endif
+}
+
+void* LargePageHeap::Allocate(std::size_t size) {
+    if (size > kLargest || !reserved()) return std::malloc(size == 0 ? 1 : size);
+    const int cls = ClassOf(size);
+    const std::size_t bytes = ClassSize(cls);
+    Header* header;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        header = free_[cls];
+        if (header != nullptr) {
+            SORTIE_HEAP_UNPOISON(header, kHeader);
+            free_[cls] = header->next;
+        } else {
+            if (kHeader + bytes > left_ && !NewChunk()) return std::malloc(size == 0 ? 1 : size);
+            header = reinterpret_cast<Header*>(next_);
+            next_ += kHeader + bytes;
+            left_ -= kHeader + bytes;
+            SORTIE_HEAP_UNPOISON(header, kHeader);
+            header->cls = static_cast<std::uint32_t>(cls);
+        }
+        header->next = nullptr;
+        SORTIE_HEAP_POISON(header, kHeader);
+    }
+    std::byte* block = PayloadOf(header);
+    SORTIE_HEAP_UNPOISON(block, bytes);
+    return block;
+}
+
+void* LargePageHeap::Allocate(std::size_t size, std::size_t alignment) {
+    if (alignment <= kAlignment) return Allocate(size);
+    void* block = nullptr;
+    if (::posix_memalign(&block, alignment < sizeof(void*) ? sizeof(void*) : alignment, size == 0 ? 1 : size) != 0)
+        return nullptr;
+    return block;
+}
+
+void LargePageHeap::Free(void* block) {
+    if (block == nullptr) return;
+    if (!Owns(block)) {
+        std::free(block);
+        return;
+    }
+    auto* header = reinterpret_cast<Header*>(static_cast<std::byte*>(block) - kHeader);
+    std::lock_guard<std::mutex> lock(mutex_);
+    SORTIE_HEAP_UNPOISON(header, kHeader);
+    const int cls = static_cast<int>(header->cls);
+    SORTIE_HEAP_POISON(block, ClassSize(cls));
+    header->next = free_[cls];
+    free_[cls] = header;
+    SORTIE_HEAP_POISON(header, kHeader);
+}
+
+std::size_t LargePageHeap::UsableSize(const void* block) const {
+    const auto* header = reinterpret_cast<const Header*>(static_cast<const std::byte*>(block) - kHeader);
+    SORTIE_HEAP_UNPOISON(const_cast<Header*>(header), sizeof(header->cls));
+    const std::size_t bytes = ClassSize(static_cast<int>(header->cls));
+    SORTIE_HEAP_POISON(const_cast<Header*>(header), sizeof(header->cls));
+    return bytes;
+}
+
+std::size_t LargePageHeap::chunks() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return (cut_ - begin_) / kChunk;
+}
+
+LargePageHeap& LargePageHeap::Process() {
+    // Address space only: a chunk is committed when it is cut. Never destroyed, so never freed with the process
+    // still running.
+    static constexpr std::size_t kReserve = std::size_t{16} << 30;
+    alignas(LargePageHeap) static std::byte storage[sizeof(LargePageHeap)];
+    static LargePageHeap* heap = new (storage) LargePageHeap(kReserve);
+    return *heap;
+}
+
+}  // namespace sortie::engine
+
+#undef SORTIE_HEAP_POISON
+#undef SORTIE_HEAP_UNPOISON
+#undef SORTIE_HEAP_SCANNED
+#undef SORTIE_HEAP_UNSCANNED

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace sortie::engine {
+
+// A heap of small blocks in chunks of 2 MiB, each of which the system is asked to back with one large page. A world
+// of many jets walks tens of megabytes of objects, components and their arrays in every step; on the ordinary heap's
+// 4 KiB pages that takes more entries of the processor's address cache than it holds, one per page touched.
+//
+// The chunks are cut one after the other from a range of address space reserved up front, so a block is told from
+// one of the ordinary heap by its address alone. Blocks up to kLargest bytes go by size classes (16-byte steps up
+// to 1 KiB, then four a doubling), each made after the one before it in the current chunk; a freed block goes on its
+// class's list and is handed out again first. Larger blocks, those asking for more than 16-byte alignment, and every
+// block once the range is used up or when it could not be reserved, come from the ordinary heap. Chunks go back only
+// with the heap. Safe to call from any thread.
+//
+// For the address sanitizer, free blocks and the bytes between blocks are poisoned, and the chunks are shown to the
+// leak checker as places holding pointers.
+class LargePageHeap {
+public:
+    static constexpr std::size_t kChunk = std::size_t{2} << 20;
+    static constexpr std::size_t kAlignment = 16;
+    static constexpr std::size_t kLargest = std::size_t{64} << 10;
+    static constexpr int kClasses = 64 + 24;
+
+    // Reserves `reserveBytes` of address space (rounded up to whole chunks); none with 0, or when the system
+    // refuses, in which case every block comes from the ordinary heap.
+    explicit LargePageHeap(std::size_t reserveBytes);
+    ~LargePageHeap();
+    LargePageHeap(const LargePageHeap&) = delete;
+    LargePageHeap& operator=(const LargePageHeap&) = delete;
+
+    // A block of at least `size` bytes on a kAlignment boundary (or `alignment`, a power of two); null when neither
+    // the chunks nor the ordinary heap have room.
+    void* Allocate(std::size_t size);
+    void* Allocate(std::size_t size, std::size_t alignment);
+    // Takes back a block from either Allocate, or null.
+    void Free(void* block);
+
+    // Whether the block is in the chunks (as against the ordinary heap).
+    bool Owns(const void* block) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        return at - begin_ < end_ - begin_;
+    }
+    // The bytes usable in a block of the chunks.
+    std::size_t UsableSize(const void* block) const;
+    bool reserved() const { return end_ > begin_; }
+    // Chunks cut from the range so far.
+    std::size_t chunks() const;
+
+    // The class of a block of `size` bytes (1 to kLargest) and the size of a class's blocks.
+    static int ClassOf(std::size_t size);
+    static std::size_t ClassSize(int cls);
+
+    // The heap of the whole process, made on first use and kept to the end (blocks are freed during exit).
+    static LargePageHeap& Process();
+
+private:
+    struct Header;
+    bool NewChunk();  // with mutex_ held
+
+    std::uintptr_t begin_ = 0;
+    std::uintptr_t end_ = 0;
+    mutable std::mutex mutex_;
+    std::byte* next_ = nullptr;  // in the current chunk
+    std::size_t left_ = 0;
+    std::uintptr_t cut_ = 0;  // the end of the last chunk cut
+    Header* free_[kClasses] = {};
+};
+
+}  // namespace sortie::engine
