@@ -1,5 +1,6 @@
 #include "engine/core/LargePageHeap.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <new>
@@ -24,7 +25,8 @@
 
 namespace sortie::engine {
 
-// Just before each block of the chunks: its class, and while the block is free the next free one of its class.
+// Just before each block of the chunks: its list (its class, plus kClasses for a block on a line), and while the block
+// is free the next free one of its list.
 struct LargePageHeap::Header {
     std::uint32_t cls;
     std::uint32_t unused;
@@ -86,11 +88,27 @@ LargePageHeap::~LargePageHeap() {
 #endif
 }
 
+void LargePageHeap::KeepTail() {
+    while (left_ >= kHeader + kAlignment) {
+        int cls = ClassOf(std::min(left_ - kHeader, kLargest));
+        if (ClassSize(cls) > left_ - kHeader) --cls;
+        auto* header = reinterpret_cast<Header*>(next_);
+        SORTIE_HEAP_UNPOISON(header, kHeader);
+        header->cls = static_cast<std::uint32_t>(cls);
+        header->next = free_[cls];
+        free_[cls] = header;
+        SORTIE_HEAP_POISON(header, kHeader);
+        next_ += kHeader + ClassSize(cls);
+        left_ -= kHeader + ClassSize(cls);
+    }
+}
+
 bool LargePageHeap::NewChunk() {
 #if defined(__linux__)
     if (cut_ >= end_) return false;
     void* chunk = reinterpret_cast<void*>(cut_);
     if (::mprotect(chunk, kChunk, PROT_READ | PROT_WRITE) != 0) return false;
+    KeepTail();
 #if defined(MADV_HUGEPAGE)
     ::madvise(chunk, kChunk, MADV_HUGEPAGE);  // a hint: small pages where it is not taken
 #endif
@@ -107,36 +125,56 @@ bool LargePageHeap::NewChunk() {
 
 void* LargePageHeap::Allocate(std::size_t size) {
     if (size > kLargest || !reserved()) return std::malloc(size == 0 ? 1 : size);
-    const int cls = ClassOf(size);
+    if (void* block = Take(ClassOf(size), false)) return block;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* LargePageHeap::Allocate(std::size_t size, std::size_t alignment) {
+    if (alignment <= kAlignment) return Allocate(size);
+    if (alignment <= kLineAlignment && size <= kLargest && reserved()) {
+        const std::size_t lines = (std::max<std::size_t>(size, 1) + kLineAlignment - 1) / kLineAlignment;
+        if (void* block = Take(ClassOf(lines * kLineAlignment), true)) return block;
+    }
+    void* block = nullptr;
+    if (::posix_memalign(&block, alignment < sizeof(void*) ? sizeof(void*) : alignment, size == 0 ? 1 : size) != 0)
+        return nullptr;
+    return block;
+}
+
+void* LargePageHeap::Take(int cls, bool onLine) {
     const std::size_t bytes = ClassSize(cls);
+    const int list = onLine ? kClasses + cls : cls;
     Header* header;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        header = free_[cls];
+        header = free_[list];
         if (header != nullptr) {
             SORTIE_HEAP_UNPOISON(header, kHeader);
-            free_[cls] = header->next;
+            free_[list] = header->next;
         } else {
-            if (kHeader + bytes > left_ && !NewChunk()) return std::malloc(size == 0 ? 1 : size);
+            // A block on a line starts the line after its header; the bytes before the header stay unused.
+            const auto padding = [&] {
+                return onLine ? (kLineAlignment - (reinterpret_cast<std::uintptr_t>(next_) + kHeader) % kLineAlignment) %
+                                    kLineAlignment
+                              : 0;
+            };
+            if (padding() + kHeader + bytes > left_) {
+                if (!NewChunk()) return nullptr;
+            }
+            const std::size_t skip = padding();
+            next_ += skip;
+            left_ -= skip;
             header = reinterpret_cast<Header*>(next_);
             next_ += kHeader + bytes;
             left_ -= kHeader + bytes;
             SORTIE_HEAP_UNPOISON(header, kHeader);
-            header->cls = static_cast<std::uint32_t>(cls);
+            header->cls = static_cast<std::uint32_t>(list);
         }
         header->next = nullptr;
         SORTIE_HEAP_POISON(header, kHeader);
     }
     std::byte* block = PayloadOf(header);
     SORTIE_HEAP_UNPOISON(block, bytes);
-    return block;
-}
-
-void* LargePageHeap::Allocate(std::size_t size, std::size_t alignment) {
-    if (alignment <= kAlignment) return Allocate(size);
-    void* block = nullptr;
-    if (::posix_memalign(&block, alignment < sizeof(void*) ? sizeof(void*) : alignment, size == 0 ? 1 : size) != 0)
-        return nullptr;
     return block;
 }
 
@@ -149,17 +187,17 @@ void LargePageHeap::Free(void* block) {
     auto* header = reinterpret_cast<Header*>(static_cast<std::byte*>(block) - kHeader);
     std::lock_guard<std::mutex> lock(mutex_);
     SORTIE_HEAP_UNPOISON(header, kHeader);
-    const int cls = static_cast<int>(header->cls);
-    SORTIE_HEAP_POISON(block, ClassSize(cls));
-    header->next = free_[cls];
-    free_[cls] = header;
+    const int list = static_cast<int>(header->cls);
+    SORTIE_HEAP_POISON(block, ClassSize(list % kClasses));
+    header->next = free_[list];
+    free_[list] = header;
     SORTIE_HEAP_POISON(header, kHeader);
 }
 
 std::size_t LargePageHeap::UsableSize(const void* block) const {
     const auto* header = reinterpret_cast<const Header*>(static_cast<const std::byte*>(block) - kHeader);
     SORTIE_HEAP_UNPOISON(const_cast<Header*>(header), sizeof(header->cls));
-    const std::size_t bytes = ClassSize(static_cast<int>(header->cls));
+    const std::size_t bytes = ClassSize(static_cast<int>(header->cls) % kClasses);
     SORTIE_HEAP_POISON(const_cast<Header*>(header), sizeof(header->cls));
     return bytes;
 }

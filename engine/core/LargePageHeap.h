@@ -13,9 +13,12 @@ namespace sortie::engine {
 // The chunks are cut one after the other from a range of address space reserved up front, so a block is told from
 // one of the ordinary heap by its address alone. Blocks up to kLargest bytes go by size classes (16-byte steps up
 // to 1 KiB, then four a doubling), each made after the one before it in the current chunk; a freed block goes on its
-// class's list and is handed out again first. Larger blocks, those asking for more than 16-byte alignment, and every
-// block once the range is used up or when it could not be reserved, come from the ordinary heap. Chunks go back only
-// with the heap. Safe to call from any thread.
+// class's list and is handed out again first. What a chunk has left when a block does not fit is cut into free
+// blocks of the largest classes it holds. A block asking for more than 16-byte alignment, up to a cache line's (the
+// objects and arrays laid out for the cache, transforms among them), is of a class of whole lines and starts a
+// line, with free lists of its own. Larger blocks, those asking for more alignment than a line's, and every block
+// once the range is used up or when it could not be reserved, come from the ordinary heap. Chunks go back only with
+// the heap. Safe to call from any thread.
 //
 // For the address sanitizer, free blocks and the bytes between blocks are poisoned, and the chunks are shown to the
 // leak checker as places holding pointers.
@@ -23,8 +26,9 @@ class LargePageHeap {
 public:
     static constexpr std::size_t kChunk = std::size_t{2} << 20;
     static constexpr std::size_t kAlignment = 16;
-    static constexpr std::size_t kLargest = std::size_t{64} << 10;
-    static constexpr int kClasses = 64 + 24;
+    static constexpr std::size_t kLineAlignment = 64;  // the most a block of the chunks may ask for
+    static constexpr std::size_t kLargest = std::size_t{1} << 20;
+    static constexpr int kClasses = 64 + 40;
 
     // Reserves `reserveBytes` of address space (rounded up to whole chunks); none with 0, or when the system
     // refuses, in which case every block comes from the ordinary heap.
@@ -60,7 +64,9 @@ public:
 
 private:
     struct Header;
+    void* Take(int cls, bool onLine);  // null when the range is used up
     bool NewChunk();  // with mutex_ held
+    void KeepTail();  // with mutex_ held
 
     std::uintptr_t begin_ = 0;
     std::uintptr_t end_ = 0;
@@ -68,7 +74,7 @@ private:
     std::byte* next_ = nullptr;  // in the current chunk
     std::size_t left_ = 0;
     std::uintptr_t cut_ = 0;  // the end of the last chunk cut
-    Header* free_[kClasses] = {};
+    Header* free_[2 * kClasses] = {};  // by class, then by class on a line
 };
 
 }  // namespace sortie::engine

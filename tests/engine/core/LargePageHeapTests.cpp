@@ -63,7 +63,8 @@ TEST(LargePageHeap, BlocksComeFromTheChunksByClassOnTheirBoundary) {
         std::size_t usable;
     };
     const Case cases[] = {{0, 16},     {1, 16},      {15, 16},     {16, 16},       {17, 32},    {100, 112},
-                          {1024, 1024}, {1025, 1280}, {1300, 1536}, {4096, 4096}, {4097, 5120}, {65536, 65536}};
+                          {1024, 1024}, {1025, 1280}, {1300, 1536}, {4096, 4096}, {4097, 5120}, {65536, 65536},
+                          {300000, 327680}};
     std::vector<std::pair<void*, std::size_t>> live;
     for (const Case& c : cases) {
         void* p = heap.Allocate(c.size);
@@ -103,7 +104,78 @@ TEST(LargePageHeap, AFreedBlockIsHandedOutAgainToItsClassOnly) {
         heap.Free(p);
 }
 
-TEST(LargePageHeap, LargeAndOverAlignedBlocksComeFromTheOrdinaryHeap) {
+TEST(LargePageHeap, WhatAChunkHasLeftIsHandedOutToTheClassesItHolds) {
+    LargePageHeap heap(16 * kMiB);
+    // Two blocks of the largest class do not fit in one chunk: the second starts the next, and what the first left
+    // (a little under 1 MiB) goes to smaller blocks.
+    void* first = heap.Allocate(LargePageHeap::kLargest);
+    void* second = heap.Allocate(LargePageHeap::kLargest);
+    ASSERT_TRUE(heap.Owns(first));
+    ASSERT_TRUE(heap.Owns(second));
+    EXPECT_EQ(heap.chunks(), 2u);
+    const std::uintptr_t firstChunk = At(first) & ~(std::uintptr_t{LargePageHeap::kChunk} - 1);
+    EXPECT_NE(At(second) & ~(std::uintptr_t{LargePageHeap::kChunk} - 1), firstChunk);
+    struct Case {
+        std::size_t size;
+        bool inFirstChunk;
+    };
+    // The tail's largest piece is of the class just under 1 MiB; then the rest goes to pieces of ever smaller ones.
+    const Case cases[] = {{LargePageHeap::ClassSize(LargePageHeap::kClasses - 2), true},
+                          {LargePageHeap::ClassSize(LargePageHeap::kClasses - 2), false}};
+    std::vector<void*> blocks;
+    for (const Case& c : cases) {
+        void* p = heap.Allocate(c.size);
+        ASSERT_TRUE(heap.Owns(p));
+        EXPECT_EQ((At(p) & ~(std::uintptr_t{LargePageHeap::kChunk} - 1)) == firstChunk, c.inFirstChunk) << c.size;
+        Fill(p, c.size, 1);
+        blocks.push_back(p);
+    }
+    EXPECT_EQ(heap.chunks(), 2u);
+    for (void* p : blocks)
+        heap.Free(p);
+    heap.Free(first);
+    heap.Free(second);
+}
+
+TEST(LargePageHeap, BlocksOnALineAreNeverFreedBlocksOffOne) {
+    LargePageHeap heap(16 * kMiB);
+    struct Case {
+        std::size_t size;
+        std::size_t alignment;
+        std::size_t usable;
+    };
+    const Case cases[] = {{1, 32, 64}, {64, 64, 64}, {65, 64, 128}, {448, 64, 448}, {1000, 64, 1024}, {3584, 64, 3584}};
+    for (const Case& c : cases) {
+        // Blocks of the same class off a line, freed: none of them may serve the line's blocks.
+        std::vector<void*> loose;
+        for (int i = 0; i < 8; ++i)
+            loose.push_back(heap.Allocate(c.usable));
+        for (void* p : loose)
+            heap.Free(p);
+        std::vector<void*> onLine;
+        for (int i = 0; i < 8; ++i) {
+            void* p = heap.Allocate(c.size, c.alignment);
+            ASSERT_TRUE(heap.Owns(p)) << c.size;
+            EXPECT_EQ(At(p) % LargePageHeap::kLineAlignment, 0u) << c.size;
+            EXPECT_EQ(heap.UsableSize(p), c.usable) << c.size;
+            Fill(p, c.usable, static_cast<std::uint8_t>(i));
+            onLine.push_back(p);
+        }
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(Holds(onLine[i], c.usable, static_cast<std::uint8_t>(i))) << c.size;
+        // Freed, they go to the line's requests again, and the loose blocks to the loose ones.
+        for (void* p : onLine)
+            heap.Free(p);
+        void* again = heap.Allocate(c.size, c.alignment);
+        EXPECT_EQ(again, onLine.back()) << c.size;
+        void* looseAgain = heap.Allocate(c.usable);
+        EXPECT_EQ(looseAgain, loose.back()) << c.size;
+        heap.Free(again);
+        heap.Free(looseAgain);
+    }
+}
+
+TEST(LargePageHeap, LargeBlocksAndThoseAlignedPastALineComeFromTheOrdinaryHeap) {
     LargePageHeap heap(16 * kMiB);
     struct Case {
         std::size_t size;
@@ -112,7 +184,8 @@ TEST(LargePageHeap, LargeAndOverAlignedBlocksComeFromTheOrdinaryHeap) {
     };
     const Case cases[] = {{LargePageHeap::kLargest, 16, true}, {LargePageHeap::kLargest + 1, 16, false},
                           {3 * kMiB, 16, false},                {24, 8, true},
-                          {24, 32, false},                      {100, 64, false},
+                          {24, 32, true},                       {100, 64, true},
+                          {LargePageHeap::kLargest, 64, true},  {LargePageHeap::kLargest + 1, 64, false},
                           {5000, 4096, false},                  {1, 1 << 16, false}};
     for (const Case& c : cases) {
         void* p = heap.Allocate(c.size, c.alignment);
@@ -182,7 +255,7 @@ TEST(LargePageHeap, ThreadsAllocatingAndFreeingAtOnceNeverShareABlock) {
             std::vector<Live> live;
             for (int i = 0; i < kRounds; ++i) {
                 if (live.size() < 64 && (live.empty() || random() % 3 != 0)) {
-                    const std::size_t n = sizes(random) * (random() % 50 == 0 ? 40 : 1);  // now and then a large one
+                    const std::size_t n = sizes(random) * (random() % 50 == 0 ? 400 : 1);  // now and then a large one
                     void* p = heap.Allocate(n);
                     const auto seed = static_cast<std::uint8_t>(random());
                     Fill(p, n, seed);

@@ -161,21 +161,27 @@ TEST_F(RecordReuse, JetsMadeInTheHeapBlocksOfDestroyedOnesFlyAsInAWorldOfTheirOw
     for (int i = 0; i < kJets; ++i)
         first.push_back(MakeJet(world, "First" + std::to_string(i), placeOf(i), flights[i % flights.size()]));
     Steps(3);
-    std::vector<const void*> roots;
+    std::vector<const void*> objects;  // every game object of the first jets
+    const auto gather = [&objects](const Transform* t, const auto& self) -> void {
+        objects.push_back(t->gameObject());
+        for (int i = 0; i < t->childCount(); ++i)
+            self(t->GetChild(i), self);
+    };
     for (const Jet& j : first) {
-        roots.push_back(j.root);
+        gather(j.root->transform(), gather);
         world.DestroyImmediate(j.root);
     }
+    Steps(1);  // their memory goes after the frame
     std::vector<Jet> again;
     for (int i = 0; i < kJets; ++i)  // the other way round, with other flights
         again.push_back(MakeJet(world, "Again" + std::to_string(i), placeOf(kJets - 1 - i),
                                 flights[(i + 1) % flights.size()]));
     if (LargePageHeap::Process().Owns(again.front().root)) {
         // The heap gave the old objects' blocks to the new ones.
-        std::sort(roots.begin(), roots.end());
+        std::sort(objects.begin(), objects.end());
         int reused = 0;
         for (const Jet& j : again)
-            reused += std::binary_search(roots.begin(), roots.end(), static_cast<const void*>(j.root)) ? 1 : 0;
+            reused += std::binary_search(objects.begin(), objects.end(), static_cast<const void*>(j.root)) ? 1 : 0;
         EXPECT_GT(reused, kJets / 2);
     }
     Steps(10);
