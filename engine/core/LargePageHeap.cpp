@@ -1,9 +1,10 @@
 #include "engine/core/LargePageHeap.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -32,27 +33,23 @@ struct LargePageHeap::Header {
     std::uint32_t unused;
     Header* next;
 };
+
 namespace {
 constexpr std::size_t kHeader = LargePageHeap::kAlignment;
-constexpr int kFineClasses = 64;  // 16 to 1024 bytes
 
 std::byte* PayloadOf(void* header) {
     return static_cast<std::byte*>(header) + kHeader;
 }
 }  // namespace
 
-int LargePageHeap::ClassOf(std::size_t size) {
-    if (size <= 1024) return size == 0 ? 0 : static_cast<int>((size - 1) / 16);
-    // (2^k, 2^(k+1)] in four classes of 2^(k-2) each.
-    const std::size_t s = size - 1;
-    const int k = std::bit_width(s) - 1;
-    return kFineClasses + (k - 10) * 4 + static_cast<int>((s >> (k - 2)) & 3);
-}
-
-std::size_t LargePageHeap::ClassSize(int cls) {
-    if (cls < kFineClasses) return static_cast<std::size_t>(cls + 1) * 16;
-    const int c = cls - kFineClasses;
-    return static_cast<std::size_t>(5 + c % 4) << (10 + c / 4 - 2);
+void LargePageHeap::Latch::Wait(int spins) {
+    if (spins >= 64) {
+        std::this_thread::yield();
+        return;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
 LargePageHeap::LargePageHeap(std::size_t reserveBytes) {
@@ -146,7 +143,7 @@ void* LargePageHeap::Take(int cls, bool onLine) {
     const int list = onLine ? kClasses + cls : cls;
     Header* header;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<Latch> lock(latch_);
         header = free_[list];
         if (header != nullptr) {
             SORTIE_HEAP_UNPOISON(header, kHeader);
@@ -185,7 +182,7 @@ void LargePageHeap::Free(void* block) {
         return;
     }
     auto* header = reinterpret_cast<Header*>(static_cast<std::byte*>(block) - kHeader);
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Latch> lock(latch_);
     SORTIE_HEAP_UNPOISON(header, kHeader);
     const int list = static_cast<int>(header->cls);
     SORTIE_HEAP_POISON(block, ClassSize(list % kClasses));
@@ -203,7 +200,7 @@ std::size_t LargePageHeap::UsableSize(const void* block) const {
 }
 
 std::size_t LargePageHeap::chunks() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Latch> lock(latch_);
     return (cut_ - begin_) / kChunk;
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <atomic>
+#include <bit>
 
 namespace sortie::engine {
 
@@ -28,7 +29,8 @@ public:
     static constexpr std::size_t kAlignment = 16;
     static constexpr std::size_t kLineAlignment = 64;  // the most a block of the chunks may ask for
     static constexpr std::size_t kLargest = std::size_t{1} << 20;
-    static constexpr int kClasses = 64 + 40;
+    static constexpr int kFineClasses = 64;  // 16 to 1024 bytes
+    static constexpr int kClasses = kFineClasses + 40;
 
     // Reserves `reserveBytes` of address space (rounded up to whole chunks); none with 0, or when the system
     // refuses, in which case every block comes from the ordinary heap.
@@ -56,8 +58,18 @@ public:
     std::size_t chunks() const;
 
     // The class of a block of `size` bytes (1 to kLargest) and the size of a class's blocks.
-    static int ClassOf(std::size_t size);
-    static std::size_t ClassSize(int cls);
+    static int ClassOf(std::size_t size) {
+        if (size <= 1024) return size == 0 ? 0 : static_cast<int>((size - 1) / 16);
+        // (2^k, 2^(k+1)] in four classes of 2^(k-2) each.
+        const std::size_t s = size - 1;
+        const int k = std::bit_width(s) - 1;
+        return kFineClasses + (k - 10) * 4 + static_cast<int>((s >> (k - 2)) & 3);
+    }
+    static std::size_t ClassSize(int cls) {
+        if (cls < kFineClasses) return static_cast<std::size_t>(cls + 1) * 16;
+        const int c = cls - kFineClasses;
+        return static_cast<std::size_t>(5 + c % 4) << (10 + c / 4 - 2);
+    }
 
     // The heap of the whole process, made on first use and kept to the end (blocks are freed during exit).
     static LargePageHeap& Process();
@@ -65,12 +77,24 @@ public:
 private:
     struct Header;
     void* Take(int cls, bool onLine);  // null when the range is used up
-    bool NewChunk();  // with mutex_ held
-    void KeepTail();  // with mutex_ held
+    bool NewChunk();  // with latch_ held
+    void KeepTail();  // with latch_ held
+
+    // Held for a few dozen instructions at a time (a chunk's system calls aside): a waiting thread spins, then
+    // gives up its turn.
+    struct Latch {
+        std::atomic_flag taken;
+        void lock() {
+            for (int spins = 0; taken.test_and_set(std::memory_order_acquire); ++spins)
+                Wait(spins);
+        }
+        void unlock() { taken.clear(std::memory_order_release); }
+        static void Wait(int spins);
+    };
 
     std::uintptr_t begin_ = 0;
     std::uintptr_t end_ = 0;
-    mutable std::mutex mutex_;
+    mutable Latch latch_;
     std::byte* next_ = nullptr;  // in the current chunk
     std::size_t left_ = 0;
     std::uintptr_t cut_ = 0;  // the end of the last chunk cut
