@@ -151,9 +151,10 @@ void* LargePageHeap::Take(int cls, bool onLine) {
         } else {
             // A block on a line starts the line after its header; the bytes before the header stay unused.
             const auto padding = [&] {
-                return onLine ? (kLineAlignment - (reinterpret_cast<std::uintptr_t>(next_) + kHeader) % kLineAlignment) %
-                                    kLineAlignment
-                              : 0;
+                return onLine
+                           ? (kLineAlignment - (reinterpret_cast<std::uintptr_t>(next_) + kHeader) % kLineAlignment) %
+                                 kLineAlignment
+                           : 0;
             };
             if (padding() + kHeader + bytes > left_) {
                 if (!NewChunk()) return nullptr;

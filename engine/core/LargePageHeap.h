@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <atomic>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 
 namespace sortie::engine {
 
@@ -77,8 +77,8 @@ public:
 private:
     struct Header;
     void* Take(int cls, bool onLine);  // null when the range is used up
-    bool NewChunk();  // with latch_ held
-    void KeepTail();  // with latch_ held
+    bool NewChunk();                   // with latch_ held
+    void KeepTail();                   // with latch_ held
 
     // Held for a few dozen instructions at a time (a chunk's system calls aside): a waiting thread spins, then
     // gives up its turn.
@@ -97,7 +97,7 @@ private:
     mutable Latch latch_;
     std::byte* next_ = nullptr;  // in the current chunk
     std::size_t left_ = 0;
-    std::uintptr_t cut_ = 0;  // the end of the last chunk cut
+    std::uintptr_t cut_ = 0;           // the end of the last chunk cut
     Header* free_[2 * kClasses] = {};  // by class, then by class on a line
 };
 

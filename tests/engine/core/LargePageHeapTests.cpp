@@ -62,9 +62,9 @@ TEST(LargePageHeap, BlocksComeFromTheChunksByClassOnTheirBoundary) {
         std::size_t size;
         std::size_t usable;
     };
-    const Case cases[] = {{0, 16},     {1, 16},      {15, 16},     {16, 16},       {17, 32},    {100, 112},
-                          {1024, 1024}, {1025, 1280}, {1300, 1536}, {4096, 4096}, {4097, 5120}, {65536, 65536},
-                          {300000, 327680}};
+    const Case cases[] = {{0, 16},      {1, 16},        {15, 16},        {16, 16},     {17, 32},
+                          {100, 112},   {1024, 1024},   {1025, 1280},    {1300, 1536}, {4096, 4096},
+                          {4097, 5120}, {65536, 65536}, {300000, 327680}};
     std::vector<std::pair<void*, std::size_t>> live;
     for (const Case& c : cases) {
         void* p = heap.Allocate(c.size);
@@ -182,11 +182,16 @@ TEST(LargePageHeap, LargeBlocksAndThoseAlignedPastALineComeFromTheOrdinaryHeap) 
         std::size_t alignment;
         bool inChunks;
     };
-    const Case cases[] = {{LargePageHeap::kLargest, 16, true}, {LargePageHeap::kLargest + 1, 16, false},
-                          {3 * kMiB, 16, false},                {24, 8, true},
-                          {24, 32, true},                       {100, 64, true},
-                          {LargePageHeap::kLargest, 64, true},  {LargePageHeap::kLargest + 1, 64, false},
-                          {5000, 4096, false},                  {1, 1 << 16, false}};
+    const Case cases[] = {{LargePageHeap::kLargest, 16, true},
+                          {LargePageHeap::kLargest + 1, 16, false},
+                          {3 * kMiB, 16, false},
+                          {24, 8, true},
+                          {24, 32, true},
+                          {100, 64, true},
+                          {LargePageHeap::kLargest, 64, true},
+                          {LargePageHeap::kLargest + 1, 64, false},
+                          {5000, 4096, false},
+                          {1, 1 << 16, false}};
     for (const Case& c : cases) {
         void* p = heap.Allocate(c.size, c.alignment);
         ASSERT_NE(p, nullptr) << c.size << " " << c.alignment;

@@ -174,8 +174,8 @@ TEST_F(RecordReuse, JetsMadeInTheHeapBlocksOfDestroyedOnesFlyAsInAWorldOfTheirOw
     Steps(1);  // their memory goes after the frame
     std::vector<Jet> again;
     for (int i = 0; i < kJets; ++i)  // the other way round, with other flights
-        again.push_back(MakeJet(world, "Again" + std::to_string(i), placeOf(kJets - 1 - i),
-                                flights[(i + 1) % flights.size()]));
+        again.push_back(
+            MakeJet(world, "Again" + std::to_string(i), placeOf(kJets - 1 - i), flights[(i + 1) % flights.size()]));
     if (LargePageHeap::Process().Owns(again.front().root)) {
         // The heap gave the old objects' blocks to the new ones.
         std::sort(objects.begin(), objects.end());
