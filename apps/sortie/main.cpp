@@ -23,6 +23,7 @@
 #include "engine/backend/EmbeddedBackend.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Debug.h"
+#include "engine/core/ProgramHeap.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFolder.h"

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/LargePageHeap.h"
 #include "engine/physics/FixedJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -136,6 +138,55 @@ TEST_F(RecordReuse, JetsWhoseRecordsFillMoreThanOneChunkFlyAsInAWorldOfTheirOwn)
     Steps(12);
     const std::uint64_t now = world.fixedStepCount();
     for (const Jet& j : jets) {
+        ASSERT_NE(j.carrier->rec(), nullptr) << j.root->name;
+        ExpectAsAlone(j, now);
+    }
+}
+
+// Every object, component and array of 700 jets destroyed, and 700 jets made in their places: in the programs' heap
+// (where the tests run on it) the new ones take the blocks the old ones left, class by class, in another order. Each
+// must fly as it does in a world of its own.
+TEST_F(RecordReuse, JetsMadeInTheHeapBlocksOfDestroyedOnesFlyAsInAWorldOfTheirOwn) {
+    const std::vector<Flight> flights = {
+        {{0, 0, 250}, {0, 0.02f, 0}},
+        {{30, -5, 200}, {0.05f, 0, 0.01f}},
+        {{-80, 10, 0}, {0, 0, 0.3f}},
+        {{0, 0, 0}, {0.1f, -0.2f, 0.05f}},
+    };
+    constexpr int kJets = 700;
+    const auto placeOf = [](int i) {
+        return Vector3{100.0f * static_cast<float>(i % 30), 500, 100.0f * static_cast<float>(i / 30)};
+    };
+    std::vector<Jet> first;
+    for (int i = 0; i < kJets; ++i)
+        first.push_back(MakeJet(world, "First" + std::to_string(i), placeOf(i), flights[i % flights.size()]));
+    Steps(3);
+    std::vector<const void*> objects;  // every game object of the first jets
+    const auto gather = [&objects](const Transform* t, const auto& self) -> void {
+        objects.push_back(t->gameObject());
+        for (int i = 0; i < t->childCount(); ++i)
+            self(t->GetChild(i), self);
+    };
+    for (const Jet& j : first) {
+        gather(j.root->transform(), gather);
+        world.DestroyImmediate(j.root);
+    }
+    Steps(1);  // their memory goes after the frame
+    std::vector<Jet> again;
+    for (int i = 0; i < kJets; ++i)  // the other way round, with other flights
+        again.push_back(
+            MakeJet(world, "Again" + std::to_string(i), placeOf(kJets - 1 - i), flights[(i + 1) % flights.size()]));
+    if (LargePageHeap::Process().Owns(again.front().root)) {
+        // The heap gave the old objects' blocks to the new ones.
+        std::sort(objects.begin(), objects.end());
+        int reused = 0;
+        for (const Jet& j : again)
+            reused += std::binary_search(objects.begin(), objects.end(), static_cast<const void*>(j.root)) ? 1 : 0;
+        EXPECT_GT(reused, kJets / 2);
+    }
+    Steps(10);
+    const std::uint64_t now = world.fixedStepCount();
+    for (const Jet& j : again) {
         ASSERT_NE(j.carrier->rec(), nullptr) << j.root->name;
         ExpectAsAlone(j, now);
     }
