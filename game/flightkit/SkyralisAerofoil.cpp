@@ -422,22 +422,31 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
 void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads,
                                         double chord, double wetted, double δ, NumericCorrection method, double& cl,
                                         double& cd) const {
-    const double sinδ = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
+    if (!reads.read) {
+        reads.sine = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
+        reads.magnitude = std::abs(δ);
+        if (method == NumericCorrection::DATCOM) {
+            reads.k2 = Sample(k2Curve, reads.magnitude);
+            reads.k3 = Sample(k3Curve, reads.magnitude / 60.0);
+        } else {
+            reads.effectiveness = Sample(effectivenessPlot, reads.magnitude);
+        }
+        reads.read = true;
+    }
+    const double sinδ = reads.sine;
     const double chordPower =
         chordTerm.Get({chord, cell.m_meanChord}, [&] { return std::pow(chord / cell.m_meanChord, 1.38); });
     cd = 0.9 * chordPower * (wetted / cell.m_area) * sinδ * sinδ;
-    const double magnitude = std::abs(δ);
+    const double magnitude = reads.magnitude;
     if (method == NumericCorrection::DATCOM) {
-        const double k2 = reads.k2.Get({magnitude}, [&] { return Sample(k2Curve, magnitude); });
-        const double k3 = reads.k3.Get({magnitude}, [&] { return Sample(k3Curve, magnitude / 60.0); });
-        cl = Sample(clBaseCurve, 100.0 * cell.m_effectiveThickness) * Sample(k1Curve, 100.0 * chord) * k2 * k3;
+        cl = Sample(clBaseCurve, 100.0 * cell.m_effectiveThickness) * Sample(k1Curve, 100.0 * chord) * reads.k2 *
+             reads.k3;
     } else {
         const double τ = tauTerm.Get({chord}, [&] {
             const double θ = std::acos(2.0 * chord - 1.0);
             return 1.0 - (θ - std::sin(θ)) / std::numbers::pi;
         });
-        const double plot = reads.effectiveness.Get({magnitude}, [&] { return Sample(effectivenessPlot, magnitude); });
-        cl = magnitude * plot * std::abs(cell.m_liftSlope) * τ * kRad;
+        cl = magnitude * reads.effectiveness * std::abs(cell.m_liftSlope) * τ * kRad;
     }
     if (δ < 0.0) cl = -cl;
 }
@@ -592,7 +601,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     _shapes.resize(m_cells.size());
 
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
-    DeflectionReads controlReads{_controlSinδ, {}, {}, {}}, flapReads{_flapSinδ, {}, {}, {}};
+    DeflectionReads controlReads{_controlSinδ}, flapReads{_flapSinδ};
     // Worked out when a cell first needs them.
     AerofoilDesign::HingeTurn controlTurn, flapTurn;
     bool haveControlTurn = false, haveFlapTurn = false;
