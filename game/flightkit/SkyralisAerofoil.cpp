@@ -65,6 +65,11 @@ double Sample(const engine::AnimationCurve& curve, double x) {
     return curve.Evaluate(static_cast<float>(x));
 }
 
+// The same from a segment the reader keeps.
+double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
+    return MathBase::EvaluateFrom(curve, static_cast<float>(x), segment);
+}
+
 bool Finite3(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -552,6 +557,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     }
     // The cell loop's working set: the part of a cell it reads for every cell, and a frame's two lines.
     static_assert(offsetof(Cell, m_spoilerActive) <= 7 * 64 && alignof(Cell) == 64);
+    static_assert(offsetof(Cell, _tipSegments) + sizeof(Cell::_tipSegments) <= 8 * 64);
     static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();
@@ -752,14 +758,16 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             CL = MathBase::EstimateSection(rootCL, oneTable ? rootCL : tipTable.CL(α, cell.m_Mach), f);
             CD = MathBase::EstimateSection(rootCD, oneTable ? rootCD : tipTable.CD(α, cell.m_Mach), f);
         } else {
-            const double rootCL = Sample(rootSection->liftCurve, α);
-            const double rootCD = Sample(rootSection->dragCurve, α);
-            CL = MathBase::EstimateSection(rootCL, oneSection ? rootCL : Sample(tipSection->liftCurve, α), f);
-            CD = MathBase::EstimateSection(rootCD, oneSection ? rootCD : Sample(tipSection->dragCurve, α), f);
+            const double rootCL = Sample(rootSection->liftCurve, α, cell._rootSegments[0]);
+            const double rootCD = Sample(rootSection->dragCurve, α, cell._rootSegments[1]);
+            CL = MathBase::EstimateSection(
+                rootCL, oneSection ? rootCL : Sample(tipSection->liftCurve, α, cell._tipSegments[0]), f);
+            CD = MathBase::EstimateSection(
+                rootCD, oneSection ? rootCD : Sample(tipSection->dragCurve, α, cell._tipSegments[1]), f);
         }
-        const double rootCm = Sample(rootSection->momentCurve, α);
-        const double Cm =
-            MathBase::EstimateSection(rootCm, oneSection ? rootCm : Sample(tipSection->momentCurve, α), f);
+        const double rootCm = Sample(rootSection->momentCurve, α, cell._rootSegments[2]);
+        const double Cm = MathBase::EstimateSection(
+            rootCm, oneSection ? rootCm : Sample(tipSection->momentCurve, α, cell._tipSegments[2]), f);
         const double cosLE = cell._cosLE.Get({cell.ᴧLE}, [&] { return std::cos(cell.ᴧLE * kRad); });
 
         double φ = 1.0;

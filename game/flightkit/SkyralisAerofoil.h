@@ -95,6 +95,10 @@ public:
         bool m_controlActive = false, m_flapActive = false, m_slatActive = false;
         // The spoiler's (not read by the force analysis), then what only the cells with a section read.
         bool m_spoilerActive = false;
+        // The segments of the root's and the tip's lift, drag and moment curves that this cell read last (the
+        // sections are shared by the cells, each reading them at its own angle of attack). In the padding before
+        // the next field.
+        std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
         double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
         double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
         Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
