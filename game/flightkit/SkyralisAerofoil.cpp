@@ -128,9 +128,16 @@ static_assert(sizeof(Vector3) == 3 * sizeof(float));
 static_assert(offsetof(SkyralisAerofoil::Cell, m_trailing_tipLocal) -
                   offsetof(SkyralisAerofoil::Cell, m_leading_rootLocal) ==
               3 * sizeof(Vector3));
-// A cell's four corners lie one after another from its root leading corner.
+// A cell's four corners lie one after another from its root leading corner. Compared byte for byte, as three
+// 16-byte blocks.
+static_assert(sizeof(Vector3[4]) == 3 * sizeof(__m128i));
 bool SameCorners(const Vector3 (&kept)[4], const SkyralisAerofoil::Cell& cell) {
-    return std::memcmp(kept, &cell.m_leading_rootLocal, sizeof(kept)) == 0;
+    const auto* a = reinterpret_cast<const __m128i*>(kept);
+    const auto* b = reinterpret_cast<const __m128i*>(&cell.m_leading_rootLocal);
+    const __m128i first = _mm_cmpeq_epi8(_mm_loadu_si128(a), _mm_loadu_si128(b));
+    const __m128i second = _mm_cmpeq_epi8(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1));
+    const __m128i third = _mm_cmpeq_epi8(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2));
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(first, second), third)) == 0xFFFF;
 }
 
 bool Same(const Vector3& a, const Vector3& b) {
