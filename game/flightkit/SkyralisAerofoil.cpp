@@ -593,8 +593,20 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     const bool spoilers = controllable && wing && spoilerState == ControlState::Active;
     const bool vortex = wing && vortexLift == VortexLift::Consider;
 
-    // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps.
-    UpdateBodyFrame(bt);
+    // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps. Usually the
+    // transforms between the surface and the body are the ones kept, each as it was: that is checked here, and the
+    // rest (a new chain, a change, a surface not under its body) is left to UpdateBodyFrame.
+    {
+        bool kept = Same(_bodyScale, bt->localScale()) && _frameSection == m_section;
+        const engine::Transform* link = t;
+        const FrameLink* const links = _frameLinks.data();
+        const std::size_t linkCount = _frameLinks.size();
+        std::size_t depth = 0;
+        for (; kept && depth < linkCount && link != bt && link == links[depth].transform; link = link->parent(), ++depth)
+            kept = Same(links[depth].position, link->localPosition()) &&
+                   Same(links[depth].rotation, link->localRotation()) && Same(links[depth].scale, link->localScale());
+        if (!(kept && depth == linkCount && link == bt)) UpdateBodyFrame(bt);
+    }
     if (_frameControlChords[0] != m_controlRootChord || _frameControlChords[1] != m_controlTipChord ||
         _frameControlChords[2] != m_flapRootChord || _frameControlChords[3] != m_flapTipChord) {
         _frameControlChords[0] = m_controlRootChord;
