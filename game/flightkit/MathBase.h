@@ -84,8 +84,7 @@ public:
         const std::size_t i = segment;
         // From a segment's first key up to its next: a time on a key other than the first is read from the segment
         // it starts, as the curve reads it (the first key's own value is the curve's for a time on it).
-        if (i + 1 < keys.size() && (keys[i].time < time || (keys[i].time == time && i != 0)) &&
-            time < keys[i + 1].time)
+        if (i + 1 < keys.size() && (keys[i].time < time || (keys[i].time == time && i != 0)) && time < keys[i + 1].time)
             return Cubic(keys[i], keys[i + 1], time);
         return EvaluateAndKeep(curve, time, segment);
     }

@@ -602,7 +602,8 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         const FrameLink* const links = _frameLinks.data();
         const std::size_t linkCount = _frameLinks.size();
         std::size_t depth = 0;
-        for (; kept && depth < linkCount && link != bt && link == links[depth].transform; link = link->parent(), ++depth)
+        for (; kept && depth < linkCount && link != bt && link == links[depth].transform;
+             link = link->parent(), ++depth)
             kept = Same(links[depth].position, link->localPosition()) &&
                    Same(links[depth].rotation, link->localRotation()) && Same(links[depth].scale, link->localScale());
         if (!(kept && depth == linkCount && link == bt)) UpdateBodyFrame(bt);

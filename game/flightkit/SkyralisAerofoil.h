@@ -376,8 +376,8 @@ private:
         Memo<1>& sinδ;
         bool read = false;
         double sine = 0.0, magnitude = 0.0;
-        double k2 = 0.0, k3 = 0.0;     // the DATCOM method's
-        double effectiveness = 0.0;    // the other method's
+        double k2 = 0.0, k3 = 0.0;   // the DATCOM method's
+        double effectiveness = 0.0;  // the other method's
     };
     Memo<1> _controlSinδ, _flapSinδ;
     void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,

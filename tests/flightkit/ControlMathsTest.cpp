@@ -343,12 +343,14 @@ TEST(KitMathBase, ACurveReadFromAKeptSegmentGivesWhatTheCurveGives) {
         {"before the first key", &section, -400.0f},
         {"a NaN", &section, nan},
         {"back inside after a NaN", &section, 11.0f},
-        {"keys replaced: fewer of them, the kept segment now past the last",
-         &section,
-         20.0f,
-         [&] { section.SetKeys({{-30, 1}, {30, -1}}); }},
+        {"keys replaced: fewer of them, the kept segment now past the last", &section, 20.0f,
+         [&] {
+             section.SetKeys({{-30, 1}, {30, -1}});
+         }},
         {"keys replaced: the same count, other times", &section, 5.0f,
-         [&] { section.SetKeys({{-30, 1}, {4, 2}, {6, 3}, {30, -1}}); }},
+         [&] {
+             section.SetKeys({{-30, 1}, {4, 2}, {6, 3}, {30, -1}});
+         }},
         {"a long curve, a segment the kept one can name", &longCurve, 20.25f},
         {"a long curve past the segments it can name", &longCurve, 140.3f},
         {"the same far segment again", &longCurve, 140.4f},
@@ -371,7 +373,8 @@ TEST(KitMathBase, ACurveReadFromAKeptSegmentGivesWhatTheCurveGives) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(again), std::bit_cast<std::uint32_t>(want)) << again << " vs " << want;
     }
     // A dense sweep back and forth across the section's first curve, one kept segment throughout.
-    const AnimationCurve fresh({{-90, -0.0f}, {-12, 0.8f}, {-2, -0.1f}, {0, 0.05f}, {2, 0.25f}, {12, 1.2f}, {90, 0.1f}});
+    const AnimationCurve fresh(
+        {{-90, -0.0f}, {-12, 0.8f}, {-2, -0.1f}, {0, 0.05f}, {2, 0.25f}, {12, 1.2f}, {90, 0.1f}});
     for (int i = 0; i < 4000; ++i) {
         const float time = 100.0f * std::sin(static_cast<float>(i) * 0.013f) * std::cos(static_cast<float>(i) * 0.7f);
         const float want = fresh.Evaluate(time);
