@@ -65,6 +65,11 @@ double Sample(const engine::AnimationCurve& curve, double x) {
     return curve.Evaluate(static_cast<float>(x));
 }
 
+// The same from a segment the reader keeps.
+double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
+    return MathBase::EvaluateFrom(curve, static_cast<float>(x), segment);
+}
+
 bool Finite3(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -123,9 +128,16 @@ static_assert(sizeof(Vector3) == 3 * sizeof(float));
 static_assert(offsetof(SkyralisAerofoil::Cell, m_trailing_tipLocal) -
                   offsetof(SkyralisAerofoil::Cell, m_leading_rootLocal) ==
               3 * sizeof(Vector3));
-// A cell's four corners lie one after another from its root leading corner.
+// A cell's four corners lie one after another from its root leading corner. Compared byte for byte, as three
+// 16-byte blocks.
+static_assert(sizeof(Vector3[4]) == 3 * sizeof(__m128i));
 bool SameCorners(const Vector3 (&kept)[4], const SkyralisAerofoil::Cell& cell) {
-    return std::memcmp(kept, &cell.m_leading_rootLocal, sizeof(kept)) == 0;
+    const auto* a = reinterpret_cast<const __m128i*>(kept);
+    const auto* b = reinterpret_cast<const __m128i*>(&cell.m_leading_rootLocal);
+    const __m128i first = _mm_cmpeq_epi8(_mm_loadu_si128(a), _mm_loadu_si128(b));
+    const __m128i second = _mm_cmpeq_epi8(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1));
+    const __m128i third = _mm_cmpeq_epi8(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2));
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(first, second), third)) == 0xFFFF;
 }
 
 bool Same(const Vector3& a, const Vector3& b) {
@@ -422,22 +434,31 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
 void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads,
                                         double chord, double wetted, double δ, NumericCorrection method, double& cl,
                                         double& cd) const {
-    const double sinδ = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
+    if (!reads.read) {
+        reads.sine = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
+        reads.magnitude = std::abs(δ);
+        if (method == NumericCorrection::DATCOM) {
+            reads.k2 = Sample(k2Curve, reads.magnitude);
+            reads.k3 = Sample(k3Curve, reads.magnitude / 60.0);
+        } else {
+            reads.effectiveness = Sample(effectivenessPlot, reads.magnitude);
+        }
+        reads.read = true;
+    }
+    const double sinδ = reads.sine;
     const double chordPower =
         chordTerm.Get({chord, cell.m_meanChord}, [&] { return std::pow(chord / cell.m_meanChord, 1.38); });
     cd = 0.9 * chordPower * (wetted / cell.m_area) * sinδ * sinδ;
-    const double magnitude = std::abs(δ);
+    const double magnitude = reads.magnitude;
     if (method == NumericCorrection::DATCOM) {
-        const double k2 = reads.k2.Get({magnitude}, [&] { return Sample(k2Curve, magnitude); });
-        const double k3 = reads.k3.Get({magnitude}, [&] { return Sample(k3Curve, magnitude / 60.0); });
-        cl = Sample(clBaseCurve, 100.0 * cell.m_effectiveThickness) * Sample(k1Curve, 100.0 * chord) * k2 * k3;
+        cl = Sample(clBaseCurve, 100.0 * cell.m_effectiveThickness) * Sample(k1Curve, 100.0 * chord) * reads.k2 *
+             reads.k3;
     } else {
         const double τ = tauTerm.Get({chord}, [&] {
             const double θ = std::acos(2.0 * chord - 1.0);
             return 1.0 - (θ - std::sin(θ)) / std::numbers::pi;
         });
-        const double plot = reads.effectiveness.Get({magnitude}, [&] { return Sample(effectivenessPlot, magnitude); });
-        cl = magnitude * plot * std::abs(cell.m_liftSlope) * τ * kRad;
+        cl = magnitude * reads.effectiveness * std::abs(cell.m_liftSlope) * τ * kRad;
     }
     if (δ < 0.0) cl = -cl;
 }
@@ -543,6 +564,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     }
     // The cell loop's working set: the part of a cell it reads for every cell, and a frame's two lines.
     static_assert(offsetof(Cell, m_spoilerActive) <= 7 * 64 && alignof(Cell) == 64);
+    static_assert(offsetof(Cell, _tipSegments) + sizeof(Cell::_tipSegments) <= 8 * 64);
     static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();
@@ -571,8 +593,21 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     const bool spoilers = controllable && wing && spoilerState == ControlState::Active;
     const bool vortex = wing && vortexLift == VortexLift::Consider;
 
-    // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps.
-    UpdateBodyFrame(bt);
+    // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps. Usually the
+    // transforms between the surface and the body are the ones kept, each as it was: that is checked here, and the
+    // rest (a new chain, a change, a surface not under its body) is left to UpdateBodyFrame.
+    {
+        bool kept = Same(_bodyScale, bt->localScale()) && _frameSection == m_section;
+        const engine::Transform* link = t;
+        const FrameLink* const links = _frameLinks.data();
+        const std::size_t linkCount = _frameLinks.size();
+        std::size_t depth = 0;
+        for (; kept && depth < linkCount && link != bt && link == links[depth].transform;
+             link = link->parent(), ++depth)
+            kept = Same(links[depth].position, link->localPosition()) &&
+                   Same(links[depth].rotation, link->localRotation()) && Same(links[depth].scale, link->localScale());
+        if (!(kept && depth == linkCount && link == bt)) UpdateBodyFrame(bt);
+    }
     if (_frameControlChords[0] != m_controlRootChord || _frameControlChords[1] != m_controlTipChord ||
         _frameControlChords[2] != m_flapRootChord || _frameControlChords[3] != m_flapTipChord) {
         _frameControlChords[0] = m_controlRootChord;
@@ -592,7 +627,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     _shapes.resize(m_cells.size());
 
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
-    DeflectionReads controlReads{_controlSinδ, {}, {}, {}}, flapReads{_flapSinδ, {}, {}, {}};
+    DeflectionReads controlReads{_controlSinδ}, flapReads{_flapSinδ};
     // Worked out when a cell first needs them.
     AerofoilDesign::HingeTurn controlTurn, flapTurn;
     bool haveControlTurn = false, haveFlapTurn = false;
@@ -743,14 +778,16 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             CL = MathBase::EstimateSection(rootCL, oneTable ? rootCL : tipTable.CL(α, cell.m_Mach), f);
             CD = MathBase::EstimateSection(rootCD, oneTable ? rootCD : tipTable.CD(α, cell.m_Mach), f);
         } else {
-            const double rootCL = Sample(rootSection->liftCurve, α);
-            const double rootCD = Sample(rootSection->dragCurve, α);
-            CL = MathBase::EstimateSection(rootCL, oneSection ? rootCL : Sample(tipSection->liftCurve, α), f);
-            CD = MathBase::EstimateSection(rootCD, oneSection ? rootCD : Sample(tipSection->dragCurve, α), f);
+            const double rootCL = Sample(rootSection->liftCurve, α, cell._rootSegments[0]);
+            const double rootCD = Sample(rootSection->dragCurve, α, cell._rootSegments[1]);
+            CL = MathBase::EstimateSection(
+                rootCL, oneSection ? rootCL : Sample(tipSection->liftCurve, α, cell._tipSegments[0]), f);
+            CD = MathBase::EstimateSection(
+                rootCD, oneSection ? rootCD : Sample(tipSection->dragCurve, α, cell._tipSegments[1]), f);
         }
-        const double rootCm = Sample(rootSection->momentCurve, α);
-        const double Cm =
-            MathBase::EstimateSection(rootCm, oneSection ? rootCm : Sample(tipSection->momentCurve, α), f);
+        const double rootCm = Sample(rootSection->momentCurve, α, cell._rootSegments[2]);
+        const double Cm = MathBase::EstimateSection(
+            rootCm, oneSection ? rootCm : Sample(tipSection->momentCurve, α, cell._tipSegments[2]), f);
         const double cosLE = cell._cosLE.Get({cell.ᴧLE}, [&] { return std::cos(cell.ᴧLE * kRad); });
 
         double φ = 1.0;

@@ -95,6 +95,10 @@ public:
         bool m_controlActive = false, m_flapActive = false, m_slatActive = false;
         // The spoiler's (not read by the force analysis), then what only the cells with a section read.
         bool m_spoilerActive = false;
+        // The segments of the root's and the tip's lift, drag and moment curves that this cell read last (the
+        // sections are shared by the cells, each reading them at its own angle of attack). In the padding before
+        // the next field.
+        std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
         double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
         double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
         Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
@@ -364,12 +368,16 @@ private:
     SuperfoilRef _checkedRootTable, _checkedTipTable;
     bool _oneTable = false;
     // The section increment of a control or flap (lift into cl, drag into cd).
-    // Terms of one deflection that all cells share within a step (read once per step, then reused). The curve
-    // reads start afresh each step (the curves may be replaced between steps); the sine, a function of the
-    // deflection alone, is kept from step to step with the surface.
+    // Terms of one deflection that all cells share within a step: read by the first cell that needs them, then
+    // reused by the others (the deflection and the curves stay as they are through the cell loop). The curve reads
+    // start afresh each step (the curves may be replaced between steps); the sine, a function of the deflection
+    // alone, is kept from step to step with the surface.
     struct DeflectionReads {
         Memo<1>& sinδ;
-        Memo<1> k2, k3, effectiveness;
+        bool read = false;
+        double sine = 0.0, magnitude = 0.0;
+        double k2 = 0.0, k3 = 0.0;   // the DATCOM method's
+        double effectiveness = 0.0;  // the other method's
     };
     Memo<1> _controlSinδ, _flapSinδ;
     void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,
