@@ -1745,11 +1745,11 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A trigger on a body is posed with its body after the step and its box kept there; the bounds pass of the next
-    // step finds it where it was unless something posed it since (the sync, a shifted origin, a weld), and its
-    // leaf, which held it, holds it still (a leaf changes only to hold its object where it is): KeepBounds would
-    // find the same box and change nothing. It does change something when the trigger's pairs are to be sought
-    // (SeekPairs), which is left to it.
+    // A trigger on a body is posed with its body after the step and its box kept there (or by the sync, when its body
+    // was moved since); the bounds pass of the next step finds it where it was unless something posed it since (a
+    // shifted origin, a weld), and its leaf, which held it, holds it still (a leaf changes only to hold its object
+    // where it is): KeepBounds would find the same box and change nothing. It does change something when the
+    // trigger's pairs are to be sought (SeekPairs), which is left to it.
     bool StillKept(const btCollisionObject& o) const {
         if (!self.skipStillTriggers || o.getUserIndex() != detail::kColliderObject) return false;
         const auto* r = static_cast<const ColliderRec*>(o.getUserPointer());
@@ -2950,10 +2950,15 @@ struct Syncer {
             if (r.posedOnBody && r.posedGeneration == b.generation && PhysicsWorld::Impl::SameBits(com, r.posedFrom))
                 return;
             PhysicsWorld::Impl::PoseOnBody(r, com);
-            if (b.weldedTo != nullptr)
+            if (b.weldedTo != nullptr) {
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
-            else
+            } else {
                 im.world.updateSingleAabb(r.object.get());
+                // Its leaf now holds it where it is, as the step's bounds pass would leave it (see StillKept):
+                // loosened boxes are kept while they hold the object, and nothing poses it before that pass but
+                // what clears this (a box Bullet refused takes the object out of the simulation instead).
+                r.kept = im.self.keepLooseBoxes && r.trigger && r.object->getActivationState() != DISABLE_SIMULATION;
+            }
             return;
         }
         const Transform* t = r.collider->transform();
