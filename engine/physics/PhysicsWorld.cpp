@@ -2169,8 +2169,9 @@ struct PhysicsWorld::Impl {
     // they touched.
     struct SweepMover {
         BodyRec* body;
-        btVector3 min, max;  // its solids and triggers over the step
+        btVector3 min, max;  // its solids and triggers over the step, once bounded
         bool tiny;
+        bool bounded;
     };
     struct SweepPart {
         ColliderRec* part;
@@ -3439,10 +3440,22 @@ void PhysicsWorld::FixedStep(float dt) {
     movers.clear();
     for (auto& up : im.bodies) {
         if (!sweeps(*up) || !up->moved) continue;
-        Mover m{up.get(), {}, {}, tiny(*up)};
-        sweptBounds(*up, m.min, m.max);
-        movers.push_back(m);
+        movers.push_back({up.get(), {}, {}, tiny(*up), false});
     }
+    // A mover's bounds are taken when a sweep first needs them (none does while it is the only one moving), before
+    // anything has moved it since the step: a body stopped at a surface has its own taken first.
+    auto bound = [&sweptBounds](Mover& m) {
+        if (m.bounded) return;
+        sweptBounds(*m.body, m.min, m.max);
+        m.bounded = true;
+    };
+    bool allBounded = false;
+    auto boundAll = [&]() {
+        if (allBounded) return;
+        for (Mover& m : movers)
+            bound(m);
+        allBounded = true;
+    };
     // What a sweep's look for objects in reach may find besides the static solids (those are in the broadphase's
     // tree of their own): the static triggers, and the bodies that did not move, with their triggers. A moving body's
     // objects, a welded body's and those of a body that takes no contacts are never tested (see InReach).
@@ -3469,7 +3482,7 @@ void PhysicsWorld::FixedStep(float dt) {
     std::size_t nextMover = 0;  // the movers are in body order
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
-        const Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
+        Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
         if (!sweeps(b)) continue;
         const btTransform after = b.body->getWorldTransform();
         const btVector3 motion = after.getOrigin() - b.preStep.getOrigin();
@@ -3486,12 +3499,14 @@ void PhysicsWorld::FixedStep(float dt) {
         const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
         const btTransform fromBody = fromCom * comToBody;
         const btTransform toBody = toCom * comToBody;
-        // A moving body's bounds were taken with the movers' (nothing has moved it since).
-        btVector3 selfMin, selfMax;
-        if (own != nullptr) {
+        // Its bounds are needed only to find the other moving bodies in reach.
+        const bool othersMove = movers.size() > (own != nullptr ? 1u : 0u);
+        btVector3 selfMin(0, 0, 0), selfMax(0, 0, 0);
+        if (othersMove) boundAll();
+        if (othersMove && own != nullptr) {
             selfMin = own->min;
             selfMax = own->max;
-        } else {
+        } else if (othersMove) {
             sweptBounds(b, selfMin, selfMax);
         }
         const bool selfTiny = own != nullptr ? own->tiny : tiny(b);
@@ -3626,6 +3641,7 @@ void PhysicsWorld::FixedStep(float dt) {
             }
         }
         if (stopAt < length) {
+            if (own != nullptr) bound(*own);  // for the sweeps after it, as the step left it
             btTransform clamped = after;
             clamped.setOrigin(b.preStep.getOrigin() + dir * btScalar(std::max(0.0f, stopAt - 0.01f)));
             b.body->setWorldTransform(clamped);
