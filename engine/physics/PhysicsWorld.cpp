@@ -2167,6 +2167,7 @@ struct PhysicsWorld::Impl {
     std::vector<ContactRun> contactRuns;
     // The sweeps': the moving bodies, those in reach of one sweep, one body's parts, one part's hits, and what
     // they touched.
+    static constexpr std::size_t kFewSweepMovers = 8;  // their bounds are taken as the sweeps need them
     struct SweepMover {
         BodyRec* body;
         btVector3 min, max;  // its solids and triggers over the step, once bounded
@@ -3442,8 +3443,9 @@ void PhysicsWorld::FixedStep(float dt) {
         if (!sweeps(*up) || !up->moved) continue;
         movers.push_back({up.get(), {}, {}, tiny(*up), false});
     }
-    // A mover's bounds are taken when a sweep first needs them (none does while it is the only one moving), before
-    // anything has moved it since the step: a body stopped at a surface has its own taken first.
+    // A mover's bounds are taken when a sweep first needs them (none does while it is the only one moving, nor one
+    // that only bodies it carries or is carried by look for), before anything has moved it since the step: a body
+    // stopped at a surface has its own taken first.
     auto bound = [&sweptBounds](Mover& m) {
         if (m.bounded) return;
         sweptBounds(*m.body, m.min, m.max);
@@ -3499,15 +3501,26 @@ void PhysicsWorld::FixedStep(float dt) {
         const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
         const btTransform fromBody = fromCom * comToBody;
         const btTransform toBody = toCom * comToBody;
-        // Its bounds are needed only to find the other moving bodies in reach.
+        // Its bounds are needed only to find the other moving bodies in reach. Among a few, those of a body carried
+        // by this one or carrying it are not (it is never in reach, see below); among many, all are taken at once.
         const bool othersMove = movers.size() > (own != nullptr ? 1u : 0u);
+        const bool fewMove = movers.size() <= Impl::kFewSweepMovers;
         btVector3 selfMin(0, 0, 0), selfMax(0, 0, 0);
-        if (othersMove) boundAll();
-        if (othersMove && own != nullptr) {
-            selfMin = own->min;
-            selfMax = own->max;
-        } else if (othersMove) {
-            sweptBounds(b, selfMin, selfMax);
+        bool selfBounded = false;
+        const auto boundSelf = [&]() {
+            if (selfBounded) return;
+            selfBounded = true;
+            if (own != nullptr) {
+                bound(*own);
+                selfMin = own->min;
+                selfMax = own->max;
+            } else {
+                sweptBounds(b, selfMin, selfMax);
+            }
+        };
+        if (othersMove && !fewMove) {
+            boundAll();
+            boundSelf();
         }
         const bool selfTiny = own != nullptr ? own->tiny : tiny(b);
         // The moving bodies in reach of this one's whole sweep, once for all its parts. One carried in this body's
@@ -3515,11 +3528,27 @@ void PhysicsWorld::FixedStep(float dt) {
         // the carrier is motion between them, and that the discrete test meets.
         near.clear();
         const Transform* self = b.rb->transform();
-        for (const Mover& m : movers) {
-            if (m.body == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max)) continue;
+        const auto carried = [self](const Mover& m) {
             const Transform* other = m.body->rb->transform();
-            if (other->IsChildOf(self) || self->IsChildOf(other)) continue;
-            near.push_back(&m);
+            return other->IsChildOf(self) || self->IsChildOf(other);
+        };
+        if (fewMove) {
+            for (Mover& m : movers) {
+                if (m.body == &b || (selfTiny && m.tiny)) continue;
+                // Neither carried by any body: neither carries the other.
+                if (!m.bounded && (m.body->carrier != nullptr || b.carrier != nullptr) && carried(m)) continue;
+                bound(m);
+                boundSelf();
+                if (!TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max) || carried(m)) continue;
+                near.push_back(&m);
+            }
+        } else {
+            for (const Mover& m : movers) {
+                if (m.body == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max))
+                    continue;
+                if (carried(m)) continue;
+                near.push_back(&m);
+            }
         }
         float stopAt = length;  // distance along the motion where a continuous body must stop
         Vector3 stopNormal;
