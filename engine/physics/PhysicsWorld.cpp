@@ -97,6 +97,12 @@ struct PhysicsWorld::Impl {
             return a->hasContactResponse() && b->hasContactResponse() &&
                    !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
         }
+        // Nothing moves during a contact pass: an object's travel is taken once in each (see Travelled).
+        void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                       btDispatcher* dispatcher) override {
+            ++impl_->travelStamp;
+            btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        }
 
         Impl* impl() const { return impl_; }
 
@@ -245,14 +251,26 @@ struct PhysicsWorld::Impl {
         const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (pair.m_algorithm == nullptr) {
+            SetApartLimit(pair, 0);  // a bound found for an algorithm since freed
             if (im->SkipsPair(a, b)) {
                 ++im->shapelessPairsSkipped;  // as the dispatcher would refuse it
                 return;
             }
         } else if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
-            if (im->self.skipApartPairs && im->PairApart(pair)) {
-                ++im->apartPairsSkipped;
-                return;
+            if (im->self.skipApartPairs) {
+                const bool bounded = im->self.boundApartPairs && Compound(a, b);
+                if (bounded && im->StillApart(pair, a, b)) {
+                    ++im->apartPairsSkipped;
+                    ++im->apartPairsBounded;
+                    return;
+                }
+                btScalar room = 0;
+                if (im->PairApart(pair, room)) {
+                    ++im->apartPairsSkipped;
+                    if (bounded) im->BoundApart(pair, a, b, room);
+                    return;
+                }
+                SetApartLimit(pair, 0);
             }
             if (ObjectIsTrigger(a) || ObjectIsTrigger(b)) {
                 if (!d.needsCollision(a, b)) return;  // all the default callback would do
@@ -348,7 +366,9 @@ struct PhysicsWorld::Impl {
         static int btCompoundCollisionAlgorithm::*Revision() { return &CompoundPeek::m_compoundShapeRevision; }
     };
 
-    bool PairApart(const btBroadphasePair& pair) {
+    // room: by how much more than the reach of their contacts (and the rounding allowed for) the pair lies apart,
+    // when it does.
+    bool PairApart(const btBroadphasePair& pair, btScalar& room) {
         const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const btCollisionShape* sa = a->getCollisionShape();
@@ -361,7 +381,8 @@ struct PhysicsWorld::Impl {
             const btScalar reach = apartManifolds[0]->getContactBreakingThreshold();
             const btTransform& ta = a->getWorldTransform();
             const btTransform& tb = b->getWorldTransform();
-            return DistanceBelow(sa, ta, sb, tb) > reach + Slack(ta.getOrigin(), tb.getOrigin());
+            room = DistanceBelow(sa, ta, sb, tb) - (reach + Slack(ta.getOrigin(), tb.getOrigin()));
+            return room > 0;
         }
         const bool compoundA = ka == COMPOUND_SHAPE_PROXYTYPE;
         const bool compoundB = kb == COMPOUND_SHAPE_PROXYTYPE;
@@ -369,6 +390,7 @@ struct PhysicsWorld::Impl {
         const btCollisionObject* holder = compoundA ? a : b;
         const btCollisionObject* other = compoundA ? b : a;
         const auto* compound = static_cast<const btCompoundShape*>(holder->getCollisionShape());
+        const bool bounding = self.boundApartPairs;  // every axis of a child is measured for its room
         // The algorithm tests no child now (it would free those it no longer reaches) and is up to date with the
         // shape (it would build its children anew).
         auto* algorithm = static_cast<btCompoundCollisionAlgorithm*>(pair.m_algorithm);
@@ -392,6 +414,7 @@ struct PhysicsWorld::Impl {
             oh[k] = (otherMax[k] - otherMin[k]) * btScalar(0.5);
             wo[k] = tc.getOrigin()[k];
         }
+        room = BT_LARGE_FLOAT;
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
             const btCollisionShape* child = compound->getChildShape(i);
             if (!Primitive(child->getShapeType())) return false;
@@ -403,15 +426,201 @@ struct PhysicsWorld::Impl {
             for (int j = 0; j < 3; ++j)
                 e[j] = btFabs(cb[j][0]) * h[0] + btFabs(cb[j][1]) * h[1] + btFabs(cb[j][2]) * h[2];
             bool apart = false;
-            for (int k = 0; k < 3 && !apart; ++k) {
+            btScalar widest = 0;  // the child's widest gap among the axes it is apart along
+            for (int k = 0; k < 3 && (!apart || bounding); ++k) {
                 const btScalar centre = w[k][0] * co[0] + w[k][1] * co[1] + w[k][2] * co[2] + wo[k];
                 const btScalar reach = btFabs(w[k][0]) * e[0] + btFabs(w[k][1]) * e[1] + btFabs(w[k][2]) * e[2] + oh[k];
                 const btScalar slack = btScalar(1e-3) + (btFabs(centre) + btFabs(oc[k])) * btScalar(1e-5);
-                apart = btFabs(centre - oc[k]) > reach + slack;
+                const btScalar gap = btFabs(centre - oc[k]) - (reach + slack);
+                if (gap > 0) {
+                    apart = true;
+                    widest = std::max(widest, gap);
+                }
             }
             if (!apart) return false;
+            room = std::min(room, widest);
         }
         return true;
+    }
+
+    // ---------------------------------------------------------------- pairs still apart
+
+    // A pair found apart by some room stays apart while its two objects' shapes have not moved by as much between
+    // them: no point of either can come nearer the other, nor a box of a child or of a primitive grow towards it,
+    // by more than what the object's frame moved (its origin's motion, plus its turn times the reach of its shapes
+    // from that origin). The room is kept on the pair, as the sum of the two objects' travel it lasts until.
+    static constexpr double kTravelJump = 1e4;  // m: added to the travel of an object whose shapes changed
+    static constexpr btScalar kLongestRoom = 1e3;
+
+    static_assert(sizeof(double) <= sizeof(void*), "the pair keeps its bound in its spare pointer");
+    static double ApartLimit(const btBroadphasePair& pair) {
+        double limit;
+        std::memcpy(&limit, &pair.m_internalInfo1, sizeof limit);
+        return limit;
+    }
+    static void SetApartLimit(btBroadphasePair& pair, double limit) {
+        if (limit == 0 && pair.m_internalInfo1 == nullptr) return;
+        pair.m_internalInfo1 = nullptr;
+        std::memcpy(&pair.m_internalInfo1, &limit, sizeof limit);
+    }
+
+    // The travel record of an object, or nullptr for one not kept here.
+    static detail::Travel* TravelOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == detail::kBodyObject) return &static_cast<BodyRec*>(o->getUserPointer())->travel;
+        if (o->getUserIndex() == detail::kColliderObject)
+            return &static_cast<ColliderRec*>(o->getUserPointer())->travel;
+        return nullptr;
+    }
+
+    // How far the reach of a primitive's points and box goes from its origin.
+    static btScalar PrimitiveReach(const btCollisionShape* s) { return PrimitiveHalf(s).length(); }
+
+    // The topmost body carrying the object (its own body's, or that body itself), or nullptr for a static one.
+    static const BodyRec* RootOf(const btCollisionObject* o) {
+        const BodyRec* b = BodyOfObject(o);
+        if (b == nullptr) return nullptr;
+        const BodyRec* root = b->carrier != nullptr ? b->carrier : b;
+        return root->body ? root : nullptr;
+    }
+    // A body's frame (its transform's, where its centre of mass is), once a contact pass.
+    const btTransform& BodyFrame(const BodyRec& b) {
+        auto& rec = const_cast<BodyRec&>(b);
+        if (rec.frameStamp != travelStamp) {
+            rec.frameStamp = travelStamp;
+            rec.frameAt = b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+        }
+        return rec.frameAt;
+    }
+    // The most any point of shapes reaching `reach` from their frame's origin moved from `from` to `to`: no more than
+    // |o1 - o0| + |(R1 - R0) p|, and |(R1 - R0) p| is at most the Frobenius norm of R1 - R0 times |p|; a box's half
+    // extent along an axis, as the sum of its turned halves, changes by no more than that norm times the length of
+    // its halves.
+    static double Moved(const btTransform& from, const btTransform& to, btScalar reach) {
+        const btMatrix3x3& r0 = from.getBasis();
+        const btMatrix3x3& r1 = to.getBasis();
+        const btScalar turn2 = (r1[0] - r0[0]).length2() + (r1[1] - r0[1]).length2() + (r1[2] - r0[2]).length2();
+        const btScalar moved = (to.getOrigin() - from.getOrigin()).length() + btSqrt(turn2) * reach;
+        return static_cast<double>(moved) * (1 + 1e-5);
+    }
+    // Rounded up: the sum never falls behind what it adds.
+    static void Add(double& odometer, double moved) { odometer += moved + odometer * 1e-15; }
+
+    // The object's own frame: a body's body frame, else its object's.
+    const btTransform& FrameOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == detail::kBodyObject)
+            return BodyFrame(*static_cast<const BodyRec*>(o->getUserPointer()));
+        return o->getWorldTransform();
+    }
+
+    // How far an object's shapes may have moved since it was first looked at, or < 0 for one not measured here; with
+    // carried, in the frame of the topmost body carrying it (RootOf), the same for both objects of a pair carried by
+    // one body. A body's shapes are taken in its body frame, which a move of its centre of mass leaves where it is
+    // (the compound moves the other way); they stay there but when a solid moves inside it (solidsPlaced) or it is
+    // built anew. Each travel is brought up to date when read, from where it was last read: the sum over the times
+    // it is read bounds the motion between any two of them.
+    double Travelled(const btCollisionObject* o, bool carried) {
+        detail::Travel* t = TravelOf(o);
+        if (t == nullptr) return -1;
+        const btCollisionShape* shape = o->getCollisionShape();
+        const BodyRec* body =
+            o->getUserIndex() == detail::kBodyObject ? static_cast<const BodyRec*>(o->getUserPointer()) : nullptr;
+        const int build = body != nullptr ? body->build + body->solidsPlaced : 0;
+        const BodyRec* root = RootOf(o);
+        if (t->reach < 0 || t->shape != shape || t->build != build || t->root != root) {
+            // Measured anew: what it travelled before says nothing of its shapes now.
+            t->shape = shape;
+            t->build = build;
+            t->root = root;
+            t->reach = ShapeReach(shape, body);
+            Add(t->odometer, kTravelJump);
+            Add(t->carried, kTravelJump);
+            t->at = FrameOf(o);
+            t->atRoot =
+                root == nullptr || root == body ? btTransform::getIdentity() : BodyFrame(*root).inverseTimes(t->at);
+            t->stamp = t->carriedStamp = travelStamp;
+        }
+        if (t->reach < 0 || (carried && root == nullptr)) return -1;
+        if (!carried) {
+            if (t->stamp != travelStamp) {
+                t->stamp = travelStamp;
+                const btTransform& frame = FrameOf(o);
+                Add(t->odometer, Moved(t->at, frame, t->reach));
+                t->at = frame;
+            }
+            return t->odometer;
+        }
+        // A body is carried by none but itself: its shapes stay where they are in its own frame.
+        if (t->carriedStamp != travelStamp && root != body) {
+            t->carriedStamp = travelStamp;
+            const btTransform inRoot = BodyFrame(*root).inverseTimes(FrameOf(o));
+            Add(t->carried, Moved(t->atRoot, inRoot, t->reach));
+            t->atRoot = inRoot;
+        }
+        return t->carried;
+    }
+
+    // How far the points and boxes of an object's shapes reach from its frame's origin (a body's: its body frame),
+    // padded for rounding, or < 0 for shapes not measured (those PairApart leaves to Bullet).
+    static btScalar ShapeReach(const btCollisionShape* shape, const BodyRec* body) {
+        btScalar reach = 0;
+        if (Primitive(shape->getShapeType())) {
+            reach = PrimitiveReach(shape);
+        } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && body != nullptr) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                if (!Primitive(child->getShapeType())) return -1;
+                const btTransform& local = compound->getChildTransform(i);
+                const btMatrix3x3& cb = local.getBasis();
+                const btVector3 h = PrimitiveHalf(child);
+                const btVector3 e(cb[0].absolute().dot(h), cb[1].absolute().dot(h), cb[2].absolute().dot(h));
+                // The child's box reaches its points (|e| >= |h|).
+                reach = std::max(reach, (local.getOrigin() + ToBt(body->com)).length() + e.length());
+            }
+        } else {
+            return -1;
+        }
+        return reach * btScalar(1.0001) + btScalar(1e-4);
+    }
+
+    // A pair of primitives is measured at once for less than its travel is; a compound's children are not.
+    static bool Compound(const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ||
+               b->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    }
+
+    // Both objects carried by one body (or one of them that body itself): their travel in its frame.
+    static bool CarriedTogether(const btCollisionObject* a, const btCollisionObject* b) {
+        const BodyRec* root = RootOf(a);
+        return root != nullptr && root == RootOf(b);
+    }
+
+    bool StillApart(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+        // A bound in carried travel is kept negated.
+        const double kept = ApartLimit(pair);
+        if (kept == 0) return false;
+        const bool carried = CarriedTogether(a, b);
+        if (carried != (kept < 0)) return false;
+        const double ta = Travelled(a, carried), tb = Travelled(b, carried);
+        return ta >= 0 && tb >= 0 && ta + tb < std::fabs(kept);
+    }
+
+    // A pair PairApart found apart by `room`: kept apart until the two have travelled that much, less the rounding
+    // of the measure allowed for once more, and less what the rounding allowed for at the next measure can grow by
+    // as they travel.
+    void BoundApart(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b, btScalar room) {
+        const bool carried = CarriedTogether(a, b);
+        const double ta = self.boundApartPairs ? Travelled(a, carried) : -1;
+        const double tb = self.boundApartPairs ? Travelled(b, carried) : -1;
+        if (ta < 0 || tb < 0) {
+            SetApartLimit(pair, 0);
+            return;
+        }
+        const btScalar spread = Slack(a->getWorldTransform().getOrigin(), b->getWorldTransform().getOrigin()) +
+                                (TravelOf(a)->reach + TravelOf(b)->reach) * btScalar(2e-5);
+        const btScalar margin = std::min(room - spread, kLongestRoom);
+        const double limit = ta + tb + static_cast<double>(margin) / (1 + 1e-4);
+        SetApartLimit(pair, margin > 0 ? (carried ? -limit : limit) : 0);
     }
 
     bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -1581,11 +1790,11 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A trigger on a body is posed with its body after the step and its box kept there; the bounds pass of the next
-    // step finds it where it was unless something posed it since (the sync, a shifted origin, a weld), and its
-    // leaf, which held it, holds it still (a leaf changes only to hold its object where it is): KeepBounds would
-    // find the same box and change nothing. It does change something when the trigger's pairs are to be sought
-    // (SeekPairs), which is left to it.
+    // A trigger on a body is posed with its body after the step and its box kept there (or by the sync, when its body
+    // was moved since); the bounds pass of the next step finds it where it was unless something posed it since (a
+    // shifted origin, a weld), and its leaf, which held it, holds it still (a leaf changes only to hold its object
+    // where it is): KeepBounds would find the same box and change nothing. It does change something when the
+    // trigger's pairs are to be sought (SeekPairs), which is left to it.
     bool StillKept(const btCollisionObject& o) const {
         if (!self.skipStillTriggers || o.getUserIndex() != detail::kColliderObject) return false;
         const auto* r = static_cast<const ColliderRec*>(o.getUserPointer());
@@ -2007,6 +2216,8 @@ struct PhysicsWorld::Impl {
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
+    std::uint64_t apartPairsBounded = 0;
+    std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     btManifoldArray apartManifolds;          // scratch of PairApart
     btManifoldArray forgetManifolds;         // scratch of ForgetContacts
@@ -2019,10 +2230,12 @@ struct PhysicsWorld::Impl {
     std::vector<ContactRun> contactRuns;
     // The sweeps': the moving bodies, those in reach of one sweep, one body's parts, one part's hits, and what
     // they touched.
+    static constexpr std::size_t kFewSweepMovers = 8;  // their bounds are taken as the sweeps need them
     struct SweepMover {
         BodyRec* body;
-        btVector3 min, max;  // its solids and triggers over the step
+        btVector3 min, max;  // its solids and triggers over the step, once bounded
         bool tiny;
+        bool bounded;
     };
     struct SweepPart {
         ColliderRec* part;
@@ -2215,6 +2428,10 @@ std::uint64_t PhysicsWorld::moversKeptDynamic() const {
 
 std::uint64_t PhysicsWorld::apartPairsSkipped() const {
     return impl_->apartPairsSkipped;
+}
+
+std::uint64_t PhysicsWorld::apartPairsBounded() const {
+    return impl_->apartPairsBounded;
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
@@ -2736,6 +2953,14 @@ struct Syncer {
             }
             if (below) im.carried.push_back(d.get());
         }
+        // The topmost body each is carried by, for the pairs found apart (see detail::Travel).
+        for (auto& d : im.bodies) {
+            d->carrier = nullptr;
+            for (const Transform* t = d->rb->transform()->parent(); t != nullptr; t = t->parent()) {
+                const auto it = std::lower_bound(im.bodiesAt.begin(), im.bodiesAt.end(), t, byT);
+                if (it != im.bodiesAt.end() && it->first == t) d->carrier = it->second;
+            }
+        }
         im.marksBuilt = true;
     }
 
@@ -2790,10 +3015,15 @@ struct Syncer {
             if (r.posedOnBody && r.posedGeneration == b.generation && PhysicsWorld::Impl::SameBits(com, r.posedFrom))
                 return;
             PhysicsWorld::Impl::PoseOnBody(r, com);
-            if (b.weldedTo != nullptr)
+            if (b.weldedTo != nullptr) {
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
-            else
+            } else {
                 im.world.updateSingleAabb(r.object.get());
+                // Its leaf now holds it where it is, as the step's bounds pass would leave it (see StillKept):
+                // loosened boxes are kept while they hold the object, and nothing poses it before that pass but
+                // what clears this (a box Bullet refused takes the object out of the simulation instead).
+                r.kept = im.self.keepLooseBoxes && r.trigger && r.object->getActivationState() != DISABLE_SIMULATION;
+            }
             return;
         }
         const Transform* t = r.collider->transform();
@@ -2852,6 +3082,7 @@ struct Syncer {
             b.compound->recalculateLocalAabb();
             im.world.updateSingleAabb(b.body.get());
             ++im.compoundRefits;
+            ++b.solidsPlaced;  // its shapes' travel is measured anew
         }
     }
 
@@ -3273,10 +3504,23 @@ void PhysicsWorld::FixedStep(float dt) {
     movers.clear();
     for (auto& up : im.bodies) {
         if (!sweeps(*up) || !up->moved) continue;
-        Mover m{up.get(), {}, {}, tiny(*up)};
-        sweptBounds(*up, m.min, m.max);
-        movers.push_back(m);
+        movers.push_back({up.get(), {}, {}, tiny(*up), false});
     }
+    // A mover's bounds are taken when a sweep first needs them (none does while it is the only one moving, nor one
+    // that only bodies it carries or is carried by look for), before anything has moved it since the step: a body
+    // stopped at a surface has its own taken first.
+    auto bound = [&sweptBounds](Mover& m) {
+        if (m.bounded) return;
+        sweptBounds(*m.body, m.min, m.max);
+        m.bounded = true;
+    };
+    bool allBounded = false;
+    auto boundAll = [&]() {
+        if (allBounded) return;
+        for (Mover& m : movers)
+            bound(m);
+        allBounded = true;
+    };
     // What a sweep's look for objects in reach may find besides the static solids (those are in the broadphase's
     // tree of their own): the static triggers, and the bodies that did not move, with their triggers. A moving body's
     // objects, a welded body's and those of a body that takes no contacts are never tested (see InReach).
@@ -3303,7 +3547,7 @@ void PhysicsWorld::FixedStep(float dt) {
     std::size_t nextMover = 0;  // the movers are in body order
     for (auto& up : im.bodies) {
         BodyRec& b = *up;
-        const Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
+        Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
         if (!sweeps(b)) continue;
         const btTransform after = b.body->getWorldTransform();
         const btVector3 motion = after.getOrigin() - b.preStep.getOrigin();
@@ -3320,13 +3564,26 @@ void PhysicsWorld::FixedStep(float dt) {
         const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
         const btTransform fromBody = fromCom * comToBody;
         const btTransform toBody = toCom * comToBody;
-        // A moving body's bounds were taken with the movers' (nothing has moved it since).
-        btVector3 selfMin, selfMax;
-        if (own != nullptr) {
-            selfMin = own->min;
-            selfMax = own->max;
-        } else {
-            sweptBounds(b, selfMin, selfMax);
+        // Its bounds are needed only to find the other moving bodies in reach. Among a few, those of a body carried
+        // by this one or carrying it are not (it is never in reach, see below); among many, all are taken at once.
+        const bool othersMove = movers.size() > (own != nullptr ? 1u : 0u);
+        const bool fewMove = movers.size() <= Impl::kFewSweepMovers;
+        btVector3 selfMin(0, 0, 0), selfMax(0, 0, 0);
+        bool selfBounded = false;
+        const auto boundSelf = [&]() {
+            if (selfBounded) return;
+            selfBounded = true;
+            if (own != nullptr) {
+                bound(*own);
+                selfMin = own->min;
+                selfMax = own->max;
+            } else {
+                sweptBounds(b, selfMin, selfMax);
+            }
+        };
+        if (othersMove && !fewMove) {
+            boundAll();
+            boundSelf();
         }
         const bool selfTiny = own != nullptr ? own->tiny : tiny(b);
         // The moving bodies in reach of this one's whole sweep, once for all its parts. One carried in this body's
@@ -3334,11 +3591,27 @@ void PhysicsWorld::FixedStep(float dt) {
         // the carrier is motion between them, and that the discrete test meets.
         near.clear();
         const Transform* self = b.rb->transform();
-        for (const Mover& m : movers) {
-            if (m.body == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max)) continue;
+        const auto carried = [self](const Mover& m) {
             const Transform* other = m.body->rb->transform();
-            if (other->IsChildOf(self) || self->IsChildOf(other)) continue;
-            near.push_back(&m);
+            return other->IsChildOf(self) || self->IsChildOf(other);
+        };
+        if (fewMove) {
+            for (Mover& m : movers) {
+                if (m.body == &b || (selfTiny && m.tiny)) continue;
+                // Neither carried by any body: neither carries the other.
+                if (!m.bounded && (m.body->carrier != nullptr || b.carrier != nullptr) && carried(m)) continue;
+                bound(m);
+                boundSelf();
+                if (!TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max) || carried(m)) continue;
+                near.push_back(&m);
+            }
+        } else {
+            for (const Mover& m : movers) {
+                if (m.body == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max))
+                    continue;
+                if (carried(m)) continue;
+                near.push_back(&m);
+            }
         }
         float stopAt = length;  // distance along the motion where a continuous body must stop
         Vector3 stopNormal;
@@ -3460,6 +3733,7 @@ void PhysicsWorld::FixedStep(float dt) {
             }
         }
         if (stopAt < length) {
+            if (own != nullptr) bound(*own);  // for the sweeps after it, as the step left it
             btTransform clamped = after;
             clamped.setOrigin(b.preStep.getOrigin() + dir * btScalar(std::max(0.0f, stopAt - 0.01f)));
             b.body->setWorldTransform(clamped);

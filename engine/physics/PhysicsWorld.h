@@ -53,6 +53,10 @@ public:
     // them and one of those) lie further apart than Bullet keeps contacts at, is passed over by the contact pass:
     // its narrow phase would find nothing and change nothing. False tests every pair, with the same contacts.
     bool skipApartPairs = true;
+    // A pair found apart by some room is passed over again, untested, until its two objects' shapes may have moved
+    // by that much between them since (their motion summed, turns included): until then it is apart still. False
+    // measures every such pair at every step; the pairs passed over are the same.
+    bool boundApartPairs = true;
     // A box the broadphase is given that the tree leaf it has still holds leaves the leaf as it is; one it does not
     // hold is set looser, reaching ahead along the object's motion, so that an object carried at speed (a hand in
     // a cockpit) is not put back into the tree at every step. The pairs found are the same, some sooner. False
@@ -163,6 +167,9 @@ public:
     std::uint64_t shapelessPairsSkipped() const;
     // How many times the contact pass passed over a pair whose shapes lay apart (see skipApartPairs).
     std::uint64_t apartPairsSkipped() const;
+    // How many of those were passed over untested, still within the room they were found apart by (see
+    // boundApartPairs).
+    std::uint64_t apartPairsBounded() const;
     // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
     std::uint64_t boxesSet() const;
     // How many boxes of bodies and of their triggers were kept out of Bullet's moves between its trees, summed over

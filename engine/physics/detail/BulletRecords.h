@@ -69,6 +69,25 @@ struct HeldBox {
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
 };
 
+// How far an object's shapes may have moved since it was first looked at: the sum, over the times the contact pass
+// looked at it, of the most any point of its shapes moved in between (see PhysicsWorld::Impl::Travelled). Its
+// shapes are measured from `at`, reaching no further than `reach` from its origin, while `shape` and `build` are
+// what they were measured from.
+struct Travel {
+    btTransform at = btTransform::getIdentity();
+    double odometer = 0;
+    std::uint64_t stamp = 0;  // the contact pass that looked at it last
+    // The same in the body frame of the topmost body it is carried by (its own, for a body carried by none): two
+    // objects carried by one body move apart or together only by their motion in its frame.
+    const BodyRec* root = nullptr;
+    btTransform atRoot = btTransform::getIdentity();
+    double carried = 0;
+    std::uint64_t carriedStamp = 0;
+    btScalar reach = -1;  // < 0: not measured
+    const void* shape = nullptr;
+    int build = -1;
+};
+
 // The records' fields are in the order the step reads them: what its passes over every record read comes first,
 // on the record's first cache lines (each record starts on a line of its own, see RecordPool), then what only some
 // records read each step, then what only a build or an edit reads.
@@ -115,6 +134,7 @@ struct ColliderRec : Pooled<ColliderRec> {
     // A trigger on a body whose box was kept where its object is, which has not moved since (see
     // PhysicsWorld::Impl::StillKept): whatever poses the object (or makes it, or its shape) clears it.
     bool kept = false;
+    Travel travel;  // its own object's, for the pairs found apart
 
     PhysicsWorld::Impl* impl = nullptr;
     ShapeDesc desc;
@@ -193,7 +213,12 @@ struct BodyRec : Pooled<BodyRec> {
     // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
     // one of them waits.
     btTransform heldFrame = btTransform::getIdentity();
-    std::uint64_t heldTreeStamp = 0;  // see heldInTree
+    std::uint64_t heldTreeStamp = 0;   // see heldInTree
+    Travel travel;                     // its object's, for the pairs found apart
+    int solidsPlaced = 0;              // moves on whenever a solid moves inside the body (see Syncer::PlaceSolids)
+    const BodyRec* carrier = nullptr;  // the topmost body above it in the hierarchy, or nullptr (see Travel)
+    btTransform frameAt = btTransform::getIdentity();  // its body frame in the contact pass frameStamp
+    std::uint64_t frameStamp = 0;
 
     // Welded in its carrier's tree: its simulated frame and its triggers' are placed from the carrier when something
     // reads them (heldStale until then), and its boxes and its triggers' stay while the carrier's motion since

@@ -252,5 +252,147 @@ TEST_F(ApartPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsPassedOver
         cases, {&PhysicsWorld::skipApartPairs, &PhysicsWorld::apartPairsSkipped, "pairs passed over"}, journal);
 }
 
+// A pair found apart is passed over untested until its two objects may have travelled the room it was found
+// apart by: each scene is stepped with that bound and with every such pair measured at every step, and must give
+// the same events and poses to the bit. The scenes close on a pair slowly and fast, spin long shapes past each
+// other, move a centre of mass and a solid inside its body, shift the origin and teleport bodies next to others.
+TEST_F(ApartPairTest, PairsPassedOverWhileTheyCannotHaveClosedAreTheSameAsMeasuredEachStep) {
+    const auto spinner = [](PairScene& s, const Vector3& spin) {
+        PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+        GameObject* bar = s.Object("Bar", {0, 0, 0});
+        Rigidbody* rb = s.Body(bar);
+        rb->mass = 30.0f;
+        s.Box(s.Object("Beam", {0, 0, 0}, bar), {8, 0.2f, 0.2f});
+        s.Capsule(s.Object("Whip", {0, 0.5f, 0}, bar), 0.1f, 6.0f, 0, true);
+        rb->SetAngularVelocity(spin);
+        return bar;
+    };
+    const std::vector<PairCutScene> cases = {
+        {"a trigger sphere closes slowly on a body's box, touches it, rests and backs off",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* crate = s.Object("Crate", {0, 0, 0});
+             s.Box(crate, {1, 1, 1});
+             s.Body(crate)->mass = 50.0f;
+             s.Sphere(Hand(s, {-2.5f, 0, 0}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-2.5f, 0, 0}, {0.02f, 0, 0}, 90, 10, i));
+         },
+         200,
+         true,
+         {"Palm.OnTriggerEnter(Crate)", "Crate.OnTriggerStay(Palm)", "Palm.OnTriggerExit(Crate)"},
+         {}},
+        {"a trigger sphere closes fast on a turned jet and passes through it",
+         [](PairScene& s) {
+             Jet(s, {0, 0, 0}, {0, 20, 5});
+             s.Sphere(Hand(s, {-9, 0, 0.3f}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             MoveHand(s, Creep({-9, 0, 0.3f}, {0.45f, 0, 0}, 40, 0, i));
+         },
+         40,
+         true,
+         {"Palm.OnTriggerEnter(Fuselage)", "Fuselage.OnTriggerExit(Palm)"},
+         {"Palm.OnTriggerEnter(Heat)"}},
+        {"a long body spins about its middle, its beam and its trigger sweeping past static posts",
+         [&](PairScene& s) {
+             spinner(s, {0, 2.0f, 0});
+             s.Box(s.Object("Post", {0, 0, 3.8f}), {0.4f, 3, 0.4f});
+             s.Sphere(s.Object("Lamp", {3.2f, 0.5f, 0}), 0.2f);
+         },
+         {},
+         120,
+         true,
+         {"Whip.OnTriggerEnter(Lamp)", "Lamp.OnTriggerExit(Whip)", "Beam.OnCollisionEnter(Post)"},
+         {}},
+        {"a long body turns slowly and its tip creeps onto a static trigger",
+         [&](PairScene& s) {
+             spinner(s, {0, 0.5f, 0});
+             s.Sphere(s.Object("Zone", {0, 0, 3.9f}), 0.4f, true);
+         },
+         {},
+         200,
+         true,
+         {"Zone.OnTriggerEnter(Beam)"},
+         {}},
+        {"a hand is teleported next to a crate and into it, then away",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* crate = s.Object("Crate", {0, 0, 0});
+             s.Box(crate, {1, 1, 1});
+             s.Body(crate)->mass = 50.0f;
+             s.Sphere(Hand(s, {-3, 0, 0}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             if (i == 20) MoveHand(s, {-0.81f, 0, 0});
+             if (i == 30) MoveHand(s, {-0.7f, 0.1f, 0});
+             if (i == 40) MoveHand(s, {-3, 0, 0});
+         },
+         60,
+         true,
+         {"Palm.OnTriggerEnter(Crate)", "Crate.OnTriggerExit(Palm)"},
+         {}},
+        {"a free body is teleported onto a static trigger and a static box, then woken",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             s.Sphere(s.Object("Zone", {0, 0, 0}), 0.5f, true);
+             s.Box(s.Object("Block", {5, 0, 0}), {1, 1, 1});
+             GameObject* ball = s.Object("Ball", {0, 0, -6});
+             s.Sphere(ball, 0.4f);
+             s.Body(ball)->mass = 2.0f;
+         },
+         [](PairScene& s, int i) {
+             auto* rb = s.Named("Ball")->GetComponent<Rigidbody>();
+             if (i == 10) rb->transform()->SetPosition({0, 0, 0.7f});
+             if (i == 30) rb->transform()->SetPosition({5, 0, 0.85f});
+             if (i == 31) rb->SetVelocity({0, 0, -1});
+         },
+         60,
+         true,
+         {"Zone.OnTriggerEnter(Ball)", "Ball.OnCollisionEnter(Block)"},
+         {}},
+        {"a body's centre of mass and a solid inside it move towards a trigger held beside it",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* jet = s.Object("Jet", {0, 0, 0});
+             s.Body(jet)->mass = 1000.0f;
+             s.Box(s.Object("Fuselage", {0, 0, 0}, jet), {1, 1, 4});
+             s.Box(s.Object("Flap", {0, -1, 0}, jet), {1, 0.1f, 0.6f});
+             s.Sphere(Hand(s, {0, -1, 1.5f}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             auto* rb = s.Named("Jet")->GetComponent<Rigidbody>();
+             rb->SetCenterOfMass({0, 0, -0.02f * static_cast<float>(i % 40)});
+             const float z = 0.03f * static_cast<float>(i < 40 ? i : std::max(0, 80 - i));
+             s.Named("Flap")->transform()->SetLocalPosition({0, -1, z});
+         },
+         90,
+         true,
+         {"Palm.OnTriggerEnter(Flap)", "Flap.OnTriggerExit(Palm)"},
+         {"Palm.OnTriggerEnter(Fuselage)"}},
+        {"the origin shifts while a trigger creeps onto a body's box",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* crate = s.Object("Crate", {0, 0, 0});
+             s.Box(crate, {1, 1, 1});
+             s.Body(crate)->mass = 50.0f;
+             s.Sphere(Hand(s, {-1.5f, 0, 0}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             const Vector3 shift = i >= 25 ? Vector3(100, 0, -40) : Vector3::zero();
+             if (i == 25) PhysicsWorld::Of(s.w).ShiftOrigin({100, 0, -40});
+             MoveHand(s, Creep(Vector3(-1.5f, 0, 0) + shift, {0.02f, 0, 0}, 50, 0, i));
+         },
+         50,
+         true,
+         {"Palm.OnTriggerEnter(Crate)"},
+         {}},
+    };
+    ExpectCutChangesNothing(
+        cases, {&PhysicsWorld::boundApartPairs, &PhysicsWorld::apartPairsBounded, "pairs passed over untested"},
+        journal);
+}
+
 }  // namespace
 }  // namespace sortie::engine::test

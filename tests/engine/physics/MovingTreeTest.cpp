@@ -105,6 +105,27 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
          true,
          {"Palm.OnTriggerEnter(Wing)", "Palm.OnTriggerEnter(Fuselage)", "Fuselage.OnTriggerExit(Palm)"},
          {}},
+        {"a hand carried in a flying body reaches its trigger onto a button of the body and back",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
+             GameObject* jet = s.Object("Jet", {0, 0, 0});
+             Rigidbody* rb = s.Body(jet);
+             rb->mass = 1000.0f;
+             s.Box(s.Object("Fuselage", {0, 0, 0}, jet), {1, 1, 4});
+             s.Sphere(s.Object("Button", {0, 0.8f, 1.2f}, jet), 0.1f, true);
+             GameObject* hand = s.Object("Hand", {0, 0.8f, 0}, jet);
+             s.Body(hand, true);
+             s.Sphere(s.Object("Palm", {0, 0.8f, 0}, hand), 0.15f, true);
+         },
+         [](PairScene& s, int i) {
+             if (i == 0) s.Named("Jet")->GetComponent<Rigidbody>()->SetVelocity({40, 0, 5});
+             const int k = i < 25 ? i : std::max(0, 50 - i);
+             s.Named("Hand")->transform()->SetLocalPosition({0, 0.8f, 0.05f * static_cast<float>(k)});
+         },
+         60,
+         true,
+         {"Palm.OnTriggerEnter(Button)", "Button.OnTriggerExit(Palm)"},
+         {"Palm.OnTriggerEnter(Fuselage)"}},
         {"a body falls asleep, a trigger passes through it, then it is woken and slides off",
          [](PairScene& s) {
              s.Ground();

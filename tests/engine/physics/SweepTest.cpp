@@ -178,5 +178,46 @@ TEST_F(SweepTest, AHandCarriedInAFastBodyTouchesItsSwitchByItsOwnMotion) {
     }
 }
 
+// A fast body crossing, between two step ends, the trigger of a hand carried by another moving body meets it by
+// its sweep against the hand's motion, whatever the carrier's speed; a small one meets a wide hand, a long one a
+// small hand (two small ones are left to the discrete test).
+TEST_F(SweepTest, AFastBodyMeetsTheTriggerOfAHandCarriedByAnotherMovingBody) {
+    struct Case {
+        const char* name;
+        float carrierSpeed;  // m/s along z
+        float palm;          // the hand's trigger's radius
+        Vector3 dart;        // the crossing body's box
+    };
+    for (const Case& c : {Case{"a long body above a slow carrier", 1.0f, 0.3f, {1.2f, 0.2f, 0.2f}},
+                          Case{"a long body above a fast carrier", 40.0f, 0.3f, {1.2f, 0.2f, 0.2f}},
+                          Case{"a small body through a wide hand", 1.0f, 0.6f, {0.2f, 0.2f, 0.2f}}}) {
+        journal.Clear();
+        physics().SetGravity(Vector3::zero());
+        GameObject* plane = Make("Plane");
+        plane->transform()->SetPosition({0, 100, 0});
+        auto* body = plane->AddComponent<Rigidbody>();
+        body->mass = 20000.0f;
+        body->SetVelocity({0, 0, c.carrierSpeed});
+        plane->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+        GameObject* hand = Make("Hand", plane);
+        hand->transform()->SetLocalPosition({0, 3, 0});
+        hand->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* palm = Make("Palm", hand);
+        auto* ball = palm->AddComponent<SphereCollider>();
+        ball->radius = c.palm;
+        ball->isTrigger = true;
+        palm->AddComponent<ContactProbe>();
+        // 12 m a step along x, crossing the hand between two step ends with nothing touching at either (the hand,
+        // posed from its carrier before each step, is where the carrier ended the step before).
+        GameObject* dart = BoxAt("Dart", {-30, 103, c.carrierSpeed * kDt * 1.5f}, c.dart, true);
+        dart->GetComponent<Rigidbody>()->SetVelocity({600, 0, 0});
+        Steps(6);
+        EXPECT_EQ(journal.Count("Palm.OnTriggerEnter(Dart)"), 1) << c.name << ::testing::PrintToString(journal.Texts());
+        EXPECT_GT(dart->transform()->position().x, 30.0f) << c.name;  // it flew on
+        world.DestroyImmediate(plane);
+        world.DestroyImmediate(dart);
+    }
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
