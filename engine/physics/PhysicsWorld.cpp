@@ -781,6 +781,7 @@ struct PhysicsWorld::Impl {
                 float sx = std::max(d.size.x, kMinExtent) / static_cast<float>(n - 1);
                 float sz = std::max(d.size.z, kMinExtent) / static_cast<float>(n - 1);
                 field->setLocalScaling(btVector3(sx, 1, sz));
+                field->walkSweptCells = &self.walkSweptCells;
                 field->buildAccelerator();
                 r.shapeOffset.setOrigin(btVector3(d.size.x * 0.5f, (minH + maxH) * 0.5f, d.size.z * 0.5f));
                 r.shape = std::move(field);
