@@ -781,7 +781,7 @@ struct PhysicsWorld::Impl {
                 float sx = std::max(d.size.x, kMinExtent) / static_cast<float>(n - 1);
                 float sz = std::max(d.size.z, kMinExtent) / static_cast<float>(n - 1);
                 field->setLocalScaling(btVector3(sx, 1, sz));
-                field->walkSweptCells = &self.walkSweptCells;
+                field->trimSweeps = &self.trimSweeps;
                 field->buildAccelerator();
                 r.shapeOffset.setOrigin(btVector3(d.size.x * 0.5f, (minH + maxH) * 0.5f, d.size.z * 0.5f));
                 r.shape = std::move(field);
@@ -3003,6 +3003,81 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     b.body->setAngularVelocity(ToBt(av));
 }
 
+// Whether a convex whose origin moves from `from` to `to` (turning on the way) may come within reach of a box:
+// the segment meets the box grown by the convex's angular motion disc (every point of the convex, however turned,
+// lies within it of the origin) and a slack for the cast's tolerance and rounding. False only when no cast of the
+// convex can hit what lies in the box.
+bool SweepMayReach(const btConvexShape* convex, const btVector3& from, const btVector3& to, const btVector3& lo,
+                   const btVector3& hi) {
+    const double p0[3] = {from.x(), from.y(), from.z()};
+    const double d[3] = {static_cast<double>(to.x()) - p0[0], static_cast<double>(to.y()) - p0[1],
+                         static_cast<double>(to.z()) - p0[2]};
+    const double size = std::max({std::fabs(p0[0]), std::fabs(p0[1]), std::fabs(p0[2]), std::fabs(p0[0] + d[0]),
+                                  std::fabs(p0[1] + d[1]), std::fabs(p0[2] + d[2])});
+    const double grow = static_cast<double>(convex->getAngularMotionDisc()) + 0.05 + 1e-5 * size;
+    if (!std::isfinite(size) || !std::isfinite(grow)) return true;
+    double t0 = 0, t1 = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double l = static_cast<double>(lo[axis]) - grow, h = static_cast<double>(hi[axis]) + grow;
+        if (!(l <= h)) return true;  // a box Bullet itself could not place
+        if (d[axis] == 0) {
+            if (p0[axis] < l || p0[axis] > h) return false;
+            continue;
+        }
+        double a = (l - p0[axis]) / d[axis], b = (h - p0[axis]) / d[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Bullet's convex sweep against one object, less the parts it cannot reach. A compound without a tree of its
+// children is swept child by child in their order, each with the frame, callback and child index Bullet's own walk
+// gives it, so the hits and their order are Bullet's; a part out of reach (SweepMayReach) is passed over, as is the
+// whole object. near false asks Bullet for every part.
+struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
+    btCollisionWorld::ConvexResultCallback* user = nullptr;
+    int child = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        if (r.m_localShapeInfo == nullptr) r.m_localShapeInfo = &info;
+        const btScalar result = user->addSingleResult(r, normalInWorld);
+        m_closestHitFraction = user->m_closestHitFraction;
+        return result;
+    }
+};
+void SweepObject(const btConvexShape* convex, const btTransform& from, const btTransform& to, btCollisionObject* object,
+                 const btCollisionShape* shape, const btTransform& world, btCollisionWorld::ConvexResultCallback& cb,
+                 bool near) {
+    if (!near) {
+        btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
+        return;
+    }
+    btVector3 lo, hi;
+    if (shape->isCompound() && static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() == nullptr) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            const btTransform childWorld = world * compound->getChildTransform(i);
+            child->getAabb(childWorld, lo, hi);
+            if (!SweepMayReach(convex, from.getOrigin(), to.getOrigin(), lo, hi)) continue;
+            ChildSweepInfo info;
+            info.user = &cb;
+            info.child = i;
+            info.m_closestHitFraction = cb.m_closestHitFraction;
+            btCollisionWorld::objectQuerySingle(convex, from, to, object, child, childWorld, info, 0.0f);
+        }
+        return;
+    }
+    shape->getAabb(world, lo, hi);
+    if (SweepMayReach(convex, from.getOrigin(), to.getOrigin(), lo, hi))
+        btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
+}
+
 // Whether a part's sweep through the broadphase tests the object: not its own, not a moving body's (those are swept
 // against in their own frame), and one the filters let it touch.
 bool SweepTests(const PhysicsWorld::Impl& im, const ColliderRec& part, const btCollisionObject* o) {
@@ -3373,14 +3448,14 @@ void PhysicsWorld::FixedStep(float dt) {
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
                 const btTransform& oPost = o.body->getWorldTransform();
                 if (o.body->getCollisionShape() != &im.emptyShape)
-                    btCollisionWorld::objectQuerySingle(convex, relFrom, partTo, o.body.get(),
-                                                        o.body->getCollisionShape(), oPost, cb, 0.0f);
+                    SweepObject(convex, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost, cb,
+                                im.self.trimSweeps);
                 for (ColliderRec* t : o.triggers) {
                     if (!t->object || !t->shape) continue;
                     const btTransform tPost =
                         oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-                    btCollisionWorld::objectQuerySingle(convex, relFrom, partTo, t->object.get(), t->shape.get(), tPost,
-                                                        cb, 0.0f);
+                    SweepObject(convex, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
+                                im.self.trimSweeps);
                 }
             }
             for (const Impl::SweepHit& h : *cb.hits) {

@@ -30,12 +30,12 @@ public:
     HeightfieldShape(int width, int length, const float* heights, btScalar minHeight, btScalar maxHeight)
         : btHeightfieldTerrainShape(width, length, heights, minHeight, maxHeight, 1, true) {}
 
-    // While *walkSweptCells (the world's switch of that name; null: never), sweeps take SweepTriangles.
-    const bool* walkSweptCells = nullptr;
+    // While *trimSweeps (the world's switch of that name; null: never), sweeps take SweepTriangles.
+    const bool* trimSweeps = nullptr;
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override {
-        if (walkSweptCells != nullptr && *walkSweptCells && m_upAxis == 1 && m_flipQuadEdges &&
+        if (trimSweeps != nullptr && *trimSweeps && m_upAxis == 1 && m_flipQuadEdges &&
             !m_flipTriangleWinding && m_heightDataType == PHY_FLOAT && m_localScaling[0] > 0 &&
             m_localScaling[2] > 0) {
             if (auto* cast = dynamic_cast<btTriangleConvexcastCallback*>(callback)) {

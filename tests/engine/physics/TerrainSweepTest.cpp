@@ -11,7 +11,7 @@ namespace sortie::engine::test {
 namespace {
 
 // Sweeps over terrains of small, large and uneven cells, each asked twice of the same world: once testing only the
-// triangles near the swept shape's path (walkSweptCells) and once every triangle in the sweep's box. The hits must
+// triangles near the swept shape's path (trimSweeps) and once every triangle in the sweep's box. The hits must
 // be the same to the bit, whichever triangles were left out.
 struct Field {
     const char* name;
@@ -110,7 +110,7 @@ TEST_F(TerrainSweepTest, SphereCastsFindTheSameHits) {
             const float radius = c.size * Cell(f);
             std::string found[2];
             for (int walk = 0; walk < 2; ++walk) {
-                physics().walkSweptCells = walk == 1;
+                physics().trimSweeps = walk == 1;
                 RaycastHit hit;
                 const bool any = physics().SphereCast(from, radius, path, hit, path.magnitude());
                 found[walk] = Describe(any, hit);
@@ -138,7 +138,7 @@ TEST_F(TerrainSweepTest, ContinuousBodiesStopAtTheSamePlace) {
                 const float size = c.size * Cell(f);
                 std::vector<std::string> seen[2];
                 for (int walk = 0; walk < 2; ++walk) {
-                    physics().walkSweptCells = walk == 1;
+                    physics().trimSweeps = walk == 1;
                     journal.Clear();
                     GameObject* go = Make("Mover");
                     go->transform()->SetPositionAndRotation(from, Quaternion::Euler({10, 30, 20}));
