@@ -3004,22 +3004,21 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
 }
 
 // Whether a convex whose origin moves from `from` to `to` (turning on the way) may come within reach of a box:
-// the segment meets the box grown by the convex's angular motion disc (every point of the convex, however turned,
-// lies within it of the origin) and a slack for the cast's tolerance and rounding. False only when no cast of the
-// convex can hit what lies in the box.
-bool SweepMayReach(const btConvexShape* convex, const btVector3& from, const btVector3& to, const btVector3& lo,
+// the segment meets the box grown by the convex's angular motion disc `disc` (every point of the convex, however
+// turned, lies within it of the origin) and a slack for the cast's tolerance and for rounding, relative to `size`
+// (the largest coordinate the cast and the box were worked out from). False only when no cast of the convex can
+// hit what lies in the box.
+bool SweepMayReach(btScalar disc, double size, const btVector3& from, const btVector3& to, const btVector3& lo,
                    const btVector3& hi) {
     const double p0[3] = {from.x(), from.y(), from.z()};
     const double d[3] = {static_cast<double>(to.x()) - p0[0], static_cast<double>(to.y()) - p0[1],
                          static_cast<double>(to.z()) - p0[2]};
-    const double size = std::max({std::fabs(p0[0]), std::fabs(p0[1]), std::fabs(p0[2]), std::fabs(p0[0] + d[0]),
-                                  std::fabs(p0[1] + d[1]), std::fabs(p0[2] + d[2])});
-    const double grow = static_cast<double>(convex->getAngularMotionDisc()) + 0.05 + 1e-5 * size;
-    if (!std::isfinite(size) || !std::isfinite(grow)) return true;
+    const double grow = static_cast<double>(disc) + 0.05 + 1e-5 * size;
+    if (!std::isfinite(grow)) return true;
     double t0 = 0, t1 = 1;
     for (int axis = 0; axis < 3; ++axis) {
         const double l = static_cast<double>(lo[axis]) - grow, h = static_cast<double>(hi[axis]) + grow;
-        if (!(l <= h)) return true;  // a box Bullet itself could not place
+        if (!(l <= h) || !std::isfinite(d[axis])) return true;  // a box or a path Bullet itself could not place
         if (d[axis] == 0) {
             if (p0[axis] < l || p0[axis] > h) return false;
             continue;
@@ -3033,10 +3032,17 @@ bool SweepMayReach(const btConvexShape* convex, const btVector3& from, const btV
     return true;
 }
 
+double LargestCoordinate(const btVector3& a, const btVector3& b) {
+    return std::max({std::fabs(static_cast<double>(a.x())), std::fabs(static_cast<double>(a.y())),
+                     std::fabs(static_cast<double>(a.z())), std::fabs(static_cast<double>(b.x())),
+                     std::fabs(static_cast<double>(b.y())), std::fabs(static_cast<double>(b.z()))});
+}
+
 // Bullet's convex sweep against one object, less the parts it cannot reach. A compound without a tree of its
 // children is swept child by child in their order, each with the frame, callback and child index Bullet's own walk
-// gives it, so the hits and their order are Bullet's; a part out of reach (SweepMayReach) is passed over, as is the
-// whole object. near false asks Bullet for every part.
+// gives it, so the hits and their order are Bullet's; a child out of reach (SweepMayReach, worked out in the
+// compound's frame from the child's own box) is passed over, as is any other object out of reach. near false asks
+// Bullet for every part. disc is the convex's angular motion disc.
 struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
     btCollisionWorld::ConvexResultCallback* user = nullptr;
     int child = -1;
@@ -3050,32 +3056,37 @@ struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
         return result;
     }
 };
-void SweepObject(const btConvexShape* convex, const btTransform& from, const btTransform& to, btCollisionObject* object,
-                 const btCollisionShape* shape, const btTransform& world, btCollisionWorld::ConvexResultCallback& cb,
-                 bool near) {
+void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& from, const btTransform& to,
+                 btCollisionObject* object, const btCollisionShape* shape, const btTransform& world,
+                 btCollisionWorld::ConvexResultCallback& cb, bool near) {
     if (!near) {
         btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
     }
+    const double size = std::max(LargestCoordinate(from.getOrigin(), to.getOrigin()),
+                                 LargestCoordinate(world.getOrigin(), world.getOrigin()));
     btVector3 lo, hi;
-    if (shape->isCompound() && static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() == nullptr) {
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
-            const btCollisionShape* child = compound->getChildShape(i);
-            const btTransform childWorld = world * compound->getChildTransform(i);
-            child->getAabb(childWorld, lo, hi);
-            if (!SweepMayReach(convex, from.getOrigin(), to.getOrigin(), lo, hi)) continue;
-            ChildSweepInfo info;
-            info.user = &cb;
-            info.child = i;
-            info.m_closestHitFraction = cb.m_closestHitFraction;
-            btCollisionWorld::objectQuerySingle(convex, from, to, object, child, childWorld, info, 0.0f);
-        }
+    if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr) {
+        shape->getAabb(world, lo, hi);
+        if (SweepMayReach(disc, std::max(size, LargestCoordinate(lo, hi)), from.getOrigin(), to.getOrigin(), lo, hi))
+            btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
     }
-    shape->getAabb(world, lo, hi);
-    if (SweepMayReach(convex, from.getOrigin(), to.getOrigin(), lo, hi))
-        btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const btVector3 fromLocal = world.invXform(from.getOrigin()), toLocal = world.invXform(to.getOrigin());
+    const double sizeLocal = std::max(size, LargestCoordinate(fromLocal, toLocal));
+    for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        const btTransform& childLocal = compound->getChildTransform(i);
+        child->getAabb(childLocal, lo, hi);
+        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi))
+            continue;
+        ChildSweepInfo info;
+        info.user = &cb;
+        info.child = i;
+        info.m_closestHitFraction = cb.m_closestHitFraction;
+        btCollisionWorld::objectQuerySingle(convex, from, to, object, child, world * childLocal, info, 0.0f);
+    }
 }
 
 // Whether a part's sweep through the broadphase tests the object: not its own, not a moving body's (those are swept
@@ -3441,6 +3452,7 @@ void PhysicsWorld::FixedStep(float dt) {
             if (p.reach) im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
+            const btScalar disc = near.empty() ? btScalar(0) : convex->getAngularMotionDisc();
             for (const Mover* m : near) {
                 BodyRec& o = *m->body;
                 if (!im.ObjectsMayTouch(r->object ? r->object.get() : b.body.get(), o.body.get())) continue;
@@ -3448,13 +3460,13 @@ void PhysicsWorld::FixedStep(float dt) {
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
                 const btTransform& oPost = o.body->getWorldTransform();
                 if (o.body->getCollisionShape() != &im.emptyShape)
-                    SweepObject(convex, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost, cb,
+                    SweepObject(convex, disc, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost, cb,
                                 im.self.trimSweeps);
                 for (ColliderRec* t : o.triggers) {
                     if (!t->object || !t->shape) continue;
                     const btTransform tPost =
                         oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-                    SweepObject(convex, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
+                    SweepObject(convex, disc, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
                                 im.self.trimSweeps);
                 }
             }

@@ -35,17 +35,22 @@ public:
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override {
-        if (trimSweeps != nullptr && *trimSweeps && m_upAxis == 1 && m_flipQuadEdges &&
-            !m_flipTriangleWinding && m_heightDataType == PHY_FLOAT && m_localScaling[0] > 0 &&
+        const std::type_info& kind = typeid(*callback);
+        if (kind != typeid(btConvexTriangleCallback) && trimSweeps != nullptr && *trimSweeps && m_upAxis == 1 &&
+            m_flipQuadEdges && !m_flipTriangleWinding && m_heightDataType == PHY_FLOAT && m_localScaling[0] > 0 &&
             m_localScaling[2] > 0) {
-            if (auto* cast = dynamic_cast<btTriangleConvexcastCallback*>(callback)) {
-                if (SweepTriangles(*cast, aabbMin, aabbMax)) return;
+            // The sweep's callback is of one class (Bullet's own), known once a cast to its base has found it.
+            btTriangleConvexcastCallback* cast = nullptr;
+            if (castKind_ != nullptr && kind == *castKind_) {
+                cast = static_cast<btTriangleConvexcastCallback*>(callback);
+            } else if ((cast = dynamic_cast<btTriangleConvexcastCallback*>(callback)) != nullptr) {
+                castKind_ = &kind;
             }
+            if (cast != nullptr && SweepTriangles(*cast, aabbMin, aabbMax)) return;
         }
         // Only Bullet's own contact callback, exactly: what it does with a triangle is known.
-        auto* contacts = typeid(*callback) == typeid(btConvexTriangleCallback)
-                             ? static_cast<btConvexTriangleCallback*>(callback)
-                             : nullptr;
+        auto* contacts =
+            kind == typeid(btConvexTriangleCallback) ? static_cast<btConvexTriangleCallback*>(callback) : nullptr;
         // The callback's first test is its box against each triangle's; it must be the box given here.
         if (contacts == nullptr || contacts->m_manifoldPtr == nullptr || m_upAxis != 1 || !m_flipQuadEdges ||
             m_flipTriangleWinding || m_heightDataType != PHY_FLOAT || !(contacts->getAabbMin() == aabbMin) ||
@@ -99,6 +104,8 @@ public:
     }
 
 private:
+    mutable const std::type_info* castKind_ = nullptr;  // the last class of sweep callback met
+
     // Bullet's cell range for a query box (its ring of one cell around the box included), as [startX, endX) by
     // [startZ, endZ).
     void CellRange(const btVector3& aabbMin, const btVector3& aabbMax, int& startX, int& endX, int& startZ,
