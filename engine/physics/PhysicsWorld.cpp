@@ -1968,6 +1968,7 @@ struct PhysicsWorld::Impl {
         btTransform from, to;  // the part's frames at either end of the sweep
         btVector3 lo, hi;      // what its walk through the broadphase may visit
         bool reach;            // some object there it would test
+        bool reachOthers;      // one of them not a static solid (always, when the whole broadphase was asked)
     };
     struct SweepHit {
         ColliderRec* other;
@@ -3387,6 +3388,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 p.part = r;
                 p.convex = static_cast<btConvexShape*>(r->shape.get());
                 p.reach = false;
+                p.reachOthers = false;
                 // Where the part's frames put it; the frames themselves only when it is swept.
                 SweepReach(r->motionDisc, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo,
                            p.hi);
@@ -3398,6 +3400,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 const Impl* im;
                 std::vector<SweepPart>* parts;
                 const BodyRec* self;
+                bool others = true;  // what comes may be other than a static solid
                 bool process(const btBroadphaseProxy* proxy) override {
                     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                     // No part tests the body's own objects, a moving body's (see SweepTests) nor those of a body
@@ -3409,12 +3412,19 @@ void PhysicsWorld::FixedStep(float dt) {
                     const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
                     int solidsTest = -1;
                     for (SweepPart& p : *parts) {
-                        if (p.reach || !TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs())) continue;
+                        if ((p.reach && (!others || p.reachOthers)) ||
+                            !TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs()))
+                            continue;
+                        bool tests;
                         if (p.part->object) {
-                            p.reach = SweepTests(*im, *p.part, o);
+                            tests = SweepTests(*im, *p.part, o);
                         } else {
                             if (solidsTest < 0) solidsTest = SweepTests(*im, *p.part, o) ? 1 : 0;
-                            p.reach = solidsTest == 1;
+                            tests = solidsTest == 1;
+                        }
+                        if (tests) {
+                            p.reach = true;
+                            p.reachOthers = p.reachOthers || others;
                         }
                     }
                     return true;
@@ -3427,7 +3437,9 @@ void PhysicsWorld::FixedStep(float dt) {
             // A reach flag is only ever raised, so the objects may come in any order: the static solids from
             // their tree, the others tested box by box as the broadphase's walk would, while they are few.
             if (walkStaticTree && others.size() <= Impl::kFewSweepOthers) {
+                inReach.others = false;
                 im.broadphase.StaticAabbTest(reachLo, reachHi, inReach);
+                inReach.others = true;
                 const btDbvtVolume reach = btDbvtVolume::FromMM(reachLo, reachHi);
                 for (btBroadphaseProxy* p : others)
                     if (Intersect(static_cast<const btDbvtProxy*>(p)->leaf->volume, reach)) inReach.process(p);
@@ -3449,7 +3461,13 @@ void PhysicsWorld::FixedStep(float dt) {
             cb.hits = &im.sweepHits;
             const btTransform& partFrom = p.from;
             const btTransform& partTo = p.to;
-            if (p.reach) im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
+            if (p.reach) {
+                // With only static solids in reach, the walk of their own tree finds what the whole broadphase's
+                // would, in the same order.
+                im.broadphase.staticOnly = !p.reachOthers;
+                im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
+                im.broadphase.staticOnly = false;
+            }
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
             const btScalar disc = near.empty() ? btScalar(0) : convex->getAngularMotionDisc();

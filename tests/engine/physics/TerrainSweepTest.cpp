@@ -128,7 +128,8 @@ TEST_F(TerrainSweepTest, SphereCastsFindTheSameHits) {
     EXPECT_GT(hits, 2 * misses);
 }
 
-// A continuous body of each shape flown along the sweep in one step: where it stops, and what it touched.
+// A continuous body of each shape flown along the sweep in one step: where it stops, and what it touched. Only the
+// terrain lies in its reach, so its sweep may walk the tree of static solids alone.
 TEST_F(TerrainSweepTest, ContinuousBodiesStopAtTheSamePlace) {
     int stopped = 0, runs = 0;
     for (const Field& f : kFields)
@@ -138,7 +139,9 @@ TEST_F(TerrainSweepTest, ContinuousBodiesStopAtTheSamePlace) {
                 const float size = c.size * Cell(f);
                 std::vector<std::string> seen[2];
                 for (int walk = 0; walk < 2; ++walk) {
+                    // Bullet's own walk of the whole broadphase against the trimmed sweep of the static tree.
                     physics().trimSweeps = walk == 1;
+                    physics().walkStaticTree = walk == 1;
                     journal.Clear();
                     GameObject* go = Make("Mover");
                     go->transform()->SetPositionAndRotation(from, Quaternion::Euler({10, 30, 20}));
