@@ -3046,7 +3046,7 @@ inline double LargestCoordinate(const btVector3& a, const btVector3& b) {
 // Bullet's convex sweep against one object, less the parts it cannot reach. A compound without a tree of its
 // children is swept child by child in their order, each with the frame, callback and child index Bullet's own walk
 // gives it, so the hits and their order are Bullet's; a child out of reach (SweepMayReach, worked out in the
-// child's own frame from its own box) is passed over, as is any other object out of reach. near false asks
+// compound's frame from the child's box there) is passed over, as is any other object out of reach. near false asks
 // Bullet for every part. disc is the convex's angular motion disc.
 struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
     btCollisionWorld::ConvexResultCallback* user = nullptr;
@@ -3080,15 +3080,12 @@ void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& 
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     const btVector3 fromLocal = world.invXform(from.getOrigin()), toLocal = world.invXform(to.getOrigin());
     const double sizeLocal = std::max(size, LargestCoordinate(fromLocal, toLocal));
-    const btTransform identity = btTransform::getIdentity();
     for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform& childLocal = compound->getChildTransform(i);
-        // In the child's own frame, where its box fits it best.
-        const btVector3 a = childLocal.invXform(fromLocal), b = childLocal.invXform(toLocal);
-        child->getAabb(identity, lo, hi);
-        const double sizeChild = std::max({sizeLocal, LargestCoordinate(a, b), LargestCoordinate(lo, hi)});
-        if (!SweepMayReach(disc, sizeChild, a, b, lo, hi)) continue;
+        child->getAabb(childLocal, lo, hi);
+        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi))
+            continue;
         ChildSweepInfo info;
         info.user = &cb;
         info.child = i;
