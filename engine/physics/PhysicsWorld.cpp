@@ -4303,23 +4303,11 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
         }
     };
 
-    // An object whose broadphase box (which holds all of it) lies out of the capsule's reach cannot touch it: the
-    // capsule is its axis swept by a sphere of its radius, the reach that of SweepMayReach.
-    const btVector3 from = ToBt(point0), to = ToBt(point1);
-    const double size = std::max(static_cast<double>(from.length()), static_cast<double>(to.length()));
-    auto outOfReach = [&](const btCollisionObject* o) {
-        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        if (!trimOverlaps || proxy == nullptr || o->getActivationState() == DISABLE_SIMULATION) return false;
-        const double far = std::max(size, std::max(static_cast<double>(proxy->m_aabbMin.length()),
-                                                   static_cast<double>(proxy->m_aabbMax.length())));
-        return !SweepMayReach(radius, far, from, to, proxy->m_aabbMin, proxy->m_aabbMax);
-    };
-
     std::vector<ColliderRec*> found;
     for (btCollisionObject* o : gather.objects) {
         if (o->getUserIndex() == detail::kColliderObject) {
             auto* rec = static_cast<ColliderRec*>(o->getUserPointer());
-            if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape || outOfReach(o)) continue;
+            if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape) continue;
             Touch t;
             t.probe = &probe;
             im.world.contactPairTest(&probe, o, t);
@@ -4330,7 +4318,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
             bool wanted = false;
             for (ColliderRec* rec : b->solids)
                 wanted = wanted || (rec->childIndex >= 0 && rec->shape && im.PassesQuery(rec, layerMask, triggers));
-            if (!wanted || outOfReach(o)) continue;
+            if (!wanted) continue;
             // One narrow test for the whole compound; its contacts name the children touched.
             Touch t;
             t.probe = &probe;

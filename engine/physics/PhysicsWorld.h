@@ -50,9 +50,6 @@ public:
     // and by the arithmetic Bullet tests them, which finds the same hits. False tests every triangle in the box of
     // the whole sweep and every part of a body, as Bullet does.
     bool trimSweeps = true;
-    // A capsule overlap passes over the objects whose broadphase boxes lie out of its reach, which it could not touch;
-    // false gives each object in its bounding box to Bullet's narrow phase. The colliders found are the same.
-    bool trimOverlaps = true;
     // A body with no solids (one that only moves, or carries only triggers) has nothing to touch: its pairs are
     // left out of the contact pass, before an algorithm is built for them. Its triggers pair as their own objects.
     // False tracks and tests those pairs like any other, which finds the same (no) contacts.
