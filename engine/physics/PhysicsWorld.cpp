@@ -3226,12 +3226,9 @@ void PhysicsWorld::FixedStep(float dt) {
         Impl* im;
         ColliderRec* self;
         bool relative = false;  // against one moving body, in its frame
-        bool triggersOnly = false;  // only what a trigger's hit would give matters (see TriggersOnly)
         std::vector<Impl::SweepHit>* hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (triggersOnly && !Impl::ObjectIsTrigger(o)) return false;
-            return SweepTests(*im, *self, o);
+            return SweepTests(*im, *self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -3341,9 +3338,6 @@ void PhysicsWorld::FixedStep(float dt) {
         const btVector3 motion = after.getOrigin() - b.preStep.getOrigin();
         const float length = static_cast<float>(motion.length());
         const bool continuous = b.rb->collisionDetectionMode != CollisionDetectionMode::Discrete && !b.kinematic;
-        // TriggersOnly: of a solid part's hits, a body that does not stop at surfaces keeps those on triggers alone
-        // (see below), so with trimSweeps its solids are swept against triggers only; the hits kept are the same.
-        const bool solidsOnTriggers = im.self.trimSweeps && !continuous;
         const float size = std::max(b.boundRadius, 0.01f);
         if (length < 1e-6f || (!continuous && length < size)) continue;
         // A little past the end, so a body the solver stopped at a surface still finds it.
@@ -3410,8 +3404,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 const Impl* im;
                 std::vector<SweepPart>* parts;
                 const BodyRec* self;
-                bool others = true;             // what comes may be other than a static solid
-                bool solidsOnTriggers = false;  // the body's solids reach only triggers (see TriggersOnly)
+                bool others = true;  // what comes may be other than a static solid
                 bool process(const btBroadphaseProxy* proxy) override {
                     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                     // No part tests the body's own objects, a moving body's (see SweepTests) nor those of a body
@@ -3422,9 +3415,7 @@ void PhysicsWorld::FixedStep(float dt) {
                     // The walk tests the tree's boxes, which the broadphase keeps larger than the object's own.
                     const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
                     int solidsTest = -1;
-                    const bool trigger = Impl::ObjectIsTrigger(o);
                     for (SweepPart& p : *parts) {
-                        if (solidsOnTriggers && !trigger && !p.part->object) continue;
                         if ((p.reach && (!others || p.reachOthers)) ||
                             !TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs()))
                             continue;
@@ -3443,7 +3434,6 @@ void PhysicsWorld::FixedStep(float dt) {
                     return true;
                 }
             } inReach;
-            inReach.solidsOnTriggers = solidsOnTriggers;
             inReach.im = &im;
             inReach.parts = &sweepParts;
             inReach.self = &b;
@@ -3471,7 +3461,6 @@ void PhysicsWorld::FixedStep(float dt) {
             SweepHits cb;
             cb.im = &im;
             cb.self = r;
-            cb.triggersOnly = solidsOnTriggers && !r->trigger;
             im.sweepHits.clear();
             cb.hits = &im.sweepHits;
             const btTransform& partFrom = p.from;
@@ -3492,7 +3481,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 btTransform relFrom = partFrom;
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
                 const btTransform& oPost = o.body->getWorldTransform();
-                if (!cb.triggersOnly && o.body->getCollisionShape() != &im.emptyShape)
+                if (o.body->getCollisionShape() != &im.emptyShape)
                     SweepObject(convex, disc, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost, cb,
                                 im.self.trimSweeps);
                 for (ColliderRec* t : o.triggers) {
