@@ -1,5 +1,6 @@
 // Rays as aircraft cast them: suspension probes of wheeled bodies flying high above the terrain, and the long
-// height ray from the middle of an aircraft's own parts (triggers and colliders that follow its body).
+// height ray from the middle of an aircraft's own parts (triggers and colliders that follow its body); and sweeps
+// down onto the terrain, as a fast body's or a shot's.
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,35 @@ void BM_HeightRaysFromAmongTheParts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(jets.size()));  // rays per second
 }
 BENCHMARK(BM_HeightRaysFromAmongTheParts)->Arg(1)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// 64 sphere casts of 1 m, 400 m long, diving at 30 degrees onto the terrain along headings around the compass;
+// the argument is the world's trimSweeps (1: only the triangles near each path are cast against).
+void BM_SphereCastsOntoTheTerrain(benchmark::State& state) {
+    auto world = Field();
+    world->Step(kStep);
+    PhysicsWorld& p = PhysicsWorld::Of(*world);
+    p.trimSweeps = state.range(0) != 0;
+    constexpr int kCasts = 64;
+    std::vector<Vector3> from, heading;
+    for (int i = 0; i < kCasts; ++i) {
+        const float turn = 6.2831853f * static_cast<float>(i) / kCasts;
+        heading.push_back(Vector3(std::cos(turn) * 0.866f, -0.5f, std::sin(turn) * 0.866f));
+        from.push_back(Vector3(300.0f * static_cast<float>(i % 8) - 1200.0f, 450.0f,
+                               300.0f * static_cast<float>(i / 8) - 1200.0f));
+    }
+    float sum = 0.0f;
+    for (auto _ : state) {
+        for (int i = 0; i < kCasts; ++i) {
+            RaycastHit hit;
+            if (p.SphereCast(from[static_cast<std::size_t>(i)], 1.0f, heading[static_cast<std::size_t>(i)], hit,
+                             400.0f, 1 << kGroundLayer))
+                sum += hit.distance;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kCasts);  // casts per second
+}
+BENCHMARK(BM_SphereCastsOntoTheTerrain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sortie::engine

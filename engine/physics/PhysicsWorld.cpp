@@ -990,6 +990,7 @@ struct PhysicsWorld::Impl {
                 float sx = std::max(d.size.x, kMinExtent) / static_cast<float>(n - 1);
                 float sz = std::max(d.size.z, kMinExtent) / static_cast<float>(n - 1);
                 field->setLocalScaling(btVector3(sx, 1, sz));
+                field->trimSweeps = &self.trimSweeps;
                 field->buildAccelerator();
                 r.shapeOffset.setOrigin(btVector3(d.size.x * 0.5f, (minH + maxH) * 0.5f, d.size.z * 0.5f));
                 r.shape = std::move(field);
@@ -2243,6 +2244,7 @@ struct PhysicsWorld::Impl {
         btTransform from, to;  // the part's frames at either end of the sweep
         btVector3 lo, hi;      // what its walk through the broadphase may visit
         bool reach;            // some object there it would test
+        bool reachOthers;      // one of them not a static solid (always, when the whole broadphase was asked)
     };
     struct SweepHit {
         ColliderRec* other;
@@ -3296,6 +3298,96 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     b.body->setAngularVelocity(ToBt(av));
 }
 
+// Whether a convex whose origin moves from `from` to `to` (turning on the way) may come within reach of a box:
+// the segment meets the box grown by the convex's angular motion disc `disc` (every point of the convex, however
+// turned, lies within it of the origin) and a slack for the cast's tolerance and for rounding, relative to `size`
+// (the largest coordinate the cast and the box were worked out from). False only when no cast of the convex can
+// hit what lies in the box.
+bool SweepMayReach(btScalar disc, double size, const btVector3& from, const btVector3& to, const btVector3& lo,
+                   const btVector3& hi) {
+    const double p0[3] = {from.x(), from.y(), from.z()};
+    const double d[3] = {static_cast<double>(to.x()) - p0[0], static_cast<double>(to.y()) - p0[1],
+                         static_cast<double>(to.z()) - p0[2]};
+    const double grow = static_cast<double>(disc) + 0.05 + 1e-5 * size;
+    if (!std::isfinite(grow)) return true;
+    double t0 = 0, t1 = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double l = static_cast<double>(lo[axis]) - grow, h = static_cast<double>(hi[axis]) + grow;
+        if (!(l <= h) || !std::isfinite(d[axis])) return true;  // a box or a path Bullet itself could not place
+        if (d[axis] == 0) {
+            if (p0[axis] < l || p0[axis] > h) return false;
+            continue;
+        }
+        double a = (l - p0[axis]) / d[axis], b = (h - p0[axis]) / d[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+inline double LargestCoordinate(const btVector3& a, const btVector3& b) {
+    btScalar m = std::fabs(a.x());
+    m = std::max(m, std::fabs(a.y()));
+    m = std::max(m, std::fabs(a.z()));
+    m = std::max(m, std::fabs(b.x()));
+    m = std::max(m, std::fabs(b.y()));
+    m = std::max(m, std::fabs(b.z()));
+    return static_cast<double>(m);
+}
+
+// Bullet's convex sweep against one object, less the parts it cannot reach. A compound without a tree of its
+// children is swept child by child in their order, each with the frame, callback and child index Bullet's own walk
+// gives it, so the hits and their order are Bullet's; a child out of reach (SweepMayReach, worked out in the
+// compound's frame from the child's box there) is passed over, as is any other object out of reach. near false asks
+// Bullet for every part. disc is the convex's angular motion disc.
+struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
+    btCollisionWorld::ConvexResultCallback* user = nullptr;
+    int child = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        if (r.m_localShapeInfo == nullptr) r.m_localShapeInfo = &info;
+        const btScalar result = user->addSingleResult(r, normalInWorld);
+        m_closestHitFraction = user->m_closestHitFraction;
+        return result;
+    }
+};
+void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& from, const btTransform& to,
+                 btCollisionObject* object, const btCollisionShape* shape, const btTransform& world,
+                 btCollisionWorld::ConvexResultCallback& cb, bool near) {
+    if (!near) {
+        btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
+        return;
+    }
+    const double size = std::max(LargestCoordinate(from.getOrigin(), to.getOrigin()),
+                                 LargestCoordinate(world.getOrigin(), world.getOrigin()));
+    btVector3 lo, hi;
+    if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr) {
+        shape->getAabb(world, lo, hi);
+        if (SweepMayReach(disc, std::max(size, LargestCoordinate(lo, hi)), from.getOrigin(), to.getOrigin(), lo, hi))
+            btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
+        return;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const btVector3 fromLocal = world.invXform(from.getOrigin()), toLocal = world.invXform(to.getOrigin());
+    const double sizeLocal = std::max(size, LargestCoordinate(fromLocal, toLocal));
+    for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        const btTransform& childLocal = compound->getChildTransform(i);
+        child->getAabb(childLocal, lo, hi);
+        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi))
+            continue;
+        ChildSweepInfo info;
+        info.user = &cb;
+        info.child = i;
+        info.m_closestHitFraction = cb.m_closestHitFraction;
+        btCollisionWorld::objectQuerySingle(convex, from, to, object, child, world * childLocal, info, 0.0f);
+    }
+}
+
 // Whether a part's sweep through the broadphase tests the object: not its own, not a moving body's (those are swept
 // against in their own frame), and one the filters let it touch.
 bool SweepTests(const PhysicsWorld::Impl& im, const ColliderRec& part, const btCollisionObject* o) {
@@ -3636,6 +3728,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 p.part = r;
                 p.convex = static_cast<btConvexShape*>(r->shape.get());
                 p.reach = false;
+                p.reachOthers = false;
                 // Where the part's frames put it; the frames themselves only when it is swept.
                 SweepReach(r->motionDisc, fromBody(r->inBody.getOrigin()), toBody(r->inBody.getOrigin()), turn, p.lo,
                            p.hi);
@@ -3647,6 +3740,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 const Impl* im;
                 std::vector<SweepPart>* parts;
                 const BodyRec* self;
+                bool others = true;  // what comes may be other than a static solid
                 bool process(const btBroadphaseProxy* proxy) override {
                     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                     // No part tests the body's own objects, a moving body's (see SweepTests) nor those of a body
@@ -3658,12 +3752,19 @@ void PhysicsWorld::FixedStep(float dt) {
                     const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
                     int solidsTest = -1;
                     for (SweepPart& p : *parts) {
-                        if (p.reach || !TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs())) continue;
+                        if ((p.reach && (!others || p.reachOthers)) ||
+                            !TestAabbAgainstAabb2(p.lo, p.hi, box.Mins(), box.Maxs()))
+                            continue;
+                        bool tests;
                         if (p.part->object) {
-                            p.reach = SweepTests(*im, *p.part, o);
+                            tests = SweepTests(*im, *p.part, o);
                         } else {
                             if (solidsTest < 0) solidsTest = SweepTests(*im, *p.part, o) ? 1 : 0;
-                            p.reach = solidsTest == 1;
+                            tests = solidsTest == 1;
+                        }
+                        if (tests) {
+                            p.reach = true;
+                            p.reachOthers = p.reachOthers || others;
                         }
                     }
                     return true;
@@ -3676,7 +3777,9 @@ void PhysicsWorld::FixedStep(float dt) {
             // A reach flag is only ever raised, so the objects may come in any order: the static solids from
             // their tree, the others tested box by box as the broadphase's walk would, while they are few.
             if (walkStaticTree && others.size() <= Impl::kFewSweepOthers) {
+                inReach.others = false;
                 im.broadphase.StaticAabbTest(reachLo, reachHi, inReach);
+                inReach.others = true;
                 const btDbvtVolume reach = btDbvtVolume::FromMM(reachLo, reachHi);
                 for (btBroadphaseProxy* p : others)
                     if (Intersect(static_cast<const btDbvtProxy*>(p)->leaf->volume, reach)) inReach.process(p);
@@ -3698,9 +3801,16 @@ void PhysicsWorld::FixedStep(float dt) {
             cb.hits = &im.sweepHits;
             const btTransform& partFrom = p.from;
             const btTransform& partTo = p.to;
-            if (p.reach) im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
+            if (p.reach) {
+                // With only static solids in reach, the walk of their own tree finds what the whole broadphase's
+                // would, in the same order.
+                im.broadphase.staticOnly = !p.reachOthers;
+                im.world.convexSweepTest(convex, partFrom, partTo, cb, 0.0f);
+                im.broadphase.staticOnly = false;
+            }
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
+            const btScalar disc = near.empty() ? btScalar(0) : convex->getAngularMotionDisc();
             for (const Mover* m : near) {
                 BodyRec& o = *m->body;
                 if (!im.ObjectsMayTouch(r->object ? r->object.get() : b.body.get(), o.body.get())) continue;
@@ -3708,14 +3818,14 @@ void PhysicsWorld::FixedStep(float dt) {
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
                 const btTransform& oPost = o.body->getWorldTransform();
                 if (o.body->getCollisionShape() != &im.emptyShape)
-                    btCollisionWorld::objectQuerySingle(convex, relFrom, partTo, o.body.get(),
-                                                        o.body->getCollisionShape(), oPost, cb, 0.0f);
+                    SweepObject(convex, disc, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost, cb,
+                                im.self.trimSweeps);
                 for (ColliderRec* t : o.triggers) {
                     if (!t->object || !t->shape) continue;
                     const btTransform tPost =
                         oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-                    btCollisionWorld::objectQuerySingle(convex, relFrom, partTo, t->object.get(), t->shape.get(), tPost,
-                                                        cb, 0.0f);
+                    SweepObject(convex, disc, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
+                                im.self.trimSweeps);
                 }
             }
             for (const Impl::SweepHit& h : *cb.hits) {

@@ -45,6 +45,11 @@ public:
     // gives, which is what false asks for. Such a query brings only the static solids up to date (see
     // SyncTransforms): the bodies wait for the frame's first query that can meet them, or the step.
     bool walkStaticTree = true;
+    // A sweep tests only the parts near the path of the swept shape (within its bounding radius and the margins):
+    // the triangles of a terrain, the parts of a moving body it is swept against in that body's frame, in the order
+    // and by the arithmetic Bullet tests them, which finds the same hits. False tests every triangle in the box of
+    // the whole sweep and every part of a body, as Bullet does.
+    bool trimSweeps = true;
     // A body with no solids (one that only moves, or carries only triggers) has nothing to touch: its pairs are
     // left out of the contact pass, before an algorithm is built for them. Its triggers pair as their own objects.
     // False tracks and tests those pairs like any other, which finds the same (no) contacts.

@@ -3,7 +3,10 @@
 // Private to engine/physics: the terrain's Bullet shape. Never include from outside this folder.
 
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +19,10 @@ namespace sortie::engine::detail {
 // runs a full distance search on every triangle whose box meets the query's, though most lie too far away on a
 // terrain of large cells. Here the cells outside the box are not visited, and a triangle farther from the
 // query's bounding sphere than the contact threshold is not handed over: those triangles cannot give a contact,
-// so the contacts (and their order) are the ones Bullet finds. Other callbacks (rays, sweeps) get Bullet's own.
+// so the contacts (and their order) are the ones Bullet finds. A convex sweep (Bullet's triangle cast callback) is
+// handed, of the triangles Bullet's enumeration gives it, only those near the path of the swept shape's origin:
+// within the shape's bounding radius, both margins and a slack, of the segment (see SweepTriangles). Other
+// callbacks (rays) get Bullet's own.
 class HeightfieldShape : public btHeightfieldTerrainShape {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
@@ -24,12 +30,27 @@ public:
     HeightfieldShape(int width, int length, const float* heights, btScalar minHeight, btScalar maxHeight)
         : btHeightfieldTerrainShape(width, length, heights, minHeight, maxHeight, 1, true) {}
 
+    // While *trimSweeps (the world's switch of that name; null: never), sweeps take SweepTriangles.
+    const bool* trimSweeps = nullptr;
+
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override {
+        const std::type_info& kind = typeid(*callback);
+        if (kind != typeid(btConvexTriangleCallback) && trimSweeps != nullptr && *trimSweeps && m_upAxis == 1 &&
+            m_flipQuadEdges && !m_flipTriangleWinding && m_heightDataType == PHY_FLOAT && m_localScaling[0] > 0 &&
+            m_localScaling[2] > 0) {
+            // The sweep's callback is of one class (Bullet's own), known once a cast to its base has found it.
+            btTriangleConvexcastCallback* cast = nullptr;
+            if (castKind_ != nullptr && kind == *castKind_) {
+                cast = static_cast<btTriangleConvexcastCallback*>(callback);
+            } else if ((cast = dynamic_cast<btTriangleConvexcastCallback*>(callback)) != nullptr) {
+                castKind_ = &kind;
+            }
+            if (cast != nullptr && SweepTriangles(*cast, aabbMin, aabbMax)) return;
+        }
         // Only Bullet's own contact callback, exactly: what it does with a triangle is known.
-        auto* contacts = typeid(*callback) == typeid(btConvexTriangleCallback)
-                             ? static_cast<btConvexTriangleCallback*>(callback)
-                             : nullptr;
+        auto* contacts =
+            kind == typeid(btConvexTriangleCallback) ? static_cast<btConvexTriangleCallback*>(callback) : nullptr;
         // The callback's first test is its box against each triangle's; it must be the box given here.
         if (contacts == nullptr || contacts->m_manifoldPtr == nullptr || m_upAxis != 1 || !m_flipQuadEdges ||
             m_flipTriangleWinding || m_heightDataType != PHY_FLOAT || !(contacts->getAabbMin() == aabbMin) ||
@@ -38,13 +59,8 @@ public:
             return;
         }
         // The cells Bullet would visit, in its order (rows along z, cells along x)...
-        const btVector3 inv(btScalar(1) / m_localScaling[0], btScalar(1) / m_localScaling[1],
-                            btScalar(1) / m_localScaling[2]);
-        int lo[3], hi[3];
-        quantizeWithClamp(lo, aabbMin * inv + m_localOrigin, 0);
-        quantizeWithClamp(hi, aabbMax * inv + m_localOrigin, 1);
-        const int startX = std::max(lo[0] - 1, 0), endX = std::min(hi[0] + 1, m_heightStickWidth - 1);
-        const int startZ = std::max(lo[2] - 1, 0), endZ = std::min(hi[2] + 1, m_heightStickLength - 1);
+        int startX, endX, startZ, endZ;
+        CellRange(aabbMin, aabbMax, startX, endX, startZ, endZ);
         // ...less those whose extent along x or z misses the box (a cell's two triangles span the whole cell).
         // The slack covers rounding: such a cell is still tested triangle by triangle below.
         const btScalar slackX = btScalar(1e-3) * std::fabs(m_localScaling[0]);
@@ -88,6 +104,104 @@ public:
     }
 
 private:
+    mutable const std::type_info* castKind_ = nullptr;  // the last class of sweep callback met
+
+    // Bullet's cell range for a query box (its ring of one cell around the box included), as [startX, endX) by
+    // [startZ, endZ).
+    void CellRange(const btVector3& aabbMin, const btVector3& aabbMax, int& startX, int& endX, int& startZ,
+                   int& endZ) const {
+        const btVector3 inv(btScalar(1) / m_localScaling[0], btScalar(1) / m_localScaling[1],
+                            btScalar(1) / m_localScaling[2]);
+        int lo[3], hi[3];
+        quantizeWithClamp(lo, aabbMin * inv + m_localOrigin, 0);
+        quantizeWithClamp(hi, aabbMax * inv + m_localOrigin, 1);
+        startX = std::max(lo[0] - 1, 0);
+        endX = std::min(hi[0] + 1, m_heightStickWidth - 1);
+        startZ = std::max(lo[2] - 1, 0);
+        endZ = std::min(hi[2] + 1, m_heightStickLength - 1);
+    }
+
+    // Bullet's walk for a convex sweep, less the triangles the swept shape cannot reach. The cast moves the
+    // shape's origin along a straight segment (turning it on the way), so no point of the shape leaves the capsule
+    // of its angular motion disc about that segment; a triangle can be hit only within that capsule grown by the
+    // triangle's margin, the allowed penetration and the cast's tolerance. A triangle is handed over unless the
+    // segment misses its box grown by all of that (the slack covers rounding, relative to the coordinates too).
+    // The cells of a row walked are those whose x extent the grown segment covers over the row's z extent, a cell
+    // to spare on each side. Cells, triangles and the up-axis test are Bullet's, in Bullet's order. False (nothing
+    // done) when the segment is not finite.
+    bool SweepTriangles(btTriangleConvexcastCallback& cast, const btVector3& aabbMin, const btVector3& aabbMax) const {
+        const btVector3 from = cast.m_triangleToWorld.invXform(cast.m_convexShapeFrom.getOrigin());
+        const btVector3 to = cast.m_triangleToWorld.invXform(cast.m_convexShapeTo.getOrigin());
+        const double p0[3] = {from.x(), from.y(), from.z()};
+        const double d[3] = {static_cast<double>(to.x()) - p0[0], static_cast<double>(to.y()) - p0[1],
+                             static_cast<double>(to.z()) - p0[2]};
+        const double size = std::max({std::fabs(p0[0]), std::fabs(p0[1]), std::fabs(p0[2]), std::fabs(p0[0] + d[0]),
+                                      std::fabs(p0[1] + d[1]), std::fabs(p0[2] + d[2])});
+        const double grow = static_cast<double>(cast.m_convexShape->getAngularMotionDisc()) +
+                            std::fabs(static_cast<double>(cast.m_triangleCollisionMargin)) +
+                            std::fabs(static_cast<double>(cast.m_allowedPenetration)) + 0.05 + 1e-5 * size;
+        if (!std::isfinite(size) || !std::isfinite(grow)) return false;
+        // The part [t0, t1] of the segment (t in 0..1) inside the slab lo..hi of one axis, narrowed.
+        auto clip = [&](int axis, double lo, double hi, double& t0, double& t1) {
+            if (d[axis] == 0) return p0[axis] >= lo && p0[axis] <= hi;
+            double a = (lo - p0[axis]) / d[axis], b = (hi - p0[axis]) / d[axis];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            return t0 <= t1;
+        };
+        auto reaches = [&](const btVector3* t) {
+            double t0 = 0, t1 = 1;
+            for (int axis = 0; axis < 3; ++axis) {
+                const double lo = std::min({static_cast<double>(t[0][axis]), static_cast<double>(t[1][axis]),
+                                            static_cast<double>(t[2][axis])});
+                const double hi = std::max({static_cast<double>(t[0][axis]), static_cast<double>(t[1][axis]),
+                                            static_cast<double>(t[2][axis])});
+                if (!clip(axis, lo - grow, hi + grow, t0, t1)) return false;
+            }
+            return true;
+        };
+        int startX, endX, startZ, endZ;
+        CellRange(aabbMin, aabbMax, startX, endX, startZ, endZ);
+        const double sx = m_localScaling[0], sz = m_localScaling[2];
+        const double halfWidth = static_cast<double>(m_width) / 2, halfLength = static_cast<double>(m_length) / 2;
+        const btScalar upMin = aabbMin[1], upMax = aabbMax[1];
+        btVector3 corner[4];
+        btVector3 tri[3];
+        for (int j = startZ; j < endZ; ++j) {
+            double t0 = 0, t1 = 1;
+            if (!clip(2, (static_cast<double>(j) - halfLength) * sz - grow,
+                      (static_cast<double>(j + 1) - halfLength) * sz + grow, t0, t1))
+                continue;
+            const double xa = p0[0] + d[0] * t0, xb = p0[0] + d[0] * t1;
+            const double xlo = std::min(xa, xb) - grow, xhi = std::max(xa, xb) + grow;
+            // Cell i spans x from (i - halfWidth) * sx to (i + 1 - halfWidth) * sx.
+            const double cellLo = std::floor(xlo / sx + halfWidth) - 1, cellHi = std::floor(xhi / sx + halfWidth) + 2;
+            const int first = cellLo < startX ? startX : static_cast<int>(std::min(cellLo, static_cast<double>(endX)));
+            const int last = cellHi > endX ? endX : static_cast<int>(std::max(cellHi, static_cast<double>(startX)));
+            for (int x = first; x < last; ++x) {
+                corner[0] = Vertex(x, j);
+                corner[1] = Vertex(x, j + 1);
+                corner[2] = Vertex(x + 1, j + 1);
+                corner[3] = Vertex(x + 1, j);
+                // Bullet's up-axis test: the first triangle's own heights, the second's with the whole cell's.
+                btScalar lo = std::min({corner[0][1], corner[1][1], corner[2][1]});
+                btScalar hi = std::max({corner[0][1], corner[1][1], corner[2][1]});
+                tri[0] = corner[0];
+                tri[1] = corner[1];
+                tri[2] = corner[2];
+                if (!(lo > upMax || hi < upMin) && reaches(tri)) cast.processTriangle(tri, 2 * x, j);
+                lo = std::min(lo, corner[3][1]);
+                hi = std::max(hi, corner[3][1]);
+                tri[0] = corner[0];
+                tri[1] = corner[2];
+                tri[2] = corner[3];
+                if (!(lo > upMax || hi < upMin) && reaches(tri)) cast.processTriangle(tri, 2 * x + 1, j);
+            }
+        }
+        return true;
+    }
+
     // getVertex for float heights with y up, without its virtual height read: the same sums and products.
     btVector3 Vertex(int x, int j) const {
         const btScalar height = m_heightfieldDataFloat[(j * m_heightStickWidth) + x];

@@ -1,0 +1,177 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace sortie::engine::test {
+namespace {
+
+// Sweeps over terrains of small, large and uneven cells, each asked twice of the same world: once testing only the
+// triangles near the swept shape's path (trimSweeps) and once every triangle in the sweep's box. The hits must
+// be the same to the bit, whichever triangles were left out.
+struct Field {
+    const char* name;
+    Vector3 corner;
+    int samples;
+    Vector3 size;
+};
+constexpr Field kFields[] = {
+    {"5 m cells", {0, 0, 0}, 9, {40, 6, 40}},
+    {"60 m cells", {3000, -50, 0}, 9, {480, 300, 480}},
+    {"2 by 7 m cells", {0, 20, 3000}, 9, {16, 3, 56}},
+    {"fine 1 m cells", {3000, 0, 3000}, 33, {32, 4, 32}},
+};
+
+// Rolling ground with a ridge along the row z = 4 of every field (at 0.9 of its height; nothing else reaches it).
+float Height01(int x, int z) {
+    if (z == 4) return 0.9f;
+    return 0.45f + 0.3f * std::sin(static_cast<float>(x) * 1.3f + static_cast<float>(z) * 0.7f) *
+                       std::cos(static_cast<float>(z) * 1.9f - static_cast<float>(x) * 0.5f);
+}
+
+// A sweep in a field's cells (x, z in cells of the 9-sample grid, y in the field's heights), its shape's size in
+// the smaller of a cell's sides.
+struct SweepCase {
+    const char* what;
+    Vector3 from, to;
+    float size;
+};
+const SweepCase kSweeps[] = {
+    {"along a row, coming down", {0.5f, 1.2f, 2.5f}, {7.5f, -0.2f, 2.5f}, 0.3f},
+    {"along a column", {3.5f, 1.2f, 0.3f}, {3.5f, -0.1f, 7.7f}, 0.3f},
+    {"diagonal", {0.2f, 1.2f, 0.2f}, {7.8f, -0.1f, 7.8f}, 0.3f},
+    {"diagonal, the other way", {7.7f, 1.1f, 0.4f}, {0.3f, 0.0f, 7.6f}, 0.2f},
+    {"vertical", {4.3f, 1.5f, 3.7f}, {4.3f, -0.5f, 3.7f}, 0.3f},
+    {"vertical through a cell corner", {3, 1.5f, 5}, {3, -0.5f, 5}, 0.1f},
+    {"level through a cell corner", {1, 0.45f, 3}, {6, 0.45f, 3}, 0.05f},
+    {"just over the ridge", {2.5f, 0.93f, 1.5f}, {2.5f, 0.93f, 7.5f}, 0.1f},
+    {"grazing the ridge", {5.5f, 0.91f, 0.5f}, {5.5f, 0.91f, 7.5f}, 0.1f},
+    {"from below", {4.2f, -0.3f, 3.3f}, {4.2f, 1.3f, 3.3f}, 0.3f},
+    {"starting inside", {2.5f, 0.1f, 6.5f}, {6.5f, 0.2f, 6.5f}, 0.3f},
+    {"along a cell edge", {0.5f, 0.8f, 6}, {7.5f, 0.2f, 6}, 0.2f},
+    {"long, across the whole field", {-3, 1.5f, 1.5f}, {11, -0.5f, 6.5f}, 0.4f},
+    {"short, near the ground", {5.5f, 0.85f, 5.5f}, {5.5f, 0.8f, 5.5f}, 0.3f},
+    {"high above, hitting nothing", {0.5f, 2.5f, 0.5f}, {7.5f, 2.5f, 7.5f}, 0.3f},
+    {"beside the field, hitting nothing", {-2, 0.5f, 0.5f}, {-2, 0.2f, 7.5f}, 0.3f},
+};
+
+class TerrainSweepTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        for (const Field& f : kFields) {
+            GameObject* t = Make(f.name);
+            t->transform()->SetPosition(f.corner);
+            auto* terrain = t->AddComponent<TerrainCollider>();
+            terrain->size = f.size;
+            const int n = f.samples;
+            // The coarse grid's heights at every 4th sample of the fine one, sloping in between.
+            const int step = (n - 1) / 8;
+            terrain->Generate(n, [step, n](float u, float v) {
+                const float x = u * static_cast<float>(n - 1) / static_cast<float>(step);
+                const float z = v * static_cast<float>(n - 1) / static_cast<float>(step);
+                const int x0 = std::min(static_cast<int>(x), 7), z0 = std::min(static_cast<int>(z), 7);
+                const float fx = x - static_cast<float>(x0), fz = z - static_cast<float>(z0);
+                return (Height01(x0, z0) * (1 - fx) + Height01(x0 + 1, z0) * fx) * (1 - fz) +
+                       (Height01(x0, z0 + 1) * (1 - fx) + Height01(x0 + 1, z0 + 1) * fx) * fz;
+            });
+        }
+        physics().SetGravity(Vector3::zero());
+    }
+
+    static Vector3 At(const Field& f, const Vector3& cells) {
+        return f.corner + Vector3(cells.x * f.size.x / 8, cells.y * f.size.y, cells.z * f.size.z / 8);
+    }
+    static float Cell(const Field& f) { return std::min(f.size.x, f.size.z) / 8; }
+};
+
+std::string Bits(const Vector3& v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%a %a %a", v.x, v.y, v.z);
+    return text;
+}
+
+std::string Describe(bool found, const RaycastHit& hit) {
+    if (!found) return "none";
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%a", hit.distance);
+    return hit.collider->gameObject()->name + " at " + Bits(hit.point) + " normal " + Bits(hit.normal) + " after " +
+           distance;
+}
+
+TEST_F(TerrainSweepTest, SphereCastsFindTheSameHits) {
+    int hits = 0, misses = 0;
+    for (const Field& f : kFields)
+        for (const SweepCase& c : kSweeps) {
+            const Vector3 from = At(f, c.from), path = At(f, c.to) - from;
+            const float radius = c.size * Cell(f);
+            std::string found[2];
+            for (int walk = 0; walk < 2; ++walk) {
+                physics().trimSweeps = walk == 1;
+                RaycastHit hit;
+                const bool any = physics().SphereCast(from, radius, path, hit, path.magnitude());
+                found[walk] = Describe(any, hit);
+                if (walk == 1) any ? ++hits : ++misses;
+                if (any) {
+                    EXPECT_EQ(hit.collider->gameObject()->name, f.name) << c.what;
+                }
+            }
+            EXPECT_EQ(found[1], found[0]) << f.name << ", " << c.what;
+            if (std::string(c.what).find("nothing") != std::string::npos) {
+                EXPECT_EQ(found[1], "none") << f.name << ", " << c.what;
+            }
+        }
+    // The table reaches the ground from most of its sweeps.
+    EXPECT_GT(hits, 2 * misses);
+}
+
+// A continuous body of each shape flown along the sweep in one step: where it stops, and what it touched. Only the
+// terrain lies in its reach, so its sweep may walk the tree of static solids alone.
+TEST_F(TerrainSweepTest, ContinuousBodiesStopAtTheSamePlace) {
+    int stopped = 0, runs = 0;
+    for (const Field& f : kFields)
+        for (const SweepCase& c : kSweeps)
+            for (int shape = 0; shape < 3; ++shape) {
+                const Vector3 from = At(f, c.from), to = At(f, c.to);
+                const float size = c.size * Cell(f);
+                std::vector<std::string> seen[2];
+                for (int walk = 0; walk < 2; ++walk) {
+                    // Bullet's own walk of the whole broadphase against the trimmed sweep of the static tree.
+                    physics().trimSweeps = walk == 1;
+                    physics().walkStaticTree = walk == 1;
+                    journal.Clear();
+                    GameObject* go = Make("Mover");
+                    go->transform()->SetPositionAndRotation(from, Quaternion::Euler({10, 30, 20}));
+                    if (shape == 0) {
+                        go->AddComponent<SphereCollider>()->radius = size;
+                    } else if (shape == 1) {
+                        auto* capsule = go->AddComponent<CapsuleCollider>();
+                        capsule->radius = size * 0.5f;
+                        capsule->height = size * 3;
+                    } else {
+                        go->AddComponent<BoxCollider>()->size = {size * 2, size * 0.5f, size * 1.5f};
+                    }
+                    auto* rb = go->AddComponent<Rigidbody>();
+                    rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
+                    rb->SetVelocity((to - from) / kDt);
+                    go->AddComponent<ContactProbe>();
+                    Steps(1);
+                    seen[walk] = journal.Texts();
+                    seen[walk].insert(seen[walk].begin(), BodyState(*rb));
+                    if (walk == 1) {
+                        ++runs;
+                        if ((go->transform()->position() - to).magnitude() > 0.01f * size) ++stopped;
+                    }
+                    world.DestroyImmediate(go);
+                }
+                EXPECT_EQ(seen[1], seen[0]) << f.name << ", " << c.what << ", shape " << shape;
+            }
+    // Most flights end at the ground rather than where they were sent.
+    EXPECT_GT(stopped, runs / 2);
+}
+
+}  // namespace
+}  // namespace sortie::engine::test
