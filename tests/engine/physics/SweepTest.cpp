@@ -129,6 +129,16 @@ TEST_F(SweepTest, AFastContinuousBodyStopsAtABoxFarFromTheOrigin) {
     }
 }
 
+// A heavy fuselage 15 m long, 100 m up, flying along z at speed: what a hand in its cockpit rides in.
+void Fuselage(GameObject* plane, float speed, CollisionDetectionMode mode = CollisionDetectionMode::Discrete) {
+    plane->transform()->SetPosition({0, 100, 0});
+    auto* body = plane->AddComponent<Rigidbody>();
+    body->mass = 20000.0f;
+    if (mode != CollisionDetectionMode::Discrete) body->collisionDetectionMode = mode;
+    body->SetVelocity({0, 0, speed});
+    plane->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+}
+
 // A hand carried in a fast aircraft's cockpit (its own kinematic body under the aircraft) moves with it: it reaches
 // a switch on the aircraft, rests there and leaves it by its own motion inside the cockpit, once each, whether the
 // aircraft flies on its velocity or, continuous, stops at nothing; let go, it is swept against again.
@@ -137,12 +147,7 @@ TEST_F(SweepTest, AHandCarriedInAFastBodyTouchesItsSwitchByItsOwnMotion) {
         journal.Clear();
         physics().SetGravity(Vector3::zero());
         GameObject* plane = Make("Plane");
-        plane->transform()->SetPosition({0, 100, 0});
-        auto* body = plane->AddComponent<Rigidbody>();
-        body->mass = 20000.0f;
-        if (continuous) body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
-        body->SetVelocity({0, 0, 300});
-        plane->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+        Fuselage(plane, 300, continuous ? CollisionDetectionMode::ContinuousDynamic : CollisionDetectionMode::Discrete);
         GameObject* sw = Make("Switch", plane);
         sw->transform()->SetLocalPosition({0, 1.5f, 2});
         auto* button = sw->AddComponent<SphereCollider>();
@@ -194,11 +199,7 @@ TEST_F(SweepTest, AFastBodyMeetsTheTriggerOfAHandCarriedByAnotherMovingBody) {
         journal.Clear();
         physics().SetGravity(Vector3::zero());
         GameObject* plane = Make("Plane");
-        plane->transform()->SetPosition({0, 100, 0});
-        auto* body = plane->AddComponent<Rigidbody>();
-        body->mass = 20000.0f;
-        body->SetVelocity({0, 0, c.carrierSpeed});
-        plane->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 15};
+        Fuselage(plane, c.carrierSpeed);
         GameObject* hand = Make("Hand", plane);
         hand->transform()->SetLocalPosition({0, 3, 0});
         hand->AddComponent<Rigidbody>()->isKinematic = true;

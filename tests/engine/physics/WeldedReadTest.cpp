@@ -47,6 +47,61 @@ protected:
     // What a flight does before step i (from 1); what it reads on the way goes to the trace.
     using During = std::function<void(World&, Jet&, int, std::vector<float>&)>;
 
+    // A flight: what it does before each step, and how many welds it lets go or breaks.
+    struct Flight {
+        const char* name;
+        During during;
+        int gone;
+    };
+    // The flights every switch is tried on.
+    static std::vector<Flight> SharedFlights() {
+        return {
+            {"burning fuel and emptying a tank",
+             [](World&, Jet& j, int i, std::vector<float>&) {
+                 j.carrier->mass = 1000.0f - 1.5f * static_cast<float>(i);
+                 j.stores[1]->mass = 180.0f - 0.5f * static_cast<float>(i);
+                 j.carrier->AddTorque({0, 3000.0f, 0});
+             },
+             0},
+            {"a store let go",
+             [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                 if (i == 17) Let(w, j, 0, trace);
+                 if (i == 33) Let(w, j, 2, trace);
+             },
+             2},
+            {"a store added",
+             [](World& w, Jet& j, int i, std::vector<float>&) {
+                 if (i == 12) AddStore(w, j, {0.4f, -0.8f, 1.4f}, 90.0f, true);
+             },
+             0},
+            {"a breakable weld breaking",
+             [](World&, Jet& j, int i, std::vector<float>&) {
+                 if (i == 1) j.joints[1]->breakForce = 4000.0f;
+                 if (i >= 20) j.carrier->AddForce({0, 0, 60000.0f});  // 35 m/s²: the store pulls back with 6 kN
+             },
+             1},
+            {"coming to rest, then asleep",
+             [](World&, Jet& j, int i, std::vector<float>&) {
+                 if (i != 10) return;
+                 for (Rigidbody* rb : j.stores)
+                     rb->useGravity = false;
+                 j.carrier->useGravity = false;
+                 j.carrier->SetVelocity(Vector3::zero());
+                 j.carrier->SetAngularVelocity(Vector3::zero());
+             },
+             0},
+        };
+    }
+    // When a flight reads its welds.
+    static const std::vector<std::pair<const char*, Reads>>& Schedules() {
+        static const std::vector<std::pair<const char*, Reads>> schedules = {
+            {"read every step", Reads::EveryStep},
+            {"read every tenth step", Reads::EveryTenthStep},
+            {"read at the end and when a store goes", Reads::AtTheEnd},
+        };
+        return schedules;
+    }
+
     static Rigidbody* AddStore(World& w, Jet& j, const Vector3& local, float mass, bool inTree) {
         Transform* carrier = j.carrier->transform();
         GameObject* pylon = w.CreateGameObject("Pylon", carrier);
@@ -157,70 +212,27 @@ protected:
 };
 
 TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTorquesAreWorkedOutAsTheyAreRead) {
-    struct Case {
-        const char* name;
-        During during;
-        int gone;  // welds let go or broken
-    };
-    const std::vector<Case> cases = {
-        {"turning and accelerating",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             j.carrier->AddForce({2000.0f, 500.0f * static_cast<float>(i % 7), 30000.0f});
-             j.carrier->AddTorque({4000.0f, -1500.0f, 2500.0f * static_cast<float>(i % 3)});
-         },
-         0},
-        {"burning fuel and emptying a tank",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             j.carrier->mass = 1000.0f - 1.5f * static_cast<float>(i);
-             j.stores[1]->mass = 180.0f - 0.5f * static_cast<float>(i);
-             j.carrier->AddTorque({0, 3000.0f, 0});
-         },
-         0},
-        {"a store let go",
-         [](World& w, Jet& j, int i, std::vector<float>& trace) {
-             if (i == 17) Let(w, j, 0, trace);
-             if (i == 33) Let(w, j, 2, trace);
-         },
-         2},
-        {"a store added",
-         [](World& w, Jet& j, int i, std::vector<float>&) {
-             if (i == 12) AddStore(w, j, {0.4f, -0.8f, 1.4f}, 90.0f, true);
-         },
-         0},
-        {"a breakable weld breaking",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             if (i == 1) j.joints[1]->breakForce = 4000.0f;
-             if (i >= 20) j.carrier->AddForce({0, 0, 60000.0f});  // 35 m/s²: the store pulls back with 6 kN
-         },
-         1},
-        {"a torque limit set on a weld, on another set and lifted",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             if (i == 10) {
-                 j.joints[0]->breakTorque = 4000.0f;
-                 j.joints[2]->breakTorque = 1e9f;
-             }
-             if (i == 30) j.joints[2]->breakTorque = Mathf::Infinity;
-             if (i >= 25) j.carrier->AddTorque({0, 0, 400000.0f});
-         },
-         1},
-        {"coming to rest, then asleep",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             if (i != 10) return;
-             for (Rigidbody* rb : j.stores)
-                 rb->useGravity = false;
-             j.carrier->useGravity = false;
-             j.carrier->SetVelocity(Vector3::zero());
-             j.carrier->SetAngularVelocity(Vector3::zero());
-         },
-         0},
-    };
-    const std::vector<std::pair<const char*, Reads>> schedules = {
-        {"read every step", Reads::EveryStep},
-        {"read every tenth step", Reads::EveryTenthStep},
-        {"read at the end and when a store goes", Reads::AtTheEnd},
-    };
-    for (const Case& c : cases) {
-        for (const auto& [name, reads] : schedules) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"turning and accelerating",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       j.carrier->AddForce({2000.0f, 500.0f * static_cast<float>(i % 7), 30000.0f});
+                                       j.carrier->AddTorque({4000.0f, -1500.0f, 2500.0f * static_cast<float>(i % 3)});
+                                   },
+                                   0},
+                                  {"a torque limit set on a weld, on another set and lifted",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 10) {
+                                           j.joints[0]->breakTorque = 4000.0f;
+                                           j.joints[2]->breakTorque = 1e9f;
+                                       }
+                                       if (i == 30) j.joints[2]->breakTorque = Mathf::Infinity;
+                                       if (i >= 25) j.carrier->AddTorque({0, 0, 400000.0f});
+                                   },
+                                   1},
+                              });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
             SCOPED_TRACE(std::string(c.name) + ", " + name);
             World later, eager;
             float largest = 0.0f;
@@ -266,84 +278,42 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
         for (const RaycastHit& h : hits)
             trace.insert(trace.end(), {h.distance, h.point.x, h.point.y, h.point.z});
     };
-    struct Case {
-        const char* name;
-        During during;
-        int gone;  // welds let go or broken
-    };
-    const std::vector<Case> cases = {
-        {"turning and accelerating",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             j.carrier->AddForce({2000.0f, 500.0f * static_cast<float>(i % 7), 30000.0f});
-             j.carrier->AddTorque({4000.0f, -1500.0f, 2500.0f * static_cast<float>(i % 3)});
-             j.stores[2]->AddForce({0, 0, -800.0f});  // a store's own drag
-         },
-         0},
-        {"burning fuel and emptying a tank",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             j.carrier->mass = 1000.0f - 1.5f * static_cast<float>(i);
-             j.stores[1]->mass = 180.0f - 0.5f * static_cast<float>(i);
-             j.carrier->AddTorque({0, 3000.0f, 0});
-         },
-         0},
-        {"burning fuel, the wing moved on the carrier",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             j.carrier->mass = 1000.0f - 2.5f * static_cast<float>(i);
-             if (i == 25 || i == 40)
-                 for (Transform* t : j.carrier->transform()->children())
-                     if (t->gameObject()->name == "Wing") t->SetLocalPosition({1.5f, 0.1f * i / 25, 0.2f});
-             j.carrier->AddTorque({1000.0f, 2000.0f, 0});
-         },
-         0},
-        {"a store's centre of mass set, then worked out again",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             if (i == 15) j.stores[0]->SetCenterOfMass({0.05f, -0.02f, 0.6f});
-             if (i == 40) j.stores[0]->ResetCenterOfMass();
-             j.carrier->mass = 1000.0f - 0.7f * static_cast<float>(i);
-         },
-         0},
-        {"a store moved on its pylon",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             if (i == 20 || i == 21)
-                 j.stores[1]->transform()->parent()->SetLocalPosition({-1.1f, -0.65f, 0.3f + 0.1f * i});
-             j.carrier->AddTorque({2000.0f, 0, -1000.0f});
-         },
-         0},
-        {"a store let go",
-         [](World& w, Jet& j, int i, std::vector<float>& trace) {
-             if (i == 17) Let(w, j, 0, trace);
-             if (i == 33) Let(w, j, 2, trace);
-         },
-         2},
-        {"a store added",
-         [](World& w, Jet& j, int i, std::vector<float>&) {
-             if (i == 12) AddStore(w, j, {0.4f, -0.8f, 1.4f}, 90.0f, true);
-         },
-         0},
-        {"a breakable weld breaking",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             if (i == 1) j.joints[1]->breakForce = 4000.0f;
-             if (i >= 20) j.carrier->AddForce({0, 0, 60000.0f});
-         },
-         1},
-        {"coming to rest, then asleep",
-         [](World&, Jet& j, int i, std::vector<float>&) {
-             if (i != 10) return;
-             for (Rigidbody* rb : j.stores)
-                 rb->useGravity = false;
-             j.carrier->useGravity = false;
-             j.carrier->SetVelocity(Vector3::zero());
-             j.carrier->SetAngularVelocity(Vector3::zero());
-         },
-         0},
-    };
-    const std::vector<std::pair<const char*, Reads>> schedules = {
-        {"read every step", Reads::EveryStep},
-        {"read every tenth step", Reads::EveryTenthStep},
-        {"read at the end and when a store goes", Reads::AtTheEnd},
-    };
-    for (const Case& c : cases) {
-        for (const auto& [name, reads] : schedules) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(),
+                 {
+                     {"turning and accelerating",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          j.carrier->AddForce({2000.0f, 500.0f * static_cast<float>(i % 7), 30000.0f});
+                          j.carrier->AddTorque({4000.0f, -1500.0f, 2500.0f * static_cast<float>(i % 3)});
+                          j.stores[2]->AddForce({0, 0, -800.0f});  // a store's own drag
+                      },
+                      0},
+                     {"burning fuel, the wing moved on the carrier",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          j.carrier->mass = 1000.0f - 2.5f * static_cast<float>(i);
+                          if (i == 25 || i == 40)
+                              for (Transform* t : j.carrier->transform()->children())
+                                  if (t->gameObject()->name == "Wing") t->SetLocalPosition({1.5f, 0.1f * i / 25, 0.2f});
+                          j.carrier->AddTorque({1000.0f, 2000.0f, 0});
+                      },
+                      0},
+                     {"a store's centre of mass set, then worked out again",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 15) j.stores[0]->SetCenterOfMass({0.05f, -0.02f, 0.6f});
+                          if (i == 40) j.stores[0]->ResetCenterOfMass();
+                          j.carrier->mass = 1000.0f - 0.7f * static_cast<float>(i);
+                      },
+                      0},
+                     {"a store moved on its pylon",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 20 || i == 21)
+                              j.stores[1]->transform()->parent()->SetLocalPosition({-1.1f, -0.65f, 0.3f + 0.1f * i});
+                          j.carrier->AddTorque({2000.0f, 0, -1000.0f});
+                      },
+                      0},
+                 });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
             SCOPED_TRACE(std::string(c.name) + ", " + name);
             const Reads schedule = reads;
             std::vector<Transform*> probed;
