@@ -1054,6 +1054,22 @@ struct PhysicsWorld::Impl {
 
     std::uint32_t NextSeq() { return ++seqCounter; }
 
+    // A body the next sync looks at: its build due, its mass or centre of mass changed, or its settings written.
+    // Whatever marks one of these lists the body, so the sync walks the list instead of every body.
+    static void ListBody(BodyRec& b) {
+        if (b.listed) return;
+        b.listed = true;
+        b.impl->bodyEdits.push_back(&b);
+    }
+    static void MarkDirty(BodyRec& b) {
+        b.dirty = true;
+        ListBody(b);
+    }
+    static void MarkMassDirty(BodyRec& b) {
+        b.massDirty = true;
+        ListBody(b);
+    }
+
     void MakeStandalone(ColliderRec& r) {
         if (!r.shape) return;
         auto o = std::make_unique<btCollisionObject>();
@@ -1091,7 +1107,7 @@ struct PhysicsWorld::Impl {
         layersCounted = false;
         if (r.body != nullptr) {
             BodyRec* b = r.body;
-            if (!r.wheel) b->dirty = true;  // wheels are not part of the compound
+            if (!r.wheel) MarkDirty(*b);  // wheels are not part of the compound
             if (r.wheel) {
                 auto& w = b->wheels;
                 w.erase(std::remove(w.begin(), w.end(), static_cast<WheelCollider*>(r.collider)), w.end());
@@ -1112,7 +1128,7 @@ struct PhysicsWorld::Impl {
             if (!r.wheel) MakeStandalone(r);
             return;
         }
-        if (!r.wheel) body->dirty = true;
+        if (!r.wheel) MarkDirty(*body);
         if (r.wheel) {
             body->wheels.push_back(static_cast<WheelCollider*>(r.collider));
             std::sort(body->wheels.begin(), body->wheels.end(),
@@ -1320,7 +1336,7 @@ struct PhysicsWorld::Impl {
         if (b.heldStale)
             PoseHeld(b, b.weldedTo->heldFrame, self.reuseBodyFrames);  // moved from where its carrier holds it
         StoreMassProperties(b);
-        if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
+        if (b.weldedTo != nullptr) MarkMassDirty(*b.weldedTo);
         const Vector3 com = FoldWelds(b);
         if (!detail::Same(com, b.com)) {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
@@ -1402,7 +1418,7 @@ struct PhysicsWorld::Impl {
             ++shapes;
         }
         StoreMassProperties(b);
-        if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
+        if (b.weldedTo != nullptr) MarkMassDirty(*b.weldedTo);
         b.com = FoldWelds(b);
         const float mass = std::max(rb->mass.get(), 1e-7f);
         Vector3 inert = rb->inertiaTensor();
@@ -1646,7 +1662,7 @@ struct PhysicsWorld::Impl {
                                          [](const BodyRec* x, const BodyRec* y) { return x->seq < y->seq; }),
                         a);
         RebuildBody(*a);  // out of the simulation
-        b->massDirty = true;
+        MarkMassDirty(*b);
         Wake(*b);
     }
 
@@ -1696,7 +1712,7 @@ struct PhysicsWorld::Impl {
         if (a == nullptr) return;
         if (BodyRec* b = a->weldedTo) {
             std::erase(b->welds, a);
-            b->massDirty = true;
+            MarkMassDirty(*b);
             Wake(*b);
         }
         a->weldedTo = nullptr;
@@ -1707,7 +1723,7 @@ struct PhysicsWorld::Impl {
         if (now)
             RebuildBody(*a);
         else
-            a->dirty = true;
+            MarkDirty(*a);
     }
 
     // A welded body and its triggers meet nothing: only queries read their broadphase boxes, which need only hold
@@ -1885,7 +1901,7 @@ struct PhysicsWorld::Impl {
                 if (!SameBits(now, a.weldInCarrier)) {
                     a.weldInCarrier = now;
                     a.foldShare.valid = false;
-                    a.weldedTo->massDirty = true;
+                    MarkMassDirty(*a.weldedTo);
                     a.heldBoxes = false;  // its shapes moved on the carrier
                 }
             }
@@ -2346,6 +2362,9 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> settingsEdits;
     std::vector<ColliderRec*> alwaysCompared;
     std::vector<ColliderRec*> comparing;  // scratch of each sync, kept for its capacity
+    // The bodies listed for the next sync (see ListBody), and the sync's walk over them (scratch).
+    std::vector<BodyRec*> bodyEdits;
+    std::vector<BodyRec*> bodyWalk;
     bool marksBuilt = false;
     std::uint64_t syncVisits = 0;
     // Scratch of each sync, kept for its capacity.
@@ -2440,6 +2459,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     if (body->rec() != nullptr) return;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = body;
+    rec->impl = impl_.get();
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));
@@ -2532,6 +2552,11 @@ void detail::ListSettingsEdit(ColliderRec& r) {
 
 void detail::ListSettingsEdit(BodyRec& b) {
     b.settingsEdited = true;
+    PhysicsWorld::Impl::ListBody(b);
+}
+
+void detail::ListMassEdit(BodyRec& b) {
+    PhysicsWorld::Impl::MarkMassDirty(b);
 }
 
 // ---------------------------------------------------------------- settings
@@ -2648,24 +2673,36 @@ struct Syncer {
                 if (ComparedAlways(*r)) im.alwaysCompared.push_back(r.get());
         }
         bool rebuilt = false;  // a body built anew (for the welds below)
-        for (auto& b : im.bodies) {
-            const Rigidbody* rb = b->rb;
+        const auto settle = [this, &rebuilt](BodyRec& b) {
+            const Rigidbody* rb = b.rb;
             // Only a body whose settings were written can differ from what it was built from; a new body is
             // built at its first sync.
-            const bool edited = b->settingsEdited || regroup;
-            b->settingsEdited = false;
-            if ((edited && (rb->isKinematic != b->kinematic || rb->constraints != b->builtConstraints ||
-                            rb->collisionDetectionMode != b->builtMode)) ||
-                !b->body)
-                b->dirty = true;
-            if (b->dirty) {
+            const bool edited = b.settingsEdited || regroup;
+            b.settingsEdited = false;
+            if ((edited && (rb->isKinematic != b.kinematic || rb->constraints != b.builtConstraints ||
+                            rb->collisionDetectionMode != b.builtMode)) ||
+                !b.body)
+                b.dirty = true;
+            if (b.dirty) {
                 rebuilt = true;
-                im.RebuildBody(*b);
-                VisitMembers(*b);
-            } else if (b->massDirty || (edited && rb->mass != b->builtMass)) {
-                im.UpdateMass(*b);
-                VisitMoved(*b);
+                im.RebuildBody(b);
+                VisitMembers(b);
+            } else if (b.massDirty || (edited && rb->mass != b.builtMass)) {
+                im.UpdateMass(b);
+                VisitMoved(b);
             }
+        };
+        if (regroup) {
+            // The list may name bodies gone since: it is dropped unread, and every body is looked at.
+            im.bodyEdits.clear();
+            for (auto& b : im.bodies)
+                b->listed = false;
+            for (auto& b : im.bodies) {
+                settle(*b);
+                if (b->dirty || b->massDirty || b->settingsEdited) PhysicsWorld::Impl::ListBody(*b);
+            }
+        } else {
+            WalkListed(settle);
         }
         // Welds first (they change their carriers' mass), then the constraints of the other joints.
         // A joint's own body changes only with the registrations; the connected one may be set at any time.
@@ -2727,11 +2764,13 @@ struct Syncer {
             full = full || changed;
             ++im.weldWeighings;
         }
-        for (auto& b : im.bodies)
-            if (!b->welds.empty() && b->massDirty) {
-                im.UpdateMass(*b);
-                VisitMoved(*b);
+        // Whatever changed a carrier's mass since the pass above (a weld made or let go) listed it.
+        WalkListed([this](BodyRec& b) {
+            if (!b.welds.empty() && b.massDirty) {
+                im.UpdateMass(b);
+                VisitMoved(b);
             }
+        });
         for (auto& j : im.joints) {
             if (j->broken || j->welded) continue;
             const bool stale = j->constraint && (j->a == nullptr || j->buildA != j->a->build ||
@@ -2742,6 +2781,40 @@ struct Syncer {
                 im.BuildJoint(*j);
             else if (PhysicsWorld::Impl::ComMoved(*j))
                 im.ReframeJoint(*j);
+        }
+    }
+
+    // Takes the listed bodies in registration order (seq order), as a pass over every body would meet them, one
+    // listed by what an earlier one did included; one listed behind the walk stays listed for what follows. A body
+    // left with something due after its turn is listed again.
+    template <class Settle>
+    void WalkListed(const Settle& settle) {
+        std::vector<BodyRec*>& edits = im.bodyEdits;
+        std::vector<BodyRec*>& walk = im.bodyWalk;  // the bodies ahead, by seq from the back
+        walk.clear();
+        std::size_t behind = 0;  // edits[0, behind): listed behind the walk
+        std::uint32_t passed = 0;
+        for (;;) {
+            if (edits.size() > behind) {
+                for (std::size_t i = behind; i < edits.size(); ++i) {
+                    BodyRec* b = edits[i];
+                    if (b->seq <= passed) {
+                        edits[behind++] = b;
+                    } else {
+                        b->listed = false;
+                        walk.push_back(b);
+                    }
+                }
+                edits.resize(behind);
+                std::sort(walk.begin(), walk.end(), [](const BodyRec* x, const BodyRec* y) { return x->seq > y->seq; });
+                walk.erase(std::unique(walk.begin(), walk.end()), walk.end());
+            }
+            if (walk.empty()) break;
+            BodyRec& b = *walk.back();
+            walk.pop_back();
+            passed = b.seq;
+            settle(b);
+            if (b.dirty || b.massDirty || b.settingsEdited) PhysicsWorld::Impl::ListBody(b);
         }
     }
 

@@ -48,7 +48,7 @@ void Rigidbody::SettingEdited() {
 }
 
 void Rigidbody::MarkMassChanged() {
-    if (rec_ != nullptr) rec_->massDirty = true;
+    if (rec_ != nullptr) detail::ListMassEdit(*rec_);
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {

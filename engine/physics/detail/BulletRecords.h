@@ -283,6 +283,10 @@ struct BodyRec : Pooled<BodyRec> {
         bool valid = false;
     };
     std::vector<SolidPlacing> solidPlacings;
+    // In the world's list of bodies the next sync looks at (see Impl::ListBody): one whose settings were written,
+    // whose mass or centre of mass changed, or whose build is due. A body off the list has none of these.
+    PhysicsWorld::Impl* impl = nullptr;
+    bool listed = false;
 };
 
 struct JointRec : Pooled<JointRec> {
@@ -325,6 +329,8 @@ struct JointRec : Pooled<JointRec> {
 // A setting of the record's component was written with a new value: the next sync compares it.
 void ListSettingsEdit(ColliderRec& r);
 void ListSettingsEdit(BodyRec& b);
+// The body's mass properties were written (its centre of mass or inertia): the next sync updates them.
+void ListMassEdit(BodyRec& b);
 
 }  // namespace detail
 }  // namespace sortie::engine
