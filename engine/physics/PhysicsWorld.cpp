@@ -1055,20 +1055,10 @@ struct PhysicsWorld::Impl {
     std::uint32_t NextSeq() { return ++seqCounter; }
 
     // A body the next sync looks at: its build due, its mass or centre of mass changed, or its settings written.
-    // Whatever marks one of these lists the body, so the sync walks the list instead of every body.
-    static void ListBody(BodyRec& b) {
-        if (b.listed) return;
-        b.listed = true;
-        b.impl->bodyEdits.push_back(&b);
-    }
-    static void MarkDirty(BodyRec& b) {
-        b.dirty = true;
-        ListBody(b);
-    }
-    static void MarkMassDirty(BodyRec& b) {
-        b.massDirty = true;
-        ListBody(b);
-    }
+    // Whatever marks one of these lists the body (see detail::ListBody), so the sync walks the list instead of
+    // every body.
+    static void MarkDirty(BodyRec& b) { detail::ListBuild(b); }
+    static void MarkMassDirty(BodyRec& b) { detail::ListMassEdit(b); }
 
     void MakeStandalone(ColliderRec& r) {
         if (!r.shape) return;
@@ -2362,9 +2352,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> settingsEdits;
     std::vector<ColliderRec*> alwaysCompared;
     std::vector<ColliderRec*> comparing;  // scratch of each sync, kept for its capacity
-    // The bodies listed for the next sync (see ListBody), and the sync's walk over them (scratch).
-    std::vector<BodyRec*> bodyEdits;
-    std::vector<BodyRec*> bodyWalk;
+    detail::ListedBodies bodyEdits;       // the bodies listed for the next sync (see detail::ListBody)
     bool marksBuilt = false;
     std::uint64_t syncVisits = 0;
     // Scratch of each sync, kept for its capacity.
@@ -2459,7 +2447,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     if (body->rec() != nullptr) return;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = body;
-    rec->impl = impl_.get();
+    rec->listedIn = &impl_->bodyEdits;
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));
@@ -2552,11 +2540,7 @@ void detail::ListSettingsEdit(ColliderRec& r) {
 
 void detail::ListSettingsEdit(BodyRec& b) {
     b.settingsEdited = true;
-    PhysicsWorld::Impl::ListBody(b);
-}
-
-void detail::ListMassEdit(BodyRec& b) {
-    PhysicsWorld::Impl::MarkMassDirty(b);
+    detail::ListBody(b);
 }
 
 // ---------------------------------------------------------------- settings
@@ -2632,6 +2616,7 @@ struct Syncer {
     bool full = false;
     std::uint64_t visit = 0;  // the stamp of this sync's visits (ColliderRec/BodyRec::syncVisit)
     bool attached = false;    // a collider attached to a body or let go by one in this sync
+    bool rebuilt = false;     // a body built anew in this sync (see Settle)
 
     Syncer(PhysicsWorld::Impl& impl, World& w) : im(impl), world(w), visit(++impl.syncVisits) {}
 
@@ -2672,37 +2657,17 @@ struct Syncer {
             for (auto& r : im.colliders)
                 if (ComparedAlways(*r)) im.alwaysCompared.push_back(r.get());
         }
-        bool rebuilt = false;  // a body built anew (for the welds below)
-        const auto settle = [this, &rebuilt](BodyRec& b) {
-            const Rigidbody* rb = b.rb;
-            // Only a body whose settings were written can differ from what it was built from; a new body is
-            // built at its first sync.
-            const bool edited = b.settingsEdited || regroup;
-            b.settingsEdited = false;
-            if ((edited && (rb->isKinematic != b.kinematic || rb->constraints != b.builtConstraints ||
-                            rb->collisionDetectionMode != b.builtMode)) ||
-                !b.body)
-                b.dirty = true;
-            if (b.dirty) {
-                rebuilt = true;
-                im.RebuildBody(b);
-                VisitMembers(b);
-            } else if (b.massDirty || (edited && rb->mass != b.builtMass)) {
-                im.UpdateMass(b);
-                VisitMoved(b);
-            }
-        };
         if (regroup) {
             // The list may name bodies gone since: it is dropped unread, and every body is looked at.
-            im.bodyEdits.clear();
+            im.bodyEdits.edits.clear();
             for (auto& b : im.bodies)
                 b->listed = false;
             for (auto& b : im.bodies) {
-                settle(*b);
-                if (b->dirty || b->massDirty || b->settingsEdited) PhysicsWorld::Impl::ListBody(*b);
+                Settle(*b);
+                if (b->dirty || b->massDirty || b->settingsEdited) detail::ListBody(*b);
             }
         } else {
-            WalkListed(settle);
+            WalkListed(&Syncer::Settle);
         }
         // Welds first (they change their carriers' mass), then the constraints of the other joints.
         // A joint's own body changes only with the registrations; the connected one may be set at any time.
@@ -2765,12 +2730,7 @@ struct Syncer {
             ++im.weldWeighings;
         }
         // Whatever changed a carrier's mass since the pass above (a weld made or let go) listed it.
-        WalkListed([this](BodyRec& b) {
-            if (!b.welds.empty() && b.massDirty) {
-                im.UpdateMass(b);
-                VisitMoved(b);
-            }
-        });
+        WalkListed(&Syncer::Refold);
         for (auto& j : im.joints) {
             if (j->broken || j->welded) continue;
             const bool stale = j->constraint && (j->a == nullptr || j->buildA != j->a->build ||
@@ -2784,37 +2744,40 @@ struct Syncer {
         }
     }
 
-    // Takes the listed bodies in registration order (seq order), as a pass over every body would meet them, one
-    // listed by what an earlier one did included; one listed behind the walk stays listed for what follows. A body
-    // left with something due after its turn is listed again.
-    template <class Settle>
-    void WalkListed(const Settle& settle) {
-        std::vector<BodyRec*>& edits = im.bodyEdits;
-        std::vector<BodyRec*>& walk = im.bodyWalk;  // the bodies ahead, by seq from the back
-        walk.clear();
-        std::size_t behind = 0;  // edits[0, behind): listed behind the walk
-        std::uint32_t passed = 0;
-        for (;;) {
-            if (edits.size() > behind) {
-                for (std::size_t i = behind; i < edits.size(); ++i) {
-                    BodyRec* b = edits[i];
-                    if (b->seq <= passed) {
-                        edits[behind++] = b;
-                    } else {
-                        b->listed = false;
-                        walk.push_back(b);
-                    }
-                }
-                edits.resize(behind);
-                std::sort(walk.begin(), walk.end(), [](const BodyRec* x, const BodyRec* y) { return x->seq > y->seq; });
-                walk.erase(std::unique(walk.begin(), walk.end()), walk.end());
-            }
-            if (walk.empty()) break;
-            BodyRec& b = *walk.back();
-            walk.pop_back();
-            passed = b.seq;
-            settle(b);
-            if (b.dirty || b.massDirty || b.settingsEdited) PhysicsWorld::Impl::ListBody(b);
+    // A body whose settings were written can differ from what it was built from; a new body is built at its first
+    // sync. A body built anew is noted in `rebuilt`.
+    [[gnu::noinline]] void Settle(BodyRec& b) {
+        const Rigidbody* rb = b.rb;
+        const bool edited = b.settingsEdited || regroup;
+        b.settingsEdited = false;
+        if ((edited && (rb->isKinematic != b.kinematic || rb->constraints != b.builtConstraints ||
+                        rb->collisionDetectionMode != b.builtMode)) ||
+            !b.body)
+            b.dirty = true;
+        if (b.dirty) {
+            rebuilt = true;
+            im.RebuildBody(b);
+            VisitMembers(b);
+        } else if (b.massDirty || (edited && rb->mass != b.builtMass)) {
+            im.UpdateMass(b);
+            VisitMoved(b);
+        }
+    }
+    // A carrier whose mass changed after its turn above (a weld made or let go, a welded body re-massed).
+    [[gnu::noinline]] void Refold(BodyRec& b) {
+        if (!b.welds.empty() && b.massDirty) {
+            im.UpdateMass(b);
+            VisitMoved(b);
+        }
+    }
+
+    // Takes the listed bodies as a pass over every body would (see detail::NextListed). A body left with
+    // something due after its turn is listed again.
+    [[gnu::noinline]] void WalkListed(void (Syncer::*settle)(BodyRec&)) {
+        detail::BeginListed(im.bodyEdits);
+        while (BodyRec* b = detail::NextListed(im.bodyEdits)) {
+            (this->*settle)(*b);
+            if (b->dirty || b->massDirty || b->settingsEdited) detail::ListBody(*b);
         }
     }
 
