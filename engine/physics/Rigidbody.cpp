@@ -110,7 +110,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     transform()->NoteEdit();
 }
 
-// Out of line, apart from the simulation's own code: the sync's records are marked from many places.
+// The sync's list of bodies, marked by the components' setters and by the simulation itself alike.
 void detail::ListBody(BodyRec& b) {
     if (b.listed) return;
     b.listed = true;
