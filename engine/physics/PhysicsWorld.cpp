@@ -1054,6 +1054,12 @@ struct PhysicsWorld::Impl {
 
     std::uint32_t NextSeq() { return ++seqCounter; }
 
+    // A body the next sync looks at: its build due, its mass or centre of mass changed, or its settings written.
+    // Whatever marks one of these lists the body (see detail::ListBody), so the sync walks the list instead of
+    // every body.
+    static void MarkDirty(BodyRec& b) { detail::ListBuild(b); }
+    static void MarkMassDirty(BodyRec& b) { detail::ListMassEdit(b); }
+
     void MakeStandalone(ColliderRec& r) {
         if (!r.shape) return;
         auto o = std::make_unique<btCollisionObject>();
@@ -1091,7 +1097,7 @@ struct PhysicsWorld::Impl {
         layersCounted = false;
         if (r.body != nullptr) {
             BodyRec* b = r.body;
-            if (!r.wheel) b->dirty = true;  // wheels are not part of the compound
+            if (!r.wheel) MarkDirty(*b);  // wheels are not part of the compound
             if (r.wheel) {
                 auto& w = b->wheels;
                 w.erase(std::remove(w.begin(), w.end(), static_cast<WheelCollider*>(r.collider)), w.end());
@@ -1112,7 +1118,7 @@ struct PhysicsWorld::Impl {
             if (!r.wheel) MakeStandalone(r);
             return;
         }
-        if (!r.wheel) body->dirty = true;
+        if (!r.wheel) MarkDirty(*body);
         if (r.wheel) {
             body->wheels.push_back(static_cast<WheelCollider*>(r.collider));
             std::sort(body->wheels.begin(), body->wheels.end(),
@@ -1320,7 +1326,7 @@ struct PhysicsWorld::Impl {
         if (b.heldStale)
             PoseHeld(b, b.weldedTo->heldFrame, self.reuseBodyFrames);  // moved from where its carrier holds it
         StoreMassProperties(b);
-        if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
+        if (b.weldedTo != nullptr) MarkMassDirty(*b.weldedTo);
         const Vector3 com = FoldWelds(b);
         if (!detail::Same(com, b.com)) {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
@@ -1402,7 +1408,7 @@ struct PhysicsWorld::Impl {
             ++shapes;
         }
         StoreMassProperties(b);
-        if (b.weldedTo != nullptr) b.weldedTo->massDirty = true;
+        if (b.weldedTo != nullptr) MarkMassDirty(*b.weldedTo);
         b.com = FoldWelds(b);
         const float mass = std::max(rb->mass.get(), 1e-7f);
         Vector3 inert = rb->inertiaTensor();
@@ -1646,7 +1652,7 @@ struct PhysicsWorld::Impl {
                                          [](const BodyRec* x, const BodyRec* y) { return x->seq < y->seq; }),
                         a);
         RebuildBody(*a);  // out of the simulation
-        b->massDirty = true;
+        MarkMassDirty(*b);
         Wake(*b);
     }
 
@@ -1696,7 +1702,7 @@ struct PhysicsWorld::Impl {
         if (a == nullptr) return;
         if (BodyRec* b = a->weldedTo) {
             std::erase(b->welds, a);
-            b->massDirty = true;
+            MarkMassDirty(*b);
             Wake(*b);
         }
         a->weldedTo = nullptr;
@@ -1707,7 +1713,7 @@ struct PhysicsWorld::Impl {
         if (now)
             RebuildBody(*a);
         else
-            a->dirty = true;
+            MarkDirty(*a);
     }
 
     // A welded body and its triggers meet nothing: only queries read their broadphase boxes, which need only hold
@@ -1885,7 +1891,7 @@ struct PhysicsWorld::Impl {
                 if (!SameBits(now, a.weldInCarrier)) {
                     a.weldInCarrier = now;
                     a.foldShare.valid = false;
-                    a.weldedTo->massDirty = true;
+                    MarkMassDirty(*a.weldedTo);
                     a.heldBoxes = false;  // its shapes moved on the carrier
                 }
             }
@@ -2346,6 +2352,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> settingsEdits;
     std::vector<ColliderRec*> alwaysCompared;
     std::vector<ColliderRec*> comparing;  // scratch of each sync, kept for its capacity
+    detail::ListedBodies bodyEdits;       // the bodies listed for the next sync (see detail::ListBody)
     bool marksBuilt = false;
     std::uint64_t syncVisits = 0;
     // Scratch of each sync, kept for its capacity.
@@ -2440,6 +2447,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     if (body->rec() != nullptr) return;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = body;
+    rec->listedIn = &impl_->bodyEdits;
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));
@@ -2532,6 +2540,7 @@ void detail::ListSettingsEdit(ColliderRec& r) {
 
 void detail::ListSettingsEdit(BodyRec& b) {
     b.settingsEdited = true;
+    detail::ListBody(b);
 }
 
 // ---------------------------------------------------------------- settings
@@ -2607,6 +2616,7 @@ struct Syncer {
     bool full = false;
     std::uint64_t visit = 0;  // the stamp of this sync's visits (ColliderRec/BodyRec::syncVisit)
     bool attached = false;    // a collider attached to a body or let go by one in this sync
+    bool rebuilt = false;     // a body built anew in this sync (see Settle)
 
     Syncer(PhysicsWorld::Impl& impl, World& w) : im(impl), world(w), visit(++impl.syncVisits) {}
 
@@ -2647,25 +2657,17 @@ struct Syncer {
             for (auto& r : im.colliders)
                 if (ComparedAlways(*r)) im.alwaysCompared.push_back(r.get());
         }
-        bool rebuilt = false;  // a body built anew (for the welds below)
-        for (auto& b : im.bodies) {
-            const Rigidbody* rb = b->rb;
-            // Only a body whose settings were written can differ from what it was built from; a new body is
-            // built at its first sync.
-            const bool edited = b->settingsEdited || regroup;
-            b->settingsEdited = false;
-            if ((edited && (rb->isKinematic != b->kinematic || rb->constraints != b->builtConstraints ||
-                            rb->collisionDetectionMode != b->builtMode)) ||
-                !b->body)
-                b->dirty = true;
-            if (b->dirty) {
-                rebuilt = true;
-                im.RebuildBody(*b);
-                VisitMembers(*b);
-            } else if (b->massDirty || (edited && rb->mass != b->builtMass)) {
-                im.UpdateMass(*b);
-                VisitMoved(*b);
+        if (regroup) {
+            // The list may name bodies gone since: it is dropped unread, and every body is looked at.
+            im.bodyEdits.edits.clear();
+            for (auto& b : im.bodies)
+                b->listed = false;
+            for (auto& b : im.bodies) {
+                Settle(*b);
+                if (b->dirty || b->massDirty || b->settingsEdited) detail::ListBody(*b);
             }
+        } else {
+            WalkListed(&Syncer::Settle);
         }
         // Welds first (they change their carriers' mass), then the constraints of the other joints.
         // A joint's own body changes only with the registrations; the connected one may be set at any time.
@@ -2727,11 +2729,8 @@ struct Syncer {
             full = full || changed;
             ++im.weldWeighings;
         }
-        for (auto& b : im.bodies)
-            if (!b->welds.empty() && b->massDirty) {
-                im.UpdateMass(*b);
-                VisitMoved(*b);
-            }
+        // Whatever changed a carrier's mass since the pass above (a weld made or let go) listed it.
+        WalkListed(&Syncer::Refold);
         for (auto& j : im.joints) {
             if (j->broken || j->welded) continue;
             const bool stale = j->constraint && (j->a == nullptr || j->buildA != j->a->build ||
@@ -2742,6 +2741,43 @@ struct Syncer {
                 im.BuildJoint(*j);
             else if (PhysicsWorld::Impl::ComMoved(*j))
                 im.ReframeJoint(*j);
+        }
+    }
+
+    // A body whose settings were written can differ from what it was built from; a new body is built at its first
+    // sync. A body built anew is noted in `rebuilt`.
+    [[gnu::noinline]] void Settle(BodyRec& b) {
+        const Rigidbody* rb = b.rb;
+        const bool edited = b.settingsEdited || regroup;
+        b.settingsEdited = false;
+        if ((edited && (rb->isKinematic != b.kinematic || rb->constraints != b.builtConstraints ||
+                        rb->collisionDetectionMode != b.builtMode)) ||
+            !b.body)
+            b.dirty = true;
+        if (b.dirty) {
+            rebuilt = true;
+            im.RebuildBody(b);
+            VisitMembers(b);
+        } else if (b.massDirty || (edited && rb->mass != b.builtMass)) {
+            im.UpdateMass(b);
+            VisitMoved(b);
+        }
+    }
+    // A carrier whose mass changed after its turn above (a weld made or let go, a welded body re-massed).
+    [[gnu::noinline]] void Refold(BodyRec& b) {
+        if (!b.welds.empty() && b.massDirty) {
+            im.UpdateMass(b);
+            VisitMoved(b);
+        }
+    }
+
+    // Takes the listed bodies as a pass over every body would (see detail::NextListed). A body left with
+    // something due after its turn is listed again.
+    [[gnu::noinline]] void WalkListed(void (Syncer::*settle)(BodyRec&)) {
+        detail::BeginListed(im.bodyEdits);
+        while (BodyRec* b = detail::NextListed(im.bodyEdits)) {
+            (this->*settle)(*b);
+            if (b->dirty || b->massDirty || b->settingsEdited) detail::ListBody(*b);
         }
     }
 

@@ -48,7 +48,7 @@ void Rigidbody::SettingEdited() {
 }
 
 void Rigidbody::MarkMassChanged() {
-    if (rec_ != nullptr) rec_->massDirty = true;
+    if (rec_ != nullptr) detail::ListMassEdit(*rec_);
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
@@ -108,6 +108,65 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     moveRotation_ = q.normalized();
     hasMoveRotation_ = true;
     transform()->NoteEdit();
+}
+
+// The sync's list of bodies, marked by the components' setters and by the simulation itself alike.
+void detail::ListBody(BodyRec& b) {
+    if (b.listed) return;
+    b.listed = true;
+    b.listedIn->edits.push_back(&b);
+}
+
+void detail::BeginListed(ListedBodies& list) {
+    list.walk.clear();
+    list.behind = 0;
+    list.passed = 0;
+}
+
+detail::BodyRec* detail::NextListed(ListedBodies& list) {
+    std::vector<BodyRec*>& edits = list.edits;
+    std::vector<BodyRec*>& walk = list.walk;
+    if (edits.size() > list.behind) {
+        for (std::size_t i = list.behind; i < edits.size(); ++i) {
+            BodyRec* b = edits[i];
+            if (b->seq <= list.passed) {
+                edits[list.behind++] = b;
+            } else {
+                b->listed = false;
+                walk.push_back(b);
+            }
+        }
+        edits.resize(list.behind);
+        // By seq from the back, each once: a few bodies at a time, sorted in place.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            BodyRec* b = walk[i];
+            std::size_t at = kept;
+            while (at > 0 && walk[at - 1]->seq < b->seq)
+                --at;
+            if (at > 0 && walk[at - 1] == b) continue;
+            for (std::size_t k = kept; k > at; --k)
+                walk[k] = walk[k - 1];
+            walk[at] = b;
+            ++kept;
+        }
+        walk.resize(kept);
+    }
+    if (walk.empty()) return nullptr;
+    BodyRec* b = walk.back();
+    walk.pop_back();
+    list.passed = b->seq;
+    return b;
+}
+
+void detail::ListMassEdit(BodyRec& b) {
+    b.massDirty = true;
+    ListBody(b);
+}
+
+void detail::ListBuild(BodyRec& b) {
+    b.dirty = true;
+    ListBody(b);
 }
 
 bool Rigidbody::TakeMove(Vector3& p, Quaternion& q) {

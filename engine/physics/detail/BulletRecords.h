@@ -63,6 +63,14 @@ enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2, kQueryObject = 3 }
 
 struct BodyRec;
 
+// The bodies listed for the next sync (see ListBody), and the state of a sync's walk over them (see NextListed).
+struct ListedBodies {
+    std::vector<BodyRec*> edits;
+    std::vector<BodyRec*> walk;  // the bodies ahead, by seq from the back
+    std::size_t behind = 0;      // edits[0, behind): listed behind the walk
+    std::uint32_t passed = 0;    // the seq of the last body taken
+};
+
 // The broadphase box given to a welded body or to one of its triggers, kept while its carrier has not carried the
 // shape out of it: a box found otherwise has been set by someone else since.
 struct HeldBox {
@@ -283,6 +291,10 @@ struct BodyRec : Pooled<BodyRec> {
         bool valid = false;
     };
     std::vector<SolidPlacing> solidPlacings;
+    // In the world's list of bodies the next sync looks at (see ListBody): one whose settings were written, whose
+    // mass or centre of mass changed, or whose build is due. A body off the list has none of these.
+    ListedBodies* listedIn = nullptr;
+    bool listed = false;
 };
 
 struct JointRec : Pooled<JointRec> {
@@ -325,6 +337,17 @@ struct JointRec : Pooled<JointRec> {
 // A setting of the record's component was written with a new value: the next sync compares it.
 void ListSettingsEdit(ColliderRec& r);
 void ListSettingsEdit(BodyRec& b);
+// The body's mass, centre of mass or inertia changed: the next sync updates them in place.
+void ListMassEdit(BodyRec& b);
+// The body's build is due (a collider given or taken, a weld let go): the next sync builds it anew.
+void ListBuild(BodyRec& b);
+// Puts the body in its world's list for the next sync, once.
+void ListBody(BodyRec& b);
+// A walk over the listed bodies in registration order (seq order), as a pass over every body would meet them: a body
+// listed ahead of the walk by what an earlier one did is met too, one listed behind it stays listed for what follows.
+// Begin, then take bodies until none is left.
+void BeginListed(ListedBodies& list);
+BodyRec* NextListed(ListedBodies& list);
 
 }  // namespace detail
 }  // namespace sortie::engine

@@ -448,6 +448,91 @@ TEST(EditedSyncJoints, WeighTheWeldsAsAFullWeighingDoes) {
     }
 }
 
+// Bodies edited at every step, as fuel burning and stores coming and going edit them: the bodies a sync settles
+// (rebuilds, re-masses, refolds into their carrier) are those a sync looking at every body settles, in the same
+// order, to the bit. Each case burns the carrier's fuel before every step of its edits, and some a store's too.
+TEST(EditedSyncBodies, SettleAsAPassOverEveryBodyDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(Convoy&, int)> edit;  // before each of the first six steps, with the step's number
+    };
+    const auto burn = [](Rigidbody* rb) { rb->mass = rb->mass - 1.5f; };
+    const Case cases[] = {
+        {"the carrier's fuel burning", [&](Convoy& c, int) { burn(c.carrier); }},
+        {"the store's and the carrier's fuel burning",
+         [&](Convoy& c, int) {
+             burn(c.store);
+             burn(c.carrier);
+         }},
+        {"the store's centre of mass and inertia set, then reset, as fuel burns",
+         [&](Convoy& c, int i) {
+             burn(c.carrier);
+             if (i == 1) c.store->SetCenterOfMass({0.2f, -0.1f, 0.4f});
+             if (i == 2) c.store->SetInertiaTensor({3, 4, 5});
+             if (i == 4) c.store->ResetCenterOfMass();
+             if (i == 5) c.store->ResetInertiaTensor();
+         }},
+        {"the spare's centre of mass set at every step",
+         [](Convoy& c, int i) {
+             c.spare->SetCenterOfMass({0.1f * static_cast<float>(i), 0, 0});
+         }},
+        {"the carrier's settings written between burns",
+         [&](Convoy& c, int i) {
+             burn(c.carrier);
+             if (i == 1) c.carrier->constraints = RigidbodyConstraints::FreezeRotationY;
+             if (i == 2) c.carrier->collisionDetectionMode = CollisionDetectionMode::Continuous;
+             if (i == 3) c.tug->isKinematic = true;
+             if (i == 4) c.carrier->constraints = RigidbodyConstraints::None;
+         }},
+        {"the store moved along its carrier as fuel burns",
+         [&](Convoy& c, int i) {
+             burn(c.carrier);
+             c.store->transform()->SetLocalPosition({0.5f, -1, 1 - 0.2f * static_cast<float>(i)});
+         }},
+        {"the store released, then welded again, as fuel burns",
+         [&](Convoy& c, int i) {
+             burn(c.carrier);
+             if (i == 1) c.JointOf(c.store)->connectedBody = nullptr;
+             if (i == 3) c.JointOf(c.store)->connectedBody = c.carrier;
+         }},
+        {"a store added under the carrier and welded to it, then released, as fuel burns",
+         [&](Convoy& c, int i) {
+             burn(c.carrier);
+             if (i == 1) {
+                 Rigidbody* pod = c.Body("Pod", {-0.5f, 4, -1}, 80.0f, c.carrier->gameObject(), false);
+                 pod->gameObject()->AddComponent<FixedJoint>()->connectedBody = c.carrier;
+             }
+             if (i == 2) burn(c.world.Find("Pod")->GetComponent<Rigidbody>());
+             if (i == 4) c.world.DestroyImmediate(c.world.Find("Pod"));
+         }},
+        // The tug, older than the new carrier it is welded to, comes before it: what its own mass change does to
+        // its carrier is taken in the same pass.
+        {"an older body welded to a new carrier, both burning",
+         [&](Convoy& c, int i) {
+             if (i == 0) {
+                 Rigidbody* pod = c.Body("Pod", {0, 5, 12}, 300.0f, nullptr, true);
+                 pod->SetVelocity({0, 0, 3});
+                 c.tug->detectCollisions = false;
+                 c.JointOf(c.tug)->connectedBody = pod;
+                 return;
+             }
+             burn(c.tug);
+             burn(c.world.Find("Pod")->GetComponent<Rigidbody>());
+         }},
+        {"a body's mass written back to what it was",
+         [](Convoy& c, int i) { c.spare->mass = i % 2 == 0 ? 21.0f : 20.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World editedWorld, referenceWorld;
+        Convoy edited{editedWorld}, reference{referenceWorld};
+        std::vector<std::function<void(Convoy&)>> edits;
+        for (int i = 0; i < 6; ++i)
+            edits.push_back([&c, i](Convoy& convoy) { c.edit(convoy, i); });
+        ASSERT_NO_FATAL_FAILURE(StepBesideFullSync(edited, reference, edits));
+    }
+}
+
 // A body flying far from the origin, turned, with a box of its own and a reach (a trigger ball, on a child two metres
 // above it) that the game resizes as it flies; a post beside its path that only the reach made larger meets.
 // Gravity is off.
