@@ -45,9 +45,8 @@ protected:
             r.hp = HardPoint(carrier, "HP1", "MK82", {0, -1.5f, 0});
             r.target = Target("Field", offset + Vector3(0, 1, 1000), {80, 4, 600});
         } else {
-            GameObject* go =
-                world.Instantiate(engine::Resources::Load("AIM9M"), offset + Vector3(0, 5000, 0),
-                                  engine::Quaternion::identity());
+            GameObject* go = world.Instantiate(engine::Resources::Load("AIM9M"), offset + Vector3(0, 5000, 0),
+                                               engine::Quaternion::identity());
             world.DestroyImmediate(go->GetComponent<engine::FixedJoint>());
             auto* body = go->GetComponent<engine::Rigidbody>();
             body->useGravity = false;
@@ -159,8 +158,8 @@ TEST_F(HangingStorePassTest, AStoreOffThePassesWhileItHangsFaresAsOneKeptOnThem)
                 EXPECT_EQ(g->enabled(), !g->hanging()) << "frame " << f << ": off the pass exactly while it hangs";
                 sawParked |= !g->enabled();
             }
-            EXPECT_TRUE(engine::test::VectorNear(g->transform()->position() - game.offset, k->transform()->position() - kept.offset,
-                                               0.5f))
+            EXPECT_TRUE(engine::test::VectorNear(g->transform()->position() - game.offset,
+                                                 k->transform()->position() - kept.offset, 0.5f))
                 << "frame " << f;
         }
         EXPECT_TRUE(sawParked) << "the store hung off the pass at some point";
