@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/interaction/vr/VR_Cockpit_Hands_Player_Init.h"
@@ -17,6 +17,7 @@ namespace sortie {
 namespace {
 
 using engine::Quaternion;
+using engine::SameBits;
 using engine::Transform;
 using engine::Vector3;
 using engine::test::SameRotation;
@@ -143,11 +144,6 @@ protected:
         PlainHandFollower* leftFollower = nullptr;
         PlainHandFollower* rightFollower = nullptr;
     };
-
-    template <class T>
-    static bool SameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
 };
 
 TEST_F(HandsAgainstPlainFollow, TheHandsComeToTheirPosesBitForBitWhateverMovedOrNot) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "engine/math/Bits.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderSystem.h"
 #include "game/aircraft/flightmodel/SimAircraft.h"
@@ -298,7 +298,6 @@ TEST_F(LookAndZoom, TheMountHoldsItsLookAnglesRotationWhateverWasWrittenBetweenF
     InputSettingsController::Look_Ver_Sens = 3.0f;
     engine::Transform* t = mount->transform();
     engine::Transform* scratch = Make("Scratch")->transform();
-    auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     struct Case {
         const char* name;
         std::function<void(int frame)> edit;  // before the frame
@@ -341,8 +340,8 @@ TEST_F(LookAndZoom, TheMountHoldsItsLookAnglesRotationWhateverWasWrittenBetweenF
             input->SetAxis("Look Yaw", 0.0f);
             if (!mount->enabled()) continue;
             scratch->SetLocalEulerAngles({mount->x + mount->v3Org.x, mount->y + mount->v3Org.y, 0.0f});
-            EXPECT_TRUE(sameBits(t->localRotation(), scratch->localRotation())) << "frame " << k;
-            EXPECT_TRUE(sameBits(t->localEulerAngles(), scratch->localEulerAngles())) << "frame " << k;
+            EXPECT_TRUE(engine::SameBits(t->localRotation(), scratch->localRotation())) << "frame " << k;
+            EXPECT_TRUE(engine::SameBits(t->localEulerAngles(), scratch->localEulerAngles())) << "frame " << k;
         }
     }
 }

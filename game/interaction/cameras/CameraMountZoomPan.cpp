@@ -1,11 +1,10 @@
 #include "game/interaction/cameras/CameraMountZoomPan.h"
 
-#include <cstring>
-
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
 #include "engine/input/InputName.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -105,14 +104,8 @@ void CameraMountZoomPan::UpdateLimits() {
     }
 }
 
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 void CameraMountZoomPan::Turn(const engine::Vector3& angles) {
+    using engine::SameBits;
     engine::Transform* t = transform();
     // Bit for bit, -0 and 0 apart: the same angles give the same rotation, and a rotation written since by anyone
     // else shows in the rotation or in the angles it reads back as.
