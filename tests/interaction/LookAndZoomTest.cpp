@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "engine/math/Bits.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderSystem.h"
 #include "game/aircraft/flightmodel/SimAircraft.h"
@@ -287,6 +289,61 @@ TEST_F(LookAndZoom, TheHeadRisesWithTheGearDownAndLeansIntoSideAndDownLooks) {
     mount->SetXYRotation({0, 0});
     Step(5);
     EXPECT_TRUE(knees->activeSelf());
+}
+
+// Frame by frame the mount holds what writing its look angles gives, bit for bit, whoever else wrote its rotation
+// in between and whether the look moved or not.
+TEST_F(LookAndZoom, TheMountHoldsItsLookAnglesRotationWhateverWasWrittenBetweenFrames) {
+    InputSettingsController::Look_Hor_Sens = 2.0f;
+    InputSettingsController::Look_Ver_Sens = 3.0f;
+    engine::Transform* t = mount->transform();
+    engine::Transform* scratch = Make("Scratch")->transform();
+    struct Case {
+        const char* name;
+        std::function<void(int frame)> edit;  // before the frame
+    };
+    const std::vector<Case> cases = {
+        {"held still", [](int) {}},
+        {"the look moves now and then", [&](int k) { input->SetAxis("Look Yaw", k % 4 == 1 ? 0.5f : 0.0f); }},
+        {"another writer turns the mount",
+         [&](int k) {
+             if (k == 3) t->SetLocalRotation(engine::Quaternion::Euler(10.0f, 20.0f, 0.0f));
+         }},
+        {"another writer gives it the very rotation it holds",
+         [&](int k) {
+             if (k == 3) t->SetLocalRotation(engine::Quaternion(t->localRotation()));
+         }},
+        {"another writer gives it the same angles a turn round",
+         [&](int k) {
+             if (k == 3) t->SetLocalEulerAngles(t->localEulerAngles() + Vector3(0.0f, 360.0f, 0.0f));
+         }},
+        {"the look is reset",
+         [&](int k) {
+             if (k == 3) mount->ResetZoomPan();
+         }},
+        {"the mount is disabled and enabled",
+         [&](int k) {
+             if (k == 2) mount->SetEnabled(false);
+             if (k == 3) t->SetLocalRotation(engine::Quaternion::Euler(0.0f, 45.0f, 0.0f));
+             if (k == 4) mount->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mount->ResetZoomPan();
+        mount->x = 12.345f;  // a look away from straight ahead: its angles read back other than the rotation's
+        mount->y = -33.3f;
+        Step();
+        for (int k = 1; k <= 8; ++k) {
+            c.edit(k);
+            Step();
+            input->SetAxis("Look Yaw", 0.0f);
+            if (!mount->enabled()) continue;
+            scratch->SetLocalEulerAngles({mount->x + mount->v3Org.x, mount->y + mount->v3Org.y, 0.0f});
+            EXPECT_TRUE(engine::SameBits(t->localRotation(), scratch->localRotation())) << "frame " << k;
+            EXPECT_TRUE(engine::SameBits(t->localEulerAngles(), scratch->localEulerAngles())) << "frame " << k;
+        }
+    }
 }
 
 }  // namespace

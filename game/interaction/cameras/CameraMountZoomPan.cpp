@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputName.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -103,6 +104,18 @@ void CameraMountZoomPan::UpdateLimits() {
     }
 }
 
+void CameraMountZoomPan::Turn(const engine::Vector3& angles) {
+    using engine::SameBits;
+    engine::Transform* t = transform();
+    // Bit for bit, -0 and 0 apart: the same angles give the same rotation, and a rotation written since by anyone
+    // else shows in the rotation or in the angles it reads back as.
+    if (written_.made && SameBits(angles, written_.angles) && SameBits(t->localRotation(), written_.rotation) &&
+        SameBits(t->localEulerAngles(), written_.readBack))
+        return;
+    t->SetLocalEulerAngles(angles);
+    written_ = {angles, t->localRotation(), t->localEulerAngles(), true};
+}
+
 void CameraMountZoomPan::Update() {
     if (MainUICanvasController::_isVR) return;
     if (mainCameraIndex >= 0 && mainCameraIndex != CameraManager::index) return;
@@ -116,7 +129,7 @@ void CameraMountZoomPan::Update() {
     const float v = Axis(LookYaw()) - drag.y;
     x = engine::Mathf::Clamp(x + v * rotationYSense, maxX_neg, maxX_pos);
     y = engine::Mathf::Clamp(y + h * rotationXSense, -maxY, maxY);
-    transform()->SetLocalEulerAngles({x + v3Org.x, y + v3Org.y, 0.0f});
+    Turn({x + v3Org.x, y + v3Org.y, 0.0f});
     if (touch) CameraZoomController::currentFOV -= touch->zoomMagnitude;
     if (!ignoreZoomHeadTurnSense) zoomHeadTurnSenseFactor = CameraZoomController::currentFOV / kFovPerTurnSense;
 }

@@ -55,6 +55,16 @@ public:
 
 private:
     void UpdateLimits();
+    // Turns the mount to these local Euler angles unless the last turn wrote the very same ones and the mount's
+    // local rotation is still what it left: a look held still then costs the mount and its camera no new pose.
+    void Turn(const engine::Vector3& angles);
+
+    struct Written {
+        engine::Vector3 angles;       // as passed
+        engine::Quaternion rotation;  // the local rotation they gave
+        engine::Vector3 readBack;     // the local Euler angles they read back as
+        bool made = false;
+    } written_;
 };
 
 }  // namespace sortie

@@ -35,12 +35,17 @@ void VR_Cockpit_Hands_Player_Init::LateStart() {
     if (rightPlayerHand) rightPlayerHand->SetParent(transform());
 }
 
-void VR_Cockpit_Hands_Player_Init::Follow(engine::Transform* hand, const engine::Transform* pose) {
+void VR_Cockpit_Hands_Player_Init::Follow(engine::Transform* hand, const engine::Transform* pose, Followed& last) {
     if (hand == nullptr || pose == nullptr) return;
+    // Every edit of a transform or above it moves its poseVersion() on: equal versions, equal values.
+    if (last.hand == hand && last.pose == pose && last.under == hand->parent() && last.poseAt == pose->poseVersion() &&
+        last.handAt == hand->poseVersion())
+        return;
     engine::Vector3 position;
     engine::Quaternion rotation;
-    pose->ReadWorldPose(position, rotation);  // one walk up the pose's chain for both
+    const std::uint64_t poseAt = pose->ReadWorldPose(position, rotation);  // one walk up the pose's chain for both
     hand->SetPositionAndRotation(position, rotation);
+    last = {hand, pose, hand->parent(), poseAt, hand->poseVersion()};
 }
 
 void VR_Cockpit_Hands_Player_Init::Update() {
@@ -48,8 +53,8 @@ void VR_Cockpit_Hands_Player_Init::Update() {
     const engine::Transform* leftDevice = hands && hands->leftController ? hands->leftController->transform() : nullptr;
     const engine::Transform* rightDevice =
         hands && hands->rightController ? hands->rightController->transform() : nullptr;
-    Follow(leftPlayerHand.get(), leftHandAttachTransform ? leftHandAttachTransform.get() : leftDevice);
-    Follow(rightPlayerHand.get(), rightHandAttachTransform ? rightHandAttachTransform.get() : rightDevice);
+    Follow(leftPlayerHand.get(), leftHandAttachTransform ? leftHandAttachTransform.get() : leftDevice, left_);
+    Follow(rightPlayerHand.get(), rightHandAttachTransform ? rightHandAttachTransform.get() : rightDevice, right_);
 }
 
 void VR_Cockpit_Hands_Player_Init::HandReleaseAction(engine::Transform*, bool isLeftHandGrabbed) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -27,7 +29,18 @@ public:
     void HandGrabAction(engine::Transform* grabPointTransform, engine::GameObject* lever);
 
 private:
-    static void Follow(engine::Transform* hand, const engine::Transform* pose);
+    // What a hand last followed: while neither the pose nor anything above the hand has moved since, following
+    // again would write the hand the very values it holds.
+    struct Followed {
+        const engine::Transform* hand = nullptr;
+        const engine::Transform* pose = nullptr;
+        const engine::Transform* under = nullptr;  // the hand's parent then
+        std::uint64_t poseAt = 0;                  // the pose's poseVersion() it read
+        std::uint64_t handAt = 0;                  // the hand's poseVersion() it left
+    };
+    static void Follow(engine::Transform* hand, const engine::Transform* pose, Followed& last);
+
+    Followed left_, right_;
 };
 
 }  // namespace sortie

@@ -28,8 +28,12 @@ void SimBomb::Awake() {
 }
 
 void SimBomb::FixedUpdate() {
-    // Only a contact of an armed store reads the step's start, so a store that hangs unarmed skips it.
-    if (hanging()) return;
+    // Only a contact of an armed store reads the step's start, so a store that hangs unarmed skips it, and leaves
+    // the pass until it is released or armed.
+    if (hanging()) {
+        Park();
+        return;
+    }
     stepStart_ = transform()->position();
 }
 
@@ -37,6 +41,24 @@ void SimBomb::ArmWarHead() {
     // Armed while it hangs: this step's start is where it is now, as its first recorded step would have had it.
     if (hanging()) stepStart_ = transform()->position();
     isArmed = true;
+    Unpark();
+}
+
+void SimBomb::SetArmed(bool armed) {
+    isArmed = armed;
+    if (!hanging()) Unpark();
+}
+
+void SimBomb::Park() {
+    if (parked_ || !enabled()) return;
+    parked_ = true;
+    SetEnabled(false);
+}
+
+void SimBomb::Unpark() {
+    if (!parked_) return;
+    parked_ = false;
+    SetEnabled(true);
 }
 
 void SimBomb::SetInternalBombMount() {
@@ -51,11 +73,13 @@ void SimBomb::SetOwnerPlayer(engine::NetPlayer* player) {
 void SimBomb::JettisonDrop() {
     // Falls unarmed: no arming timer is started.
     released_ = jettisoned_ = true;
+    Unpark();
     if (auto* sound = GetComponent<engine::AudioSource>()) sound->Play();
 }
 
 void SimBomb::Fire() {
     released_ = true;
+    Unpark();
     if (rigid_ && rigid_->mass == kHangingMass && savedMass_ > 0.0f) rigid_->mass = savedMass_;
     if (auto* sound = GetComponent<engine::AudioSource>()) sound->Play();
     if (isTumble && rigid_)

@@ -71,6 +71,8 @@ public:
     void BombExplode();
     // Explodes when the store has passed below water or terrain since the last call (released stores only).
     void TestBelowSurface();
+    // Arms or disarms the warhead without the arming call's bookkeeping (a torpedo arms once in the water).
+    void SetArmed(bool armed);
 
     // Released or jettisoned: a hanging store rides with its aircraft, over ground or not.
     bool released() const { return released_; }
@@ -85,6 +87,11 @@ private:
     void PlaceAtContact(engine::Collider* collider);
     void Effects(const engine::Vector3& at);
     bool Own(const engine::Collider* collider) const;
+    // While it hangs the store is off the physics step's pass (disabled: messages, named calls and contacts still
+    // reach it); released or armed, it is back on it. Its fuses keep their places: their queries bring the physics
+    // world up to date, so where in the pass they run matters.
+    void Park();
+    void Unpark();
 
     engine::Ref<engine::Rigidbody> rigid_;
     float savedMass_ = 0.0f;
@@ -95,6 +102,7 @@ private:
     engine::Vector3 stepStart_;    // where the last physics step began
     engine::Vector3 surfaceFrom_;  // where the last below-surface test was made
     bool surfaceTested_ = false;
+    bool parked_ = false;
 };
 
 }  // namespace sortie

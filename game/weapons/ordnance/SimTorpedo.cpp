@@ -24,7 +24,7 @@ void SimTorpedo::FixedUpdate() {
     if (!submergeMode_) {
         // A drop onto a ship's deck sets nothing off: the warhead arms only in the water.
         if (body != nullptr) forwardSpeed_ms = body->velocity().magnitude();
-        if (simBomb) simBomb->isArmed = false;
+        if (simBomb) simBomb->SetArmed(false);
         return;
     }
     const float dt = world().deltaTime();
@@ -51,7 +51,7 @@ void SimTorpedo::OnTriggerEnter(engine::Collider* other) {
 }
 
 void SimTorpedo::TurnOnWaterTrail() {
-    if (simBomb) simBomb->isArmed = true;
+    if (simBomb) simBomb->SetArmed(true);
     if (waterTrail) waterTrail->SetActive(true);
 }
 

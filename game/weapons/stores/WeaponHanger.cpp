@@ -125,7 +125,21 @@ void WeaponHanger::RestoreCarrier() {
     ignored_.clear();
 }
 
+void WeaponHanger::SetRemoteMode() {
+    isRemote_ = true;
+    if (parked_) {
+        parked_ = false;
+        SetEnabled(true);
+    }
+}
+
 void WeaponHanger::Update() {
+    if (!isRemote_ && !attachGO) {
+        // Neither a copy's nor following an attach point: no frame of this hard point's has anything to do.
+        parked_ = true;
+        SetEnabled(false);
+        return;
+    }
     if (isRemote_ && !attachGO) {
         // A copy's carrier is moved to its owner's pose, not flown, and its joint lets a hanging store trail by
         // tens of metres at speed: the store is put back on its hard point each frame, so it leaves from there.

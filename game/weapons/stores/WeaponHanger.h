@@ -50,7 +50,7 @@ public:
     void SetAIAircraft() { isAI = true; }
     void SetSide(int side) { mySide = side; }
     void SetOwnerPlayer(engine::NetPlayer* player);
-    void SetRemoteMode() { isRemote_ = true; }
+    void SetRemoteMode();
     void Fire();
     void ReleaseWeapon(const std::string& id);
     void JettisonDrop();
@@ -84,6 +84,9 @@ private:
     bool save_detect_collisions_ = true;
     engine::Ref<engine::Rigidbody> held_;  // the store's body while it hangs on its joint
     bool isRemote_ = false;
+    // Off the frame's Update pass: a hard point of this client's aircraft without an attach point has nothing to do
+    // each frame. Back on it when it becomes a copy's.
+    bool parked_ = false;
     std::vector<std::pair<engine::Ref<engine::Collider>, engine::Ref<engine::Collider>>> ignored_;
     std::vector<std::pair<engine::Ref<engine::Collider>, engine::Ref<engine::Collider>>> leaving_;  // let go
 };
