@@ -123,10 +123,18 @@ struct PhysicsWorld::Impl {
 
     protected:
         void saveKinematicState(btScalar timeStep) override {
-            for (const auto& b : impl_->bodies)
-                if (b->inWorld && b->weldedTo == nullptr && b->body->isKinematicObject() &&
-                    b->body->getActivationState() != ISLAND_SLEEPING)
-                    b->body->saveKinematicState(timeStep);
+            const auto save = [timeStep](BodyRec& b) {
+                if (b.inWorld && b.weldedTo == nullptr && b.body->isKinematicObject() &&
+                    b.body->getActivationState() != ISLAND_SLEEPING)
+                    b.body->saveKinematicState(timeStep);
+            };
+            if (impl_->self.walkFreeBodies) {
+                for (BodyRec* b : impl_->FreeBodies())
+                    save(*b);
+            } else {
+                for (const auto& b : impl_->bodies)
+                    save(*b);
+            }
         }
 
     private:
@@ -1640,6 +1648,7 @@ struct PhysicsWorld::Impl {
         a->heldTreeStamp = 0;
         a->foldShare.valid = false;
         a->weldedTo = b;
+        freeBodiesStale = true;
         a->heldVelocity = a->rb->velocity();
         a->heldAngularVelocity = a->rb->angularVelocity();
         b->welds.insert(std::upper_bound(b->welds.begin(), b->welds.end(), a,
@@ -1700,6 +1709,7 @@ struct PhysicsWorld::Impl {
             Wake(*b);
         }
         a->weldedTo = nullptr;
+        freeBodiesStale = true;
         a->heldStale = false;  // posed from its transform when rebuilt
         a->heldBoxes = false;
         for (ColliderRec* r : a->triggers)
@@ -2201,6 +2211,27 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
     std::vector<std::unique_ptr<JointRec>> joints;
+    // The bodies welded to none, in registration order (see walkFreeBodies): made anew when first walked after a
+    // body came or went or a weld was made or let go. A welded body stays where its carrier put it through the
+    // step: it is left with no motion when the list is made, as the step would find it.
+    std::vector<BodyRec*> freeBodies;
+    bool freeBodiesStale = true;
+    std::uint64_t weldedPassedOver = 0;
+    const std::vector<BodyRec*>& FreeBodies() {
+        if (freeBodiesStale) {
+            freeBodies.clear();
+            for (const auto& b : bodies) {
+                if (b->weldedTo == nullptr) {
+                    freeBodies.push_back(b.get());
+                } else {
+                    b->motion = btVector3(0, 0, 0);
+                    b->moved = false;
+                }
+            }
+            freeBodiesStale = false;
+        }
+        return freeBodies;
+    }
     std::unordered_map<std::uint32_t, ColliderRec*> bySeq;
     std::uint32_t seqCounter = 0;
     std::uint32_t layerMasks[32];
@@ -2258,6 +2289,18 @@ struct PhysicsWorld::Impl {
         Vector3 point, normal;
     };
     std::vector<SweepMover> sweepMovers;
+    // The movers by the least x of their bounds (see sortSweepMovers), each with the largest greatest x among it and
+    // those before it: a sweep's bounds meet in x only those from the first whose reach is not short of its least x
+    // to the last that starts at or before its greatest. Movers whose x bounds are not numbers are listed apart.
+    struct SweepMoverAlongX {
+        btScalar min;
+        btScalar reach;
+        std::uint32_t at;  // in sweepMovers
+    };
+    std::vector<SweepMoverAlongX> sweepAlongX;
+    std::vector<std::uint32_t> sweepUnordered;
+    std::vector<std::uint32_t> sweepFound;  // scratch of one sweep, in sweepMovers
+    std::uint64_t sweepMoversPassedOver = 0;
     std::vector<const SweepMover*> sweepNear;
     std::vector<SweepPart> sweepParts;
     std::vector<SweepHit> sweepHits;
@@ -2424,6 +2467,14 @@ std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
     return impl_->stillTriggersSkipped;
 }
 
+std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
+    return impl_->sweepMoversPassedOver;
+}
+
+std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
+    return impl_->weldedPassedOver;
+}
+
 std::uint64_t PhysicsWorld::moversKeptDynamic() const {
     return impl_->broadphase.moversKept;
 }
@@ -2443,6 +2494,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));
+    impl_->freeBodiesStale = true;
     impl_->bodyObjectsStale = true;
     impl_->topologyDirty = true;
 }
@@ -2466,6 +2518,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
     body->SetRec(nullptr);
     auto& v = impl_->bodies;
     v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+    impl_->freeBodiesStale = true;
     impl_->bodyObjectsStale = true;
     impl_->topologyDirty = true;
 }
@@ -3459,26 +3512,44 @@ void PhysicsWorld::FixedStep(float dt) {
     im.world.getSolverInfo().m_timeStep = dt;
     SyncTransforms();
 
+    // The passes over the simulated bodies: the free ones alone, or every body with the welded ones passed over by
+    // each pass's own test. A welded body has no wheels nor welds of its own, is never asleep, integrates nothing and
+    // does not move in the step (its carrier places it after); what the step would note of it besides, its pose and
+    // velocities before the step, nothing reads.
+    const bool freeOnly = walkFreeBodies;
+    if (freeOnly) im.weldedPassedOver += im.bodies.size() - im.FreeBodies().size();
+    const std::size_t stepBodies = freeOnly ? im.FreeBodies().size() : im.bodies.size();
+    const auto bodyAt = [&im, freeOnly](std::size_t k) -> BodyRec& {
+        return freeOnly ? *im.freeBodies[k] : *im.bodies[k];
+    };
+    const auto eachBody = [&im, freeOnly](auto&& visit) {
+        if (freeOnly) {
+            for (BodyRec* b : im.FreeBodies())
+                visit(*b);
+        } else {
+            for (const auto& up : im.bodies)
+                visit(*up);
+        }
+    };
+
     // Sleeping bodies given a force, a velocity or a driving wheel since the last step wake; the others are
     // left out of the wheels and the integration. A body pushed (before its wheels push) is not at rest.
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
-        if (b.weldedTo != nullptr) continue;
+    eachBody([](BodyRec& b) {
+        if (b.weldedTo != nullptr) return;
         b.pushed = Impl::PushedWithWelds(b);
         if (Impl::Asleep(b) && (b.pushed || Impl::WakeCause(b))) Impl::Wake(b);
-    }
+    });
 
     // Wheels push on their bodies, hinge springs on theirs; then every body integrates its forces.
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
-        if (!b.inWorld || b.kinematic || b.wheels.empty() || Impl::Asleep(b)) continue;
+    eachBody([&](BodyRec& b) {
+        if (!b.inWorld || b.kinematic || b.wheels.empty() || Impl::Asleep(b)) return;
         int grounded = 0;
         const bool clear = im.WheelProbesClear(b);
         for (WheelCollider* w : b.wheels)
             if (w->isActiveAndEnabled() && w->Probe(*b.rb, clear)) ++grounded;
         for (WheelCollider* w : b.wheels)
             if (w->isActiveAndEnabled()) w->Simulate(*b.rb, dt, grounded);
-    }
+    });
     for (auto& j : im.joints) {
         if (!j->constraint || j->joint->kind() != Joint::Kind::Hinge) continue;
         auto* h = static_cast<HingeJoint*>(j->joint);
@@ -3494,9 +3565,8 @@ void PhysicsWorld::FixedStep(float dt) {
         j->a->rb->AddTorque(axisW * torque);
         if (j->b) j->b->rb->AddTorque(axisW * -torque);
     }
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
-        if (!b.inWorld) continue;
+    eachBody([&](BodyRec& b) {
+        if (!b.inWorld) return;
         // A kinematic body was already put at its target: it starts the step where it was.
         b.preStep = b.kinematic ? b.body->getInterpolationWorldTransform() : b.body->getWorldTransform();
         if (Impl::Asleep(b) && Impl::PushedWithWelds(b)) Impl::Wake(b);  // by a hinge spring
@@ -3510,7 +3580,7 @@ void PhysicsWorld::FixedStep(float dt) {
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());
         b.preAngularVelocity = FromBt(b.body->getAngularVelocity());
-    }
+    });
 
     im.world.stepSimulation(dt, 0, dt);
 
@@ -3542,11 +3612,10 @@ void PhysicsWorld::FixedStep(float dt) {
     using SweptContact = Impl::SweptContact;
     std::vector<SweptContact>& swept = im.swept;
     swept.clear();
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    eachBody([](BodyRec& b) {
         b.motion = b.inWorld ? b.body->getWorldTransform().getOrigin() - b.preStep.getOrigin() : btVector3(0, 0, 0);
         b.moved = b.motion.length2() > btScalar(1e-4);
-    }
+    });
     // Bounds of a body's solids and triggers over the step, for picking the moving bodies a sweep must visit.
     auto sweptBounds = [](const BodyRec& o, btVector3& mn, btVector3& mx) {
         const btCollisionShape* shape = o.body->getCollisionShape();
@@ -3594,10 +3663,10 @@ void PhysicsWorld::FixedStep(float dt) {
     auto sweeps = [](const BodyRec& o) { return o.inWorld && o.rb->detectCollisions && o.weldedTo == nullptr; };
     std::vector<Mover>& movers = im.sweepMovers;
     movers.clear();
-    for (auto& up : im.bodies) {
-        if (!sweeps(*up) || !up->moved) continue;
-        movers.push_back({up.get(), {}, {}, tiny(*up), false});
-    }
+    eachBody([&](BodyRec& b) {
+        if (!sweeps(b) || !b.moved) return;
+        movers.push_back({&b, {}, {}, tiny(b), false});
+    });
     // A mover's bounds are taken when a sweep first needs them (none does while it is the only one moving, nor one
     // that only bodies it carries or is carried by look for), before anything has moved it since the step: a body
     // stopped at a surface has its own taken first.
@@ -3613,6 +3682,29 @@ void PhysicsWorld::FixedStep(float dt) {
             bound(m);
         allBounded = true;
     };
+    // Among many, all bounded (and their bounds kept from then on): sorted along x when a sweep first looks.
+    const bool sortMovers = sortSweepMovers;
+    bool moversSorted = false;
+    auto sortAlongX = [&]() {
+        if (moversSorted) return;
+        moversSorted = true;
+        std::vector<Impl::SweepMoverAlongX>& along = im.sweepAlongX;
+        along.clear();
+        im.sweepUnordered.clear();
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            const Mover& m = movers[i];
+            const auto at = static_cast<std::uint32_t>(i);
+            if (std::isnan(m.min.x()) || std::isnan(m.max.x()))
+                im.sweepUnordered.push_back(at);  // meets every box in x, as the test compares
+            else
+                along.push_back({m.min.x(), m.max.x(), at});
+        }
+        std::sort(along.begin(), along.end(), [](const Impl::SweepMoverAlongX& x, const Impl::SweepMoverAlongX& y) {
+            return x.min < y.min || (x.min == y.min && x.at < y.at);
+        });
+        for (std::size_t i = 1; i < along.size(); ++i)
+            along[i].reach = std::max(along[i].reach, along[i - 1].reach);
+    };
     // What a sweep's look for objects in reach may find besides the static solids (those are in the broadphase's
     // tree of their own): the static triggers, and the bodies that did not move, with their triggers. A moving body's
     // objects, a welded body's and those of a body that takes no contacts are never tested (see InReach).
@@ -3622,14 +3714,13 @@ void PhysicsWorld::FixedStep(float dt) {
     auto listOthers = [&]() {
         othersListed = true;
         im.CountLayers();
-        for (auto& up : im.bodies) {
-            const BodyRec& o = *up;
-            if (o.moved || o.weldedTo != nullptr || !o.rb->detectCollisions) continue;
+        eachBody([&](const BodyRec& o) {
+            if (o.moved || o.weldedTo != nullptr || !o.rb->detectCollisions) return;
             if (o.inWorld && o.body->getBroadphaseHandle() != nullptr) others.push_back(o.body->getBroadphaseHandle());
             for (const ColliderRec* t : o.triggers)
                 if (t->object && t->object->getBroadphaseHandle() != nullptr)
                     others.push_back(t->object->getBroadphaseHandle());
-        }
+        });
         for (const ColliderRec* t : im.staticTriggers)
             others.push_back(t->object->getBroadphaseHandle());
     };
@@ -3637,8 +3728,8 @@ void PhysicsWorld::FixedStep(float dt) {
     using SweepPart = Impl::SweepPart;
     std::vector<SweepPart>& sweepParts = im.sweepParts;
     std::size_t nextMover = 0;  // the movers are in body order
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
         if (!sweeps(b)) continue;
         const btTransform after = b.body->getWorldTransform();
@@ -3698,11 +3789,33 @@ void PhysicsWorld::FixedStep(float dt) {
                 near.push_back(&m);
             }
         } else {
-            for (const Mover& m : movers) {
-                if (m.body == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max))
-                    continue;
-                if (carried(m)) continue;
-                near.push_back(&m);
+            const auto inReach = [&](const Mover& m) {
+                return !(m.body == &b || (selfTiny && m.tiny) ||
+                         !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max)) &&
+                       !carried(m);
+            };
+            if (sortMovers && !std::isnan(selfMin.x()) && !std::isnan(selfMax.x())) {
+                sortAlongX();
+                const std::vector<Impl::SweepMoverAlongX>& along = im.sweepAlongX;
+                // Those before `first` end short of this body's least x, those from `last` on start past its
+                // greatest: neither meets it in x.
+                const auto first = std::partition_point(
+                    along.begin(), along.end(), [&](const Impl::SweepMoverAlongX& x) { return x.reach < selfMin.x(); });
+                const auto last = std::partition_point(
+                    first, along.end(), [&](const Impl::SweepMoverAlongX& x) { return !(selfMax.x() < x.min); });
+                std::vector<std::uint32_t>& found = im.sweepFound;
+                found.clear();
+                for (auto x = first; x != last; ++x)
+                    if (inReach(movers[x->at])) found.push_back(x->at);
+                for (const std::uint32_t at : im.sweepUnordered)
+                    if (inReach(movers[at])) found.push_back(at);
+                std::sort(found.begin(), found.end());  // in mover order, as the test of every one finds them
+                for (const std::uint32_t at : found)
+                    near.push_back(&movers[at]);
+                im.sweepMoversPassedOver += along.size() - static_cast<std::size_t>(last - first);
+            } else {
+                for (const Mover& m : movers)
+                    if (inReach(m)) near.push_back(&m);
             }
         }
         float stopAt = length;  // distance along the motion where a continuous body must stop
@@ -3864,8 +3977,8 @@ void PhysicsWorld::FixedStep(float dt) {
         ~Unlisted() { edits.unlisted = false; }
     };
     std::optional<Unlisted> unlisted(std::in_place, world_.transformEdits());
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         if (!b.inWorld || b.weldedTo != nullptr) continue;
         Rigidbody* rb = b.rb;
         if (!FiniteState(*b.body)) {
@@ -3909,18 +4022,17 @@ void PhysicsWorld::FixedStep(float dt) {
             c->rb->transform()->NoteEdit();
     // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs, sleeping ones
     // did not move). Then the bodies at rest are timed.
-    for (auto& up : im.bodies)
-        if (up->inWorld && up->weldedTo == nullptr && !Impl::Asleep(*up)) im.KeepBounds(up->body.get());
-    for (auto& up : im.bodies)
-        im.UpdateRest(*up, dt);
+    eachBody([&im](BodyRec& b) {
+        if (b.inWorld && b.weldedTo == nullptr && !Impl::Asleep(b)) im.KeepBounds(b.body.get());
+    });
+    eachBody([&im, dt](BodyRec& b) { im.UpdateRest(b, dt); });
     // A carrier coming to rest or asleep: its welded bodies note their poses as their transforms have them, so that
     // a write that leaves one where it was is seen as none and does not keep the carrier awake.
-    for (auto& up : im.bodies) {
-        const BodyRec& b = *up;
-        if (b.welds.empty() || !(b.restTime > 0.0f || Impl::Asleep(b))) continue;
+    eachBody([](const BodyRec& b) {
+        if (b.welds.empty() || !(b.restTime > 0.0f || Impl::Asleep(b))) return;
         for (BodyRec* a : b.welds)
             a->poseVersion = a->rb->transform()->ReadWorldPose(a->lastPosition, a->lastRotation);
-    }
+    });
 
     // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step. Contacts are
     // gathered flat and grouped by pair (in the order they were found, up to kMaxContacts a pair).
