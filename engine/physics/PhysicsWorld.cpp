@@ -3431,8 +3431,7 @@ void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& 
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform& childLocal = compound->getChildTransform(i);
         child->getAabb(childLocal, lo, hi);
-        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi))
-            continue;
+        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi)) continue;
         ChildSweepInfo info;
         info.user = &cb;
         info.child = i;
@@ -3515,41 +3514,35 @@ void PhysicsWorld::FixedStep(float dt) {
     // The passes over the simulated bodies: the free ones alone, or every body with the welded ones passed over by
     // each pass's own test. A welded body has no wheels nor welds of its own, is never asleep, integrates nothing and
     // does not move in the step (its carrier places it after); what the step would note of it besides, its pose and
-    // velocities before the step, nothing reads.
+    // velocities before the step, nothing reads. Nothing in the step changes the bodies or the welds before the
+    // contact events.
     const bool freeOnly = walkFreeBodies;
-    if (freeOnly) im.weldedPassedOver += im.bodies.size() - im.FreeBodies().size();
     const std::size_t stepBodies = freeOnly ? im.FreeBodies().size() : im.bodies.size();
+    if (freeOnly) im.weldedPassedOver += im.bodies.size() - stepBodies;
     const auto bodyAt = [&im, freeOnly](std::size_t k) -> BodyRec& {
         return freeOnly ? *im.freeBodies[k] : *im.bodies[k];
-    };
-    const auto eachBody = [&im, freeOnly](auto&& visit) {
-        if (freeOnly) {
-            for (BodyRec* b : im.FreeBodies())
-                visit(*b);
-        } else {
-            for (const auto& up : im.bodies)
-                visit(*up);
-        }
     };
 
     // Sleeping bodies given a force, a velocity or a driving wheel since the last step wake; the others are
     // left out of the wheels and the integration. A body pushed (before its wheels push) is not at rest.
-    eachBody([](BodyRec& b) {
-        if (b.weldedTo != nullptr) return;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
+        if (b.weldedTo != nullptr) continue;
         b.pushed = Impl::PushedWithWelds(b);
         if (Impl::Asleep(b) && (b.pushed || Impl::WakeCause(b))) Impl::Wake(b);
-    });
+    }
 
     // Wheels push on their bodies, hinge springs on theirs; then every body integrates its forces.
-    eachBody([&](BodyRec& b) {
-        if (!b.inWorld || b.kinematic || b.wheels.empty() || Impl::Asleep(b)) return;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
+        if (!b.inWorld || b.kinematic || b.wheels.empty() || Impl::Asleep(b)) continue;
         int grounded = 0;
         const bool clear = im.WheelProbesClear(b);
         for (WheelCollider* w : b.wheels)
             if (w->isActiveAndEnabled() && w->Probe(*b.rb, clear)) ++grounded;
         for (WheelCollider* w : b.wheels)
             if (w->isActiveAndEnabled()) w->Simulate(*b.rb, dt, grounded);
-    });
+    }
     for (auto& j : im.joints) {
         if (!j->constraint || j->joint->kind() != Joint::Kind::Hinge) continue;
         auto* h = static_cast<HingeJoint*>(j->joint);
@@ -3565,8 +3558,9 @@ void PhysicsWorld::FixedStep(float dt) {
         j->a->rb->AddTorque(axisW * torque);
         if (j->b) j->b->rb->AddTorque(axisW * -torque);
     }
-    eachBody([&](BodyRec& b) {
-        if (!b.inWorld) return;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
+        if (!b.inWorld) continue;
         // A kinematic body was already put at its target: it starts the step where it was.
         b.preStep = b.kinematic ? b.body->getInterpolationWorldTransform() : b.body->getWorldTransform();
         if (Impl::Asleep(b) && Impl::PushedWithWelds(b)) Impl::Wake(b);  // by a hinge spring
@@ -3580,7 +3574,7 @@ void PhysicsWorld::FixedStep(float dt) {
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());
         b.preAngularVelocity = FromBt(b.body->getAngularVelocity());
-    });
+    }
 
     im.world.stepSimulation(dt, 0, dt);
 
@@ -3612,10 +3606,11 @@ void PhysicsWorld::FixedStep(float dt) {
     using SweptContact = Impl::SweptContact;
     std::vector<SweptContact>& swept = im.swept;
     swept.clear();
-    eachBody([](BodyRec& b) {
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         b.motion = b.inWorld ? b.body->getWorldTransform().getOrigin() - b.preStep.getOrigin() : btVector3(0, 0, 0);
         b.moved = b.motion.length2() > btScalar(1e-4);
-    });
+    }
     // Bounds of a body's solids and triggers over the step, for picking the moving bodies a sweep must visit.
     auto sweptBounds = [](const BodyRec& o, btVector3& mn, btVector3& mx) {
         const btCollisionShape* shape = o.body->getCollisionShape();
@@ -3663,10 +3658,11 @@ void PhysicsWorld::FixedStep(float dt) {
     auto sweeps = [](const BodyRec& o) { return o.inWorld && o.rb->detectCollisions && o.weldedTo == nullptr; };
     std::vector<Mover>& movers = im.sweepMovers;
     movers.clear();
-    eachBody([&](BodyRec& b) {
-        if (!sweeps(b) || !b.moved) return;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
+        if (!sweeps(b) || !b.moved) continue;
         movers.push_back({&b, {}, {}, tiny(b), false});
-    });
+    }
     // A mover's bounds are taken when a sweep first needs them (none does while it is the only one moving, nor one
     // that only bodies it carries or is carried by look for), before anything has moved it since the step: a body
     // stopped at a surface has its own taken first.
@@ -3714,13 +3710,14 @@ void PhysicsWorld::FixedStep(float dt) {
     auto listOthers = [&]() {
         othersListed = true;
         im.CountLayers();
-        eachBody([&](const BodyRec& o) {
-            if (o.moved || o.weldedTo != nullptr || !o.rb->detectCollisions) return;
+        for (std::size_t k = 0; k < stepBodies; ++k) {
+            const BodyRec& o = bodyAt(k);
+            if (o.moved || o.weldedTo != nullptr || !o.rb->detectCollisions) continue;
             if (o.inWorld && o.body->getBroadphaseHandle() != nullptr) others.push_back(o.body->getBroadphaseHandle());
             for (const ColliderRec* t : o.triggers)
                 if (t->object && t->object->getBroadphaseHandle() != nullptr)
                     others.push_back(t->object->getBroadphaseHandle());
-        });
+        }
         for (const ColliderRec* t : im.staticTriggers)
             others.push_back(t->object->getBroadphaseHandle());
     };
@@ -4022,17 +4019,22 @@ void PhysicsWorld::FixedStep(float dt) {
             c->rb->transform()->NoteEdit();
     // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs, sleeping ones
     // did not move). Then the bodies at rest are timed.
-    eachBody([&im](BodyRec& b) {
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         if (b.inWorld && b.weldedTo == nullptr && !Impl::Asleep(b)) im.KeepBounds(b.body.get());
-    });
-    eachBody([&im, dt](BodyRec& b) { im.UpdateRest(b, dt); });
+    }
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
+        im.UpdateRest(b, dt);
+    }
     // A carrier coming to rest or asleep: its welded bodies note their poses as their transforms have them, so that
     // a write that leaves one where it was is seen as none and does not keep the carrier awake.
-    eachBody([](const BodyRec& b) {
-        if (b.welds.empty() || !(b.restTime > 0.0f || Impl::Asleep(b))) return;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        const BodyRec& b = bodyAt(k);
+        if (b.welds.empty() || !(b.restTime > 0.0f || Impl::Asleep(b))) continue;
         for (BodyRec* a : b.welds)
             a->poseVersion = a->rb->transform()->ReadWorldPose(a->lastPosition, a->lastRotation);
-    });
+    }
 
     // Touching pairs: the solver's manifolds, plus what fast bodies swept through during the step. Contacts are
     // gathered flat and grouped by pair (in the order they were found, up to kMaxContacts a pair).

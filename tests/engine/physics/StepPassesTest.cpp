@@ -152,7 +152,9 @@ TEST_F(StepPassesTest, EventsAndPosesAreTheSameWithMoversSortedAlongXAndWeldedBo
               const float apart = Vector3::Distance(s.Named("Second")->transform()->position(),
                                                     s.Named("Jet")->transform()->position());
               if (i == 22) *heldAt = apart;
-              if (i == 65) EXPECT_NEAR(apart, *heldAt, 0.01f) << "the second store is held";
+              if (i == 65) {
+                  EXPECT_NEAR(apart, *heldAt, 0.01f) << "the second store is held";
+              }
           },
           70,
           true,
