@@ -20,6 +20,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 
@@ -2212,22 +2213,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
     std::vector<std::unique_ptr<JointRec>> joints;
     // The bodies welded to none, in registration order (see walkFreeBodies): made anew when first walked after a
-    // body came or went or a weld was made or let go. A welded body stays where its carrier put it through the
-    // step: it is left with no motion when the list is made, as the step would find it.
+    // body came or went or a weld was made or let go.
     std::vector<BodyRec*> freeBodies;
     bool freeBodiesStale = true;
     std::uint64_t weldedPassedOver = 0;
     const std::vector<BodyRec*>& FreeBodies() {
         if (freeBodiesStale) {
-            freeBodies.clear();
-            for (const auto& b : bodies) {
-                if (b->weldedTo == nullptr) {
-                    freeBodies.push_back(b.get());
-                } else {
-                    b->motion = btVector3(0, 0, 0);
-                    b->moved = false;
-                }
-            }
+            detail::ListFreeBodies(bodies, freeBodies);
             freeBodiesStale = false;
         }
         return freeBodies;
