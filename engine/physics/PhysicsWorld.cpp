@@ -20,6 +20,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 
@@ -123,10 +124,18 @@ struct PhysicsWorld::Impl {
 
     protected:
         void saveKinematicState(btScalar timeStep) override {
-            for (const auto& b : impl_->bodies)
-                if (b->inWorld && b->weldedTo == nullptr && b->body->isKinematicObject() &&
-                    b->body->getActivationState() != ISLAND_SLEEPING)
-                    b->body->saveKinematicState(timeStep);
+            const auto save = [timeStep](BodyRec& b) {
+                if (b.inWorld && b.weldedTo == nullptr && b.body->isKinematicObject() &&
+                    b.body->getActivationState() != ISLAND_SLEEPING)
+                    b.body->saveKinematicState(timeStep);
+            };
+            if (impl_->self.walkFreeBodies) {
+                for (BodyRec* b : impl_->FreeBodies())
+                    save(*b);
+            } else {
+                for (const auto& b : impl_->bodies)
+                    save(*b);
+            }
         }
 
     private:
@@ -1646,6 +1655,7 @@ struct PhysicsWorld::Impl {
         a->heldTreeStamp = 0;
         a->foldShare.valid = false;
         a->weldedTo = b;
+        freeBodiesStale = true;
         a->heldVelocity = a->rb->velocity();
         a->heldAngularVelocity = a->rb->angularVelocity();
         b->welds.insert(std::upper_bound(b->welds.begin(), b->welds.end(), a,
@@ -1706,6 +1716,7 @@ struct PhysicsWorld::Impl {
             Wake(*b);
         }
         a->weldedTo = nullptr;
+        freeBodiesStale = true;
         a->heldStale = false;  // posed from its transform when rebuilt
         a->heldBoxes = false;
         for (ColliderRec* r : a->triggers)
@@ -2207,6 +2218,18 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
     std::vector<std::unique_ptr<JointRec>> joints;
+    // The bodies welded to none, in registration order (see walkFreeBodies): made anew when first walked after a
+    // body came or went or a weld was made or let go.
+    std::vector<BodyRec*> freeBodies;
+    bool freeBodiesStale = true;
+    std::uint64_t weldedPassedOver = 0;
+    const std::vector<BodyRec*>& FreeBodies() {
+        if (freeBodiesStale) {
+            detail::ListFreeBodies(bodies, freeBodies);
+            freeBodiesStale = false;
+        }
+        return freeBodies;
+    }
     std::unordered_map<std::uint32_t, ColliderRec*> bySeq;
     std::uint32_t seqCounter = 0;
     std::uint32_t layerMasks[32];
@@ -2264,6 +2287,18 @@ struct PhysicsWorld::Impl {
         Vector3 point, normal;
     };
     std::vector<SweepMover> sweepMovers;
+    // The movers by the least x of their bounds (see sortSweepMovers), each with the largest greatest x among it and
+    // those before it: a sweep's bounds meet in x only those from the first whose reach is not short of its least x
+    // to the last that starts at or before its greatest. Movers whose x bounds are not numbers are listed apart.
+    struct SweepMoverAlongX {
+        btScalar min;
+        btScalar reach;
+        std::uint32_t at;  // in sweepMovers
+    };
+    std::vector<SweepMoverAlongX> sweepAlongX;
+    std::vector<std::uint32_t> sweepUnordered;
+    std::vector<std::uint32_t> sweepFound;  // scratch of one sweep, in sweepMovers
+    std::uint64_t sweepMoversPassedOver = 0;
     std::vector<const SweepMover*> sweepNear;
     std::vector<SweepPart> sweepParts;
     std::vector<SweepHit> sweepHits;
@@ -2431,6 +2466,14 @@ std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
     return impl_->stillTriggersSkipped;
 }
 
+std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
+    return impl_->sweepMoversPassedOver;
+}
+
+std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
+    return impl_->weldedPassedOver;
+}
+
 std::uint64_t PhysicsWorld::moversKeptDynamic() const {
     return impl_->broadphase.moversKept;
 }
@@ -2451,6 +2494,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));
+    impl_->freeBodiesStale = true;
     impl_->bodyObjectsStale = true;
     impl_->topologyDirty = true;
 }
@@ -2474,6 +2518,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
     body->SetRec(nullptr);
     auto& v = impl_->bodies;
     v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+    impl_->freeBodiesStale = true;
     impl_->bodyObjectsStale = true;
     impl_->topologyDirty = true;
 }
@@ -3414,8 +3459,7 @@ void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& 
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform& childLocal = compound->getChildTransform(i);
         child->getAabb(childLocal, lo, hi);
-        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi))
-            continue;
+        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi)) continue;
         ChildSweepInfo info;
         info.user = &cb;
         info.child = i;
@@ -3495,18 +3539,30 @@ void PhysicsWorld::FixedStep(float dt) {
     im.world.getSolverInfo().m_timeStep = dt;
     SyncTransforms();
 
+    // The passes over the simulated bodies: the free ones alone, or every body with the welded ones passed over by
+    // each pass's own test. A welded body has no wheels nor welds of its own, is never asleep, integrates nothing and
+    // does not move in the step (its carrier places it after); what the step would note of it besides, its pose and
+    // velocities before the step, nothing reads. Nothing in the step changes the bodies or the welds before the
+    // contact events.
+    const bool freeOnly = walkFreeBodies;
+    const std::size_t stepBodies = freeOnly ? im.FreeBodies().size() : im.bodies.size();
+    if (freeOnly) im.weldedPassedOver += im.bodies.size() - stepBodies;
+    const auto bodyAt = [&im, freeOnly](std::size_t k) -> BodyRec& {
+        return freeOnly ? *im.freeBodies[k] : *im.bodies[k];
+    };
+
     // Sleeping bodies given a force, a velocity or a driving wheel since the last step wake; the others are
     // left out of the wheels and the integration. A body pushed (before its wheels push) is not at rest.
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         if (b.weldedTo != nullptr) continue;
         b.pushed = Impl::PushedWithWelds(b);
         if (Impl::Asleep(b) && (b.pushed || Impl::WakeCause(b))) Impl::Wake(b);
     }
 
     // Wheels push on their bodies, hinge springs on theirs; then every body integrates its forces.
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         if (!b.inWorld || b.kinematic || b.wheels.empty() || Impl::Asleep(b)) continue;
         int grounded = 0;
         const bool clear = im.WheelProbesClear(b);
@@ -3530,8 +3586,8 @@ void PhysicsWorld::FixedStep(float dt) {
         j->a->rb->AddTorque(axisW * torque);
         if (j->b) j->b->rb->AddTorque(axisW * -torque);
     }
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         if (!b.inWorld) continue;
         // A kinematic body was already put at its target: it starts the step where it was.
         b.preStep = b.kinematic ? b.body->getInterpolationWorldTransform() : b.body->getWorldTransform();
@@ -3578,8 +3634,8 @@ void PhysicsWorld::FixedStep(float dt) {
     using SweptContact = Impl::SweptContact;
     std::vector<SweptContact>& swept = im.swept;
     swept.clear();
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         b.motion = b.inWorld ? b.body->getWorldTransform().getOrigin() - b.preStep.getOrigin() : btVector3(0, 0, 0);
         b.moved = b.motion.length2() > btScalar(1e-4);
     }
@@ -3630,9 +3686,10 @@ void PhysicsWorld::FixedStep(float dt) {
     auto sweeps = [](const BodyRec& o) { return o.inWorld && o.rb->detectCollisions && o.weldedTo == nullptr; };
     std::vector<Mover>& movers = im.sweepMovers;
     movers.clear();
-    for (auto& up : im.bodies) {
-        if (!sweeps(*up) || !up->moved) continue;
-        movers.push_back({up.get(), {}, {}, tiny(*up), false});
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
+        if (!sweeps(b) || !b.moved) continue;
+        movers.push_back({&b, {}, {}, tiny(b), false});
     }
     // A mover's bounds are taken when a sweep first needs them (none does while it is the only one moving, nor one
     // that only bodies it carries or is carried by look for), before anything has moved it since the step: a body
@@ -3649,6 +3706,29 @@ void PhysicsWorld::FixedStep(float dt) {
             bound(m);
         allBounded = true;
     };
+    // Among many, all bounded (and their bounds kept from then on): sorted along x when a sweep first looks.
+    const bool sortMovers = sortSweepMovers;
+    bool moversSorted = false;
+    auto sortAlongX = [&]() {
+        if (moversSorted) return;
+        moversSorted = true;
+        std::vector<Impl::SweepMoverAlongX>& along = im.sweepAlongX;
+        along.clear();
+        im.sweepUnordered.clear();
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            const Mover& m = movers[i];
+            const auto at = static_cast<std::uint32_t>(i);
+            if (std::isnan(m.min.x()) || std::isnan(m.max.x()))
+                im.sweepUnordered.push_back(at);  // meets every box in x, as the test compares
+            else
+                along.push_back({m.min.x(), m.max.x(), at});
+        }
+        std::sort(along.begin(), along.end(), [](const Impl::SweepMoverAlongX& x, const Impl::SweepMoverAlongX& y) {
+            return x.min < y.min || (x.min == y.min && x.at < y.at);
+        });
+        for (std::size_t i = 1; i < along.size(); ++i)
+            along[i].reach = std::max(along[i].reach, along[i - 1].reach);
+    };
     // What a sweep's look for objects in reach may find besides the static solids (those are in the broadphase's
     // tree of their own): the static triggers, and the bodies that did not move, with their triggers. A moving body's
     // objects, a welded body's and those of a body that takes no contacts are never tested (see InReach).
@@ -3658,8 +3738,8 @@ void PhysicsWorld::FixedStep(float dt) {
     auto listOthers = [&]() {
         othersListed = true;
         im.CountLayers();
-        for (auto& up : im.bodies) {
-            const BodyRec& o = *up;
+        for (std::size_t k = 0; k < stepBodies; ++k) {
+            const BodyRec& o = bodyAt(k);
             if (o.moved || o.weldedTo != nullptr || !o.rb->detectCollisions) continue;
             if (o.inWorld && o.body->getBroadphaseHandle() != nullptr) others.push_back(o.body->getBroadphaseHandle());
             for (const ColliderRec* t : o.triggers)
@@ -3673,8 +3753,8 @@ void PhysicsWorld::FixedStep(float dt) {
     using SweepPart = Impl::SweepPart;
     std::vector<SweepPart>& sweepParts = im.sweepParts;
     std::size_t nextMover = 0;  // the movers are in body order
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
         if (!sweeps(b)) continue;
         const btTransform after = b.body->getWorldTransform();
@@ -3734,11 +3814,33 @@ void PhysicsWorld::FixedStep(float dt) {
                 near.push_back(&m);
             }
         } else {
-            for (const Mover& m : movers) {
-                if (m.body == &b || (selfTiny && m.tiny) || !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max))
-                    continue;
-                if (carried(m)) continue;
-                near.push_back(&m);
+            const auto inReach = [&](const Mover& m) {
+                return !(m.body == &b || (selfTiny && m.tiny) ||
+                         !TestAabbAgainstAabb2(selfMin, selfMax, m.min, m.max)) &&
+                       !carried(m);
+            };
+            if (sortMovers && !std::isnan(selfMin.x()) && !std::isnan(selfMax.x())) {
+                sortAlongX();
+                const std::vector<Impl::SweepMoverAlongX>& along = im.sweepAlongX;
+                // Those before `first` end short of this body's least x, those from `last` on start past its
+                // greatest: neither meets it in x.
+                const auto first = std::partition_point(
+                    along.begin(), along.end(), [&](const Impl::SweepMoverAlongX& x) { return x.reach < selfMin.x(); });
+                const auto last = std::partition_point(
+                    first, along.end(), [&](const Impl::SweepMoverAlongX& x) { return !(selfMax.x() < x.min); });
+                std::vector<std::uint32_t>& found = im.sweepFound;
+                found.clear();
+                for (auto x = first; x != last; ++x)
+                    if (inReach(movers[x->at])) found.push_back(x->at);
+                for (const std::uint32_t at : im.sweepUnordered)
+                    if (inReach(movers[at])) found.push_back(at);
+                std::sort(found.begin(), found.end());  // in mover order, as the test of every one finds them
+                for (const std::uint32_t at : found)
+                    near.push_back(&movers[at]);
+                im.sweepMoversPassedOver += along.size() - static_cast<std::size_t>(last - first);
+            } else {
+                for (const Mover& m : movers)
+                    if (inReach(m)) near.push_back(&m);
             }
         }
         float stopAt = length;  // distance along the motion where a continuous body must stop
@@ -3900,8 +4002,8 @@ void PhysicsWorld::FixedStep(float dt) {
         ~Unlisted() { edits.unlisted = false; }
     };
     std::optional<Unlisted> unlisted(std::in_place, world_.transformEdits());
-    for (auto& up : im.bodies) {
-        BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
         if (!b.inWorld || b.weldedTo != nullptr) continue;
         Rigidbody* rb = b.rb;
         if (!FiniteState(*b.body)) {
@@ -3945,14 +4047,18 @@ void PhysicsWorld::FixedStep(float dt) {
             c->rb->transform()->NoteEdit();
     // Bounds where the bodies ended, for the queries until the next step (welded ones have theirs, sleeping ones
     // did not move). Then the bodies at rest are timed.
-    for (auto& up : im.bodies)
-        if (up->inWorld && up->weldedTo == nullptr && !Impl::Asleep(*up)) im.KeepBounds(up->body.get());
-    for (auto& up : im.bodies)
-        im.UpdateRest(*up, dt);
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
+        if (b.inWorld && b.weldedTo == nullptr && !Impl::Asleep(b)) im.KeepBounds(b.body.get());
+    }
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        BodyRec& b = bodyAt(k);
+        im.UpdateRest(b, dt);
+    }
     // A carrier coming to rest or asleep: its welded bodies note their poses as their transforms have them, so that
     // a write that leaves one where it was is seen as none and does not keep the carrier awake.
-    for (auto& up : im.bodies) {
-        const BodyRec& b = *up;
+    for (std::size_t k = 0; k < stepBodies; ++k) {
+        const BodyRec& b = bodyAt(k);
         if (b.welds.empty() || !(b.restTime > 0.0f || Impl::Asleep(b))) continue;
         for (BodyRec* a : b.welds)
             a->poseVersion = a->rb->transform()->ReadWorldPose(a->lastPosition, a->lastRotation);

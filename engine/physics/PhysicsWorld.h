@@ -91,6 +91,14 @@ public:
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
     // every active object.
     bool skipStillTriggers = true;
+    // Among many moving bodies, a sweep looks for those in reach along their bounds sorted by their least x once a
+    // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
+    // test of every one lists them. False tests the bounds of every moving body.
+    bool sortSweepMovers = true;
+    // The step's passes over the simulated bodies walk a list of the bodies not welded to another, kept in their
+    // order and made anew when a body comes or goes or a weld is made or let go; a welded body, which moves only
+    // with its carrier after the step, is not visited. False visits every body and passes over the welded ones.
+    bool walkFreeBodies = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -182,6 +190,11 @@ public:
     std::uint64_t moversKeptDynamic() const;
     // How many times the bounds pass passed over a trigger on a body (see skipStillTriggers).
     std::uint64_t stillTriggersSkipped() const;
+    // How many moving bodies' bounds a sweep did not test, lying outside its own along x (see sortSweepMovers).
+    std::uint64_t sweepMoversPassedOver() const;
+    // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see
+    // walkFreeBodies).
+    std::uint64_t weldedBodiesPassedOver() const;
 
     // Registration by the components.
     void Add(Rigidbody* body);
