@@ -1852,8 +1852,8 @@ struct PhysicsWorld::Impl {
         const btVector3& v = step.v;
         const btVector3& w = step.w;
         const btVector3& motion = step.motion;
-        Transform* t = a.rb->transform();
-        const Transform* carrier = a.weldedTo->rb->transform();
+        Transform* t = a.transform;
+        const Transform* carrier = a.weldedTo->transform;
         // Whether it hangs in its carrier's tree changes only with a parent.
         if (a.heldTreeStamp == 0 || step.parentChange >= a.heldTreeStamp) {
             a.heldInTree = t->IsChildOf(carrier);
@@ -1892,7 +1892,7 @@ struct PhysicsWorld::Impl {
             // Its transform's own pose, which an edit before the next step is compared with, is noted once the
             // carrier comes to rest (after the step): at speed the carrier is awake whatever an edit wakes.
             a.poseVersion = version;
-            if (a.heldBoxes && HeldBoxesHold(a, carrierFrame, step.rounding)) {
+            if (a.heldBoxes && HeldBoxesKept(a) && HeldBoxesHold(a, carrierFrame, step.rounding)) {
                 a.heldStale = true;
                 a.weldedTo->weldsStale = true;
                 NoteWaiting(a, step.layerEdits);
@@ -1942,19 +1942,9 @@ struct PhysicsWorld::Impl {
     // carrierFrame now. Each shape moved with the carrier's origin and turned about it since its box was set: no
     // point of it moved further from where the origin's shift alone would have taken it than its reach from the
     // origin times the change of the carrier's axes (whose Frobenius norm bounds the turn of any arm), with room for
-    // the roundings of the poses. A box that someone else set since (a refit, a shifted origin) holds nothing here.
-    // rounding: HeldRounding(carrierFrame).
+    // the roundings of the poses; the boxes are those the placing set (HeldBoxesKept). rounding:
+    // HeldRounding(carrierFrame).
     bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame, btScalar rounding) const {
-        auto same = [](const btVector3& x, const btVector3& y) {
-            return (x.x() == y.x()) & (x.y() == y.y()) & (x.z() == y.z());
-        };
-        auto kept = [&same](const btCollisionObject* o, const HeldBox& h) {
-            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            return proxy == nullptr || (same(proxy->m_aabbMin, h.lo) & same(proxy->m_aabbMax, h.hi));
-        };
-        if (!kept(a.body.get(), a.heldBox)) return false;
-        for (const ColliderRec* r : a.triggers)
-            if (r->object && !kept(r->object.get(), r->heldBox)) return false;
         const btVector3 shift = carrierFrame.getOrigin() - a.heldRef.getOrigin();
         const btMatrix3x3& now = carrierFrame.getBasis();
         const btMatrix3x3& then = a.heldRef.getBasis();
@@ -1965,6 +1955,26 @@ struct PhysicsWorld::Impl {
         const btVector3 hi = a.heldSlackHi - btVector3(pad, pad, pad);
         return (lo.x() <= shift.x()) & (lo.y() <= shift.y()) & (lo.z() <= shift.z()) & (shift.x() <= hi.x()) &
                (shift.y() <= hi.y()) & (shift.z() <= hi.z());
+    }
+
+    // Whether the broadphase boxes of a welded body and of its triggers are still those its carrier's placing gave
+    // them (a box someone else set since, a refit or a shifted origin, holds nothing here). None was set since the
+    // placing while the broadphase has not noted one (heldBoxesSet); one that was is compared, and when it is still
+    // the same the note is cleared.
+    bool HeldBoxesKept(BodyRec& a) const {
+        if (self.noteHeldBoxes && !a.heldBoxesSet) return true;
+        auto same = [](const btVector3& x, const btVector3& y) {
+            return (x.x() == y.x()) & (x.y() == y.y()) & (x.z() == y.z());
+        };
+        auto kept = [&same](const btCollisionObject* o, const HeldBox& h) {
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            return proxy == nullptr || (same(proxy->m_aabbMin, h.lo) & same(proxy->m_aabbMax, h.hi));
+        };
+        if (!kept(a.body.get(), a.heldBox)) return false;
+        for (const ColliderRec* r : a.triggers)
+            if (r->object && !kept(r->object.get(), r->heldBox)) return false;
+        a.heldBoxesSet = false;
+        return true;
     }
 
     // Room for the roundings of poses placed from the carrier's frame: float steps grow with the distance from the
@@ -2017,6 +2027,7 @@ struct PhysicsWorld::Impl {
             if (r->object) renew(r->object.get(), r->heldBox);
         a.heldRef = carrierFrame;
         a.heldBoxes = true;
+        a.heldBoxesSet = false;  // the broadphase noted the boxes just set
     }
 
     // A welded body waits to be placed: the layers its colliders are in join those a query is checked against.
@@ -2440,6 +2451,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     if (body->rec() != nullptr) return;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = body;
+    rec->transform = body->transform();
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));
@@ -3884,7 +3896,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         const Quaternion q = FromBt(com.getRotation()).normalized();
         const Vector3 p = FromBt(com.getOrigin()) - q * b.com;
-        Transform* t = rb->transform();
+        Transform* t = b.transform;
         t->SetPositionAndRotation(p, q);
         b.poseVersion = t->ReadWorldPose(b.lastPosition, b.lastRotation);
         if (b.welds.empty()) {

@@ -91,6 +91,10 @@ public:
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
     // every active object.
     bool skipStillTriggers = true;
+    // A welded body's step after its carrier's compares the broadphase boxes it was given (its own and its
+    // triggers') with those it keeps only when the broadphase has set one of them since: it notes every box it
+    // sets in the body's record. False compares them at every step; the boxes kept and set are the same.
+    bool noteHeldBoxes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

@@ -24,6 +24,7 @@ namespace sortie::engine {
 
 class Joint;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 
 namespace detail {
@@ -184,6 +185,10 @@ struct BodyRec : Pooled<BodyRec> {
     // Welded: whether it hangs in its carrier's tree, as found when the transform stamp was heldTreeStamp - 1
     // (heldTreeStamp 0: not yet found).
     bool heldInTree = false;
+    // Its broadphase box or one of its triggers' was set (or made) since heldBoxes were last known to be the boxes
+    // its carrier's placing gave them: the broadphase raises it at every box it sets, the placing clears it.
+    // Clear, the boxes are still those (see PhysicsWorld::Impl::HeldBoxesKept).
+    bool heldBoxesSet = false;
 
     std::vector<WheelCollider*> wheels;
     std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
@@ -232,6 +237,9 @@ struct BodyRec : Pooled<BodyRec> {
     btScalar heldReach = 0;
     unsigned heldLayers = 0;
     std::uint64_t heldLayersStamp = ~std::uint64_t(0);
+    // Its component's transform, which the component keeps for life: a welded body's step and its carrier's read it
+    // here rather than through the component.
+    Transform* transform = nullptr;
     // Welded: its share of the carrier's fold (its mass, its centre of mass and inertia in the carrier's body
     // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes.
     struct FoldShare {
