@@ -72,6 +72,8 @@ struct WeldPart {
     Rigidbody* rb;
     btVector3 arm;     // from the common centre of mass to its own, world
     btMatrix3x3 turn;  // its axes in the world
+    Vector3 inertia;   // its component's principal inertia
+    bool pushes;       // whether its component may hold pushes
 };
 
 }  // namespace
@@ -1244,6 +1246,7 @@ struct PhysicsWorld::Impl {
         s.at = frame * ToBt(rb->centerOfMass());
         const btMatrix3x3& turn = frame.getBasis();
         const Vector3 d = rb->inertiaTensor();
+        s.inertia = d;
         s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
         return s;
     }
@@ -1962,7 +1965,7 @@ struct PhysicsWorld::Impl {
     // placing while the broadphase has not noted one (heldBoxesSet); one that was is compared, and when it is still
     // the same the note is cleared.
     bool HeldBoxesKept(BodyRec& a) const {
-        if (self.noteHeldBoxes && !a.heldBoxesSet) return true;
+        if (self.keepHeldInRecord && !a.heldBoxesSet) return true;
         auto same = [](const btVector3& x, const btVector3& y) {
             return (x.x() == y.x()) & (x.y() == y.y()) & (x.z() == y.z());
         };
@@ -3205,7 +3208,10 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
 // A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
 // of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
 // carrier). The carrier keeps its own drag limits and constraints.
-void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse) {
+// With fromRecord, what a welded body's component holds that its record keeps is taken from the record (see
+// PhysicsWorld::keepHeldInRecord).
+void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
+                     bool fromRecord) {
     Rigidbody* rb = b.rb;
     const btTransform& frame = b.body->getWorldTransform();  // about the common centre
     const btMatrix3x3& turn = frame.getBasis();
@@ -3221,13 +3227,19 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     const btMatrix3x3 invI = turn * b.weldInvInertia * turn.transpose();
     std::vector<WeldPart>& list = scratch;
     list.clear();
-    list.push_back({rb, ownArm, turn});
-    for (const BodyRec* a : b.welds)
-        list.push_back({a->rb, turn * (PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), reuse) - common),
-                        turn * a->weldInCarrier.getBasis()});
+    list.push_back({rb, ownArm, turn, rb->inertiaTensor(), true});
+    for (const BodyRec* a : b.welds) {
+        // Its share of the fold holds its centre and inertia while the share holds (see ShareOf).
+        const bool shared = a->foldShare.valid && !a->massDirty;
+        const btVector3 centre =
+            reuse && shared ? a->foldShare.at : PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
+        list.push_back({a->rb, turn * (centre - common), turn * a->weldInCarrier.getBasis(),
+                        fromRecord && shared ? a->foldShare.inertia : a->rb->inertiaTensor(),
+                        !fromRecord || a->pushWaiting});
+    }
     const std::size_t count = list.size();
     auto inertiaOf = [](const WeldPart& p) {
-        const Vector3 d = p.rb->inertiaTensor();
+        const Vector3 d = p.inertia;
         return p.turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * p.turn.transpose();
     };
     btVector3 linear(0, 0, 0), angular(0, 0, 0);  // impulses over the step
@@ -3239,12 +3251,13 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
         Rigidbody::Accumulated& acc = p.rb->accumulated();
         const float m = std::max(p.rb->mass.get(), 1e-7f);
         Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
-        if (acc.any) {
+        const bool pushed = p.pushes && acc.any;
+        if (pushed) {
             const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
             btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
             if (i > 0) {
                 ownPush = FromBt(j) / m;
-                const Vector3 d = p.rb->inertiaTensor();
+                const Vector3 d = p.inertia;
                 const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
                 ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
                           acc.angularVelocityChange;
@@ -3260,8 +3273,9 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
             BodyRec& held = *b.welds[i - 1];
             held.heldVelocity = FromBt(v0 + w0.cross(p.arm)) + ownPush;
             held.heldAngularVelocity = FromBt(w0) + ownTurn;
+            held.pushWaiting = false;  // none left
         }
-        if (acc.any) acc = {};  // every push marks it
+        if (pushed) acc = {};  // every push marks it
         if (p.rb->useGravity) {
             fallMass += m;
             fallMoment += p.arm * m;
@@ -3517,7 +3531,7 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
-            IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames);
+            IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames, keepHeldInRecord);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());

@@ -91,10 +91,13 @@ public:
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
     // every active object.
     bool skipStillTriggers = true;
-    // A welded body's step after its carrier's compares the broadphase boxes it was given (its own and its
-    // triggers') with those it keeps only when the broadphase has set one of them since: it notes every box it
-    // sets in the body's record. False compares them at every step; the boxes kept and set are the same.
-    bool noteHeldBoxes = true;
+    // A welded body's step reads what it needs from its record and its carrier's rather than from its component and
+    // the broadphase: the boxes it was given (its own and its triggers') are compared with those it keeps only once
+    // the broadphase has set one of them since (the broadphase notes every box it sets in the body's record), its
+    // pushes are looked at only once its component was given one, and its inertia is taken from its share of the
+    // carrier's fold while that holds. False reads them at every step; the boxes set and the values read are the
+    // same.
+    bool keepHeldInRecord = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

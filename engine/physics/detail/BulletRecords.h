@@ -240,6 +240,9 @@ struct BodyRec : Pooled<BodyRec> {
     // Its component's transform, which the component keeps for life: a welded body's step and its carrier's read it
     // here rather than through the component.
     Transform* transform = nullptr;
+    // Welded: a force or torque may have been added to its component since the integration last took its pushes
+    // (Rigidbody::AddForce and AddTorque raise it, the integration clears it); clear, it has none.
+    bool pushWaiting = true;
     // Welded: its share of the carrier's fold (its mass, its centre of mass and inertia in the carrier's body
     // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes.
     struct FoldShare {
@@ -247,6 +250,7 @@ struct BodyRec : Pooled<BodyRec> {
         float mass = 0.0f;  // the component's, when worked out
         float m = 0.0f;
         btVector3 at{0, 0, 0};
+        Vector3 inertia;  // the component's principal inertia, when worked out
         btMatrix3x3 turned = btMatrix3x3::getIdentity();
     } foldShare;
     // With wheels: their suspension rays in the frame of the body's transform (its world position and rotation;

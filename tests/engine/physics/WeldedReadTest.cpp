@@ -370,81 +370,95 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
     }
 }
 
-// The same flights with the welded bodies' broadphase boxes compared with those their carrier's placing gave them
-// only once the broadphase has set one of them since (noteHeldBoxes), against compared at every step; besides the
-// shared flights, every way a held box may be set otherwise: the carrier or a trigger teleported, the origin shifted,
-// a held trigger or a store's solid reshaped, the carrier's solid moved, a store's body edited, a store let go and
-// welded again. Rays down past the carrier, the stores and the fuse read where the simulation has them on the
-// schedule's steps (placing the welded bodies that wait), and the boxes handed to the broadphase are as many.
-TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenHeldBoxesAreComparedOnlyOnceSetElsewhere) {
+// The same flights with what a welded body's step reads kept in its record (keepHeldInRecord: its broadphase boxes
+// compared with those its carrier's placing gave them only once the broadphase has set one of them since, its pushes
+// looked at only once it was given one, its inertia from its share of the fold), against read at every step; besides
+// the shared flights, every way a held box may be set otherwise (the carrier or a trigger teleported, the origin
+// shifted, a held trigger or a store's solid reshaped, a solid moved inside a store, the carrier's solid moved, a
+// store's body edited, a store let go and welded again) and stores pushed now and then. Rays down past the carrier, the
+// stores and the fuse read where the simulation has them on the schedule's steps (placing the welded bodies that wait),
+// and the boxes handed to the broadphase are as many.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldStepReadsItsRecord) {
     auto fuse = [](const Jet& j) { return Child(j.stores[0]->transform(), "Fuse"); };
     std::vector<Flight> cases = SharedFlights();
-    cases.insert(
-        cases.end(),
-        {
-            {"the carrier teleported while turning",
-             [](World&, Jet& j, int i, std::vector<float>&) {
-                 if (i == 20 || i == 21) j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
-                 if (i == 35) j.carrier->SetRotation(Quaternion::Euler(0, 0, 20) * j.carrier->rotation());
-                 j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
-             },
-             0},
-            {"the origin shifted",
-             [](World& w, Jet&, int i, std::vector<float>&) {
-                 if (i == 15 || i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
-             },
-             0},
-            {"the fuse moved, resized and teleported",
-             [fuse](World&, Jet& j, int i, std::vector<float>&) {
-                 Transform* t = fuse(j);
-                 if (i == 12) t->SetLocalPosition({0.1f, 0, 0.8f});
-                 if (i == 24) t->gameObject()->GetComponent<SphereCollider>()->radius = 0.6f;
-                 if (i == 36) t->SetPosition(t->position() + Vector3(0, 0.2f, 0));
-                 j.carrier->AddTorque({0, 2000.0f, 500.0f});
-             },
-             0},
-            {"a store's solid and the carrier's reshaped",
-             [](World&, Jet& j, int i, std::vector<float>&) {
-                 if (i == 18) j.stores[1]->gameObject()->GetComponent<BoxCollider>()->size = {0.35f, 0.35f, 2.8f};
-                 if (i == 12) j.carrier->gameObject()->GetComponent<BoxCollider>()->center = {0, 0.2f, 0.3f};
-                 if (i == 30) j.carrier->gameObject()->GetComponent<BoxCollider>()->size = {2.5f, 1.0f, 4.5f};
-             },
-             0},
-            {"a solid moved inside a store",
-             [](World& w, Jet& j, int i, std::vector<float>&) {
-                 Transform* store = j.stores[1]->transform();
-                 if (i == 1) {
-                     GameObject* fin = w.CreateGameObject("Fin", store);
-                     fin->transform()->SetLocalPosition({0, 0.2f, -1.0f});
-                     fin->AddComponent<BoxCollider>()->size = {0.05f, 0.4f, 0.3f};
-                 }
-                 // A step before the reads: the step after a move carries the store out of the box it gave.
-                 if (i == 19) Child(store, "Fin")->SetLocalPosition({0, 0.2f, -2.5f});
-                 if (i == 29) Child(store, "Fin")->SetLocalPosition({0.8f, 0.2f, -2.5f});
-                 if (i == 39) Child(store, "Fin")->SetLocalRotation(Quaternion::Euler(0, 0, 45));
-             },
-             0},
-            {"a store's body edited",
-             [](World&, Jet& j, int i, std::vector<float>&) {
-                 if (i == 10) j.stores[0]->mass = 150.0f;
-                 if (i == 20) j.stores[1]->isKinematic = true;
-                 if (i == 30) j.stores[1]->isKinematic = false;
-                 if (i == 25) j.stores[2]->SetPosition(j.stores[2]->position() + Vector3(0, -0.2f, 0.1f));
-                 if (i == 40) j.stores[0]->transform()->SetLocalPosition({0, -0.35f, 0.25f});
-             },
-             0},
-            {"a store let go and welded again",
-             [](World& w, Jet& j, int i, std::vector<float>& trace) {
-                 if (i == 15) Let(w, j, 1, trace);
-                 if (i == 25) {
-                     j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1], true);
-                     auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
-                     joint->connectedBody = j.carrier;
-                     j.joints[1] = Ref<FixedJoint>(joint);
-                 }
-             },
-             0},
-        });
+    cases.insert(cases.end(),
+                 {
+                     {"the carrier teleported while turning",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 20 || i == 21)
+                              j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
+                          if (i == 35) j.carrier->SetRotation(Quaternion::Euler(0, 0, 20) * j.carrier->rotation());
+                          j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
+                      },
+                      0},
+                     {"the origin shifted",
+                      [](World& w, Jet&, int i, std::vector<float>&) {
+                          if (i == 15 || i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                      },
+                      0},
+                     {"the fuse moved, resized and teleported",
+                      [fuse](World&, Jet& j, int i, std::vector<float>&) {
+                          Transform* t = fuse(j);
+                          if (i == 12) t->SetLocalPosition({0.1f, 0, 0.8f});
+                          if (i == 24) t->gameObject()->GetComponent<SphereCollider>()->radius = 0.6f;
+                          if (i == 36) t->SetPosition(t->position() + Vector3(0, 0.2f, 0));
+                          j.carrier->AddTorque({0, 2000.0f, 500.0f});
+                      },
+                      0},
+                     {"a store's solid and the carrier's reshaped",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 18)
+                              j.stores[1]->gameObject()->GetComponent<BoxCollider>()->size = {0.35f, 0.35f, 2.8f};
+                          if (i == 12) j.carrier->gameObject()->GetComponent<BoxCollider>()->center = {0, 0.2f, 0.3f};
+                          if (i == 30) j.carrier->gameObject()->GetComponent<BoxCollider>()->size = {2.5f, 1.0f, 4.5f};
+                      },
+                      0},
+                     {"a solid moved inside a store",
+                      [](World& w, Jet& j, int i, std::vector<float>&) {
+                          Transform* store = j.stores[1]->transform();
+                          if (i == 1) {
+                              GameObject* fin = w.CreateGameObject("Fin", store);
+                              fin->transform()->SetLocalPosition({0, 0.2f, -1.0f});
+                              fin->AddComponent<BoxCollider>()->size = {0.05f, 0.4f, 0.3f};
+                          }
+                          // A step before the reads: the step after a move carries the store out of the box it gave.
+                          if (i == 19) Child(store, "Fin")->SetLocalPosition({0, 0.2f, -2.5f});
+                          if (i == 29) Child(store, "Fin")->SetLocalPosition({0.8f, 0.2f, -2.5f});
+                          if (i == 39) Child(store, "Fin")->SetLocalRotation(Quaternion::Euler(0, 0, 45));
+                      },
+                      0},
+                     {"a store's body edited",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 10) j.stores[0]->mass = 150.0f;
+                          if (i == 20) j.stores[1]->isKinematic = true;
+                          if (i == 30) j.stores[1]->isKinematic = false;
+                          if (i == 25) j.stores[2]->SetPosition(j.stores[2]->position() + Vector3(0, -0.2f, 0.1f));
+                          if (i == 40) j.stores[0]->transform()->SetLocalPosition({0, -0.35f, 0.25f});
+                          if (i == 12) j.stores[1]->SetInertiaTensor({5.0f, 6.0f, 1.0f});
+                          if (i == 35) j.stores[1]->ResetInertiaTensor();
+                      },
+                      0},
+                     {"stores pushed now and then",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i % 7 == 0) j.stores[0]->AddForce({0, 0, -900.0f});
+                          if (i % 5 == 0) j.stores[1]->AddTorque({40.0f, 0, -25.0f});
+                          if (i == 22) j.stores[2]->AddForce({0, -30.0f, 0}, ForceMode::Impulse);
+                          if (i == 23) j.stores[2]->AddTorque({0, 2.0f, 0}, ForceMode::VelocityChange);
+                          if (i == 30) j.stores[0]->AddForceAtPosition({0, 300.0f, 0}, j.stores[0]->position());
+                      },
+                      0},
+                     {"a store let go and welded again",
+                      [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                          if (i == 15) Let(w, j, 1, trace);
+                          if (i == 25) {
+                              j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1], true);
+                              auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
+                              joint->connectedBody = j.carrier;
+                              j.joints[1] = Ref<FixedJoint>(joint);
+                          }
+                      },
+                      0},
+                 });
     for (const Flight& c : cases) {
         for (const auto& [name, reads] : Schedules()) {
             SCOPED_TRACE(std::string(c.name) + ", " + name);
@@ -462,9 +476,9 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenHeldBoxesAreComparedOnlyOnceSe
             float largest[2] = {0.0f, 0.0f};
             int gone[2] = {-1, -1};
             const std::vector<float> a =
-                Fly(noted, &PhysicsWorld::noteHeldBoxes, true, reads, during, &largest[0], gone[0]);
+                Fly(noted, &PhysicsWorld::keepHeldInRecord, true, reads, during, &largest[0], gone[0]);
             const std::vector<float> b =
-                Fly(compared, &PhysicsWorld::noteHeldBoxes, false, reads, during, &largest[1], gone[1]);
+                Fly(compared, &PhysicsWorld::keepHeldInRecord, false, reads, during, &largest[1], gone[1]);
             EXPECT_EQ(gone[0], c.gone);
             EXPECT_EQ(gone[1], c.gone);
             ASSERT_FALSE(b.empty());
