@@ -1822,16 +1822,19 @@ struct PhysicsWorld::Impl {
     // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all,
     // with the stamps of the last parent, scale and layer changes, which placing them changes none of.
     struct CarrierStep {
-        const btTransform& frame;  // its body frame
-        std::uint64_t version;     // its pose version
-        const btVector3& v;        // the velocity of the common centre of mass
+        const btTransform& frame;    // its body frame
+        const Transform* transform;  // its component's
+        std::uint64_t version;       // its pose version
+        const btVector3& v;          // the velocity of the common centre of mass
         const btVector3& w;
         btVector3 motion;   // of the common centre over the step
         btScalar rounding;  // HeldRounding(frame)
         std::uint64_t parentChange, scaleChange, layerEdits;
     };
-    CarrierStep StepOf(const btTransform& frame, std::uint64_t version, const btVector3& v, const btVector3& w) const {
+    CarrierStep StepOf(const btTransform& frame, const Transform* transform, std::uint64_t version, const btVector3& v,
+                       const btVector3& w) const {
         return {frame,
+                transform,
                 version,
                 v,
                 w,
@@ -1856,7 +1859,7 @@ struct PhysicsWorld::Impl {
         const btVector3& w = step.w;
         const btVector3& motion = step.motion;
         Transform* t = a.transform;
-        const Transform* carrier = a.weldedTo->transform;
+        const Transform* carrier = step.transform;
         // Whether it hangs in its carrier's tree changes only with a parent.
         if (a.heldTreeStamp == 0 || step.parentChange >= a.heldTreeStamp) {
             a.heldInTree = t->IsChildOf(carrier);
@@ -3921,7 +3924,7 @@ void PhysicsWorld::FixedStep(float dt) {
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             b.heldFrame = bodyFrame;
-            const Impl::CarrierStep step = im.StepOf(bodyFrame, b.poseVersion, v, w);
+            const Impl::CarrierStep step = im.StepOf(bodyFrame, t, b.poseVersion, v, w);
             for (BodyRec* a : b.welds)
                 im.FollowCarrier(*a, step);
         }
