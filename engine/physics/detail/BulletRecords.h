@@ -210,15 +210,10 @@ struct BodyRec : Pooled<BodyRec> {
     // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
     Vector3 heldVelocity;
     Vector3 heldAngularVelocity;
-    // In its carrier's tree: the edits between its transform and the carrier's (the difference of their pose
-    // versions) and the transform stamp when weldInCarrier was measured from the chain between them.
-    std::uint64_t weldBetween = 0;
-    std::uint64_t weldMeasured = 0;
     btTransform weldInCarrier = btTransform::getIdentity();  // welded: its body frame in the carrier's body frame
     // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
     // one of them waits.
     btTransform heldFrame = btTransform::getIdentity();
-    std::uint64_t heldTreeStamp = 0;   // see heldInTree
     Travel travel;                     // its object's, for the pairs found apart
     int solidsPlaced = 0;              // moves on whenever a solid moves inside the body (see Syncer::PlaceSolids)
     const BodyRec* carrier = nullptr;  // the topmost body above it in the hierarchy, or nullptr (see Travel)
@@ -240,6 +235,12 @@ struct BodyRec : Pooled<BodyRec> {
     // Its component's transform, which the component keeps for life: a welded body's step and its carrier's read it
     // here rather than through the component.
     Transform* transform = nullptr;
+    // In its carrier's tree: the edits between its transform and the carrier's (the difference of their pose
+    // versions) and the transform stamp when weldInCarrier was measured from the chain between them. Beside the
+    // transform, as the welded body's step reads them after it.
+    std::uint64_t weldBetween = 0;
+    std::uint64_t weldMeasured = 0;
+    std::uint64_t heldTreeStamp = 0;  // see heldInTree
     // Welded: a force or torque may have been added to its component since the integration last took its pushes
     // (Rigidbody::AddForce and AddTorque raise it, the integration clears it); clear, it has none.
     bool pushWaiting = true;
