@@ -73,6 +73,8 @@ struct WeldPart {
     Rigidbody* rb;
     btVector3 arm;     // from the common centre of mass to its own, world
     btMatrix3x3 turn;  // its axes in the world
+    Vector3 inertia;   // its component's principal inertia
+    bool pushes;       // whether its component may hold pushes
 };
 
 }  // namespace
@@ -1259,6 +1261,7 @@ struct PhysicsWorld::Impl {
         s.at = frame * ToBt(rb->centerOfMass());
         const btMatrix3x3& turn = frame.getBasis();
         const Vector3 d = rb->inertiaTensor();
+        s.inertia = d;
         s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
         return s;
     }
@@ -1836,16 +1839,19 @@ struct PhysicsWorld::Impl {
     // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all,
     // with the stamps of the last parent, scale and layer changes, which placing them changes none of.
     struct CarrierStep {
-        const btTransform& frame;  // its body frame
-        std::uint64_t version;     // its pose version
-        const btVector3& v;        // the velocity of the common centre of mass
+        const btTransform& frame;    // its body frame
+        const Transform* transform;  // its component's
+        std::uint64_t version;       // its pose version
+        const btVector3& v;          // the velocity of the common centre of mass
         const btVector3& w;
         btVector3 motion;   // of the common centre over the step
         btScalar rounding;  // HeldRounding(frame)
         std::uint64_t parentChange, scaleChange, layerEdits;
     };
-    CarrierStep StepOf(const btTransform& frame, std::uint64_t version, const btVector3& v, const btVector3& w) const {
+    CarrierStep StepOf(const btTransform& frame, const Transform* transform, std::uint64_t version, const btVector3& v,
+                       const btVector3& w) const {
         return {frame,
+                transform,
                 version,
                 v,
                 w,
@@ -1869,8 +1875,8 @@ struct PhysicsWorld::Impl {
         const btVector3& v = step.v;
         const btVector3& w = step.w;
         const btVector3& motion = step.motion;
-        Transform* t = a.rb->transform();
-        const Transform* carrier = a.weldedTo->rb->transform();
+        Transform* t = a.transform;
+        const Transform* carrier = step.transform;
         // Whether it hangs in its carrier's tree changes only with a parent.
         if (a.heldTreeStamp == 0 || step.parentChange >= a.heldTreeStamp) {
             a.heldInTree = t->IsChildOf(carrier);
@@ -1909,7 +1915,7 @@ struct PhysicsWorld::Impl {
             // Its transform's own pose, which an edit before the next step is compared with, is noted once the
             // carrier comes to rest (after the step): at speed the carrier is awake whatever an edit wakes.
             a.poseVersion = version;
-            if (a.heldBoxes && HeldBoxesHold(a, carrierFrame, step.rounding)) {
+            if (a.heldBoxes && HeldBoxesKept(a) && HeldBoxesHold(a, carrierFrame, step.rounding)) {
                 a.heldStale = true;
                 a.weldedTo->weldsStale = true;
                 NoteWaiting(a, step.layerEdits);
@@ -1959,19 +1965,9 @@ struct PhysicsWorld::Impl {
     // carrierFrame now. Each shape moved with the carrier's origin and turned about it since its box was set: no
     // point of it moved further from where the origin's shift alone would have taken it than its reach from the
     // origin times the change of the carrier's axes (whose Frobenius norm bounds the turn of any arm), with room for
-    // the roundings of the poses. A box that someone else set since (a refit, a shifted origin) holds nothing here.
-    // rounding: HeldRounding(carrierFrame).
+    // the roundings of the poses; the boxes are those the placing set (HeldBoxesKept). rounding:
+    // HeldRounding(carrierFrame).
     bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame, btScalar rounding) const {
-        auto same = [](const btVector3& x, const btVector3& y) {
-            return (x.x() == y.x()) & (x.y() == y.y()) & (x.z() == y.z());
-        };
-        auto kept = [&same](const btCollisionObject* o, const HeldBox& h) {
-            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            return proxy == nullptr || (same(proxy->m_aabbMin, h.lo) & same(proxy->m_aabbMax, h.hi));
-        };
-        if (!kept(a.body.get(), a.heldBox)) return false;
-        for (const ColliderRec* r : a.triggers)
-            if (r->object && !kept(r->object.get(), r->heldBox)) return false;
         const btVector3 shift = carrierFrame.getOrigin() - a.heldRef.getOrigin();
         const btMatrix3x3& now = carrierFrame.getBasis();
         const btMatrix3x3& then = a.heldRef.getBasis();
@@ -1982,6 +1978,26 @@ struct PhysicsWorld::Impl {
         const btVector3 hi = a.heldSlackHi - btVector3(pad, pad, pad);
         return (lo.x() <= shift.x()) & (lo.y() <= shift.y()) & (lo.z() <= shift.z()) & (shift.x() <= hi.x()) &
                (shift.y() <= hi.y()) & (shift.z() <= hi.z());
+    }
+
+    // Whether the broadphase boxes of a welded body and of its triggers are still those its carrier's placing gave
+    // them (a box someone else set since, a refit or a shifted origin, holds nothing here). None was set since the
+    // placing while the broadphase has not noted one (heldBoxesSet); one that was is compared, and when it is still
+    // the same the note is cleared.
+    bool HeldBoxesKept(BodyRec& a) const {
+        if (self.keepHeldInRecord && !a.heldBoxesSet) return true;
+        auto same = [](const btVector3& x, const btVector3& y) {
+            return (x.x() == y.x()) & (x.y() == y.y()) & (x.z() == y.z());
+        };
+        auto kept = [&same](const btCollisionObject* o, const HeldBox& h) {
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            return proxy == nullptr || (same(proxy->m_aabbMin, h.lo) & same(proxy->m_aabbMax, h.hi));
+        };
+        if (!kept(a.body.get(), a.heldBox)) return false;
+        for (const ColliderRec* r : a.triggers)
+            if (r->object && !kept(r->object.get(), r->heldBox)) return false;
+        a.heldBoxesSet = false;
+        return true;
     }
 
     // Room for the roundings of poses placed from the carrier's frame: float steps grow with the distance from the
@@ -2034,6 +2050,7 @@ struct PhysicsWorld::Impl {
             if (r->object) renew(r->object.get(), r->heldBox);
         a.heldRef = carrierFrame;
         a.heldBoxes = true;
+        a.heldBoxesSet = false;  // the broadphase noted the boxes just set
     }
 
     // A welded body waits to be placed: the layers its colliders are in join those a query is checked against.
@@ -2491,6 +2508,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     auto rec = std::make_unique<BodyRec>();
     rec->rb = body;
     rec->listedIn = &impl_->bodyEdits;
+    rec->transform = body->transform();
     rec->seq = impl_->NextSeq();
     body->SetRec(rec.get());
     impl_->bodies.push_back(std::move(rec));
@@ -3274,7 +3292,10 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
 // A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
 // of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
 // carrier). The carrier keeps its own drag limits and constraints.
-void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse) {
+// With fromRecord, what a welded body's component holds that its record keeps is taken from the record (see
+// PhysicsWorld::keepHeldInRecord).
+void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
+                     bool fromRecord) {
     Rigidbody* rb = b.rb;
     const btTransform& frame = b.body->getWorldTransform();  // about the common centre
     const btMatrix3x3& turn = frame.getBasis();
@@ -3290,13 +3311,19 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     const btMatrix3x3 invI = turn * b.weldInvInertia * turn.transpose();
     std::vector<WeldPart>& list = scratch;
     list.clear();
-    list.push_back({rb, ownArm, turn});
-    for (const BodyRec* a : b.welds)
-        list.push_back({a->rb, turn * (PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), reuse) - common),
-                        turn * a->weldInCarrier.getBasis()});
+    list.push_back({rb, ownArm, turn, rb->inertiaTensor(), true});
+    for (const BodyRec* a : b.welds) {
+        // Its share of the fold holds its centre and inertia while the share holds (see ShareOf).
+        const bool shared = a->foldShare.valid && !a->massDirty;
+        const btVector3 centre =
+            reuse && shared ? a->foldShare.at : PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
+        list.push_back({a->rb, turn * (centre - common), turn * a->weldInCarrier.getBasis(),
+                        fromRecord && shared ? a->foldShare.inertia : a->rb->inertiaTensor(),
+                        !fromRecord || a->pushWaiting});
+    }
     const std::size_t count = list.size();
     auto inertiaOf = [](const WeldPart& p) {
-        const Vector3 d = p.rb->inertiaTensor();
+        const Vector3 d = p.inertia;
         return p.turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * p.turn.transpose();
     };
     btVector3 linear(0, 0, 0), angular(0, 0, 0);  // impulses over the step
@@ -3308,12 +3335,13 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
         Rigidbody::Accumulated& acc = p.rb->accumulated();
         const float m = std::max(p.rb->mass.get(), 1e-7f);
         Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
-        if (acc.any) {
+        const bool pushed = p.pushes && acc.any;
+        if (pushed) {
             const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
             btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
             if (i > 0) {
                 ownPush = FromBt(j) / m;
-                const Vector3 d = p.rb->inertiaTensor();
+                const Vector3 d = p.inertia;
                 const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
                 ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
                           acc.angularVelocityChange;
@@ -3329,8 +3357,9 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
             BodyRec& held = *b.welds[i - 1];
             held.heldVelocity = FromBt(v0 + w0.cross(p.arm)) + ownPush;
             held.heldAngularVelocity = FromBt(w0) + ownTurn;
+            held.pushWaiting = false;  // none left
         }
-        if (acc.any) acc = {};  // every push marks it
+        if (pushed) acc = {};  // every push marks it
         if (p.rb->useGravity) {
             fallMass += m;
             fallMoment += p.arm * m;
@@ -3597,7 +3626,7 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
-            IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames);
+            IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames, keepHeldInRecord);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());
@@ -4022,7 +4051,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         const Quaternion q = FromBt(com.getRotation()).normalized();
         const Vector3 p = FromBt(com.getOrigin()) - q * b.com;
-        Transform* t = rb->transform();
+        Transform* t = b.transform;
         t->SetPositionAndRotation(p, q);
         b.poseVersion = t->ReadWorldPose(b.lastPosition, b.lastRotation);
         if (b.welds.empty()) {
@@ -4033,7 +4062,7 @@ void PhysicsWorld::FixedStep(float dt) {
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             b.heldFrame = bodyFrame;
-            const Impl::CarrierStep step = im.StepOf(bodyFrame, b.poseVersion, v, w);
+            const Impl::CarrierStep step = im.StepOf(bodyFrame, t, b.poseVersion, v, w);
             for (BodyRec* a : b.welds)
                 im.FollowCarrier(*a, step);
         }

@@ -99,6 +99,13 @@ public:
     // order and made anew when a body comes or goes or a weld is made or let go; a welded body, which moves only
     // with its carrier after the step, is not visited. False visits every body and passes over the welded ones.
     bool walkFreeBodies = true;
+    // A welded body's step reads what it needs from its record and its carrier's rather than from its component and
+    // the broadphase: the boxes it was given (its own and its triggers') are compared with those it keeps only once
+    // the broadphase has set one of them since (the broadphase notes every box it sets in the body's record), its
+    // pushes are looked at only once its component was given one, and its inertia is taken from its share of the
+    // carrier's fold while that holds. False reads them at every step; the boxes set and the values read are the
+    // same.
+    bool keepHeldInRecord = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

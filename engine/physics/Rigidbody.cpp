@@ -194,6 +194,7 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
             break;
     }
     acc_.any = true;
+    if (rec_ != nullptr) rec_->pushWaiting = true;  // a welded body's integration looks at its pushes
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) {
@@ -218,6 +219,7 @@ void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
             break;
     }
     acc_.any = true;
+    if (rec_ != nullptr) rec_->pushWaiting = true;  // a welded body's integration looks at its pushes
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) {

@@ -24,6 +24,7 @@ namespace sortie::engine {
 
 class Joint;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 
 namespace detail {
@@ -192,6 +193,10 @@ struct BodyRec : Pooled<BodyRec> {
     // Welded: whether it hangs in its carrier's tree, as found when the transform stamp was heldTreeStamp - 1
     // (heldTreeStamp 0: not yet found).
     bool heldInTree = false;
+    // Its broadphase box or one of its triggers' was set (or made) since heldBoxes were last known to be the boxes
+    // its carrier's placing gave them: the broadphase raises it at every box it sets, the placing clears it.
+    // Clear, the boxes are still those (see PhysicsWorld::Impl::HeldBoxesKept).
+    bool heldBoxesSet = false;
 
     std::vector<WheelCollider*> wheels;
     std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
@@ -213,15 +218,10 @@ struct BodyRec : Pooled<BodyRec> {
     // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
     Vector3 heldVelocity;
     Vector3 heldAngularVelocity;
-    // In its carrier's tree: the edits between its transform and the carrier's (the difference of their pose
-    // versions) and the transform stamp when weldInCarrier was measured from the chain between them.
-    std::uint64_t weldBetween = 0;
-    std::uint64_t weldMeasured = 0;
     btTransform weldInCarrier = btTransform::getIdentity();  // welded: its body frame in the carrier's body frame
     // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
     // one of them waits.
     btTransform heldFrame = btTransform::getIdentity();
-    std::uint64_t heldTreeStamp = 0;   // see heldInTree
     Travel travel;                     // its object's, for the pairs found apart
     int solidsPlaced = 0;              // moves on whenever a solid moves inside the body (see Syncer::PlaceSolids)
     const BodyRec* carrier = nullptr;  // the topmost body above it in the hierarchy, or nullptr (see Travel)
@@ -240,6 +240,18 @@ struct BodyRec : Pooled<BodyRec> {
     btScalar heldReach = 0;
     unsigned heldLayers = 0;
     std::uint64_t heldLayersStamp = ~std::uint64_t(0);
+    // Its component's transform, which the component keeps for life: a welded body's step and its carrier's read it
+    // here rather than through the component.
+    Transform* transform = nullptr;
+    // In its carrier's tree: the edits between its transform and the carrier's (the difference of their pose
+    // versions) and the transform stamp when weldInCarrier was measured from the chain between them. Beside the
+    // transform, as the welded body's step reads them after it.
+    std::uint64_t weldBetween = 0;
+    std::uint64_t weldMeasured = 0;
+    std::uint64_t heldTreeStamp = 0;  // see heldInTree
+    // Welded: a force or torque may have been added to its component since the integration last took its pushes
+    // (Rigidbody::AddForce and AddTorque raise it, the integration clears it); clear, it has none.
+    bool pushWaiting = true;
     // Welded: its share of the carrier's fold (its mass, its centre of mass and inertia in the carrier's body
     // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes.
     struct FoldShare {
@@ -247,6 +259,7 @@ struct BodyRec : Pooled<BodyRec> {
         float mass = 0.0f;  // the component's, when worked out
         float m = 0.0f;
         btVector3 at{0, 0, 0};
+        Vector3 inertia;  // the component's principal inertia, when worked out
         btMatrix3x3 turned = btMatrix3x3::getIdentity();
     } foldShare;
     // With wheels: their suspension rays in the frame of the body's transform (its world position and rotation;

@@ -27,6 +27,7 @@ public:
         btBroadphaseProxy* proxy =
             btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
         if (KeepsMoving(proxy)) Park(static_cast<btDbvtProxy*>(proxy));
+        NoteBoxSet(proxy);
         if (ColliderRec* r = StaticSolid(proxy)) {
             r->staticLeaf = tree_.insert(static_cast<btDbvtProxy*>(proxy)->leaf->volume, proxy);
             MarkPending(*r);
@@ -91,6 +92,7 @@ public:
     void SetBox(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                 btDispatcher* dispatcher) {
         ++boxesSet;
+        NoteBoxSet(proxy);
         auto* p = static_cast<btDbvtProxy*>(proxy);
         const bool keep = KeepsMoving(proxy);
         if (p->stage == kParked && !keep) Unpark(p);
@@ -130,6 +132,7 @@ public:
             if (!btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax).Contain(box)) {
                 proxy->m_aabbMin = leaf.Mins();
                 proxy->m_aabbMax = leaf.Maxs();
+                NoteBoxSet(proxy);
             }
             return;
         }
@@ -202,6 +205,19 @@ public:
     }
 
 private:
+    // A box given to the proxy of a body or of a trigger on a body: the body hears of it (see
+    // BodyRec::heldBoxesSet). Every write to a proxy's box passes here.
+    static void NoteBoxSet(const btBroadphaseProxy* proxy) {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == nullptr) return;
+        BodyRec* b = nullptr;
+        if (o->getUserIndex() == kBodyObject)
+            b = static_cast<BodyRec*>(o->getUserPointer());
+        else if (o->getUserIndex() == kColliderObject)
+            b = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+        if (b != nullptr) b->heldBoxesSet = true;
+    }
+
     // Whether the proxy's box is kept in the tree of moving objects: a body's or a trigger's on a body.
     bool KeepsMoving(const btBroadphaseProxy* proxy) const {
         if (keepMovers == nullptr || !*keepMovers) return false;

@@ -148,6 +148,22 @@ protected:
         j.stores[k]->transform()->SetParent(nullptr, true);
     }
 
+    // What a ray straight down past a transform's position meets, nearest first: how many, each one's distance and
+    // point. Welded bodies waiting to be placed are placed for it.
+    static void Probe(World& w, const Transform* through, std::vector<float>& trace) {
+        const Vector3 at = through->position();
+        const std::vector<RaycastHit> hits = PhysicsWorld::Of(w).RaycastAll(
+            at + Vector3(0.05f, 20.0f, -0.03f), Vector3(0, -1, 0), 40.0f, kAllLayers, QueryTriggerInteraction::Collide);
+        trace.push_back(static_cast<float>(hits.size()));
+        for (const RaycastHit& h : hits)
+            trace.insert(trace.end(), {h.distance, h.point.x, h.point.y, h.point.z});
+    }
+    static Transform* Child(const Transform* of, const std::string& name) {
+        for (Transform* t : of->children())
+            if (t->gameObject()->name == name) return t;
+        return nullptr;
+    }
+
     // Every value a reader may take after the step, for the stores still welded and the carrier.
     static void Read(const Jet& j, std::vector<float>& trace) {
         auto put = [&trace](const Vector3& v) { trace.insert(trace.end(), {v.x, v.y, v.z}); };
@@ -268,16 +284,6 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
         s->isTrigger = true;
         return go;
     };
-    // What a ray straight down past a transform's position meets, nearest first: how many, each one's distance and
-    // point.
-    auto probe = [](World& w, const Transform* through, std::vector<float>& trace) {
-        const Vector3 at = through->position();
-        const std::vector<RaycastHit> hits = PhysicsWorld::Of(w).RaycastAll(
-            at + Vector3(0.05f, 20.0f, -0.03f), Vector3(0, -1, 0), 40.0f, kAllLayers, QueryTriggerInteraction::Collide);
-        trace.push_back(static_cast<float>(hits.size()));
-        for (const RaycastHit& h : hits)
-            trace.insert(trace.end(), {h.distance, h.point.x, h.point.y, h.point.z});
-    };
     std::vector<Flight> cases = SharedFlights();
     cases.insert(cases.end(),
                  {
@@ -332,7 +338,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
                 const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
                 if (!read) return;
                 for (const Transform* t : probed)
-                    probe(w, t, trace);
+                    Probe(w, t, trace);
                 auto mass = [&trace](const Rigidbody* rb) {
                     const Vector3 at = rb->worldCenterOfMass(), inertia = rb->inertiaTensor();
                     trace.insert(trace.end(), {rb->mass.get(), at.x, at.y, at.z, inertia.x, inertia.y, inertia.z});
@@ -359,6 +365,130 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
             EXPECT_EQ(std::bit_cast<std::uint32_t>(largest[0]), std::bit_cast<std::uint32_t>(largest[1]));
             // The welded bodies' boxes were found to hold, or set anew, at the same steps.
             EXPECT_EQ(PhysicsWorld::Of(shared).boxesSet(), PhysicsWorld::Of(apart).boxesSet());
+            EXPECT_GT(largest[0], 1.0f) << "the welds give torques";
+        }
+    }
+}
+
+// The same flights with what a welded body's step reads kept in its record (keepHeldInRecord: its broadphase boxes
+// compared with those its carrier's placing gave them only once the broadphase has set one of them since, its pushes
+// looked at only once it was given one, its inertia from its share of the fold), against read at every step; besides
+// the shared flights, every way a held box may be set otherwise (the carrier or a trigger teleported, the origin
+// shifted, a held trigger or a store's solid reshaped, a solid moved inside a store, the carrier's solid moved, a
+// store's body edited, a store let go and welded again) and stores pushed now and then. Rays down past the carrier, the
+// stores and the fuse read where the simulation has them on the schedule's steps (placing the welded bodies that wait),
+// and the boxes handed to the broadphase are as many.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldStepReadsItsRecord) {
+    auto fuse = [](const Jet& j) { return Child(j.stores[0]->transform(), "Fuse"); };
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(),
+                 {
+                     {"the carrier teleported while turning",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 20 || i == 21)
+                              j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
+                          if (i == 35) j.carrier->SetRotation(Quaternion::Euler(0, 0, 20) * j.carrier->rotation());
+                          j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
+                      },
+                      0},
+                     {"the origin shifted",
+                      [](World& w, Jet&, int i, std::vector<float>&) {
+                          if (i == 15 || i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                      },
+                      0},
+                     {"the fuse moved, resized and teleported",
+                      [fuse](World&, Jet& j, int i, std::vector<float>&) {
+                          Transform* t = fuse(j);
+                          if (i == 12) t->SetLocalPosition({0.1f, 0, 0.8f});
+                          if (i == 24) t->gameObject()->GetComponent<SphereCollider>()->radius = 0.6f;
+                          if (i == 36) t->SetPosition(t->position() + Vector3(0, 0.2f, 0));
+                          j.carrier->AddTorque({0, 2000.0f, 500.0f});
+                      },
+                      0},
+                     {"a store's solid and the carrier's reshaped",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 18)
+                              j.stores[1]->gameObject()->GetComponent<BoxCollider>()->size = {0.35f, 0.35f, 2.8f};
+                          if (i == 12) j.carrier->gameObject()->GetComponent<BoxCollider>()->center = {0, 0.2f, 0.3f};
+                          if (i == 30) j.carrier->gameObject()->GetComponent<BoxCollider>()->size = {2.5f, 1.0f, 4.5f};
+                      },
+                      0},
+                     {"a solid moved inside a store",
+                      [](World& w, Jet& j, int i, std::vector<float>&) {
+                          Transform* store = j.stores[1]->transform();
+                          if (i == 1) {
+                              GameObject* fin = w.CreateGameObject("Fin", store);
+                              fin->transform()->SetLocalPosition({0, 0.2f, -1.0f});
+                              fin->AddComponent<BoxCollider>()->size = {0.05f, 0.4f, 0.3f};
+                          }
+                          // A step before the reads: the step after a move carries the store out of the box it gave.
+                          if (i == 19) Child(store, "Fin")->SetLocalPosition({0, 0.2f, -2.5f});
+                          if (i == 29) Child(store, "Fin")->SetLocalPosition({0.8f, 0.2f, -2.5f});
+                          if (i == 39) Child(store, "Fin")->SetLocalRotation(Quaternion::Euler(0, 0, 45));
+                      },
+                      0},
+                     {"a store's body edited",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 10) j.stores[0]->mass = 150.0f;
+                          if (i == 20) j.stores[1]->isKinematic = true;
+                          if (i == 30) j.stores[1]->isKinematic = false;
+                          if (i == 25) j.stores[2]->SetPosition(j.stores[2]->position() + Vector3(0, -0.2f, 0.1f));
+                          if (i == 40) j.stores[0]->transform()->SetLocalPosition({0, -0.35f, 0.25f});
+                          if (i == 12) j.stores[1]->SetInertiaTensor({5.0f, 6.0f, 1.0f});
+                          if (i == 35) j.stores[1]->ResetInertiaTensor();
+                      },
+                      0},
+                     {"stores pushed now and then",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i % 7 == 0) j.stores[0]->AddForce({0, 0, -900.0f});
+                          if (i % 5 == 0) j.stores[1]->AddTorque({40.0f, 0, -25.0f});
+                          if (i == 22) j.stores[2]->AddForce({0, -30.0f, 0}, ForceMode::Impulse);
+                          if (i == 23) j.stores[2]->AddTorque({0, 2.0f, 0}, ForceMode::VelocityChange);
+                          if (i == 30) j.stores[0]->AddForceAtPosition({0, 300.0f, 0}, j.stores[0]->position());
+                      },
+                      0},
+                     {"a store let go and welded again",
+                      [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                          if (i == 15) Let(w, j, 1, trace);
+                          if (i == 25) {
+                              j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1], true);
+                              auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
+                              joint->connectedBody = j.carrier;
+                              j.joints[1] = Ref<FixedJoint>(joint);
+                          }
+                      },
+                      0},
+                 });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            const Reads schedule = reads;
+            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
+                c.during(w, j, i, trace);
+                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                if (!read) return;
+                Probe(w, j.carrier->transform(), trace);
+                for (const Rigidbody* rb : j.stores)
+                    Probe(w, rb->transform(), trace);
+                Probe(w, fuse(j), trace);
+            };
+            World noted, compared;
+            float largest[2] = {0.0f, 0.0f};
+            int gone[2] = {-1, -1};
+            const std::vector<float> a =
+                Fly(noted, &PhysicsWorld::keepHeldInRecord, true, reads, during, &largest[0], gone[0]);
+            const std::vector<float> b =
+                Fly(compared, &PhysicsWorld::keepHeldInRecord, false, reads, during, &largest[1], gone[1]);
+            EXPECT_EQ(gone[0], c.gone);
+            EXPECT_EQ(gone[1], c.gone);
+            ASSERT_FALSE(b.empty());
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t k = 0; k < b.size(); ++k)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(a[k]), std::bit_cast<std::uint32_t>(b[k]))
+                    << "value " << k << ": " << a[k] << " vs " << b[k];
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(largest[0]), std::bit_cast<std::uint32_t>(largest[1]));
+            // The welded bodies' boxes were found to hold, or set anew, at the same steps.
+            EXPECT_EQ(PhysicsWorld::Of(noted).boxesSet(), PhysicsWorld::Of(compared).boxesSet());
             EXPECT_GT(largest[0], 1.0f) << "the welds give torques";
         }
     }
