@@ -67,7 +67,7 @@ double Sample(const engine::AnimationCurve& curve, double x) {
 
 // The same from a segment the reader keeps.
 double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
-    return MathBase::EvaluateFrom(curve, static_cast<float>(x), segment);
+    return curve.Evaluate(static_cast<float>(x), segment);
 }
 
 bool Finite3(const Vector3& v) {
