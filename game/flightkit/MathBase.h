@@ -16,14 +16,22 @@ inline double FiniteOr0(double v) {
     return std::isfinite(v) ? v : 0.0;
 }
 
-// The last result of a pure function of N doubles, kept while every input stays the same bit for bit: a hit
-// returns exactly what the function would have, so results and trajectories do not change. Packed (no padding
-// after the flag): cells hold several, read every step.
-template <std::size_t N>
+// The last result of a pure function of N doubles (M results at once), kept while every input stays the same bit
+// for bit: a hit returns exactly what the function would have, so results and trajectories do not change. Packed
+// (no padding after the flag): cells hold several, read every step.
+template <std::size_t N, std::size_t M = 1>
 class [[gnu::packed]] Memo {
 public:
+    // Of a function of one result.
     template <class F>
-    double Get(const std::array<double, N>& inputs, F&& f) {
+    double Get(const std::array<double, N>& inputs, F&& f)
+        requires(M == 1)
+    {
+        return GetAll(inputs, [&] { return std::array<double, 1>{f()}; })[0];
+    }
+    // Of a function returning its M results.
+    template <class F>
+    std::array<double, M> GetAll(const std::array<double, N>& inputs, F&& f) {
         std::uint64_t key[N];
         bool same = valid_;
         for (std::size_t i = 0; i < N; ++i) {
@@ -31,17 +39,22 @@ public:
             same = same && key[i] == key_[i];
         }
         if (!same) {
-            value_ = f();
+            const std::array<double, M> values = f();
+            for (std::size_t j = 0; j < M; ++j)
+                value_[j] = values[j];
             for (std::size_t i = 0; i < N; ++i)
                 key_[i] = key[i];
             valid_ = true;
         }
-        return value_;
+        std::array<double, M> values;
+        for (std::size_t j = 0; j < M; ++j)
+            values[j] = value_[j];
+        return values;
     }
 
 private:
     std::uint64_t key_[N] = {};
-    double value_ = 0.0;
+    double value_[M] = {};
     bool valid_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -221,18 +222,27 @@ TEST(KitMemo, RecomputesExactlyWhenAnInputsBitsChange) {
         {"back to numbers", 2.0, 1.0, true},
         {"second input back to zero", 2.0, 0.0, true},
     };
-    // Inside a record after a flag, as the cells hold them.
+    // Inside a record after a flag, as the cells hold them; one of one result and one of two.
     struct Holder {
         bool flag = false;
         Memo<2> memo;
+        bool other = false;
+        Memo<2, 2> pair;
     } holder;
-    int runs = 0;
+    int runs = 0, pairRuns = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = runs;
+        const int before = runs, pairBefore = pairRuns;
         const double got = holder.memo.Get({c.a, c.b}, [&] { return static_cast<double>(++runs); });
         EXPECT_EQ(runs - before, c.runs ? 1 : 0);
         EXPECT_EQ(got, static_cast<double>(runs)) << "the kept value is the last run's";
+        const auto both = holder.pair.GetAll({c.a, c.b}, [&] {
+            ++pairRuns;
+            return std::array<double, 2>{static_cast<double>(pairRuns), -0.5 * pairRuns};
+        });
+        EXPECT_EQ(pairRuns - pairBefore, c.runs ? 1 : 0);
+        EXPECT_EQ(both[0], static_cast<double>(pairRuns)) << "the kept values are the last run's";
+        EXPECT_EQ(both[1], -0.5 * pairRuns);
     }
 }
 
