@@ -51,14 +51,16 @@ public:
     // where one remembered segment would move from one reader's place to the next. The kept index is only a hint,
     // checked before use; it becomes the segment read, unless that is past what Segment can name (it then stays,
     // and such times are searched for).
-    // A time strictly inside the kept segment needs no other test (it is past the first key and before the last),
-    // so that case is inline: most reads are of it, from many places per physics step.
+    // A time inside the kept segment needs no other test (it is before the last key, and past the first or on a
+    // later segment's first key, which reads as that segment's start), so that case is inline: most reads are of
+    // it, from many places per physics step (a reader held at a key's own time among them).
     template <class Segment>
     float Evaluate(float time, Segment& segment) const {
         static_assert(std::is_unsigned_v<Segment>);
         if (const std::size_t hint = segment; hint + 1 < keys_.size()) {
             const Keyframe* a = keys_.data() + hint;
-            if (a[0].time < time && time < a[1].time) return Between(a[0], a[1], time);
+            if ((a[0].time < time || (a[0].time == time && hint != 0)) && time < a[1].time)
+                return Between(a[0], a[1], time);
         }
         if constexpr (std::numeric_limits<Segment>::max() >= std::numeric_limits<std::size_t>::max()) {
             return Search(time, segment);
