@@ -71,7 +71,7 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     return AddKey(key);
 }
 
-float AnimationCurve::Search(float time) const {
+float AnimationCurve::Search(float time, std::size_t& segment) const {
     if (keys_.empty()) return 0.0f;
     const Keyframe& first = keys_.front();
     const Keyframe& last = keys_.back();
@@ -81,7 +81,7 @@ float AnimationCurve::Search(float time) const {
     // first.time < time < last.time, so the segment [a, b) with a.time <= time < b.time exists. Keys are sorted
     // and unique, so a hint that brackets time is that segment, whatever happened to the keys since.
     const std::size_t n = keys_.size();
-    std::size_t i = segment_;
+    std::size_t i = segment;
     auto brackets = [&](std::size_t k) { return k + 1 < n && keys_[k].time <= time && time < keys_[k + 1].time; };
     if (!brackets(i)) {
         if (brackets(i + 1)) {
@@ -93,7 +93,7 @@ float AnimationCurve::Search(float time) const {
                                                [](float t, const Keyframe& k) { return t < k.time; });
             i = static_cast<std::size_t>(next - keys_.begin()) - 1;
         }
-        segment_ = i;
+        segment = i;
     }
     return Between(keys_[i], keys_[i + 1], time);
 }

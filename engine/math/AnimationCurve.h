@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace sortie::engine {
@@ -43,14 +45,31 @@ public:
 
     // One cubic: the segment of the last call or its neighbour when time is there (a curve read by a slowly
     // changing value), a binary search otherwise. No allocation, safe to call every frame.
-    // A time strictly inside the last segment read needs no other test (it is past the first key and before the
-    // last), so that case is inline: most reads are of it, from many places per physics step.
-    float Evaluate(float time) const {
-        if (const std::size_t hint = segment_; hint + 1 < keys_.size()) {
+    float Evaluate(float time) const { return Evaluate(time, segment_); }
+    // The same value bit for bit, read from a segment the caller keeps instead of the curve's own: for a curve that
+    // several readers share, each at its own place (a section's curves, read by each cell at the cell's own angle),
+    // where one remembered segment would move from one reader's place to the next. The kept index is only a hint,
+    // checked before use; it becomes the segment read, unless that is past what Segment can name (it then stays,
+    // and such times are searched for).
+    // A time inside the kept segment needs no other test (it is before the last key, and past the first or on a
+    // later segment's first key, which reads as that segment's start), so that case is inline: most reads are of
+    // it, from many places per physics step (a reader held at a key's own time among them).
+    template <class Segment>
+    float Evaluate(float time, Segment& segment) const {
+        static_assert(std::is_unsigned_v<Segment>);
+        if (const std::size_t hint = segment; hint + 1 < keys_.size()) {
             const Keyframe* a = keys_.data() + hint;
-            if (a[0].time < time && time < a[1].time) return Between(a[0], a[1], time);
+            if ((a[0].time < time || (a[0].time == time && hint != 0)) && time < a[1].time)
+                return Between(a[0], a[1], time);
         }
-        return Search(time);
+        if constexpr (std::numeric_limits<Segment>::max() >= std::numeric_limits<std::size_t>::max()) {
+            return Search(time, segment);
+        } else {
+            std::size_t found = segment;
+            const float value = Search(time, found);
+            if (found <= std::numeric_limits<Segment>::max()) segment = static_cast<Segment>(found);
+            return value;
+        }
     }
 
 private:
@@ -59,8 +78,9 @@ private:
         const float s = (time - a.time) / (b.time - a.time);
         return a.value + (b.value - a.value) * (s * s * (3.0f - 2.0f * s));
     }
-    // Evaluate outside the remembered segment: the ends, a neighbouring segment or a binary search.
-    float Search(float time) const;
+    // Evaluate outside the kept segment: the ends, a neighbouring segment or a binary search; segment becomes the
+    // one read (the ends leave it as it was).
+    float Search(float time, std::size_t& segment) const;
 
     std::vector<Keyframe> keys_;
     // Index of the key that starts the segment of the last evaluation; only a hint, checked before use.

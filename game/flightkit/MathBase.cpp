@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace sortie {
@@ -17,21 +16,6 @@ engine::AnimationCurve MathBase::PlotCurveArray(const std::vector<double>& x, co
 }
 
 void MathBase::LinearizeCurve(engine::AnimationCurve&) {}
-
-float MathBase::EvaluateAndKeep(const engine::AnimationCurve& curve, float time, std::uint8_t& segment) {
-    const std::vector<engine::Keyframe>& keys = curve.keys();
-    // Strictly between the first and the last key (so not a NaN): a segment with keys[i].time <= time <
-    // keys[i + 1].time exists, the keys being sorted and unique.
-    if (keys.size() >= 2 && keys.front().time < time && time < keys.back().time) {
-        const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                           [](float t, const engine::Keyframe& k) { return t < k.time; });
-        const std::size_t i = static_cast<std::size_t>(next - keys.begin()) - 1;
-        if (i <= std::numeric_limits<std::uint8_t>::max()) segment = static_cast<std::uint8_t>(i);
-        return Cubic(keys[i], keys[i + 1], time);
-    }
-    // The ends and beyond, a NaN, a curve of fewer than two keys.
-    return curve.Evaluate(time);
-}
 
 double MathBase::Clamp(double v, double lo, double hi) {
     if (v > hi) v = hi;

@@ -16,14 +16,22 @@ inline double FiniteOr0(double v) {
     return std::isfinite(v) ? v : 0.0;
 }
 
-// The last result of a pure function of N doubles, kept while every input stays the same bit for bit: a hit
-// returns exactly what the function would have, so results and trajectories do not change. Packed (no padding
-// after the flag): cells hold several, read every step.
-template <std::size_t N>
+// The last result of a pure function of N doubles (M results at once), kept while every input stays the same bit
+// for bit: a hit returns exactly what the function would have, so results and trajectories do not change. Packed
+// (no padding after the flag): cells hold several, read every step.
+template <std::size_t N, std::size_t M = 1>
 class [[gnu::packed]] Memo {
 public:
+    // Of a function of one result.
     template <class F>
-    double Get(const std::array<double, N>& inputs, F&& f) {
+    double Get(const std::array<double, N>& inputs, F&& f)
+        requires(M == 1)
+    {
+        return GetAll(inputs, [&] { return std::array<double, 1>{f()}; })[0];
+    }
+    // Of a function returning its M results.
+    template <class F>
+    std::array<double, M> GetAll(const std::array<double, N>& inputs, F&& f) {
         std::uint64_t key[N];
         bool same = valid_;
         for (std::size_t i = 0; i < N; ++i) {
@@ -31,17 +39,22 @@ public:
             same = same && key[i] == key_[i];
         }
         if (!same) {
-            value_ = f();
+            const std::array<double, M> values = f();
+            for (std::size_t j = 0; j < M; ++j)
+                value_[j] = values[j];
             for (std::size_t i = 0; i < N; ++i)
                 key_[i] = key[i];
             valid_ = true;
         }
-        return value_;
+        std::array<double, M> values;
+        for (std::size_t j = 0; j < M; ++j)
+            values[j] = value_[j];
+        return values;
     }
 
 private:
     std::uint64_t key_[N] = {};
-    double value_ = 0.0;
+    double value_[M] = {};
     bool valid_ = false;
 };
 
@@ -75,24 +88,6 @@ public:
         const double r = std::sqrt(1.0 - ax) * p;
         return x < 0.0 ? 3.14159265358979323846 - r : r;
     }
-    // What curve.Evaluate(time) gives, bit for bit, read from a segment the reader keeps for that curve: for curves
-    // that several readers share at different places (a section's curves, read by each of its cells at the cell's
-    // own angle), where the curve's own remembered segment would move from one reader's place to the next. The kept
-    // segment is a hint, checked before use; a curve of more keys than it can name is read the curve's own way.
-    static float EvaluateFrom(const engine::AnimationCurve& curve, float time, std::uint8_t& segment) {
-        const std::vector<engine::Keyframe>& keys = curve.keys();
-        const std::size_t i = segment;
-        // From a segment's first key up to its next: a time on a key other than the first is read from the segment
-        // it starts, as the curve reads it (the first key's own value is the curve's for a time on it).
-        if (i + 1 < keys.size() && (keys[i].time < time || (keys[i].time == time && i != 0)) && time < keys[i + 1].time)
-            return Cubic(keys[i], keys[i + 1], time);
-        return EvaluateAndKeep(curve, time, segment);
-    }
-    // The curve's cubic between two neighbouring keys, written as the curve writes it.
-    static float Cubic(const engine::Keyframe& a, const engine::Keyframe& b, float time) {
-        const float s = (time - a.time) / (b.time - a.time);
-        return a.value + (b.value - a.value) * (s * s * (3.0f - 2.0f * s));
-    }
     // Mean aerodynamic chord of a trapezoid, metres.
     static double EstimateMeanChord(double root, double tip);
     // Area of the quadrilateral from its four side lengths (exact for a cyclic quadrilateral).
@@ -102,10 +97,6 @@ public:
     static double EstimateControlEfficiency(double speed, double area, double torque);
     // Speed (m/s) at which the torque holds the given deflection (degrees).
     static double EstimateEfficiencySpeed(double efficiency, double area, double torque);
-
-private:
-    // EvaluateFrom away from the kept segment: finds the time's segment and keeps it.
-    static float EvaluateAndKeep(const engine::AnimationCurve& curve, float time, std::uint8_t& segment);
 };
 
 }  // namespace sortie

@@ -1,6 +1,8 @@
 #include "game/flightkit/SkyralisAerofoil.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -67,7 +69,7 @@ double Sample(const engine::AnimationCurve& curve, double x) {
 
 // The same from a segment the reader keeps.
 double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
-    return MathBase::EvaluateFrom(curve, static_cast<float>(x), segment);
+    return curve.Evaluate(static_cast<float>(x), segment);
 }
 
 bool Finite3(const Vector3& v) {
@@ -138,6 +140,12 @@ bool SameCorners(const Vector3 (&kept)[4], const SkyralisAerofoil::Cell& cell) {
     const __m128i second = _mm_cmpeq_epi8(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1));
     const __m128i third = _mm_cmpeq_epi8(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2));
     return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(first, second), third)) == 0xFFFF;
+}
+
+// A new mark of a surface's frame geometry, never one another surface holds (see _geometry).
+std::uint32_t NextGeometry() {
+    static std::atomic<std::uint32_t> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 bool Same(const Vector3& a, const Vector3& b) {
@@ -500,7 +508,7 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
             _fromBody = engine::Quaternion::Inverse(_inBody);
             _rightInBody = _inBody * Vector3::right();
             _frameLinks.clear();
-            ++_geometry;
+            _geometry = NextGeometry();
             return;
         }
         same = same && depth < _frameLinks.size() && _frameLinks[depth].transform == link &&
@@ -524,7 +532,7 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
     _rightInBody = _inBody * Vector3::right();
     _bodyScale = bodyTransform->localScale();
     _frameSection = m_section;
-    ++_geometry;
+    _geometry = NextGeometry();
 }
 
 SkyralisAerofoil::AirframeFlow SkyralisAerofoil::ReadFlow(engine::Rigidbody* body, SkyralisCore* core) {
@@ -563,8 +571,8 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         return;
     }
     // The cell loop's working set: the part of a cell it reads for every cell, and a frame's two lines.
-    static_assert(offsetof(Cell, m_spoilerActive) <= 7 * 64 && alignof(Cell) == 64);
-    static_assert(offsetof(Cell, _tipSegments) + sizeof(Cell::_tipSegments) <= 8 * 64);
+    static_assert(offsetof(Cell, _tipSegments) + sizeof(Cell::_tipSegments) <= 7 * 64 && alignof(Cell) == 64);
+    static_assert(offsetof(Cell, _frame) == 7 * 64);
     static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();
@@ -614,7 +622,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         _frameControlChords[1] = m_controlTipChord;
         _frameControlChords[2] = m_flapRootChord;
         _frameControlChords[3] = m_flapTipChord;
-        ++_geometry;
+        _geometry = NextGeometry();
     }
     const engine::Quaternion bodyRotation = airframe.bodyRotation;
     const Vector3 bodyOrigin = airframe.bodyOrigin;
@@ -623,8 +631,6 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     const Vector3 spin = airframe.spin;
     m_wcog = airframe.worldCentre;
     const Vector3 right = _rightInBody;
-    _frames.resize(m_cells.size());
-    _shapes.resize(m_cells.size());
 
     // Fresh each step: the curves and deflections they read cannot change during the cell loop.
     DeflectionReads controlReads{_controlSinδ}, flapReads{_flapSinδ};
@@ -660,8 +666,6 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     // surface's members, so the compiler would read them again (and store the sums) for every cell. Nothing in the
     // loop changes them.
     Cell* const cells = m_cells.data();
-    CellFrame* const frames = _frames.data();
-    CellShape* const shapes = _shapes.data();
     const std::size_t cellCount = m_cells.size();
     const std::uint32_t geometry = _geometry;
     const double controlδ = m_controlDeflection, flapδ = m_flapDeflection, slatδ = m_slatDeflection;
@@ -678,13 +682,13 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                   offsetof(CellFrame, pitchAxis) + 4 * sizeof(float) <= sizeof(CellFrame));
     for (std::size_t i = 0; i < cellCount; ++i) {
         Cell& cell = cells[i];
-        CellFrame& frame = frames[i];
+        CellFrame& frame = cell._frame;
         const bool placed = frame.made && frame.geometry == geometry && SameCorners(frame.corners, cell);
         if (!placed || frame.λ != cell.λ || frame.controlActive != cell.m_controlActive ||
             frame.flapActive != cell.m_flapActive || (cell.m_controlActive && frame.controlδ != controlδ) ||
             (cell.m_flapActive && frame.flapδ != flapδ)) {
             // A deflection alone turns the corners the body's frame already holds.
-            CellShape& shape = shapes[i];
+            CellShape& shape = cell._shape;
             Vector3* held = shape.bodyCorners;
             if (!placed) {
                 held[0] = _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal);
@@ -834,11 +838,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             sweepPower * 0.0264 * 0.5 * L / std::sqrt(std::sqrt(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625));
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
-        const double rootBase = cell._reBaseRoot.Get({cell.m_rootChord, roughness}, [&] {
-            return AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, roughness);
-        });
-        const double tipBase = cell._reBaseTip.Get({cell.m_tipChord, roughness}, [&] {
-            return AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, roughness);
+        const auto [rootBase, tipBase] = cell._reBase.GetAll({cell.m_rootChord, cell.m_tipChord, roughness}, [&] {
+            return std::array<double, 2>{AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, roughness),
+                                         AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, roughness)};
         });
         const double speed = cell.m_V * 1.945;
         // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what

@@ -66,11 +66,47 @@ public:
     enum class ModelAxis { X = 0, Y = 1, Z = 2 };
     enum class ModelDirection { CW = 0, CCW = 1 };
 
+    // A control section's hinge line through a cell: its ends, the line between them and its length.
+    struct HingeLine {
+        engine::Vector3 root, tip, axis;
+        float length = 0.0f;
+    };
+
+private:
+    // The cells' frames are worked out in the body's frame (its transform's rotation and position) and kept while
+    // everything they come from is as it was: the transforms between the surface and the body, the corners, the
+    // taper and the deflections that turn the cell. Each step then only turns the body's motion into that frame.
+    // Each cell holds its own, right after what the force analysis reads of the cell in every step (what only a
+    // remade frame reads at the cell's end), so a surface's cells and frames are one block, cell after cell.
+    // Two cache lines: the first holds what tells whether the frame still stands for its cell (all that a cell
+    // without a deflected section reads of it before its flow), the second what the flow and forces read.
+    struct alignas(64) CellFrame {
+        engine::Vector3 corners[4];  // the corners (surface frame) it was made from, as the cell lists them
+        double λ = 0.0;
+        std::uint32_t geometry = 0;  // the surface's geometry mark it was made at
+        bool made = false;
+        bool controlActive = false, flapActive = false;  // the cell's sections it was turned by
+        bool finite : 1 = true;                          // the centre is finite
+        bool noChord : 1 = false;                        // the chordwise axis is (near) zero
+        engine::Vector3 P, c, n;                         // centre, chordwise axis and normal in the body's frame
+        engine::Vector3 pitchAxis;                       // of the section moment under positive lift
+        double controlδ = 0.0, flapδ = 0.0;              // the deflections it was turned by
+    };
+    struct CellShape {
+        engine::Vector3 bodyCorners[4];  // the corners in the body's frame, before any deflection
+        // The hinge lines through those corners: the control's, and the flap's when no control turned the
+        // corners before it. Kept while the corners are (a deflection only turns about them).
+        HingeLine controlHinge, flapHinge;
+        bool controlHinged = false, flapHinged = false;
+    };
+
+public:
     // One spanwise cell: its design results (stored with the content) and its per-step flow values.
     struct alignas(64) Cell {
         // Laid out for the force analysis: what it reads and writes for every cell in every step first, packed
-        // into the cell's first seven cache lines (checked where the analysis is); what only some cells read (their
-        // sections) and the design's working values after them.
+        // into the cell's first seven cache lines, then the frame it keeps in the body's frame (the two lines after
+        // them; checked where the analysis is); what only some cells read (their sections) and the design's working
+        // values after that, and last what only a remade frame reads.
         // Corners in the surface object's local frame.
         engine::Vector3 m_leading_rootLocal, m_trailing_rootLocal, m_leading_tipLocal, m_trailing_tipLocal;
         // Span position, chords (metres) and section constants.
@@ -88,17 +124,17 @@ public:
         double m_lift = 0.0, m_drag = 0.0, m_moment = 0.0;
         // Terms of the force analysis reused while their inputs are unchanged (not part of the content): those
         // every cell reads.
-        Memo<2> _reBaseRoot, _reBaseTip;  // by chord and roughness
-        Memo<2> _skinDrag;                // by root and tip Reynolds number
-        Memo<1> _cosLE, _waveSweep;       // by sweep
+        Memo<3, 2> _reBase;          // the root's and the tip's, by root and tip chord and roughness
+        Memo<2> _skinDrag;           // by root and tip Reynolds number
+        Memo<1> _cosLE, _waveSweep;  // by sweep
         // The sections it has that the force analysis asks every cell about.
         bool m_controlActive = false, m_flapActive = false, m_slatActive = false;
+        // The segments of the root's and the tip's lift, drag and moment curves that this cell read last (the
+        // sections are shared by the cells, each reading them at its own angle of attack).
+        std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
+        CellFrame _frame;
         // The spoiler's (not read by the force analysis), then what only the cells with a section read.
         bool m_spoilerActive = false;
-        // The segments of the root's and the tip's lift, drag and moment curves that this cell read last (the
-        // sections are shared by the cells, each reading them at its own angle of attack). In the padding before
-        // the next field.
-        std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
         double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
         double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
         Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
@@ -121,12 +157,7 @@ public:
         double m_flapRootCorrection = 0.0, m_flapTipCorrection = 0.0;
         double m_slatRootCorrection = 0.0, m_slatTipCorrection = 0.0;
         double m_spoilerRootCorrection = 0.0, m_spoilerTipCorrection = 0.0;
-    };
-
-    // A control section's hinge line through a cell: its ends, the line between them and its length.
-    struct HingeLine {
-        engine::Vector3 root, tip, axis;
-        float length = 0.0f;
+        CellShape _shape;
     };
 
     // The members are in two parts: what the surface is set up from and what a remade cell frame reads first, then
@@ -383,32 +414,6 @@ private:
     void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,
                           double wetted, double δ, NumericCorrection method, double& cl, double& cd) const;
 
-    // The cells' frames are worked out in the body's frame (its transform's rotation and position) and kept while
-    // everything they come from is as it was: the transforms between the surface and the body, the corners, the
-    // taper and the deflections that turn the cell. Each step then only turns the body's motion into that frame.
-    // What every step reads is in one array (a frame per cell, one after another); what only a remade frame
-    // reads is in another, beside it.
-    // Two cache lines: the first holds what tells whether the frame still stands for its cell (all that a cell
-    // without a deflected section reads of it before its flow), the second what the flow and forces read.
-    struct alignas(64) CellFrame {
-        engine::Vector3 corners[4];  // the corners (surface frame) it was made from, as the cell lists them
-        double λ = 0.0;
-        std::uint32_t geometry = 0;  // the surface's geometry count it was made at
-        bool made = false;
-        bool controlActive = false, flapActive = false;  // the cell's sections it was turned by
-        bool finite : 1 = true;                          // the centre is finite
-        bool noChord : 1 = false;                        // the chordwise axis is (near) zero
-        engine::Vector3 P, c, n;                         // centre, chordwise axis and normal in the body's frame
-        engine::Vector3 pitchAxis;                       // of the section moment under positive lift
-        double controlδ = 0.0, flapδ = 0.0;              // the deflections it was turned by
-    };
-    struct CellShape {
-        engine::Vector3 bodyCorners[4];  // the corners in the body's frame, before any deflection
-        // The hinge lines through those corners: the control's, and the flap's when no control turned the
-        // corners before it. Kept while the corners are (a deflection only turns about them).
-        HingeLine controlHinge, flapHinge;
-        bool controlHinged = false, flapHinged = false;
-    };
     // A transform between the surface and the body, as its local pose was when the frames were made.
     struct FrameLink {
         const engine::Transform* transform = nullptr;
@@ -419,15 +424,15 @@ private:
     // the side counts a new geometry. A surface that is not under its body is measured from the world each step.
     void UpdateBodyFrame(const engine::Transform* bodyTransform);
     std::vector<FrameLink> _frameLinks;
-    std::vector<CellFrame> _frames;
-    std::vector<CellShape> _shapes;
     engine::Quaternion _fromBody;  // the surface's rotation in the body's frame, inverted
     engine::Vector3 _rightInBody;
     engine::Vector3 _bodyScale;
     float _frameSection = 0.0f;
     double _frameControlChords[4] = {};
-    // Counts the changes of what every frame is made from; a frame is current when made at this count. It moves by
-    // two at most per force analysis, which looks at every frame, so its wrapping never matches an old frame.
+    // Marks what every frame is made from: a new mark at each change, and a frame is current when made at this one.
+    // Marks come from one count for all surfaces, so that a frame only ever matches the surface that made it (its
+    // cell may be copied or moved to another, and cells move with their vector). The count wraps only after 2^32
+    // changes, while a surface's force analysis looks at all its frames, so no old frame is left to match.
     std::uint32_t _geometry = 0;
     // Read when a cell's frame is remade, and when the body frame is.
     engine::Matrix4x4 _toBody;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -436,6 +437,63 @@ TEST(AerofoilFormulas, ForcePointGroundEffectAndDrag) {
     EXPECT_GT(slow, fast);
     EXPECT_GT(fast, 0.001);
     EXPECT_LT(slow, 0.01);
+}
+
+// The skin-friction terms are worked out in logarithms; against the powers written out they stay within a few parts
+// in 1e15 over the flight states the cells meet (through the cut-off and below it, from a taxi to Mach 2) and a
+// sweep of Reynolds numbers beyond them. A root term is the tip terms' first, bit for bit, as the cells share them.
+TEST(AerofoilFormulas, SkinFrictionTermsStayWithinTheirBoundOfThePowers) {
+    auto written = [](double re) {
+        const double base = 0.074 / std::pow(re, 0.2), power = std::pow(re, -0.375);
+        return AerofoilDesign::SkinDragTerms{base * std::pow(13.5054 * power + 0.8, 0.8),
+                                             base * std::pow(8.7453 * power + 0.9, 0.8)};
+    };
+    constexpr double kBound = 4e-15;
+    auto check = [&](double re) {
+        const AerofoilDesign::SkinDragTerms got = AerofoilDesign::EstimateSkinDragTerms(re), want = written(re);
+        EXPECT_LE(std::abs(got.root - want.root), kBound * want.root) << "Re " << re;
+        EXPECT_LE(std::abs(got.tip - want.tip), kBound * want.tip) << "Re " << re;
+        const double root = AerofoilDesign::EstimateRootSkinDragTerm(re);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(root), std::bit_cast<std::uint64_t>(got.root)) << "Re " << re;
+        return want;
+    };
+    struct State {
+        const char* name;
+        double speed, ρ, μ, mach;  // m/s, kg/m³, Pa s
+        double rootChord, tipChord, k;
+    } states[] = {
+        {"taxi", 5, 1.225, 1.79e-5, 0.015, 3, 2, 3.33},
+        {"approach", 70, 1.225, 1.79e-5, 0.2, 3, 2, 3.33},
+        {"cruise at 10 km", 250, 0.41, 1.46e-5, 0.85, 3, 2, 3.33},
+        {"transonic", 280, 0.41, 1.46e-5, 0.95, 4.5, 1.2, 3.33},
+        {"Mach 2 at 15 km", 590, 0.19, 1.42e-5, 2.0, 3, 2, 3.33},
+        {"a fin's small chord", 200, 0.9, 1.7e-5, 0.6, 0.4, 0.2, 3.33},
+        {"polished, low and fast", 300, 1.225, 1.79e-5, 0.9, 6, 3, 0.5},
+        {"a rough finish", 150, 1.0, 1.75e-5, 0.45, 3, 2, 10},
+    };
+    for (const State& s : states) {
+        SCOPED_TRACE(s.name);
+        const double knots = s.speed * 1.945;
+        const double reR = AerofoilDesign::EstimateRe(knots, s.rootChord, s.ρ, s.μ, s.mach, s.k);
+        const double reT = AerofoilDesign::EstimateRe(knots, s.tipChord, s.ρ, s.μ, s.mach, s.k);
+        const AerofoilDesign::SkinDragTerms rootEnd = check(reR), tipEnd = check(reT);
+        const double want = 0.5 * (rootEnd.root + 0.5 * (tipEnd.root + tipEnd.tip));
+        const double got = AerofoilDesign::EstimateSkinDragFromRe(reR, reT);
+        EXPECT_LE(std::abs(got - want), kBound * want);
+        EXPECT_EQ(got, AerofoilDesign::EstimateSkinDragCoefficient(s.rootChord, s.tipChord, knots, s.ρ, s.μ, s.mach,
+                                                                   s.k));
+    }
+    for (double re = 1e3; re < 1e10; re *= 1.07)
+        check(re);
+    // Where the powers give no number the logarithms give the same: none at all, no flow, and no end to it.
+    for (const double re : {std::numeric_limits<double>::quiet_NaN(), -1.0, 0.0, std::numeric_limits<double>::infinity()}) {
+        const AerofoilDesign::SkinDragTerms got = AerofoilDesign::EstimateSkinDragTerms(re), want = written(re);
+        EXPECT_EQ(std::isnan(got.root), std::isnan(want.root)) << re;
+        if (!std::isnan(want.root)) {
+            EXPECT_EQ(got.root, want.root) << re;
+            EXPECT_EQ(got.tip, want.tip) << re;
+        }
+    }
 }
 
 TEST(AerofoilSection, CriticalMachFallsWithLiftAndThickness) {

@@ -476,6 +476,67 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
     root->transform()->SetLocalScale(Vector3::one());
 }
 
+// A cell keeps its frame with it, made in its own surface's body frame. Cells copied or moved from another surface
+// (placed elsewhere on the body, having made as many frames as this one) are read in the surface they are now in,
+// exactly as that surface reads the same cells given to it straight from the design.
+TEST_F(AerofoilSurfaceTest, CellsTakenFromAnotherSurfaceAreReadWhereTheyNowAre) {
+    using Cells = std::vector<Foil::Cell>;
+    auto setup = [](Foil& f) { f.subdivision = 3; };
+    struct Case {
+        const char* name;
+        std::function<void(Cells& from, Cells& to)> take;
+    } cases[] = {
+        {"all copied", [](Cells& from, Cells& to) { to = from; }},
+        {"all moved, the vector whole", [](Cells& from, Cells& to) { to = std::move(from); }},
+        {"swapped", [](Cells& from, Cells& to) { std::swap(from, to); }},
+        {"one copied over", [](Cells& from, Cells& to) { to[1] = from[1]; }},
+        {"one moved in", [](Cells& from, Cells& to) { to.insert(to.begin(), std::move(from.back())); }},
+    };
+    struct Output {
+        double lift, drag, moment;
+        Vector3 force, torque;
+    };
+    auto fly = [&](Foil* f) {
+        Airflow(120, 4);
+        body->SetAngularVelocity(Vector3(0.2f, 0.3f, -0.1f));
+        f->AnalyseForces();
+        const auto& acc = body->accumulated();
+        return Output{f->Lift, f->Drag, f->Moment, acc.force, acc.torque};
+    };
+    root->transform()->SetRotation(Quaternion::Euler(4, 10, -3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Foil* from = Surface("From", -3, Foil::Position::Right, setup);
+        from->transform()->SetLocalRotation(Quaternion::Euler(10, 25, 5));
+        Foil* to = Surface("To", 2, Foil::Position::Right, setup);
+        // The same taken between the cells the design gave, before any frame was made; read by surfaces placed as
+        // the two are.
+        Cells fromDesign = from->m_cells, toDesign = to->m_cells;
+        fly(from);
+        fly(to);
+        c.take(from->m_cells, to->m_cells);
+        c.take(fromDesign, toDesign);
+        Foil* freshTo = Surface("FreshTo", 2, Foil::Position::Right, setup);
+        Foil* freshFrom = Surface("FreshFrom", -3, Foil::Position::Right, setup);
+        freshFrom->transform()->SetLocalRotation(Quaternion::Euler(10, 25, 5));
+        freshTo->m_cells = toDesign;
+        freshFrom->m_cells = fromDesign;
+        ASSERT_FALSE(to->m_cells.empty());
+        for (const auto& [flown, fresh] : {std::pair{to, freshTo}, std::pair{from, freshFrom}}) {
+            SCOPED_TRACE(flown == to ? "the surface they went to" : "the surface they came from");
+            if (flown->m_cells.empty()) continue;
+            const Output a = fly(flown), b = fly(fresh);
+            EXPECT_EQ(a.lift, b.lift);
+            EXPECT_EQ(a.drag, b.drag);
+            EXPECT_EQ(a.moment, b.moment);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(a.force[i], b.force[i]) << i;
+                EXPECT_EQ(a.torque[i], b.torque[i]) << i;
+            }
+        }
+    }
+}
+
 // A surface keeps terms of its force analysis from step to step and shares others between its cells (frames,
 // Reynolds and skin-friction terms, deflection terms, section and table reads). Flown through a sequence of flight
 // states, each cell must give exactly what a fresh surface gives that only ever saw the state it is in.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -222,18 +222,27 @@ TEST(KitMemo, RecomputesExactlyWhenAnInputsBitsChange) {
         {"back to numbers", 2.0, 1.0, true},
         {"second input back to zero", 2.0, 0.0, true},
     };
-    // Inside a record after a flag, as the cells hold them.
+    // Inside a record after a flag, as the cells hold them; one of one result and one of two.
     struct Holder {
         bool flag = false;
         Memo<2> memo;
+        bool other = false;
+        Memo<2, 2> pair;
     } holder;
-    int runs = 0;
+    int runs = 0, pairRuns = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = runs;
+        const int before = runs, pairBefore = pairRuns;
         const double got = holder.memo.Get({c.a, c.b}, [&] { return static_cast<double>(++runs); });
         EXPECT_EQ(runs - before, c.runs ? 1 : 0);
         EXPECT_EQ(got, static_cast<double>(runs)) << "the kept value is the last run's";
+        const auto both = holder.pair.GetAll({c.a, c.b}, [&] {
+            ++pairRuns;
+            return std::array<double, 2>{static_cast<double>(pairRuns), -0.5 * pairRuns};
+        });
+        EXPECT_EQ(pairRuns - pairBefore, c.runs ? 1 : 0);
+        EXPECT_EQ(both[0], static_cast<double>(pairRuns)) << "the kept values are the last run's";
+        EXPECT_EQ(both[1], -0.5 * pairRuns);
     }
 }
 
@@ -306,81 +315,6 @@ TEST(KitMathBase, PlottedCurvesAreFlatAtTheirKeys) {
     EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 5.0f);   // cubic midpoint of a flat pair
     EXPECT_FLOAT_EQ(curve.Evaluate(-4.0f), 0.0f);  // ends held
     EXPECT_NEAR(curve.Evaluate(0.99f), 10.0f, 0.01f);
-}
-
-// A curve read from a segment its reader keeps must give what the curve gives, bit for bit, whatever the kept
-// segment says: read in turn with one kept segment, as a cell reads a shared section curve step after step, through
-// the places where a kept segment goes wrong (a key's own time, the first key, the ends and beyond, a NaN, a jump
-// across the curve, keys replaced under a kept segment, a curve longer than the segment can name).
-TEST(KitMathBase, ACurveReadFromAKeptSegmentGivesWhatTheCurveGives) {
-    using engine::AnimationCurve;
-    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    // Keys that are not flat neighbours, with a first key of value -0 (a cubic read at its time would give +0).
-    AnimationCurve section({{-90, -0.0f}, {-12, 0.8f}, {-2, -0.1f}, {0, 0.05f}, {2, 0.25f}, {12, 1.2f}, {90, 0.1f}});
-    std::vector<engine::Keyframe> many;
-    for (int i = 0; i < 300; ++i)
-        many.push_back({static_cast<float>(i) * 0.5f, std::sin(static_cast<float>(i) * 0.37f)});
-    const AnimationCurve longCurve(many);
-    const AnimationCurve single({{3, 7.5f}}), none, infinite({{0, 1}, {1, inf}, {2, 0}});
-    struct Case {
-        const char* name;
-        const AnimationCurve* curve;
-        float time;
-        std::function<void()> before = nullptr;  // done to the curve before this read
-    } cases[] = {
-        {"inside a segment, first read", &section, 1.3f},
-        {"the same segment", &section, 1.7f},
-        {"the next segment", &section, 2.5f},
-        {"on an inner key's time", &section, 2.0f},
-        {"on the key at zero", &section, 0.0f},
-        {"negative zero", &section, -0.0f},
-        {"far across the curve", &section, -50.0f},
-        {"on the first key's time", &section, -90.0f},
-        {"just after the first key", &section, std::nextafter(-90.0f, 0.0f)},
-        {"on the last key's time", &section, 90.0f},
-        {"just before the last key", &section, std::nextafter(90.0f, 0.0f)},
-        {"beyond the last key", &section, 400.0f},
-        {"before the first key", &section, -400.0f},
-        {"a NaN", &section, nan},
-        {"back inside after a NaN", &section, 11.0f},
-        {"keys replaced: fewer of them, the kept segment now past the last", &section, 20.0f,
-         [&] {
-             section.SetKeys({{-30, 1}, {30, -1}});
-         }},
-        {"keys replaced: the same count, other times", &section, 5.0f,
-         [&] {
-             section.SetKeys({{-30, 1}, {4, 2}, {6, 3}, {30, -1}});
-         }},
-        {"a long curve, a segment the kept one can name", &longCurve, 20.25f},
-        {"a long curve past the segments it can name", &longCurve, 140.3f},
-        {"the same far segment again", &longCurve, 140.4f},
-        {"on a far key's time", &longCurve, 140.0f},
-        {"one key", &single, 2.0f},
-        {"one key, on its time", &single, 3.0f},
-        {"no keys", &none, 1.0f},
-        {"a key of infinite value", &infinite, 0.5f},
-        {"on the infinite key's time", &infinite, 1.0f},
-    };
-    std::uint8_t segment = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.before) c.before();
-        const float want = c.curve->Evaluate(c.time);
-        const float got = MathBase::EvaluateFrom(*c.curve, c.time, segment);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << got << " vs " << want;
-        // Read again from the segment the first read kept.
-        const float again = MathBase::EvaluateFrom(*c.curve, c.time, segment);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(again), std::bit_cast<std::uint32_t>(want)) << again << " vs " << want;
-    }
-    // A dense sweep back and forth across the section's first curve, one kept segment throughout.
-    const AnimationCurve fresh(
-        {{-90, -0.0f}, {-12, 0.8f}, {-2, -0.1f}, {0, 0.05f}, {2, 0.25f}, {12, 1.2f}, {90, 0.1f}});
-    for (int i = 0; i < 4000; ++i) {
-        const float time = 100.0f * std::sin(static_cast<float>(i) * 0.013f) * std::cos(static_cast<float>(i) * 0.7f);
-        const float want = fresh.Evaluate(time);
-        const float got = MathBase::EvaluateFrom(fresh, time, segment);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << "at " << time;
-    }
 }
 
 TEST(KitFrames, EulerAndAxisConversions) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -155,6 +159,110 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadOrder{"jumps", {8.5f, 0.1f, 3.9f, 0.6f, 9.5f, 2.0f, 1.999f, 0.5f, 0.4999f, 7.0f, 6.9f}},
                       ReadOrder{"on the keys", {0, 0.5f, 1, 2, 3.5f, 4, 7, 9, 7, 4, 3.5f, 2, 1, 0.5f, 0}},
                       ReadOrder{"ends and beyond", {9, -5, 0, 20, 8.999f, 1e-7f, -1e-7f}}));
+
+// A curve read from a segment its reader keeps gives what the curve gives, bit for bit, whatever the kept segment
+// says: read in turn with one kept segment, as a wing cell reads a shared section curve step after step, through the
+// places where a kept segment goes wrong (a key's own time, the first key, the ends and beyond, a NaN, a jump across
+// the curve, keys replaced under a kept segment, a curve longer than a small segment index can name). For a small
+// kept index and one as wide as the curve's own.
+template <class Segment>
+void ReadThroughAKeptSegment() {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    // Keys that are not flat neighbours, with a first key of value -0 (a cubic read at its time would give +0).
+    AnimationCurve section({{-90, -0.0f}, {-12, 0.8f}, {-2, -0.1f}, {0, 0.05f}, {2, 0.25f}, {12, 1.2f}, {90, 0.1f}});
+    std::vector<Keyframe> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back({static_cast<float>(i) * 0.5f, std::sin(static_cast<float>(i) * 0.37f)});
+    const AnimationCurve longCurve(many);
+    const AnimationCurve single({{3, 7.5f}}), none, infinite({{0, 1}, {1, inf}, {2, 0}});
+    struct Case {
+        const char* name;
+        const AnimationCurve* curve;
+        float time;
+        std::function<void()> before = nullptr;  // done to the curve before this read
+    } cases[] = {
+        {"inside a segment, first read", &section, 1.3f},
+        {"the same segment", &section, 1.7f},
+        {"the next segment", &section, 2.5f},
+        {"on an inner key's time", &section, 2.0f},
+        {"on the key at zero", &section, 0.0f},
+        {"negative zero", &section, -0.0f},
+        {"far across the curve", &section, -50.0f},
+        {"on the first key's time", &section, -90.0f},
+        {"just after the first key", &section, std::nextafter(-90.0f, 0.0f)},
+        {"on the last key's time", &section, 90.0f},
+        {"just before the last key", &section, std::nextafter(90.0f, 0.0f)},
+        {"beyond the last key", &section, 400.0f},
+        {"before the first key", &section, -400.0f},
+        {"a NaN", &section, nan},
+        {"back inside after a NaN", &section, 11.0f},
+        {"keys replaced: fewer of them, the kept segment now past the last", &section, 20.0f,
+         [&] {
+             section.SetKeys({{-30, 1}, {30, -1}});
+         }},
+        {"keys replaced: the same count, other times", &section, 5.0f,
+         [&] {
+             section.SetKeys({{-30, 1}, {4, 2}, {6, 3}, {30, -1}});
+         }},
+        {"a long curve, a segment the kept one can name", &longCurve, 20.25f},
+        {"a long curve past the segments a small index can name", &longCurve, 140.3f},
+        {"the same far segment again", &longCurve, 140.4f},
+        {"on a far key's time", &longCurve, 140.0f},
+        {"one key", &single, 2.0f},
+        {"one key, on its time", &single, 3.0f},
+        {"no keys", &none, 1.0f},
+        {"a key of infinite value", &infinite, 0.5f},
+        {"on the infinite key's time", &infinite, 1.0f},
+    };
+    Segment segment = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) c.before();
+        const float want = c.curve->Evaluate(c.time);
+        if (c.curve->length() > 0) {
+            const float searched = Searched(c.curve->keys(), c.time);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(want), std::bit_cast<std::uint32_t>(searched));
+        }
+        const float got = c.curve->Evaluate(c.time, segment);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << got << " vs " << want;
+        // Read again from the segment the first read kept.
+        const float again = c.curve->Evaluate(c.time, segment);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(again), std::bit_cast<std::uint32_t>(want)) << again << " vs " << want;
+    }
+    // A dense sweep back and forth across the section's first curve, one kept segment throughout.
+    const AnimationCurve fresh({{-90, -0.0f}, {-12, 0.8f}, {-2, -0.1f}, {0, 0.05f}, {2, 0.25f}, {12, 1.2f}, {90, 0.1f}});
+    for (int i = 0; i < 4000; ++i) {
+        const float time = 100.0f * std::sin(static_cast<float>(i) * 0.013f) * std::cos(static_cast<float>(i) * 0.7f);
+        const float want = Searched(fresh.keys(), time);
+        const float got = fresh.Evaluate(time, segment);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << "at " << time;
+    }
+}
+
+TEST(AnimationCurveEvaluate, ACurveReadFromAKeptSegmentGivesWhatTheCurveGives) {
+    {
+        SCOPED_TRACE("a one-byte kept segment");
+        ReadThroughAKeptSegment<std::uint8_t>();
+    }
+    {
+        SCOPED_TRACE("a kept segment as wide as the curve's own");
+        ReadThroughAKeptSegment<std::size_t>();
+    }
+}
+
+// Readers keeping their own segments do not move each other's, nor the curve's own: each reads its own place.
+TEST(AnimationCurveEvaluate, KeptSegmentsAreTheReadersOwn) {
+    const AnimationCurve curve{{0, 0}, {1, 1}, {2, 0}, {3, 5}, {4, 2}, {5, 7}};
+    std::uint8_t low = 0, high = 0;
+    const float times[][2] = {{0.25f, 4.5f}, {0.5f, 4.25f}, {1.5f, 3.5f}, {0.75f, 4.75f}};
+    for (const auto& t : times) {
+        EXPECT_EQ(curve.Evaluate(t[0], low), Searched(curve.keys(), t[0]));
+        EXPECT_EQ(curve.Evaluate(t[1], high), Searched(curve.keys(), t[1]));
+        EXPECT_EQ(low, static_cast<std::uint8_t>(std::floor(t[0])));
+        EXPECT_EQ(high, static_cast<std::uint8_t>(std::floor(t[1])));
+        EXPECT_EQ(curve.Evaluate(2.5f), Searched(curve.keys(), 2.5f));
+    }
+}
 
 TEST(AnimationCurveEvaluate, KeyEditsAfterAReadGiveTheNewCurve) {
     AnimationCurve curve{{0, 0}, {1, 1}, {2, 0}, {3, 5}, {4, 2}};
