@@ -55,7 +55,7 @@ public:
     // later segment's first key, which reads as that segment's start), so that case is inline: most reads are of
     // it, from many places per physics step (a reader held at a key's own time among them).
     template <class Segment>
-    float Evaluate(float time, Segment& segment) const {
+    [[gnu::always_inline]] float Evaluate(float time, Segment& segment) const {
         static_assert(std::is_unsigned_v<Segment>);
         if (const std::size_t hint = segment; hint + 1 < keys_.size()) {
             const Keyframe* a = keys_.data() + hint;
@@ -65,10 +65,7 @@ public:
         if constexpr (std::numeric_limits<Segment>::max() >= std::numeric_limits<std::size_t>::max()) {
             return Search(time, segment);
         } else {
-            std::size_t found = segment;
-            const float value = Search(time, found);
-            if (found <= std::numeric_limits<Segment>::max()) segment = static_cast<Segment>(found);
-            return value;
+            return SearchNarrow(time, segment);
         }
     }
 
@@ -81,6 +78,14 @@ private:
     // Evaluate outside the kept segment: the ends, a neighbouring segment or a binary search; segment becomes the
     // one read (the ends leave it as it was).
     float Search(float time, std::size_t& segment) const;
+    // Search for a kept index narrower than the curve's: the segment read is kept only where the index can name it.
+    template <class Segment>
+    [[gnu::noinline]] float SearchNarrow(float time, Segment& segment) const {
+        std::size_t found = segment;
+        const float value = Search(time, found);
+        if (found <= std::numeric_limits<Segment>::max()) segment = static_cast<Segment>(found);
+        return value;
+    }
 
     std::vector<Keyframe> keys_;
     // Index of the key that starts the segment of the last evaluation; only a hint, checked before use.
