@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <limits>
 #include <mutex>
@@ -731,6 +732,8 @@ std::size_t World::pendingInvokeCount() const {
 int World::InvokeFifoOf(float period) {
     for (std::size_t k = 0; k < invokeFifos_.size(); ++k)
         if (invokeFifos_[k].period == period) return static_cast<int>(k);
+    // Queues are told apart by bits of one word (the heap's is bit 0); calls of further periods share the heap.
+    if (invokeHeads_.size() >= 64) return -1;
     invokeFifos_.push_back({period, std::vector<InvokeKey>(16)});
     invokeHeads_.push_back({std::numeric_limits<double>::infinity(), 0});
     return static_cast<int>(invokeFifos_.size() - 1);
@@ -759,12 +762,19 @@ void World::PushInvoke(const InvokeKey& key) {
     invokeHeads_[0] = {invokes_.front().due, invokes_.front().seq};
 }
 
-std::size_t World::NextInvoke() const {
-    const InvokeHead* heads = invokeHeads_.data();
-    std::size_t best = 0;
-    for (std::size_t q = 1; q < invokeHeads_.size(); ++q) {
-        const InvokeHead& h = heads[q];
-        const InvokeHead& b = heads[best];
+std::uint64_t World::DueInvokeQueues(double limit) const {
+    std::uint64_t due = 0;
+    for (std::size_t q = 0; q < invokeHeads_.size(); ++q)
+        due |= static_cast<std::uint64_t>(invokeHeads_[q].due <= limit) << q;
+    return due;
+}
+
+std::size_t World::NextInvoke(std::uint64_t due) const {
+    std::size_t best = static_cast<std::size_t>(std::countr_zero(due));
+    for (due &= due - 1; due != 0; due &= due - 1) {
+        const std::size_t q = static_cast<std::size_t>(std::countr_zero(due));
+        const InvokeHead& h = invokeHeads_[q];
+        const InvokeHead& b = invokeHeads_[best];
         if (h.due < b.due || (h.due == b.due && h.seq < b.seq)) best = q;
     }
     return best;
@@ -787,12 +797,17 @@ void World::PopInvoke(std::size_t queue) {
 void World::RunInvokes() {
     // Calls made this frame wait for the next one, even with a delay of 0.
     std::vector<InvokeKey>& notYet = invokesNotYet_;
-    for (;;) {
-        const std::size_t queue = NextInvoke();
-        if (!(invokeHeads_[queue].due <= time_ + kTimeEpsilon)) break;
+    const double limit = time_ + kTimeEpsilon;
+    // Only a few queues have a call due in a frame: the next call is chosen among their heads alone. A queue leaves
+    // the set when its head is no longer due; a call queued again due within the frame, or one made by a call,
+    // may bring a queue in, and the set is found again.
+    std::uint64_t due = DueInvokeQueues(limit);
+    while (due != 0) {
+        const std::size_t queue = NextInvoke(due);
         const InvokeKey key =
             queue == 0 ? invokes_.front() : invokeFifos_[queue - 1].ring[invokeFifos_[queue - 1].head];
         PopInvoke(queue);
+        if (!(invokeHeads_[queue].due <= limit)) due &= ~(std::uint64_t{1} << queue);
         InvokeEntry* e = key.entry;
         if (e->cancelled) {
             delete e;
@@ -813,10 +828,12 @@ void World::RunInvokes() {
                 e->scheduledFrame = frameCount_;
             }
             PushInvoke({e->due, e->seq, e});
+            if (e->due <= limit) due = DueInvokeQueues(limit);
         } else {
             e->cancelled = true;
             UnlistInvoke(e);
         }
+        const std::uint64_t seqBefore = invokeSeq_;
         if (method != nullptr) {
             try {
                 method->call(c, Value());
@@ -825,6 +842,7 @@ void World::RunInvokes() {
             }
         }
         if (!e->repeating) delete e;
+        if (invokeSeq_ != seqBefore) due = DueInvokeQueues(limit);
     }
     for (const InvokeKey& k : notYet)
         PushInvoke(k);

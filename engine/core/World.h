@@ -236,10 +236,12 @@ private:
     void RunInvokes();
     // Queues a call: behind the calls of its period when it comes after all of them, else in the heap.
     void PushInvoke(const InvokeKey& key);
-    // The queue holding the next call (an index into invokeHeads_), and taking that call off it.
-    std::size_t NextInvoke() const;
+    // The queues whose first call is due by limit, as bits (bit q: invokeHeads_[q]); the one of them holding the next
+    // call; taking that call off it.
+    std::uint64_t DueInvokeQueues(double limit) const;
+    std::size_t NextInvoke(std::uint64_t due) const;
     void PopInvoke(std::size_t queue);
-    int InvokeFifoOf(float period);  // the queue of a period, made on first use
+    int InvokeFifoOf(float period);  // the queue of a period, made on first use; -1 past the 63rd period
     void UnlistInvoke(InvokeEntry* e);
     void ResumeRoutines(RoutineWait::Kind kind);
     void Resume(RoutineEntry& r);
