@@ -799,8 +799,9 @@ void World::RunInvokes() {
     std::vector<InvokeKey>& notYet = invokesNotYet_;
     const double limit = time_ + kTimeEpsilon;
     // Only a few queues have a call due in a frame: the next call is chosen among their heads alone. A queue leaves
-    // the set when its head is no longer due; a call queued again due within the frame, or one made by a call,
-    // may bring a queue in, and the set is found again.
+    // the set when its head is no longer due; a call queued again due within the frame may bring one in, and the set
+    // is found again. A call made by a call cannot run in this pass: left where it is, it blocks no call due behind
+    // it (those are queued again after it, and found), and waits as it would among the ones held back.
     std::uint64_t due = DueInvokeQueues(limit);
     while (due != 0) {
         const std::size_t queue = NextInvoke(due);
@@ -833,7 +834,6 @@ void World::RunInvokes() {
             e->cancelled = true;
             UnlistInvoke(e);
         }
-        const std::uint64_t seqBefore = invokeSeq_;
         if (method != nullptr) {
             try {
                 method->call(c, Value());
@@ -842,7 +842,6 @@ void World::RunInvokes() {
             }
         }
         if (!e->repeating) delete e;
-        if (invokeSeq_ != seqBefore) due = DueInvokeQueues(limit);
     }
     for (const InvokeKey& k : notYet)
         PushInvoke(k);
