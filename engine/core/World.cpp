@@ -1,7 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 
@@ -26,6 +28,8 @@ void RefreshCurrent() {
     current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 constexpr double kTimeEpsilon = 1e-9;
+// A repeating call's period below which it runs every frame instead (see RunInvokes).
+constexpr float kMinInvokePeriod = 1e-5f;
 constexpr int kPhaseUpdate = 0, kPhaseFixed = 1, kPhaseLate = 2;
 constexpr unsigned kPhaseBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 constexpr const char* kDontDestroyOnLoad = "DontDestroyOnLoad";
@@ -36,6 +40,7 @@ World::World() : World(Settings{}) {}
 World::World(const Settings& settings) : settings_(settings) {
     fixedDeltaTime_ = settings.fixedDeltaTime;
     maximumDeltaTime_ = settings.maximumDeltaTime;
+    invokeHeads_.push_back({std::numeric_limits<double>::infinity(), 0});  // the heap's, empty
     LiveWorlds().push_back(this);
     RefreshCurrent();
     // A run is repeatable for its seed whatever drew from the process-wide source before.
@@ -54,6 +59,10 @@ World::~World() {
     for (const InvokeKey& k : invokes_)
         delete k.entry;
     invokes_.clear();
+    for (InvokeFifo& f : invokeFifos_)
+        for (std::size_t i = 0; i < f.count; ++i)
+            delete f.ring[(f.head + i) & (f.ring.size() - 1)].entry;
+    invokeFifos_.clear();
     systems_.clear();
     systemsPass_.clear();
     graveyard_.clear();
@@ -673,6 +682,7 @@ bool World::ScheduleInvoke(Component* c, std::string_view method, float delay, f
     }
     auto* e =
         new InvokeEntry{time() + std::max(0.0f, delay), invokeSeq_++, c, id, callable, period, repeating, frameCount_};
+    if (repeating && period > kMinInvokePeriod) e->fifo = InvokeFifoOf(period);
     PushInvoke({e->due, e->seq, e});
     auto& list = invokesByComponent_[c];
     e->slot = list.size();
@@ -680,7 +690,7 @@ bool World::ScheduleInvoke(Component* c, std::string_view method, float delay, f
     return true;
 }
 
-// Takes a pending call off its component's list; the heap lets go of it when it comes up.
+// Takes a pending call off its component's list; its queue lets go of it when it comes up.
 void World::UnlistInvoke(InvokeEntry* e) {
     auto it = invokesByComponent_.find(e->component);
     if (it == invokesByComponent_.end()) return;
@@ -712,45 +722,99 @@ bool World::HasInvokes(const Component* c, int methodId) const {
     return false;
 }
 
+std::size_t World::pendingInvokeCount() const {
+    std::size_t n = invokes_.size();
+    for (const InvokeFifo& f : invokeFifos_)
+        n += f.count;
+    return n;
+}
+
+int World::InvokeFifoOf(float period) {
+    for (std::size_t k = 0; k < invokeFifos_.size(); ++k)
+        if (invokeFifos_[k].period == period) return static_cast<int>(k);
+    // Queues are told apart by bits of one word (the heap's is bit 0); calls of further periods share the heap.
+    if (invokeHeads_.size() >= 64) return -1;
+    invokeFifos_.push_back({period, std::vector<InvokeKey>(16)});
+    invokeHeads_.push_back({std::numeric_limits<double>::infinity(), 0});
+    return static_cast<int>(invokeFifos_.size() - 1);
+}
+
 void World::PushInvoke(const InvokeKey& key) {
+    if (key.entry->fifo >= 0) {
+        InvokeFifo& f = invokeFifos_[static_cast<std::size_t>(key.entry->fifo)];
+        std::size_t mask = f.ring.size() - 1;
+        if (f.count == 0 || key > f.ring[(f.head + f.count - 1) & mask]) {
+            if (f.count == f.ring.size()) {
+                std::vector<InvokeKey> grown(f.ring.size() * 2);
+                for (std::size_t i = 0; i < f.count; ++i)
+                    grown[i] = f.ring[(f.head + i) & mask];
+                f.ring.swap(grown);
+                f.head = 0;
+                mask = f.ring.size() - 1;
+            }
+            f.ring[(f.head + f.count) & mask] = key;
+            if (f.count++ == 0) invokeHeads_[static_cast<std::size_t>(key.entry->fifo) + 1] = {key.due, key.seq};
+            return;
+        }
+    }
     invokes_.push_back(key);
     std::push_heap(invokes_.begin(), invokes_.end(), std::greater<InvokeKey>());
+    invokeHeads_[0] = {invokes_.front().due, invokes_.front().seq};
 }
 
-void World::PopInvoke() {
-    std::pop_heap(invokes_.begin(), invokes_.end(), std::greater<InvokeKey>());
-    invokes_.pop_back();
+std::uint64_t World::DueInvokeQueues(double limit) const {
+    std::uint64_t due = 0;
+    for (std::size_t q = 0; q < invokeHeads_.size(); ++q)
+        due |= static_cast<std::uint64_t>(invokeHeads_[q].due <= limit) << q;
+    return due;
 }
 
-// The top's key becomes key, which sinks to its place. Keys never tie (seq is unique), so the heap yields the same
-// sequence whatever its shape.
-void World::ReplaceTopInvoke(const InvokeKey& key) {
-    const std::size_t n = invokes_.size();
-    std::size_t hole = 0;
-    for (;;) {
-        std::size_t child = 2 * hole + 1;
-        if (child >= n) break;
-        if (child + 1 < n && invokes_[child] > invokes_[child + 1]) ++child;
-        if (!(key > invokes_[child])) break;
-        invokes_[hole] = invokes_[child];
-        hole = child;
+std::size_t World::NextInvoke(std::uint64_t due) const {
+    std::size_t best = static_cast<std::size_t>(std::countr_zero(due));
+    for (due &= due - 1; due != 0; due &= due - 1) {
+        const std::size_t q = static_cast<std::size_t>(std::countr_zero(due));
+        const InvokeHead& h = invokeHeads_[q];
+        const InvokeHead& b = invokeHeads_[best];
+        if (h.due < b.due || (h.due == b.due && h.seq < b.seq)) best = q;
     }
-    invokes_[hole] = key;
+    return best;
+}
+
+void World::PopInvoke(std::size_t queue) {
+    constexpr InvokeHead kEmpty{std::numeric_limits<double>::infinity(), 0};
+    if (queue == 0) {
+        std::pop_heap(invokes_.begin(), invokes_.end(), std::greater<InvokeKey>());
+        invokes_.pop_back();
+        invokeHeads_[0] = invokes_.empty() ? kEmpty : InvokeHead{invokes_.front().due, invokes_.front().seq};
+        return;
+    }
+    InvokeFifo& f = invokeFifos_[queue - 1];
+    f.head = (f.head + 1) & (f.ring.size() - 1);
+    --f.count;
+    invokeHeads_[queue] = f.count == 0 ? kEmpty : InvokeHead{f.ring[f.head].due, f.ring[f.head].seq};
 }
 
 void World::RunInvokes() {
     // Calls made this frame wait for the next one, even with a delay of 0.
     std::vector<InvokeKey>& notYet = invokesNotYet_;
-    while (!invokes_.empty() && invokes_.front().due <= time_ + kTimeEpsilon) {
-        const InvokeKey key = invokes_.front();
+    const double limit = time_ + kTimeEpsilon;
+    // Only a few queues have a call due in a frame: the next call is chosen among their heads alone. A queue leaves
+    // the set when its head is no longer due; a call queued again due within the frame may bring one in, and the set
+    // is found again. A call made by a call cannot run in this pass: left where it is, it blocks no call due behind
+    // it (those are queued again after it, and found), and waits as it would among the ones held back.
+    std::uint64_t due = DueInvokeQueues(limit);
+    while (due != 0) {
+        const std::size_t queue = NextInvoke(due);
+        const InvokeKey key =
+            queue == 0 ? invokes_.front() : invokeFifos_[queue - 1].ring[invokeFifos_[queue - 1].head];
+        PopInvoke(queue);
+        if (!(invokeHeads_[queue].due <= limit)) due &= ~(std::uint64_t{1} << queue);
         InvokeEntry* e = key.entry;
         if (e->cancelled) {
-            PopInvoke();
             delete e;
             continue;
         }
         if (e->scheduledFrame >= frameCount_) {
-            PopInvoke();
             notYet.push_back(key);
             continue;
         }
@@ -758,15 +822,15 @@ void World::RunInvokes() {
         const MethodInfo* method = e->method;
         if (e->repeating) {
             // Carry the overshoot forward so that a period does not drift with the frame rate.
-            if (e->period > 1e-5f) {
+            if (e->period > kMinInvokePeriod) {
                 e->due += e->period;
             } else {
                 e->due = time_;
                 e->scheduledFrame = frameCount_;
             }
-            ReplaceTopInvoke({e->due, e->seq, e});
+            PushInvoke({e->due, e->seq, e});
+            if (e->due <= limit) due = DueInvokeQueues(limit);
         } else {
-            PopInvoke();
             e->cancelled = true;
             UnlistInvoke(e);
         }

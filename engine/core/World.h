@@ -156,7 +156,7 @@ public:
     bool RoutineRunning(std::uint64_t id) const;
     std::uint64_t nextRoutineId() const { return nextRoutineId_; }
     std::size_t routineCount() const;
-    std::size_t pendingInvokeCount() const { return invokes_.size(); }
+    std::size_t pendingInvokeCount() const;
 
     // What a cache of the world poses of marked transforms needs to hear of them (see Transform::MarkForSync).
     struct TransformEdits {
@@ -186,6 +186,7 @@ private:
         int scheduledFrame;
         bool cancelled = false;
         std::size_t slot = 0;  // index in the component's list while pending
+        int fifo = -1;         // the queue of its period; -1 for a one-shot call or one repeating every frame
     };
     // Heap keys by value: comparing them does not chase pointers into cold entries.
     struct InvokeKey {
@@ -193,6 +194,19 @@ private:
         std::uint64_t seq;
         InvokeEntry* entry;
         bool operator>(const InvokeKey& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    };
+    // Repeating calls of one period, earliest first, in a ring: a call due again goes back in at due + period, behind
+    // every call of that period that came up before it, so the queue stays in order without sifting.
+    struct InvokeFifo {
+        float period;
+        std::vector<InvokeKey> ring;  // a power of two long
+        std::size_t head = 0;
+        std::size_t count = 0;
+    };
+    // The due time and seq of a queue's first call; an empty queue's is at infinity.
+    struct InvokeHead {
+        double due;
+        std::uint64_t seq;
     };
     struct RoutineEntry {
         std::uint64_t id;
@@ -220,9 +234,14 @@ private:
     void FlushStarts();
     void RunPhase(int phase);
     void RunInvokes();
+    // Queues a call: behind the calls of its period when it comes after all of them, else in the heap.
     void PushInvoke(const InvokeKey& key);
-    void PopInvoke();
-    void ReplaceTopInvoke(const InvokeKey& key);
+    // The queues whose first call is due by limit, as bits (bit q: invokeHeads_[q]); the one of them holding the next
+    // call; taking that call off it.
+    std::uint64_t DueInvokeQueues(double limit) const;
+    std::size_t NextInvoke(std::uint64_t due) const;
+    void PopInvoke(std::size_t queue);
+    int InvokeFifoOf(float period);  // the queue of a period, made on first use; -1 past the 63rd period
     void UnlistInvoke(InvokeEntry* e);
     void ResumeRoutines(RoutineWait::Kind kind);
     void Resume(RoutineEntry& r);
@@ -304,10 +323,14 @@ private:
     std::size_t phaseHoles_[3] = {0, 0, 0};
     std::vector<Component*> pendingStarts_;
 
-    // A heap on (due, seq), earliest first: a repeating call due again takes its own place at the top and sinks from
-    // there, instead of leaving and coming back in.
+    // Pending calls by (due, seq), in a queue per period of repeating calls and a heap for the rest (one-shot calls
+    // and first delays out of their queue's order). The next call is the least of the queues' heads and the heap's
+    // top: invokeHeads_[0] is the heap's, invokeHeads_[k + 1] the head of invokeFifos_[k], so the choice reads one
+    // short array.
     std::vector<InvokeKey> invokes_;
-    std::vector<InvokeKey> invokesNotYet_;  // due but made this frame: back in the heap once the pass is over
+    std::vector<InvokeFifo> invokeFifos_;
+    std::vector<InvokeHead> invokeHeads_;
+    std::vector<InvokeKey> invokesNotYet_;  // due but made this frame: queued again once the pass is over
     std::unordered_map<const Component*, std::vector<InvokeEntry*>> invokesByComponent_;
     std::uint64_t invokeSeq_ = 0;
 
