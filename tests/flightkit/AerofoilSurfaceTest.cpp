@@ -31,6 +31,25 @@ using Foil = SkyralisAerofoil;
 
 class AerofoilSurfaceTest : public engine::test::EngineTest {
 protected:
+    // What a surface's analysis gives: its coefficients and what it put on its body.
+    struct Forces {
+        double lift, drag, moment;
+        Vector3 force, torque;
+    };
+    static Forces ForcesOf(const Foil& f, const engine::Rigidbody& on) {
+        const auto& acc = on.accumulated();
+        return Forces{f.Lift, f.Drag, f.Moment, acc.force, acc.torque};
+    }
+    static void ExpectSameForces(const Forces& a, const Forces& b) {
+        EXPECT_EQ(a.lift, b.lift);
+        EXPECT_EQ(a.drag, b.drag);
+        EXPECT_EQ(a.moment, b.moment);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(a.force[i], b.force[i]) << i;
+            EXPECT_EQ(a.torque[i], b.torque[i]) << i;
+        }
+    }
+
     void SetUp() override {
         root = Make("Jet");
         body = root->AddComponent<engine::Rigidbody>();
@@ -366,16 +385,14 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
         f.m_controlDeflection = 6.0;
     };
     struct Output {
-        double lift, drag, moment;
-        Vector3 force, torque;
+        Forces forces;
         Vector surface;
     };
     auto fly = [&](Foil* f) {
         Airflow(140, 3);
         body->SetAngularVelocity(Vector3(0.3f, -0.2f, 0.4f));
         f->AnalyseForces();
-        const auto& acc = body->accumulated();
-        return Output{f->Lift, f->Drag, f->Moment, acc.force, acc.torque, f->m_force};
+        return Output{ForcesOf(*f, *body), f->m_force};
     };
     engine::GameObject* elsewhere = Make("Elsewhere", root);
     elsewhere->transform()->SetLocalPosition(Vector3(0, 0.5f, -2));
@@ -459,18 +476,12 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
         // The body turns too: nothing that stays put against it needs its cells again.
         root->transform()->SetRotation(Quaternion::Euler(8, 35, -6));
         const Output a = fly(flown), b = fly(fresh), old = fly(unchanged);
-        EXPECT_EQ(a.lift, b.lift);
-        EXPECT_EQ(a.drag, b.drag);
-        EXPECT_EQ(a.moment, b.moment);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(a.force[i], b.force[i]) << i;
-            EXPECT_EQ(a.torque[i], b.torque[i]) << i;
-        }
+        ExpectSameForces(a.forces, b.forces);
         EXPECT_EQ(a.surface.x, b.surface.x);
         EXPECT_EQ(a.surface.y, b.surface.y);
         EXPECT_EQ(a.surface.z, b.surface.z);
         if (!c.everySurface) {
-            EXPECT_NE(a.torque, old.torque) << "the change must move the cells";
+            EXPECT_NE(a.forces.torque, old.forces.torque) << "the change must move the cells";
         }
     }
     root->transform()->SetLocalScale(Vector3::one());
@@ -492,16 +503,11 @@ TEST_F(AerofoilSurfaceTest, CellsTakenFromAnotherSurfaceAreReadWhereTheyNowAre) 
         {"one copied over", [](Cells& from, Cells& to) { to[1] = from[1]; }},
         {"one moved in", [](Cells& from, Cells& to) { to.insert(to.begin(), std::move(from.back())); }},
     };
-    struct Output {
-        double lift, drag, moment;
-        Vector3 force, torque;
-    };
     auto fly = [&](Foil* f) {
         Airflow(120, 4);
         body->SetAngularVelocity(Vector3(0.2f, 0.3f, -0.1f));
         f->AnalyseForces();
-        const auto& acc = body->accumulated();
-        return Output{f->Lift, f->Drag, f->Moment, acc.force, acc.torque};
+        return ForcesOf(*f, *body);
     };
     root->transform()->SetRotation(Quaternion::Euler(4, 10, -3));
     for (const Case& c : cases) {
@@ -525,14 +531,8 @@ TEST_F(AerofoilSurfaceTest, CellsTakenFromAnotherSurfaceAreReadWhereTheyNowAre) 
         for (const auto& [flown, fresh] : {std::pair{to, freshTo}, std::pair{from, freshFrom}}) {
             SCOPED_TRACE(flown == to ? "the surface they went to" : "the surface they came from");
             if (flown->m_cells.empty()) continue;
-            const Output a = fly(flown), b = fly(fresh);
-            EXPECT_EQ(a.lift, b.lift);
-            EXPECT_EQ(a.drag, b.drag);
-            EXPECT_EQ(a.moment, b.moment);
-            for (int i = 0; i < 3; ++i) {
-                EXPECT_EQ(a.force[i], b.force[i]) << i;
-                EXPECT_EQ(a.torque[i], b.torque[i]) << i;
-            }
+            const Forces a = fly(flown), b = fly(fresh);
+            ExpectSameForces(a, b);
         }
     }
 }

@@ -225,6 +225,29 @@ protected:
         gone = static_cast<int>(std::count(j.joints.begin(), j.joints.end(), Ref<FixedJoint>()));
         return trace;
     }
+
+    // The flight in two worlds, the switch flag on and then off (between run after the first): every value read,
+    // the largest joint torque and the boxes set the same, and the expected welds gone in both.
+    static void FlyBoth(bool PhysicsWorld::*flag, Reads reads, const During& during, int expectGone,
+                        const std::function<void()>& between = {}) {
+        World on, off;
+        float largest[2] = {0.0f, 0.0f};
+        int gone[2] = {-1, -1};
+        const std::vector<float> a = Fly(on, flag, true, reads, during, &largest[0], gone[0]);
+        if (between) between();
+        const std::vector<float> b = Fly(off, flag, false, reads, during, &largest[1], gone[1]);
+        EXPECT_EQ(gone[0], expectGone);
+        EXPECT_EQ(gone[1], expectGone);
+        ASSERT_FALSE(b.empty());
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < b.size(); ++k)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(a[k]), std::bit_cast<std::uint32_t>(b[k]))
+                << "value " << k << ": " << a[k] << " vs " << b[k];
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(largest[0]), std::bit_cast<std::uint32_t>(largest[1]));
+        // The welded bodies' boxes were found to hold, or set anew, at the same steps.
+        EXPECT_EQ(PhysicsWorld::Of(on).boxesSet(), PhysicsWorld::Of(off).boxesSet());
+        EXPECT_GT(largest[0], 1.0f) << "the welds give torques";
+    }
 };
 
 TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTorquesAreWorkedOutAsTheyAreRead) {
@@ -347,25 +370,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
                 for (const Rigidbody* rb : j.stores)
                     mass(rb);
             };
-            World shared, apart;
-            float largest[2] = {0.0f, 0.0f};
-            int gone[2] = {-1, -1};
-            const std::vector<float> a =
-                Fly(shared, &PhysicsWorld::reuseBodyFrames, true, reads, during, &largest[0], gone[0]);
-            probed.clear();
-            const std::vector<float> b =
-                Fly(apart, &PhysicsWorld::reuseBodyFrames, false, reads, during, &largest[1], gone[1]);
-            EXPECT_EQ(gone[0], c.gone);
-            EXPECT_EQ(gone[1], c.gone);
-            ASSERT_FALSE(b.empty());
-            ASSERT_EQ(a.size(), b.size());
-            for (std::size_t k = 0; k < b.size(); ++k)
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(a[k]), std::bit_cast<std::uint32_t>(b[k]))
-                    << "value " << k << ": " << a[k] << " vs " << b[k];
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(largest[0]), std::bit_cast<std::uint32_t>(largest[1]));
-            // The welded bodies' boxes were found to hold, or set anew, at the same steps.
-            EXPECT_EQ(PhysicsWorld::Of(shared).boxesSet(), PhysicsWorld::Of(apart).boxesSet());
-            EXPECT_GT(largest[0], 1.0f) << "the welds give torques";
+            FlyBoth(&PhysicsWorld::reuseBodyFrames, reads, during, c.gone, [&probed] { probed.clear(); });
         }
     }
 }
@@ -472,24 +477,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldStepReadsItsRecord) {
                     Probe(w, rb->transform(), trace);
                 Probe(w, fuse(j), trace);
             };
-            World noted, compared;
-            float largest[2] = {0.0f, 0.0f};
-            int gone[2] = {-1, -1};
-            const std::vector<float> a =
-                Fly(noted, &PhysicsWorld::keepHeldInRecord, true, reads, during, &largest[0], gone[0]);
-            const std::vector<float> b =
-                Fly(compared, &PhysicsWorld::keepHeldInRecord, false, reads, during, &largest[1], gone[1]);
-            EXPECT_EQ(gone[0], c.gone);
-            EXPECT_EQ(gone[1], c.gone);
-            ASSERT_FALSE(b.empty());
-            ASSERT_EQ(a.size(), b.size());
-            for (std::size_t k = 0; k < b.size(); ++k)
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(a[k]), std::bit_cast<std::uint32_t>(b[k]))
-                    << "value " << k << ": " << a[k] << " vs " << b[k];
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(largest[0]), std::bit_cast<std::uint32_t>(largest[1]));
-            // The welded bodies' boxes were found to hold, or set anew, at the same steps.
-            EXPECT_EQ(PhysicsWorld::Of(noted).boxesSet(), PhysicsWorld::Of(compared).boxesSet());
-            EXPECT_GT(largest[0], 1.0f) << "the welds give torques";
+            FlyBoth(&PhysicsWorld::keepHeldInRecord, reads, during, c.gone);
         }
     }
 }
