@@ -30,13 +30,14 @@ public:
 
 private:
     // What a hand last followed: while neither the pose nor anything above the hand has moved since, following
-    // again would write the hand the very values it holds.
+    // again would write the hand the very values it holds. The transforms are told by instance id, not address: a
+    // transform made where a destroyed one was is another.
     struct Followed {
-        const engine::Transform* hand = nullptr;
-        const engine::Transform* pose = nullptr;
-        const engine::Transform* under = nullptr;  // the hand's parent then
-        std::uint64_t poseAt = 0;                  // the pose's poseVersion() it read
-        std::uint64_t handAt = 0;                  // the hand's poseVersion() it left
+        int hand = 0;
+        int pose = 0;
+        int under = 0;             // the hand's parent then (0: none)
+        std::uint64_t poseAt = 0;  // the pose's poseVersion() it read
+        std::uint64_t handAt = 0;  // the hand's poseVersion() it left
     };
     static void Follow(engine::Transform* hand, const engine::Transform* pose, Followed& last);
 
