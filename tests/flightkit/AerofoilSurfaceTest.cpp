@@ -690,9 +690,8 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
                                 static_cast<float>(V * std::cos(α) * std::cos(β)));
             struct Result {
                 std::vector<Foil::Cell> cells;
-                double lift, drag, moment;
+                Forces forces;
                 Vector force;
-                Vector3 bodyForce, bodyTorque;
             };
             auto fly = [&](Foil* f) {
                 f->m_controlDeflection = s.control;
@@ -702,8 +701,7 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
                 body->SetAngularVelocity(attitude * s.spin);
                 body->accumulated() = {};
                 f->AnalyseForces();
-                const auto& acc = body->accumulated();
-                return Result{f->m_cells, f->Lift, f->Drag, f->Moment, f->m_force, acc.force, acc.torque};
+                return Result{f->m_cells, ForcesOf(*f, *body), f->m_force};
             };
             const Result got = fly(flown), want = fly(fresh);
             ASSERT_EQ(got.cells.size(), want.cells.size());
@@ -725,13 +723,7 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
                 for (const auto& v : values)
                     EXPECT_EQ(v.got, v.want) << "cell " << i << " " << v.name;
             }
-            EXPECT_EQ(got.lift, want.lift);
-            EXPECT_EQ(got.drag, want.drag);
-            EXPECT_EQ(got.moment, want.moment);
-            for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(got.bodyForce[k], want.bodyForce[k]) << k;
-                EXPECT_EQ(got.bodyTorque[k], want.bodyTorque[k]) << k;
-            }
+            ExpectSameForces(got.forces, want.forces);
             EXPECT_EQ(got.force.x, want.force.x);
             EXPECT_EQ(got.force.y, want.force.y);
             EXPECT_EQ(got.force.z, want.force.z);
