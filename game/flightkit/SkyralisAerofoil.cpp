@@ -669,8 +669,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                 engine::Quaternion q = engine::Quaternion::identity();
                 if (!(hinge.length < Vector3::kNormalizeEpsilon)) {
                     const float sine = turn.sinHalf / hinge.length;
-                    q = engine::Quaternion(hinge.axis.x * sine, hinge.axis.y * sine, hinge.axis.z * sine,
-                                           turn.cosHalf);
+                    q = engine::Quaternion(hinge.axis.x * sine, hinge.axis.y * sine, hinge.axis.z * sine, turn.cosHalf);
                 }
                 const __m128 offset = lanes::Rotate(q, _mm_sub_ps(storedRT, lanes::LoadFollowed(hinge.root)));
                 RT = _mm_add_ps(lanes::LoadFollowed(hinge.root), offset);

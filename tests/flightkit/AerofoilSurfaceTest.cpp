@@ -510,15 +510,13 @@ TEST_F(AerofoilSurfaceTest, ARemadeFrameIsTheDesignsGeometryOfTheTurnedCorners) 
         f.flapState = Foil::ControlState::Active;
         f.m_flapSections = {true, true, false};
     };
-    const struct {
-        double control, flap;
-    } deflections[] = {{0, 0}, {6, 0}, {-18, 25}, {30, -20}, {-0.5, 0.25}};
+    const struct { double control, flap; } deflections[] = {{0, 0}, {6, 0}, {-18, 25}, {30, -20}, {-0.5, 0.25}};
     for (Foil::Position side : {Foil::Position::Right, Foil::Position::Left}) {
         Foil* foil = Surface("Sections", 0, side, sections);
         ASSERT_EQ(foil->m_cells.size(), 3u);
         for (const auto& d : deflections) {
-            SCOPED_TRACE(testing::Message() << "side " << static_cast<int>(side) << ", control " << d.control
-                                            << ", flap " << d.flap);
+            SCOPED_TRACE(testing::Message()
+                         << "side " << static_cast<int>(side) << ", control " << d.control << ", flap " << d.flap);
             foil->m_controlDeflection = d.control;
             foil->m_flapDeflection = d.flap;
             Airflow(120, 4);
@@ -531,8 +529,8 @@ TEST_F(AerofoilSurfaceTest, ARemadeFrameIsTheDesignsGeometryOfTheTurnedCorners) 
                 AerofoilDesign::CellPoints p = stored;
                 if (cell.m_controlActive) {
                     const auto turned = AerofoilDesign::TurnAbout(
-                        AerofoilDesign::HingeLineOf(stored, foil->m_controlRootChord, foil->m_controlTipChord),
-                        stored, AerofoilDesign::HingeTurnOf(*foil, d.control));
+                        AerofoilDesign::HingeLineOf(stored, foil->m_controlRootChord, foil->m_controlTipChord), stored,
+                        AerofoilDesign::HingeTurnOf(*foil, d.control));
                     p.RT = turned.hingeRoot + turned.offset;
                     p.TT = turned.hingeTip + turned.offset;
                 }

@@ -69,8 +69,7 @@ TEST(VectorLanes, GiveVector3sResultsBitForBit) {
             EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes::Dot(la, lb)),
                       std::bit_cast<std::uint32_t>(Vector3::Dot(a, b)));
             for (double f : {0.0, 0.25, 0.7316, 1.0, -0.5})
-                ExpectSame(lanes::Store(lanes::SectionPosition(la, lb, f)),
-                           MathBase::EstimateSectionPosition(a, b, f));
+                ExpectSame(lanes::Store(lanes::SectionPosition(la, lb, f)), MathBase::EstimateSectionPosition(a, b, f));
         }
     }
 }
