@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -32,18 +33,12 @@ public:
     // Of a function returning its M results.
     template <class F>
     std::array<double, M> GetAll(const std::array<double, N>& inputs, F&& f) {
-        std::uint64_t key[N];
-        bool same = valid_;
-        for (std::size_t i = 0; i < N; ++i) {
-            key[i] = std::bit_cast<std::uint64_t>(inputs[i]);
-            same = same && key[i] == key_[i];
-        }
-        if (!same) {
+        if (!Holds(inputs, std::make_index_sequence<N>{})) {
             const std::array<double, M> values = f();
             for (std::size_t j = 0; j < M; ++j)
                 value_[j] = values[j];
             for (std::size_t i = 0; i < N; ++i)
-                key_[i] = key[i];
+                key_[i] = std::bit_cast<std::uint64_t>(inputs[i]);
             valid_ = true;
         }
         std::array<double, M> values;
@@ -53,6 +48,13 @@ public:
     }
 
 private:
+    // Valid and every input the same bit for bit as its key: the differences of all keys at once, without a
+    // branch per key (most reads are hits, where every key is compared anyway).
+    template <std::size_t... I>
+    bool Holds(const std::array<double, N>& inputs, std::index_sequence<I...>) const {
+        return valid_ && ((std::bit_cast<std::uint64_t>(inputs[I]) ^ key_[I]) | ...) == 0;
+    }
+
     std::uint64_t key_[N] = {};
     double value_[M] = {};
     bool valid_ = false;

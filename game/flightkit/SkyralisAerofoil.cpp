@@ -27,6 +27,7 @@
 #include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/Transformation.h"
+#include "game/flightkit/VectorLanes.h"
 
 namespace sortie {
 
@@ -70,10 +71,6 @@ double Sample(const engine::AnimationCurve& curve, double x) {
 // The same from a segment the reader keeps.
 double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
     return curve.Evaluate(static_cast<float>(x), segment);
-}
-
-bool Finite3(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // Equal bit for bit, so both evaluate to the same values everywhere.
@@ -151,50 +148,6 @@ std::uint32_t NextGeometry() {
 bool Same(const Vector3& a, const Vector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
-
-// The cell loop's vector arithmetic with x, y and z in the first three lanes of an SSE register (the fourth starts
-// as zero and no result reads it). Each lane does what Vector3's operators do to its component, and the sums of
-// components go in Vector3's order (x + y, then + z), so the results are Vector3's bit for bit.
-namespace lanes {
-__m128 Load(const Vector3& v) {
-    return _mm_setr_ps(v.x, v.y, v.z, 0.0f);
-}
-// From a vector that is followed by at least one more float of its record.
-__m128 LoadFollowed(const Vector3& v) {
-    return _mm_and_ps(_mm_loadu_ps(&v.x), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
-}
-Vector3 Store(__m128 v) {
-    alignas(16) float f[4];
-    _mm_store_ps(f, v);
-    return {f[0], f[1], f[2]};
-}
-__m128 YZX(__m128 v) {
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
-}
-__m128 ZXY(__m128 v) {
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
-}
-__m128 Negate(__m128 v) {
-    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
-}
-__m128 Times(__m128 v, float s) {
-    return _mm_mul_ps(v, _mm_set1_ps(s));
-}
-// Cross(a, b) from a's two turned copies, which the loop reuses.
-__m128 Cross(__m128 aYZX, __m128 aZXY, __m128 b) {
-    return _mm_sub_ps(_mm_mul_ps(aYZX, ZXY(b)), _mm_mul_ps(aZXY, YZX(b)));
-}
-float Dot(__m128 a, __m128 b) {
-    const __m128 p = _mm_mul_ps(a, b);
-    const __m128 xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
-    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
-}
-// All of x, y and z finite.
-bool Finite(__m128 v) {
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
-    return (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(kInfinity))) & 7) == 7;
-}
-}  // namespace lanes
 
 bool Same(const engine::Quaternion& a, const engine::Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
@@ -706,39 +659,61 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                 flapTurn = AerofoilDesign::HingeTurnOf(*this, flapδ);
                 haveFlapTurn = true;
             }
-            AerofoilDesign::CellPoints p = stored;
+            // The corners in lanes: the leading ones as held, the trailing ones as the sections turn them.
+            const __m128 RL = lanes::LoadFollowed(held[0]), TL = lanes::LoadFollowed(held[2]);
+            __m128 RT = lanes::LoadFollowed(held[1]), TT = lanes::Load(held[3]);
+            // AerofoilDesign::TurnAbout's turn of the stored root trailing corner about a hinge line, which moves
+            // both trailing corners by the turned offset.
+            const __m128 storedRT = RT;
+            const auto turnAbout = [&](const HingeLine& hinge, const AerofoilDesign::HingeTurn& turn) {
+                engine::Quaternion q = engine::Quaternion::identity();
+                if (!(hinge.length < Vector3::kNormalizeEpsilon)) {
+                    const float sine = turn.sinHalf / hinge.length;
+                    q = engine::Quaternion(hinge.axis.x * sine, hinge.axis.y * sine, hinge.axis.z * sine, turn.cosHalf);
+                }
+                const __m128 offset = lanes::Rotate(q, _mm_sub_ps(storedRT, lanes::LoadFollowed(hinge.root)));
+                RT = _mm_add_ps(lanes::LoadFollowed(hinge.root), offset);
+                TT = _mm_add_ps(lanes::LoadFollowed(hinge.tip), offset);
+            };
             if (cell.m_controlActive) {
                 if (!shape.controlHinged) {
                     shape.controlHinge = AerofoilDesign::HingeLineOf(stored, m_controlRootChord, m_controlTipChord);
                     shape.controlHinged = true;
                 }
-                const auto turned = AerofoilDesign::TurnAbout(shape.controlHinge, stored, controlTurn);
-                p.RT = turned.hingeRoot + turned.offset;
-                p.TT = turned.hingeTip + turned.offset;
+                turnAbout(shape.controlHinge, controlTurn);
             }
             if (cell.m_flapActive) {
                 // After a control the flap's hinge runs through the turned corners.
                 HingeLine turnedHinge;
                 const HingeLine* hinge = &shape.flapHinge;
                 if (cell.m_controlActive) {
+                    const AerofoilDesign::CellPoints p{held[0], lanes::Store(RT), held[2], lanes::Store(TT)};
                     turnedHinge = AerofoilDesign::HingeLineOf(p, m_flapRootChord, m_flapTipChord);
                     hinge = &turnedHinge;
                 } else if (!shape.flapHinged) {
                     shape.flapHinge = AerofoilDesign::HingeLineOf(stored, m_flapRootChord, m_flapTipChord);
                     shape.flapHinged = true;
                 }
-                const auto turned = AerofoilDesign::TurnAbout(*hinge, stored, flapTurn);
-                p.RT = turned.hingeRoot + turned.offset;
-                p.TT = turned.hingeTip + turned.offset;
+                turnAbout(*hinge, flapTurn);
             }
-            frame.P = AerofoilDesign::EstimateGeometricCenter(p);
-            frame.c = ((p.RL + p.TL) * 0.5f - (p.RT + p.TT) * 0.5f).normalized();
+            // AerofoilDesign::EstimateGeometricCenter.
+            const double r = lanes::Magnitude(_mm_sub_ps(TL, TT)) / lanes::Magnitude(_mm_sub_ps(RL, RT));
+            const double f = 1.0 - (1.0 + 2.0 * r) / (6.0 * (1.0 + r));
+            const __m128 half = _mm_set1_ps(0.5f);
+            const __m128 P =
+                _mm_mul_ps(_mm_add_ps(lanes::SectionPosition(RT, RL, f), lanes::SectionPosition(TT, TL, f)), half);
+            const __m128 c = lanes::Normalized(
+                _mm_sub_ps(_mm_mul_ps(_mm_add_ps(RL, TL), half), _mm_mul_ps(_mm_add_ps(RT, TT), half)));
             const float g = static_cast<float>(1.0 - (1.0 + 2.0 * cell.λ) / (6.0 * (1.0 + cell.λ)));
-            const Vector3 e = ((p.TT + (p.TL - p.TT) * g) - (p.RT + (p.RL - p.RT) * g)).normalized();
-            frame.n = (Vector3::Cross(frame.c, e) * static_cast<float>(s)).normalized();
-            frame.pitchAxis = Vector3::Cross(frame.c, frame.n).normalized();
+            const __m128 e = lanes::Normalized(_mm_sub_ps(_mm_add_ps(TT, lanes::Times(_mm_sub_ps(TL, TT), g)),
+                                                          _mm_add_ps(RT, lanes::Times(_mm_sub_ps(RL, RT), g))));
+            const __m128 n = lanes::Normalized(lanes::Times(lanes::Cross(c, e), static_cast<float>(s)));
+            frame.P = lanes::Store(P);
+            frame.c = lanes::Store(c);
+            frame.n = lanes::Store(n);
+            frame.pitchAxis = lanes::Store(lanes::Normalized(lanes::Cross(c, n)));
             frame.noChord = frame.c == Vector3::zero();
-            frame.finite = Finite3(frame.P);
+            frame.finite = lanes::Finite(P);
             std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
             frame.λ = cell.λ;
             frame.controlδ = controlδ;

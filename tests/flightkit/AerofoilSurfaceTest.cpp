@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -490,6 +492,77 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
 // A cell keeps its frame with it, made in its own surface's body frame. Cells copied or moved from another surface
 // (placed elsewhere on the body, having made as many frames as this one) are read in the surface they are now in,
 // exactly as that surface reads the same cells given to it straight from the design.
+// A cell's frame, remade when a section turns it, is the design's geometry of its turned corners: the hinge lines,
+// the turns about them and the centre as AerofoilDesign works them out, and the chordwise axis, normal and pitch
+// axis from those corners in Vector3's arithmetic, bit for bit. Cells with a flap alone, a control and a flap, and a
+// control alone, on both sides, over deflections either way.
+TEST_F(AerofoilSurfaceTest, ARemadeFrameIsTheDesignsGeometryOfTheTurnedCorners) {
+    auto sections = [](Foil& f) {
+        f.subdivision = 3;
+        f.m_taper = 25;
+        f.m_sweep = 15;
+        f.sweepDirection = Foil::SweepDirection::Backward;
+        f.m_twist = 3;
+        f.twistDirection = Foil::TwistDirection::Downwards;
+        f.controlState = Foil::ControlType::Controllable;
+        f.surfaceType = Foil::SurfaceType::Aileron;
+        f.m_controlSections = {false, true, true};
+        f.flapState = Foil::ControlState::Active;
+        f.m_flapSections = {true, true, false};
+    };
+    const struct { double control, flap; } deflections[] = {{0, 0}, {6, 0}, {-18, 25}, {30, -20}, {-0.5, 0.25}};
+    for (Foil::Position side : {Foil::Position::Right, Foil::Position::Left}) {
+        Foil* foil = Surface("Sections", 0, side, sections);
+        ASSERT_EQ(foil->m_cells.size(), 3u);
+        for (const auto& d : deflections) {
+            SCOPED_TRACE(testing::Message()
+                         << "side " << static_cast<int>(side) << ", control " << d.control << ", flap " << d.flap);
+            foil->m_controlDeflection = d.control;
+            foil->m_flapDeflection = d.flap;
+            Airflow(120, 4);
+            foil->AnalyseForces();
+            for (std::size_t i = 0; i < foil->m_cells.size(); ++i) {
+                SCOPED_TRACE(i);
+                const Foil::Cell& cell = foil->m_cells[i];
+                const Vector3* held = cell._shape.bodyCorners;
+                const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
+                AerofoilDesign::CellPoints p = stored;
+                if (cell.m_controlActive) {
+                    const auto turned = AerofoilDesign::TurnAbout(
+                        AerofoilDesign::HingeLineOf(stored, foil->m_controlRootChord, foil->m_controlTipChord), stored,
+                        AerofoilDesign::HingeTurnOf(*foil, d.control));
+                    p.RT = turned.hingeRoot + turned.offset;
+                    p.TT = turned.hingeTip + turned.offset;
+                }
+                if (cell.m_flapActive) {
+                    const auto turned = AerofoilDesign::TurnAbout(
+                        AerofoilDesign::HingeLineOf(p, foil->m_flapRootChord, foil->m_flapTipChord), stored,
+                        AerofoilDesign::HingeTurnOf(*foil, d.flap));
+                    p.RT = turned.hingeRoot + turned.offset;
+                    p.TT = turned.hingeTip + turned.offset;
+                }
+                const Vector3 c = ((p.RL + p.TL) * 0.5f - (p.RT + p.TT) * 0.5f).normalized();
+                const float g = static_cast<float>(1.0 - (1.0 + 2.0 * cell.λ) / (6.0 * (1.0 + cell.λ)));
+                const Vector3 e = ((p.TT + (p.TL - p.TT) * g) - (p.RT + (p.RL - p.RT) * g)).normalized();
+                const Vector3 n = (Vector3::Cross(c, e) * foil->m_section).normalized();
+                const struct {
+                    const char* name;
+                    Vector3 got, want;
+                } vectors[] = {
+                    {"centre", cell._frame.P, AerofoilDesign::EstimateGeometricCenter(p)},
+                    {"chordwise axis", cell._frame.c, c},
+                    {"normal", cell._frame.n, n},
+                    {"pitch axis", cell._frame.pitchAxis, Vector3::Cross(c, n).normalized()},
+                };
+                for (const auto& v : vectors)
+                    for (int k = 0; k < 3; ++k)
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(v.got[k]), std::bit_cast<std::uint32_t>(v.want[k]))
+                            << v.name << " " << k;
+            }
+        }
+    }
+}
+
 TEST_F(AerofoilSurfaceTest, CellsTakenFromAnotherSurfaceAreReadWhereTheyNowAre) {
     using Cells = std::vector<Foil::Cell>;
     auto setup = [](Foil& f) { f.subdivision = 3; };

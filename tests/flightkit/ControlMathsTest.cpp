@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -244,6 +245,53 @@ TEST(KitMemo, RecomputesExactlyWhenAnInputsBitsChange) {
         EXPECT_EQ(both[0], static_cast<double>(pairRuns)) << "the kept values are the last run's";
         EXPECT_EQ(both[1], -0.5 * pairRuns);
     }
+}
+
+// Every input of a memo is a key of its own: a change of any one of them, by one bit, runs the function again and
+// the same inputs after it do not. For each count of inputs the cells use, each input in turn is changed by each
+// of the differences that an equality of values would miss or over-report.
+TEST(KitMemo, EachInputIsAKeyOfItsOwn) {
+    const double otherNaN = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kNaN) | 1u);
+    const struct {
+        const char* name;
+        double from, to;
+    } changes[] = {
+        {"the sign of zero", 0.0, -0.0},
+        {"a NaN's payload", kNaN, otherNaN},
+        {"one bit of a number", 1.0, std::nextafter(1.0, 2.0)},
+        {"a number to NaN", 3.5, kNaN},
+    };
+    auto check = [&](auto& memo, auto base) {
+        constexpr std::size_t n = std::tuple_size_v<decltype(base)>;
+        int runs = 0;
+        auto read = [&](const decltype(base)& inputs) {
+            const int before = runs;
+            memo.GetAll(inputs, [&] {
+                ++runs;
+                return std::array<double, 2>{static_cast<double>(runs), 0.0};
+            });
+            return runs - before;
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.name);
+            for (std::size_t i = 0; i < n; ++i) {
+                SCOPED_TRACE(i);
+                auto inputs = base;
+                inputs[i] = change.from;
+                read(inputs);
+                EXPECT_EQ(read(inputs), 0) << "unchanged inputs";
+                inputs[i] = change.to;
+                EXPECT_EQ(read(inputs), 1) << "input " << i << " changed alone";
+                EXPECT_EQ(read(inputs), 0) << "the changed inputs again";
+            }
+        }
+    };
+    Memo<1, 2> one;
+    Memo<2, 2> two;
+    Memo<3, 2> three;
+    check(one, std::array<double, 1>{2.0});
+    check(two, std::array<double, 2>{2.0, -7.25});
+    check(three, std::array<double, 3>{2.0, -7.25, 1e-300});
 }
 
 TEST(KitMathBase, ChordAreaAndEfficiency) {
