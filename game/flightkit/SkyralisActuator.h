@@ -31,19 +31,28 @@ public:
         GunCover = 9
     };
 
+    // What Compute reads every step comes first and together, with the animator state's hash after it.
+    bool initialized = false;
+    bool engaged = false;  // a movement is under way
+    ActuatorType actuatorType = ActuatorType::LandingGear;
     ActuatorState actuatorState = ActuatorState::Disengaged;
     ActuatorMode actuatorMode = ActuatorMode::DefaultClose;
-    ActuatorType actuatorType = ActuatorType::LandingGear;
-    engine::Ref<engine::Animator> actuatorAnimator;
-    std::string animationName = "Engine Nozzle";
-    int animationLayer = 0;
     float currentActuationLevel = 0.0f;  // 0..1
     float targetActuationLevel = 0.0f;   // 0 or 1
     float actuationSpeed = 0.2f;         // levels per second
     float multiplier = 1.0f;
+    int animationLayer = 0;
+    engine::Ref<engine::Animator> actuatorAnimator;
+    std::string animationName = "Engine Nozzle";
+
+private:
+    // The animator state's hash, worked out again only when the name changes: the actuator plays it every step.
+    std::string hashedName_;
+    int stateHash_ = 0;
+    bool hashed_ = false;
+
+public:
     bool invertMotion = false;
-    bool engaged = false;  // a movement is under way
-    bool initialized = false;
     bool activate = true;   // accepts commands
     bool evaluate = false;  // set up on its own when the component starts
     std::vector<engine::Ref<engine::Component>> landingBulbs;
@@ -58,11 +67,6 @@ public:
 private:
     void Command(float target);
     int StateHash();
-
-    // The animator state's hash, worked out again only when the name changes: the actuator plays it every step.
-    std::string hashedName_;
-    int stateHash_ = 0;
-    bool hashed_ = false;
 };
 
 }  // namespace sortie

@@ -26,12 +26,13 @@ public:
     enum class RotationAxis { X = 0, Y = 1, Z = 2 };
 
     struct WheelSystem {
-        std::string Identifier;
+        // What every frame reads first, side by side.
         engine::Ref<engine::WheelCollider> collider;
-        engine::Ref<engine::Transform> wheelModel;
         float wheelRPM = 0.0f;
-        engine::Vector3 rotationWheelAxis;
         bool steerable = false;
+        std::string Identifier;
+        engine::Ref<engine::Transform> wheelModel;
+        engine::Vector3 rotationWheelAxis;
         engine::Vector3 initialWheelPosition;
         engine::Quaternion initialWheelRotation;
         engine::Vector3 wheelPosition;
