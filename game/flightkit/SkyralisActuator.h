@@ -14,7 +14,7 @@ namespace sortie {
 
 // An animation-driven actuator: a level between 0 and 1 that moves at a fixed speed and plays one animator state
 // at that normalized time. Gear, canopy, speed brake, swing wings, nozzles, doors and covers are actuators.
-class SkyralisActuator : public engine::Component {
+class alignas(64) SkyralisActuator : public engine::Component {
 public:
     enum class ActuatorState { Engaged = 0, Disengaged = 1 };
     enum class ActuatorMode { DefaultOpen = 0, DefaultClose = 1 };
@@ -31,11 +31,18 @@ public:
         GunCover = 9
     };
 
-    // What Compute reads every step comes first and together, with the animator state's hash after it.
+    // Read only when a command comes or a movement ends.
+    std::vector<engine::Ref<engine::Component>> landingBulbs;
+    bool invertMotion = false;
+    bool activate = true;   // accepts commands
+    bool evaluate = false;  // set up on its own when the component starts
+    ActuatorState actuatorState = ActuatorState::Disengaged;
+
+    // What Compute reads every step, with the animator state's hash below: together they fill the object's two
+    // last cache lines.
     bool initialized = false;
     bool engaged = false;  // a movement is under way
     ActuatorType actuatorType = ActuatorType::LandingGear;
-    ActuatorState actuatorState = ActuatorState::Disengaged;
     ActuatorMode actuatorMode = ActuatorMode::DefaultClose;
     float currentActuationLevel = 0.0f;  // 0..1
     float targetActuationLevel = 0.0f;   // 0 or 1
@@ -52,11 +59,6 @@ private:
     bool hashed_ = false;
 
 public:
-    bool invertMotion = false;
-    bool activate = true;   // accepts commands
-    bool evaluate = false;  // set up on its own when the component starts
-    std::vector<engine::Ref<engine::Component>> landingBulbs;
-
     void Start() override;
 
     void Initialize();
