@@ -51,13 +51,14 @@ public:
             std::snprintf(b, sizeof b, "%a ", static_cast<double>(v));
             s += b;
         };
-        s += std::to_string(static_cast<int>(r.current_mode)) + " " + std::to_string(static_cast<int>(r.previous_mode)) +
-             " " + std::to_string(static_cast<int>(r.current_cursor_mode)) + " " +
-             std::to_string(r.elevation_bar_index) + " | ";
-        for (float v : {r.azimuth, r.elevation, r.vertical_scan, r.azimuth_offset_angle, r.elevation_offset_angle,
-                        r.azimuth_limit_left, r.azimuth_limit_right, r.azimuth_scan_speed, r.radar_range, r.altitude,
-                        r.STT_target_range, r.STT_target_aspect_angle, r.STT_target_closing_speed,
-                        r.STT_target_altitude})
+        s += std::to_string(static_cast<int>(r.current_mode)) + " " +
+             std::to_string(static_cast<int>(r.previous_mode)) + " " +
+             std::to_string(static_cast<int>(r.current_cursor_mode)) + " " + std::to_string(r.elevation_bar_index) +
+             " | ";
+        for (float v :
+             {r.azimuth, r.elevation, r.vertical_scan, r.azimuth_offset_angle, r.elevation_offset_angle,
+              r.azimuth_limit_left, r.azimuth_limit_right, r.azimuth_scan_speed, r.radar_range, r.altitude,
+              r.STT_target_range, r.STT_target_aspect_angle, r.STT_target_closing_speed, r.STT_target_altitude})
             f(v);
         s += "| ";
         s += r.STT_target ? r.STT_target->gameObject()->name : "-";
