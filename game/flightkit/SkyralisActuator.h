@@ -14,7 +14,7 @@ namespace sortie {
 
 // An animation-driven actuator: a level between 0 and 1 that moves at a fixed speed and plays one animator state
 // at that normalized time. Gear, canopy, speed brake, swing wings, nozzles, doors and covers are actuators.
-class SkyralisActuator : public engine::Component {
+class alignas(64) SkyralisActuator : public engine::Component {
 public:
     enum class ActuatorState { Engaged = 0, Disengaged = 1 };
     enum class ActuatorMode { DefaultOpen = 0, DefaultClose = 1 };
@@ -31,23 +31,34 @@ public:
         GunCover = 9
     };
 
+    // Read only when a command comes or a movement ends.
+    std::vector<engine::Ref<engine::Component>> landingBulbs;
+    bool invertMotion = false;
+    bool activate = true;   // accepts commands
+    bool evaluate = false;  // set up on its own when the component starts
     ActuatorState actuatorState = ActuatorState::Disengaged;
-    ActuatorMode actuatorMode = ActuatorMode::DefaultClose;
+
+    // What Compute reads every step, with the animator state's hash below: together they fill the object's two
+    // last cache lines.
+    bool initialized = false;
+    bool engaged = false;  // a movement is under way
     ActuatorType actuatorType = ActuatorType::LandingGear;
-    engine::Ref<engine::Animator> actuatorAnimator;
-    std::string animationName = "Engine Nozzle";
-    int animationLayer = 0;
+    ActuatorMode actuatorMode = ActuatorMode::DefaultClose;
     float currentActuationLevel = 0.0f;  // 0..1
     float targetActuationLevel = 0.0f;   // 0 or 1
     float actuationSpeed = 0.2f;         // levels per second
     float multiplier = 1.0f;
-    bool invertMotion = false;
-    bool engaged = false;  // a movement is under way
-    bool initialized = false;
-    bool activate = true;   // accepts commands
-    bool evaluate = false;  // set up on its own when the component starts
-    std::vector<engine::Ref<engine::Component>> landingBulbs;
+    int animationLayer = 0;
+    engine::Ref<engine::Animator> actuatorAnimator;
+    std::string animationName = "Engine Nozzle";
 
+private:
+    // The animator state's hash, worked out again only when the name changes: the actuator plays it every step.
+    std::string hashedName_;
+    int stateHash_ = 0;
+    bool hashed_ = false;
+
+public:
     void Start() override;
 
     void Initialize();
@@ -58,11 +69,6 @@ public:
 private:
     void Command(float target);
     int StateHash();
-
-    // The animator state's hash, worked out again only when the name changes: the actuator plays it every step.
-    std::string hashedName_;
-    int stateHash_ = 0;
-    bool hashed_ = false;
 };
 
 }  // namespace sortie

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Register.h"
 #include "engine/core/World.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/text/AsciiCase.h"
@@ -158,6 +159,13 @@ void GenericRadarController::ClearTarget() {
     STT_target_rig = nullptr;
 }
 
+bool GenericRadarController::OffAtRest() const {
+    const float zero = 0.0f;
+    return engine::SameBits(vertical_scan, zero) && engine::SameBits(azimuth, zero) &&
+           engine::SameBits(azimuth_offset_angle, zero) && engine::SameBits(elevation, zero) &&
+           engine::SameBits(elevation_offset_angle, zero) && !STT_target && !STT_target_rig;
+}
+
 void GenericRadarController::SetLocalAngles(Transform* tr, float pitch, float yaw) {
     if (tr != nullptr) tr->SetLocalEulerAngles(Vector3(pitch, yaw, 0.0f));
 }
@@ -175,6 +183,10 @@ void GenericRadarController::Stabilize() {
 }
 
 void GenericRadarController::ScanTick() {
+    // Only the search, the acquisition and the track move the angles: in the other modes the tick ends before it
+    // reads the disc and the platform.
+    if (idleTicksShortcut && current_mode != Mode::RWS && current_mode != Mode::GACQ && current_mode != Mode::STT)
+        return;
     if (!tRadarDisc || !tStabilizer) return;
     switch (current_mode) {
         case Mode::RWS: {
@@ -235,6 +247,7 @@ void GenericRadarController::BeamTick() {
     radar_range = Mathf::Min(radar_range, radar_max_range);
     const Transform* self = t ? t.get() : transform();
     altitude = self->position().y - (tSeaLevel ? tSeaLevel->position().y : 0.0f);
+    if (idleTicksShortcut && current_mode == Mode::OFF && OffAtRest()) return;
     if (!tRadarDisc || !tStabilizer) return;
     switch (current_mode) {
         case Mode::OFF:

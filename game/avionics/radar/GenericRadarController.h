@@ -37,6 +37,11 @@ public:
     static constexpr float kFarStep = 500.0f;    // m between beam shells from 20 km on
     static constexpr float kNearStepLimit = 20000.0f;
 
+    // On: a tick that would change nothing (a scan tick outside the search, acquisition and track; a beam tick
+    // of a radar off and at rest) ends without reading the disc and the platform. Off: every tick takes the full
+    // path, for comparing the two.
+    static inline bool idleTicksShortcut = true;
+
     engine::Ref<RadarUIController> radarUIController;  // the radar page; may be missing
     engine::Ref<engine::Transform> tStabilizer;
     engine::Ref<engine::Transform> tRadarDisc;
@@ -130,6 +135,8 @@ private:
     // The STT check: the nearest reflective object in the narrow beam out to the target takes (or keeps) the lock.
     bool TargetLockRayCast();
     void ClearTarget();
+    // Off with every angle at +0 and no target: what the beam tick's off branch would leave as it is.
+    bool OffAtRest() const;
     // Hidden by ground clutter: within miniumTargetAlt of the ground or water below it.
     bool InClutter(const engine::Collider* c) const;
     bool IsOwnUnit(const engine::Collider* c) const;

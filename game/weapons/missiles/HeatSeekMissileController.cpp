@@ -310,7 +310,7 @@ void HeatSeekMissileController::SlowUpdate() {
 void HeatSeekMissileController::FixedUpdate() {
     // A store that hangs with its seeker off has nothing to steer: its steering frame is only read by the
     // guidance, and the first step with the seeker on or after launch levels it again.
-    if (isRemote || !tSeaLevel || (!fired && !isAct)) return;
+    if (isRemote || (!fired && !isAct) || !tSeaLevel) return;
     engine::Rigidbody* body = rigMissile.get();
     if (fired && body != nullptr) {
         altitude = body->position().y - tSeaLevel->position().y;

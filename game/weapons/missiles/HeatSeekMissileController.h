@@ -36,6 +36,10 @@ public:
     static constexpr float kSearchMargin = 2.0f;         // m added to a source's bounds when a sphere is culled
     static constexpr float kSearchMarginShare = 0.001f;  // of the sphere's distance, likewise
 
+    // What every fixed step reads first, side by side: a store hanging with its seeker off stops at them.
+    bool isRemote = false;
+    bool fired = false;
+    bool isAct = false;
     std::string ownerName;
     int myTeamId = 0;
     SeekerMode seekerMode = SeekerMode::SCAN;
@@ -45,7 +49,6 @@ public:
     engine::Ref<engine::Transform> tSteering;    // kept level at the missile's heading, pointed at the target
     int seekerHitLayer = 0;                      // mask of the layers searched
     engine::Ref<engine::Transform> tMissileAim;  // the display's boresight cue
-    bool isRemote = false;
     bool isAI = false;
     engine::Ref<engine::Transform> tTarget;  // the locked heat source
     float seeker_FOV = 2.5f;                 // degrees, narrow cone (locked, CAGE, HMD)
@@ -55,7 +58,6 @@ public:
     float gimbal_Y = 0.0f;
     engine::Ref<engine::TextMesh> textUI_speed;
     bool isLocked = false;
-    bool isAct = false;
     bool isTrack = false;
     engine::Ref<engine::Camera> cameraOutside;
     float guidanceDuration = 50.0f;      // s of guidance once tracking starts
@@ -81,7 +83,6 @@ public:
     engine::Ref<engine::Transform> tMissile;
     engine::Ref<engine::Rigidbody> targetRig;
     engine::Ref<engine::Rigidbody> ownerRig;
-    bool fired = false;
     engine::Ref<engine::Transform> tSeaLevel;
     float launchTime = 0.0f;
     float gimbal_limit = 0.0f;

@@ -102,7 +102,8 @@ void RadarMissileController::SlowUpdate() {
 }
 
 void RadarMissileController::FixedUpdate() {
-    if (isRemote) return;
+    // A store that hangs with its seeker off neither flies nor looks: it ends here without reading its body.
+    if (isRemote || (!fired && !isAct)) return;
     engine::Rigidbody* body = rigMissile.get();
     if (fired && body != nullptr) {
         altitude = body->position().y - (tSeaLevel ? tSeaLevel->position().y : 0.0f);

@@ -34,9 +34,11 @@ public:
     engine::Ref<engine::Rigidbody> rigMissile;            // found in the parents when unset
     int myTeamId = 0;
     std::string ownerName;
+    // What every fixed step reads first, side by side: a store hanging with its seeker off stops at them.
     bool isAct = false;
-    bool isTrack = false;
     bool isRemote = false;
+    bool fired = false;
+    bool isTrack = false;
     bool isAI = false;
     float gimbalMax = 40.0f;         // degrees
     float guidanceDuration = 75.0f;  // s of guidance once tracking starts
@@ -64,7 +66,6 @@ public:
     ChatPilotSpeak::SpeakCommand splashSpeakCommand = ChatPilotSpeak::SpeakCommand::SPLASH1;
     engine::Ref<engine::GameObject> flirScreen;
     engine::Ref<engine::Transform> tMissile;
-    bool fired = false;
     engine::Ref<engine::Transform> tSeaLevel;
     float launchTime = 0.0f;
     engine::Ref<engine::Rigidbody> ownerRig;

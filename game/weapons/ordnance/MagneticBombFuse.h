@@ -18,11 +18,12 @@ class SimBomb;
 // sets it off on every metal object that comes within the radius of its sphere collider, without a direct hit. It
 // looks along the whole path of each physics step, not only at the step's end, so a store at 800 m/s (16 m a
 // step) cannot jump over an 8 m sphere. It passes direct contacts to the bomb and sets it off below the surface.
-class MagneticBombFuse : public engine::Component {
+class alignas(64) MagneticBombFuse : public engine::Component {
 public:
     engine::Ref<engine::SphereCollider> bombCollider;  // its radius is the detection radius; keep it disabled
-    engine::Ref<SimBomb> simBomb;
     engine::Ref<engine::Transform> t;
+    // Read by every fixed step, hanging or not, with the path's start below it: one cache line.
+    engine::Ref<SimBomb> simBomb;
 
     void Start() override;
     void FixedUpdate() override;
