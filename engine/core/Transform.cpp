@@ -20,6 +20,7 @@ namespace {
 std::atomic<std::uint64_t> gStamps{0};
 std::atomic<std::uint64_t> gParentChange{0};
 std::atomic<std::uint64_t> gScaleChange{0};
+std::atomic<std::uint64_t> gWatchedEdit{0};
 
 std::uint64_t NextStamp() {
     return gStamps.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -124,6 +125,12 @@ std::uint64_t Transform::lastParentChange() {
 }
 std::uint64_t Transform::lastScaleChange() {
     return gScaleChange.load(std::memory_order_relaxed);
+}
+std::uint64_t Transform::lastWatchedEdit() {
+    return gWatchedEdit.load(std::memory_order_relaxed);
+}
+void Transform::NoteWatchedEdit() {
+    Raise(gWatchedEdit, NextStamp());
 }
 
 Transform::~Transform() {
@@ -358,6 +365,7 @@ void Transform::LinkParent(Transform* parent, int index) {
     const std::uint64_t after = poseVersion();
     edits_ += (before > after ? before - after : 0) + 1;
     NoteEdit();
+    if (watched_) NoteWatchedEdit();
     if (sync_ != Sync::Unmarked) ++world().transformEdits_.parents;
     // A new parent changes the scale inherited from above as well.
     const std::uint64_t stamp = NextStamp();

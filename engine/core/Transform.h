@@ -137,6 +137,14 @@ public:
         if (sync_ == Sync::Listed) sync_ = Sync::Marked;
     }
 
+    // Watched transforms (those between a welded body and its carrier, the body's own included): any edit of one
+    // (pose, scale, parent) draws a stamp into lastWatchedEdit(), so that a cache of what the chain between them
+    // composes can tell that none of them was edited since it took latestStamp() without walking the chain.
+    // Unwatched transforms pay one test for it. Watches stay until destruction.
+    void Watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+    static std::uint64_t lastWatchedEdit();
+
 private:
     friend class GameObject;
     friend class World;
@@ -144,8 +152,11 @@ private:
     void Invalidate() {
         ++edits_;
         NoteEdit();
+        if (watched_) [[unlikely]]
+            NoteWatchedEdit();
     }
     void ListEdit();
+    static void NoteWatchedEdit();
     std::uint64_t Refresh() const;                  // brings the cached world values up to date; returns poseVersion()
     void LinkParent(Transform* parent, int index);  // plain hierarchy change, no lifecycle
 
@@ -167,6 +178,7 @@ private:
     enum class Sync : std::uint8_t { Unmarked, Marked, Listed };
     Sync sync_ = Sync::Unmarked;
     bool hasEulerHint_ = false;
+    bool watched_ = false;
     // The local matrix (local_ below), kept while the own pose is unedited: a parent's move rebuilds the world
     // values below without rebuilding each one's own rotation and scale.
     mutable std::uint64_t localAt_ = ~std::uint64_t{0};

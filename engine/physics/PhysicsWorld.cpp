@@ -1655,6 +1655,7 @@ struct PhysicsWorld::Impl {
         a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
         a->weldBetween = a->rb->transform()->poseVersion() - b->rb->transform()->poseVersion();
         a->weldMeasured = Transform::latestStamp();
+        a->weldWatched = false;
         a->heldTreeStamp = 0;
         a->foldShare.valid = false;
         a->weldedTo = b;
@@ -1846,7 +1847,7 @@ struct PhysicsWorld::Impl {
         const btVector3& w;
         btVector3 motion;   // of the common centre over the step
         btScalar rounding;  // HeldRounding(frame)
-        std::uint64_t parentChange, scaleChange, layerEdits;
+        std::uint64_t parentChange, scaleChange, layerEdits, watchedEdit;
     };
     CarrierStep StepOf(const btTransform& frame, const Transform* transform, std::uint64_t version, const btVector3& v,
                        const btVector3& w) const {
@@ -1859,7 +1860,8 @@ struct PhysicsWorld::Impl {
                 HeldRounding(frame),
                 Transform::lastParentChange(),
                 Transform::lastScaleChange(),
-                LayerEdits()};
+                LayerEdits(),
+                Transform::lastWatchedEdit()};
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
@@ -1898,18 +1900,32 @@ struct PhysicsWorld::Impl {
             for (ColliderRec* r : a.triggers)
                 if (r->object) LooseBounds(r->object.get(), motion);
         } else {
-            const std::uint64_t version = t->poseVersion();
-            const std::uint64_t between = version - step.version;
             const std::uint64_t measured = a.weldMeasured;
-            if (between != a.weldBetween || step.scaleChange > measured || step.parentChange > measured) {
-                const btTransform now = FrameInCarrier(t, carrier);
-                a.weldBetween = between;
-                a.weldMeasured = Transform::latestStamp();
-                if (!SameBits(now, a.weldInCarrier)) {
-                    a.weldInCarrier = now;
-                    a.foldShare.valid = false;
-                    MarkMassDirty(*a.weldedTo);
-                    a.heldBoxes = false;  // its shapes moved on the carrier
+            const bool stamped = step.scaleChange > measured || step.parentChange > measured;
+            std::uint64_t version;
+            if (a.weldWatched && !stamped && step.watchedEdit <= measured) {
+                // Nothing between them edited since the measure: the chain sums to what it summed to then.
+                version = step.version + a.weldBetween;
+            } else {
+                version = t->poseVersion();
+                const std::uint64_t between = version - step.version;
+                if (between != a.weldBetween || stamped) {
+                    const btTransform now = FrameInCarrier(t, carrier);
+                    a.weldBetween = between;
+                    a.weldMeasured = Transform::latestStamp();
+                    if (!SameBits(now, a.weldInCarrier)) {
+                        a.weldInCarrier = now;
+                        a.foldShare.valid = false;
+                        MarkMassDirty(*a.weldedTo);
+                        a.heldBoxes = false;  // its shapes moved on the carrier
+                    }
+                }
+                // The chain as measured holds now (an edit moves its sum on, a relink stamps): watched from here.
+                if (self.watchHeldChains) {
+                    for (Transform* up = t; up != nullptr && up != carrier; up = up->parent())
+                        if (!up->watched()) up->Watch();
+                    a.weldMeasured = Transform::latestStamp();
+                    a.weldWatched = true;
                 }
             }
             // Its transform's own pose, which an edit before the next step is compared with, is noted once the

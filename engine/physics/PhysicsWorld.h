@@ -106,6 +106,11 @@ public:
     // carrier's fold while that holds. False reads them at every step; the boxes set and the values read are the
     // same.
     bool keepHeldInRecord = true;
+    // A welded body hanging in its carrier's tree takes its pose version from its carrier's and the edits between
+    // them as last measured, while no transform between them (they are watched, see Transform::Watch) was edited
+    // and no scale or parent changed: the chain is not walked at every step. False walks it; the versions are the
+    // same.
+    bool watchHeldChains = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

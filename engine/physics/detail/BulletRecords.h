@@ -249,6 +249,9 @@ struct BodyRec : Pooled<BodyRec> {
     std::uint64_t weldBetween = 0;
     std::uint64_t weldMeasured = 0;
     std::uint64_t heldTreeStamp = 0;  // see heldInTree
+    // The transforms from its own up to the carrier's (that one left out) are watched (Transform::Watch) since
+    // weldMeasured: while none was edited since then, weldBetween is what they sum to.
+    bool weldWatched = false;
     // Welded: a force or torque may have been added to its component since the integration last took its pushes
     // (Rigidbody::AddForce and AddTorque raise it, the integration clears it); clear, it has none.
     bool pushWaiting = true;

@@ -243,6 +243,7 @@ struct ChangeCase {
     bool flapPoseMoves;  // the flap's world pose may have changed
     bool parentChange;   // a parent changed somewhere
     bool scaleChange;    // a scale (or a parent) changed somewhere
+    bool chainEdited;    // the flap or the wing, both watched, was edited (pose, scale or parent)
 };
 
 class ChangeCounters : public Tree, public ::testing::WithParamInterface<ChangeCase> {};
@@ -255,9 +256,16 @@ TEST_P(ChangeCounters, MoveWithWhatCanChangeAPose) {
     (void)flap->position();
     const std::uint64_t pose = flap->poseVersion();
     const std::uint64_t parents = Transform::lastParentChange(), scales = Transform::lastScaleChange();
+    flap->Watch();
+    wing->Watch();
+    const std::uint64_t watched = Transform::lastWatchedEdit();
     const std::uint64_t latest = Transform::latestStamp();
     c.change({root, wing, flap, tail});
     EXPECT_EQ(flap->poseVersion() != pose, c.flapPoseMoves);
+    EXPECT_EQ(Transform::lastWatchedEdit() > watched, c.chainEdited);
+    if (c.chainEdited) {
+        EXPECT_GT(Transform::lastWatchedEdit(), latest);
+    }
     EXPECT_EQ(Transform::lastParentChange() > parents, c.parentChange);
     EXPECT_EQ(Transform::lastScaleChange() > scales, c.scaleChange);
     // A change seen by the counters is later than any stamp a cache took before it.
@@ -272,44 +280,51 @@ TEST_P(ChangeCounters, MoveWithWhatCanChangeAPose) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ChangeCounters,
     ::testing::Values(
-        ChangeCase{"nothing", [](const Nodes&) {}, false, false, false},
-        ChangeCase{"read only", [](const Nodes& t) { (void)t.flap->rotation(); }, false, false, false},
+        ChangeCase{"nothing", [](const Nodes&) {}, false, false, false, false},
+        ChangeCase{"read only", [](const Nodes& t) { (void)t.flap->rotation(); }, false, false, false, false},
         ChangeCase{"root moved",
                    [](const Nodes& t) {
                        t.root->SetPosition({0, 5, 0});
                    },
-                   true, false, false},
+                   true, false, false, false},
         ChangeCase{"root moved twice",
                    [](const Nodes& t) {
                        t.root->SetPosition({0, 5, 0});
                        t.root->SetRotation(Quaternion::Euler(0, 30, 0));
                    },
-                   true, false, false},
+                   true, false, false, false},
         ChangeCase{"wing turned",
                    [](const Nodes& t) {
                        t.wing->SetLocalEulerAngles({0, 0, 10});
                    },
-                   true, false, false},
+                   true, false, false, true},
         ChangeCase{"flap moved",
                    [](const Nodes& t) {
                        t.flap->SetLocalPosition({0, 1, 0});
                    },
-                   true, false, false},
+                   true, false, false, true},
         ChangeCase{"flap turned in the world", [](const Nodes& t) { t.flap->SetRotation(Quaternion::Euler(5, 0, 0)); },
-                   true, false, false},
+                   true, false, false, true},
         ChangeCase{"wing scaled",
                    [](const Nodes& t) {
                        t.wing->SetLocalScale({2, 1, 1});
                    },
-                   true, false, true},
-        ChangeCase{"flap moved to the tail", [](const Nodes& t) { t.flap->SetParent(t.tail); }, true, true, true},
+                   true, false, true, true},
+        ChangeCase{"flap moved to the tail", [](const Nodes& t) { t.flap->SetParent(t.tail); }, true, true, true, true},
         ChangeCase{"flap moved to the tail keeping its local pose",
-                   [](const Nodes& t) { t.flap->SetParent(t.tail, false); }, true, true, true},
+                   [](const Nodes& t) { t.flap->SetParent(t.tail, false); }, true, true, true, true},
         ChangeCase{"tail moved",
                    [](const Nodes& t) {
                        t.tail->SetPosition({0, 0, -9});
                    },
-                   false, false, false}),
+                   false, false, false, false},
+        ChangeCase{"root scaled",
+                   [](const Nodes& t) {
+                       t.root->SetLocalScale({1, 2, 1});
+                   },
+                   true, false, true, false},
+        ChangeCase{"tail hung under the flap", [](const Nodes& t) { t.tail->SetParent(t.flap); }, false, true, true,
+                   false}),
     [](const auto& info) { return test::TestName(info.param.name); });
 
 // World values are cached and rebuilt lazily: whatever was edited and in whatever order things are read, every

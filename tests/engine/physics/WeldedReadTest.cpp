@@ -452,6 +452,27 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldStepReadsItsRecord) {
                           if (i == 30) j.stores[0]->AddForceAtPosition({0, 300.0f, 0}, j.stores[0]->position());
                       },
                       0},
+                     {"stores pushed while their carrier rests, then sleeps",
+                      [](World&, Jet& j, int i, std::vector<float>& trace) {
+                          if (i == 5) {
+                              for (Rigidbody* rb : j.stores)
+                                  rb->useGravity = false;
+                              j.carrier->useGravity = false;
+                              j.carrier->SetVelocity(Vector3::zero());
+                              j.carrier->SetAngularVelocity(Vector3::zero());
+                          }
+                          if (i == 14) j.stores[0]->AddForce({0, 0, -2.0f});    // at rest, not yet asleep
+                          if (i == 52) j.stores[1]->AddTorque({0, 0.5f, 0});    // asleep
+                          if (i == 57) j.stores[2]->AddForce(Vector3::zero());  // nothing to wake it
+                          if (i == 51) {
+                              EXPECT_TRUE(j.carrier->IsSleeping()) << "asleep before the torque";
+                          }
+                          if (i == 56) {
+                              EXPECT_FALSE(j.carrier->IsSleeping()) << "woken by the torque";
+                          }
+                          trace.push_back(j.carrier->IsSleeping() ? 1.0f : 0.0f);
+                      },
+                      0},
                      {"a store let go and welded again",
                       [](World& w, Jet& j, int i, std::vector<float>& trace) {
                           if (i == 15) Let(w, j, 1, trace);
@@ -478,6 +499,89 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldStepReadsItsRecord) {
                 Probe(w, fuse(j), trace);
             };
             FlyBoth(&PhysicsWorld::keepHeldInRecord, reads, during, c.gone);
+        }
+    }
+}
+
+// The same flights with a store's chain up to its carrier left unwalked while none of its transforms was edited
+// (watchHeldChains), against walked at every step; besides the shared flights, every edit that changes what the
+// chain composes (a pylon moved, turned or scaled, a store moved on its pylon, a store hung from a rack made later
+// and that rack moved, a store let go and welded again and its pylon moved then), and the edits that move the store
+// without changing the chain (the carrier teleported, the origin shifted). Rays down past the stores and their
+// masses read where the simulation has them on the schedule's steps, beside every value a reader may take.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUneditedChainsAreNotWalked) {
+    auto pylon = [](const Jet& j, std::size_t k) { return j.carrier->transform()->children()[k]; };
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(),
+                 {
+                     {"a pylon moved, turned and scaled",
+                      [pylon](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 12) pylon(j, 0)->SetLocalPosition({1.25f, -0.62f, 0.45f});
+                          if (i == 22) pylon(j, 1)->SetLocalRotation(Quaternion::Euler(3, 12, 5));
+                          if (i == 32) pylon(j, 0)->SetLocalScale({1.1f, 1.0f, 0.9f});
+                          if (i == 42) pylon(j, 1)->SetPosition(pylon(j, 1)->position() + Vector3(0, -0.1f, 0));
+                          j.carrier->AddTorque({2000.0f, -500.0f, 1000.0f});
+                      },
+                      0},
+                     {"a store moved and turned on its pylon",
+                      [](World&, Jet& j, int i, std::vector<float>&) {
+                          if (i == 15) j.stores[0]->transform()->SetLocalPosition({0, -0.35f, 0.3f});
+                          if (i == 27) j.stores[1]->transform()->SetLocalRotation(Quaternion::Euler(0, 4, 0));
+                          if (i == 28) j.stores[1]->transform()->SetLocalEulerAngles({0, 6, 0});
+                      },
+                      0},
+                     {"a store hung from a rack made later, the rack moved, then back on its pylon",
+                      [pylon](World& w, Jet& j, int i, std::vector<float>&) {
+                          if (i == 14) {
+                              GameObject* rack = w.CreateGameObject("Rack", pylon(j, 1));
+                              rack->transform()->SetLocalPosition({0, -0.1f, 0});
+                              j.stores[1]->transform()->SetParent(rack->transform(), true);
+                          }
+                          if (i == 24) Child(pylon(j, 1), "Rack")->SetLocalPosition({0.1f, -0.15f, 0.05f});
+                          if (i == 34) j.stores[1]->transform()->SetParent(pylon(j, 1), false);
+                          if (i == 44) Child(pylon(j, 1), "Rack")->SetLocalPosition({0, -0.3f, 0});  // left the chain
+                      },
+                      0},
+                     {"a store let go and welded again, its pylon moved then",
+                      [pylon](World& w, Jet& j, int i, std::vector<float>& trace) {
+                          if (i == 15) Let(w, j, 1, trace);
+                          if (i == 25) {
+                              j.stores[1]->transform()->SetParent(pylon(j, 1), true);
+                              auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
+                              joint->connectedBody = j.carrier;
+                              j.joints[1] = Ref<FixedJoint>(joint);
+                          }
+                          if (i == 35) pylon(j, 1)->SetLocalPosition({-1.3f, -0.6f, 0.5f});
+                      },
+                      0},
+                     {"the carrier teleported and the origin shifted",
+                      [](World& w, Jet& j, int i, std::vector<float>&) {
+                          if (i == 20) j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
+                          if (i == 30) j.carrier->SetRotation(Quaternion::Euler(0, 0, 20) * j.carrier->rotation());
+                          if (i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                          j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
+                      },
+                      0},
+                 });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            const Reads schedule = reads;
+            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
+                c.during(w, j, i, trace);
+                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                if (!read) return;
+                for (std::size_t k = 0; k < j.stores.size(); ++k) {
+                    const Rigidbody* rb = j.stores[k];
+                    Probe(w, rb->transform(), trace);
+                    if (!j.joints[k]) continue;
+                    const Vector3 at = rb->worldCenterOfMass();
+                    trace.insert(trace.end(), {at.x, at.y, at.z});
+                }
+                const Vector3 at = j.carrier->worldCenterOfMass(), inertia = j.carrier->inertiaTensor();
+                trace.insert(trace.end(), {at.x, at.y, at.z, inertia.x, inertia.y, inertia.z});
+            };
+            FlyBoth(&PhysicsWorld::watchHeldChains, reads, during, c.gone);
         }
     }
 }
