@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
-#include "tests/engine/physics/PairScene.h"
+#include "tests/engine/physics/CutSteps.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -13,38 +13,6 @@ namespace {
 // passed over by those passes (skipStillBodies). Each scene below is stepped with the switch on and off and must give
 // the same contact and trigger events and the same poses of every object to the bit, step by step.
 class StillBodiesTest : public PhysicsTest {};
-
-struct StillRun {
-    std::vector<std::string> events;        // "step: object.Hook(other)"
-    std::vector<std::vector<float>> poses;  // per step, every object's position and rotation
-    std::uint64_t skipped = 0;
-};
-
-StillRun RunStill(const PairCutScene& c, bool on, Journal& journal) {
-    StillRun out;
-    World w;
-    LogCapture l(w);
-    PhysicsWorld& p = PhysicsWorld::Of(w);
-    p.skipStillBodies = on;
-    PairScene s{w, {}};
-    c.build(s);
-    journal.Clear();
-    for (int i = 0; i < c.steps; ++i) {
-        if (c.beforeStep) c.beforeStep(s, i);
-        w.Step(0.02f);
-        for (const std::string& t : journal.Texts())
-            out.events.push_back(std::to_string(i) + ": " + t);
-        journal.Clear();
-        std::vector<float>& poses = out.poses.emplace_back();
-        for (GameObject* go : s.objects) {
-            const Vector3 at = go->transform()->position();
-            const Quaternion q = go->transform()->rotation();
-            poses.insert(poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
-        }
-    }
-    out.skipped = p.stillBodiesSkipped();
-    return out;
-}
 
 // Destroys an object of the scene with its children.
 void Remove(PairScene& s, const char* name) {
@@ -274,21 +242,9 @@ TEST_F(StillBodiesTest, EventsAndPosesAreTheSameStepByStepWithStillKinematicBodi
          {"Ball.OnCollisionEnter(Crate)"},
          {}},
     };
-    for (const PairCutScene& c : cases) {
-        SCOPED_TRACE(c.name);
-        const StillRun on = RunStill(c, true, journal);
-        const StillRun off = RunStill(c, false, journal);
-        EXPECT_EQ(on.events, off.events);
-        ASSERT_EQ(on.poses.size(), off.poses.size());
-        for (std::size_t i = 0; i < on.poses.size(); ++i)
-            EXPECT_EQ(on.poses[i], off.poses[i]) << "step " << i;
-        EXPECT_EQ(on.skipped > 0, c.cuts) << on.skipped << " passes over a still body";
-        EXPECT_EQ(off.skipped, 0u);
-        for (const std::string& e : c.happens)
-            EXPECT_TRUE(HasPairEvent(on.events, e)) << "no " << e;
-        for (const std::string& e : c.never)
-            EXPECT_FALSE(HasPairEvent(on.events, e)) << e;
-    }
+    ExpectCutChangesNothingStepByStep(
+        cases, {&PhysicsWorld::skipStillBodies, &PhysicsWorld::stillBodiesSkipped, "passes over a still body"},
+        journal);
 }
 
 }  // namespace
