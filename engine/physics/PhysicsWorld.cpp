@@ -23,7 +23,6 @@
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
-#include "engine/physics/detail/KeptBox.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 
 namespace sortie::engine {
@@ -1783,15 +1782,9 @@ struct PhysicsWorld::Impl {
     // is kept, and a new one reaches ahead along the motion as a welded body's does. Bullet's fitted boxes left their
     // tree leaf at every step of a moving body, and each re-insert searched both trees for new pairs. A looser box
     // only makes a pair earlier: the narrow phase decides what touches.
-    // A kinematic body whose box is still the one kept last (see detail::KeptBox) is passed over.
     void KeepBounds(btCollisionObject* o) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy == nullptr) return;
-        BodyRec* still = KeptWhileStill(o);
-        if (still != nullptr && detail::BoxStillKept(*still)) {
-            ++stillBodiesSkipped;
-            return;
-        }
         const btCollisionShape* shape = o->getCollisionShape();
         btVector3 mn, mx;
         shape->getAabb(o->getWorldTransform(), mn, mx);
@@ -1820,18 +1813,10 @@ struct PhysicsWorld::Impl {
             if (owner != nullptr && owner->body) motion = owner->body->getLinearVelocity() * btScalar(lastDt);
         }
         Loosen(proxy, mn, mx, motion);
-        if (still != nullptr) detail::NoteBoxKept(*still);
         if (o->getUserIndex() == detail::kColliderObject) {
             auto* r = static_cast<ColliderRec*>(o->getUserPointer());
             r->kept = r->body != nullptr && r->trigger;
         }
-    }
-    // The record of a kinematic body's own object, whose box is measured from its frame alone (no motion within the
-    // step is added to it), or nullptr.
-    BodyRec* KeptWhileStill(const btCollisionObject* o) const {
-        if (!self.skipStillBodies || o->getUserIndex() != detail::kBodyObject || !o->isStaticOrKinematicObject())
-            return nullptr;
-        return static_cast<BodyRec*>(o->getUserPointer());
     }
 
     // A trigger on a body is posed with its body after the step and its box kept there (or by the sync, when its body
@@ -2290,7 +2275,6 @@ struct PhysicsWorld::Impl {
     std::uint64_t primitivePairsBounded = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
-    std::uint64_t stillBodiesSkipped = 0;    // see KeepBounds
     btManifoldArray apartManifolds;          // scratch of PairApart
     btManifoldArray forgetManifolds;         // scratch of ForgetContacts
     std::set<std::pair<int, int>> ignored;   // instance ids, smaller first
@@ -2509,9 +2493,6 @@ std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
 }
 std::uint64_t PhysicsWorld::primitivePairsBounded() const {
     return impl_->primitivePairsBounded;
-}
-std::uint64_t PhysicsWorld::stillBodiesSkipped() const {
-    return impl_->stillBodiesSkipped;
 }
 
 std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
@@ -3129,8 +3110,6 @@ struct Syncer {
         if (!b.kinematic || !b.posed) b.body->setInterpolationWorldTransform(com);
         if (b.weldedTo != nullptr)
             im.LooseBounds(b.body.get(), btVector3(0, 0, 0));
-        else if (b.kinematic && im.self.skipStillBodies && im.self.keepLooseBoxes)
-            im.KeepBounds(b.body.get());  // the box the refit gives it, noted as kept for the passes of the step
         else
             im.world.updateSingleAabb(b.body.get());
         b.lastPosition = p;

@@ -96,11 +96,6 @@ public:
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
     // every active object.
     bool skipStillTriggers = true;
-    // A kinematic body whose frame and shapes are as they were when its broadphase box was last kept, and which was
-    // given no box since, is passed over by the bounds passes around the step, which would keep the same box; the
-    // sync keeps the box of a kinematic body it posed as those passes do (the box Bullet's refit would give it,
-    // loosened). False refits every active body at each pass.
-    bool skipStillBodies = true;
     // Among many moving bodies, a sweep looks for those in reach along their bounds sorted by their least x once a
     // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
     // test of every one lists them. False tests the bounds of every moving body.
@@ -209,8 +204,6 @@ public:
     std::uint64_t moversKeptDynamic() const;
     // How many times the bounds pass passed over a trigger on a body (see skipStillTriggers).
     std::uint64_t stillTriggersSkipped() const;
-    // How many times a bounds pass passed over a kinematic body (see skipStillBodies).
-    std::uint64_t stillBodiesSkipped() const;
     // How many moving bodies' bounds a sweep did not test, lying outside its own along x (see sortSweepMovers).
     std::uint64_t sweepMoversPassedOver() const;
     // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see

@@ -97,20 +97,6 @@ struct Travel {
     int build = -1;
 };
 
-// A kinematic body's broadphase box as it was last kept (PhysicsWorld::Impl::KeepBounds), by what it was measured
-// from: the object's frame and shape, the body's build, centre of mass generation and solids' placing, and the
-// number of boxes the broadphase had given the object by then. While these are as they were, the box measured again
-// is the same, and the leaf and the proxy's box, which were made to hold it, hold it still: a box given since is
-// counted (BodyRec::boxesGiven), and Bullet moves a leaf between its trees only with the proxy's box, which holds it.
-struct KeptBox {
-    btTransform at = btTransform::getIdentity();
-    const btCollisionShape* shape = nullptr;
-    int build = -1;  // none yet
-    int generation = -1;
-    int solidsPlaced = -1;
-    std::uint32_t boxesGiven = 0;
-};
-
 // The records' fields are in the order the step reads them: what its passes over every record read comes first,
 // on the record's first cache lines (each record starts on a line of its own, see RecordPool), then what only some
 // records read each step, then what only a build or an edit reads.
@@ -241,10 +227,6 @@ struct BodyRec : Pooled<BodyRec> {
     const BodyRec* carrier = nullptr;  // the topmost body above it in the hierarchy, or nullptr (see Travel)
     btTransform frameAt = btTransform::getIdentity();  // its body frame in the contact pass frameStamp
     std::uint64_t frameStamp = 0;
-    // Its own object's boxes: how many the broadphase gave it (see StaticTreeBroadphase::NoteBoxSet), and the one
-    // last kept for it while kinematic.
-    std::uint32_t boxesGiven = 0;
-    KeptBox keptBox;
 
     // Welded in its carrier's tree: its simulated frame and its triggers' are placed from the carrier when something
     // reads them (heldStale until then), and its boxes and its triggers' stay while the carrier's motion since

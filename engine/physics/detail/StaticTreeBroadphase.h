@@ -206,16 +206,14 @@ public:
 
 private:
     // A box given to the proxy of a body or of a trigger on a body: the body hears of it (see
-    // BodyRec::heldBoxesSet), and counts those of its own object (BodyRec::boxesGiven). Every write to a proxy's box
-    // passes here.
+    // BodyRec::heldBoxesSet). Every write to a proxy's box passes here.
     static void NoteBoxSet(const btBroadphaseProxy* proxy) {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == nullptr) return;
         BodyRec* b = nullptr;
-        if (o->getUserIndex() == kBodyObject) {
+        if (o->getUserIndex() == kBodyObject)
             b = static_cast<BodyRec*>(o->getUserPointer());
-            ++b->boxesGiven;
-        } else if (o->getUserIndex() == kColliderObject)
+        else if (o->getUserIndex() == kColliderObject)
             b = static_cast<const ColliderRec*>(o->getUserPointer())->body;
         if (b != nullptr) b->heldBoxesSet = true;
     }
