@@ -18,6 +18,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/ApartPrimitives.h"
 #include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/FreeBodies.h"
@@ -256,7 +257,8 @@ struct PhysicsWorld::Impl {
     // point is added or dropped, no algorithm or manifold built or freed. Most pairs in the cache are such (the
     // cockpit's hand triggers beside the jet's solids and its other triggers), and are passed over here. Spheres,
     // boxes and capsules are measured, alone and as the children of a compound met by one of them; any other pair
-    // is left to Bullet.
+    // is left to Bullet. A pair of two of them found apart is passed over unmeasured while the point its distance
+    // is measured from has not moved by as much as it was apart by (detail::PrimitivesStillApart).
     static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         Impl* im = static_cast<Dispatcher&>(d).impl();
         const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -269,16 +271,25 @@ struct PhysicsWorld::Impl {
             }
         } else if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
             if (im->self.skipApartPairs) {
-                const bool bounded = im->self.boundApartPairs && Compound(a, b);
+                const bool compound = Compound(a, b);
+                const bool bounded = im->self.boundApartPairs && compound;
                 if (bounded && im->StillApart(pair, a, b)) {
                     ++im->apartPairsSkipped;
                     ++im->apartPairsBounded;
+                    return;
+                }
+                // Two primitives, when found apart below (the one other kind it finds apart).
+                const bool primitives = !compound && im->self.boundPrimitivePairs;
+                if (primitives && detail::HoldsApart(pair) && detail::PrimitivesStillApart(pair, a, b)) {
+                    ++im->apartPairsSkipped;
+                    ++im->primitivePairsBounded;
                     return;
                 }
                 btScalar room = 0;
                 if (im->PairApart(pair, room)) {
                     ++im->apartPairsSkipped;
                     if (bounded) im->BoundApart(pair, a, b, room);
+                    if (primitives) detail::KeepPrimitivesApart(pair, a, b, room);
                     return;
                 }
                 SetApartLimit(pair, 0);
@@ -290,6 +301,7 @@ struct PhysicsWorld::Impl {
                 return;
             }
         }
+        SetApartLimit(pair, 0);  // the narrow phase may fill the pair's manifold: what was kept of it apart is gone
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
     }
 
@@ -315,11 +327,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Room for rounding between the bounds measured here and Bullet's own.
-    static btScalar Slack(const btVector3& p, const btVector3& q) {
-        const btScalar size =
-            std::max({btFabs(p.x()), btFabs(p.y()), btFabs(p.z()), btFabs(q.x()), btFabs(q.y()), btFabs(q.z())});
-        return btScalar(1e-3) + size * btScalar(1e-5);
-    }
+    static btScalar Slack(const btVector3& p, const btVector3& q) { return detail::ApartSlack(p, q); }
 
     static bool Primitive(int type) {
         return type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
@@ -2280,6 +2288,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
     std::uint64_t apartPairsBounded = 0;
+    std::uint64_t primitivePairsBounded = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     btManifoldArray apartManifolds;          // scratch of PairApart
@@ -2497,6 +2506,9 @@ std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
 
 std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
     return impl_->stillTriggersSkipped;
+}
+std::uint64_t PhysicsWorld::primitivePairsBounded() const {
+    return impl_->primitivePairsBounded;
 }
 
 std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {

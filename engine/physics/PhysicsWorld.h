@@ -62,6 +62,11 @@ public:
     // by that much between them since (their motion summed, turns included): until then it is apart still. False
     // measures every such pair at every step; the pairs passed over are the same.
     bool boundApartPairs = true;
+    // A pair of two primitives found apart keeps where the point its distance is measured from was (the offset
+    // between their origins, or a sphere's centre in a box's frame) and by how much it was apart: while that point
+    // has moved by less, the pair is passed over without being measured, as it would be found apart. False measures
+    // every such pair at every step.
+    bool boundPrimitivePairs = true;
     // A box the broadphase is given that the tree leaf it has still holds leaves the leaf as it is; one it does not
     // hold is set looser, reaching ahead along the object's motion, so that an object carried at speed (a hand in
     // a cockpit) is not put back into the tree at every step. The pairs found are the same, some sooner. False
@@ -195,6 +200,8 @@ public:
     // How many of those were passed over untested, still within the room they were found apart by (see
     // boundApartPairs).
     std::uint64_t apartPairsBounded() const;
+    // How many times a pair of primitives was passed over by what was kept of it apart (see boundPrimitivePairs).
+    std::uint64_t primitivePairsBounded() const;
     // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
     std::uint64_t boxesSet() const;
     // How many boxes of bodies and of their triggers were kept out of Bullet's moves between its trees, summed over
