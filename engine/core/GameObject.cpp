@@ -101,6 +101,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
         raw->transform_ = t;
         raw->type_ = &type;
         components_.push_back(std::move(c));
+        ComponentsChanged();
         transform_ = t;
         world_->IndexComponent(raw);
         return raw;
@@ -109,6 +110,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
     raw->transform_ = transform_;
     raw->type_ = &type;
     components_.push_back(std::move(c));
+    ComponentsChanged();
     world_->IndexComponent(raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;
@@ -163,7 +165,21 @@ bool CallHandlers(World& world, Component* c, const std::vector<const MethodInfo
 }
 }  // namespace
 
+bool GameObject::MayHandle(int messageId) const {
+    if (messageId < 0) return false;
+    static const unsigned* const generation = Registry::Instance().generationCounter();
+    if (handledAt_ != *generation) {
+        std::uint64_t mask = 0;
+        for (const auto& c : components_)
+            mask |= c->type_->MethodMask();
+        handledMask_ = mask;
+        handledAt_ = *generation;
+    }
+    return ((handledMask_ >> (static_cast<unsigned>(messageId) & 63u)) & 1u) != 0;
+}
+
 int GameObject::Deliver(int messageId, const Value& arg) {
+    if (world_->settings().maskMessages && !MayHandle(messageId)) return 0;
     Component* first = nullptr;
     const std::vector<const MethodInfo*>* firstHandlers = nullptr;
     std::size_t count = 0;
@@ -212,7 +228,8 @@ void NoReceiver(std::string_view message, const GameObject* go) {
 // the stack has grown.
 int GameObject::BroadcastFrom(GameObject* go, int id, const Value& arg) {
     if (!go->activeInHierarchy()) return 0;
-    int n = go->Deliver(id, arg);
+    // Most objects a broadcast passes handle nothing of it: told by the mask without a call.
+    int n = go->world_->settings().maskMessages && !go->MayHandle(id) ? 0 : go->Deliver(id, arg);
     const std::vector<Transform*>& children = go->transform()->children();
     if (children.empty()) return n;
     std::vector<Transform*>& stack = go->world_->broadcastStack_;
