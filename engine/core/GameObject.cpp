@@ -165,21 +165,32 @@ bool CallHandlers(World& world, Component* c, const std::vector<const MethodInfo
 }
 }  // namespace
 
-bool GameObject::MayHandle(int messageId) const {
+namespace {
+// The registry's generation: a type registering methods later moves it on.
+const unsigned* const kRegistryGeneration = Registry::Instance().generationCounter();
+
+// Whether the components' types handle the id by their masks, gathering the union again when it is stale. A
+// function of this file rather than the member, so that the walk below takes it in line.
+inline bool MaskHas(std::uint64_t& mask, unsigned& at, const std::vector<std::unique_ptr<Component>>& components,
+                    int messageId) {
     if (messageId < 0) return false;
-    static const unsigned* const generation = Registry::Instance().generationCounter();
-    if (handledAt_ != *generation) {
-        std::uint64_t mask = 0;
-        for (const auto& c : components_)
-            mask |= c->type_->MethodMask();
-        handledMask_ = mask;
-        handledAt_ = *generation;
+    if (at != *kRegistryGeneration) [[unlikely]] {
+        std::uint64_t all = 0;
+        for (const auto& c : components)
+            all |= c->type().MethodMask();
+        mask = all;
+        at = *kRegistryGeneration;
     }
-    return ((handledMask_ >> (static_cast<unsigned>(messageId) & 63u)) & 1u) != 0;
+    return ((mask >> (static_cast<unsigned>(messageId) & 63u)) & 1u) != 0;
+}
+}  // namespace
+
+bool GameObject::MayHandle(int messageId) const {
+    return MaskHas(handledMask_, handledAt_, components_, messageId);
 }
 
 int GameObject::Deliver(int messageId, const Value& arg) {
-    if (world_->settings().maskMessages && !MayHandle(messageId)) return 0;
+    if (world_->settings().maskMessages && !MaskHas(handledMask_, handledAt_, components_, messageId)) return 0;
     Component* first = nullptr;
     const std::vector<const MethodInfo*>* firstHandlers = nullptr;
     std::size_t count = 0;
@@ -229,7 +240,9 @@ void NoReceiver(std::string_view message, const GameObject* go) {
 int GameObject::BroadcastFrom(GameObject* go, int id, const Value& arg) {
     if (!go->activeInHierarchy()) return 0;
     // Most objects a broadcast passes handle nothing of it: told by the mask without a call.
-    int n = go->world_->settings().maskMessages && !go->MayHandle(id) ? 0 : go->Deliver(id, arg);
+    const bool passed =
+        go->world_->settings().maskMessages && !MaskHas(go->handledMask_, go->handledAt_, go->components_, id);
+    int n = passed ? 0 : go->Deliver(id, arg);
     const std::vector<Transform*>& children = go->transform()->children();
     if (children.empty()) return n;
     std::vector<Transform*>& stack = go->world_->broadcastStack_;
