@@ -15,8 +15,8 @@
 namespace sortie::engine {
 namespace {
 
-// Hold rests at the end of its clip; Swing moves the door and flap and goes back to Hold once its time is two
-// clips long; Hold goes to Swing on Go, or by itself four clips in while Auto is set. A second layer, weighing
+// Hold rests at the end of its clip; Swing moves the door and flap and goes back to the end of Hold once its time
+// is two clips long; Hold goes to Swing on Go, or by itself four clips in while Auto is set. A second layer, weighing
 // nothing at first, nudges the flap.
 ControllerRef RestController() {
     auto hold = std::make_shared<AnimationClip>();
@@ -42,7 +42,7 @@ ControllerRef RestController() {
     base.transitions = {
         {"Hold", "Swing", {{"Go", AnimatorConditionMode::If, 0.0f}}, false, 1.0f, 0.1f, 0.0f},
         {"Hold", "Swing", {{"Auto", AnimatorConditionMode::If, 0.0f}}, true, 4.0f, 0.05f, 0.0f},
-        {"Swing", "Hold", {}, true, 2.0f, 0.1f, 0.0f},
+        {"Swing", "Hold", {}, true, 2.0f, 0.1f, 1.0f},
     };
     AnimatorLayerDef trim;
     trim.name = "Trim";
@@ -128,6 +128,7 @@ const RestCase kRestCases[] = {
     {"the second layer leaves", [](Rig& r) { r.animator->SetLayerWeight(1, 0.0f); }, nullptr},
     {"played at one level every frame", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
     {"played past the end every frame", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, 3.0f); }},
+    {"another state played from its start", [](Rig& r) { r.animator->Play("Swing", 0, 0.0f); }, nullptr},
     {"a state of the weightless layer played", [](Rig& r) { r.animator->Play("Nudge", 1, 0.0f); }, nullptr},
     {"stopped, then run on",
      [](Rig& r) {
