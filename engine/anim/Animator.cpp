@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/content/AssetReader.h"
@@ -128,6 +129,7 @@ void Animator::SetController(ControllerRef controller) {
 }
 
 void Animator::Rebind() {
+    Edited();
     memo_ = {};
     for (LayerRt& l : layers_)
         for (StateRt& s : l.states)
@@ -136,6 +138,7 @@ void Animator::Rebind() {
 
 void Animator::Build() {
     built_ = runtimeAnimatorController;
+    Edited();
     memo_ = {};
     played_ = {};
     params_.clear();
@@ -218,24 +221,41 @@ const Animator::Param* Animator::FindParam(int id, AnimatorControllerParameterTy
     return nullptr;
 }
 
+namespace {
+// Writes v to slot; true when that changed it (bit for bit).
+template <class T>
+bool Changes(T& slot, T v) {
+    bool changed;
+    if constexpr (std::is_same_v<T, float>)
+        changed = std::bit_cast<std::uint32_t>(slot) != std::bit_cast<std::uint32_t>(v);
+    else
+        changed = slot != v;
+    slot = v;
+    return changed;
+}
+}  // namespace
+
 float Animator::GetFloat(int id) const {
     const Param* p = FindParam(id, AnimatorControllerParameterType::Float, "float");
     return p ? p->f : 0.0f;
 }
 void Animator::SetFloat(int id, float v) {
-    if (Param* p = FindParam(id, AnimatorControllerParameterType::Float, "float")) p->f = v;
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Float, "float"))
+        if (Changes(p->f, v)) Edited();
 }
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
     Param* p = FindParam(StringToHash(name), AnimatorControllerParameterType::Float, "float");
     if (p == nullptr) return;
-    p->f = dampTime > 0.0f ? p->f + (value - p->f) * (1.0f - std::exp(-deltaTime / dampTime)) : value;
+    if (Changes(p->f, dampTime > 0.0f ? p->f + (value - p->f) * (1.0f - std::exp(-deltaTime / dampTime)) : value))
+        Edited();
 }
 int Animator::GetInteger(int id) const {
     const Param* p = FindParam(id, AnimatorControllerParameterType::Int, "integer");
     return p ? p->i : 0;
 }
 void Animator::SetInteger(int id, int v) {
-    if (Param* p = FindParam(id, AnimatorControllerParameterType::Int, "integer")) p->i = v;
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Int, "integer"))
+        if (Changes(p->i, v)) Edited();
 }
 bool Animator::GetBool(int id) const {
     for (const Param& p : params_)
@@ -244,13 +264,16 @@ bool Animator::GetBool(int id) const {
     return p ? p->b : false;
 }
 void Animator::SetBool(int id, bool v) {
-    if (Param* p = FindParam(id, AnimatorControllerParameterType::Bool, "bool")) p->b = v;
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Bool, "bool"))
+        if (Changes(p->b, v)) Edited();
 }
 void Animator::SetTrigger(int id) {
-    if (Param* p = FindParam(id, AnimatorControllerParameterType::Trigger, "trigger")) p->b = true;
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Trigger, "trigger"))
+        if (Changes(p->b, true)) Edited();
 }
 void Animator::ResetTrigger(int id) {
-    if (Param* p = FindParam(id, AnimatorControllerParameterType::Trigger, "trigger")) p->b = false;
+    if (Param* p = FindParam(id, AnimatorControllerParameterType::Trigger, "trigger"))
+        if (Changes(p->b, false)) Edited();
 }
 bool Animator::HasParameter(std::string_view name) const {
     Sync();
@@ -274,7 +297,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
         if (layer != 0) Debug::LogWarning("Animator: no layer " + std::to_string(layer));
         return;  // the base layer always weighs 1
     }
-    layers_[layer].weight = Mathf::Clamp01(weight);
+    if (Changes(layers_[layer].weight, Mathf::Clamp01(weight))) Edited();
 }
 bool Animator::HasState(int layer, int stateHash) const {
     int l = 0, s = 0;
@@ -338,6 +361,8 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     } else {
         l.time = normalizedTime * len;
     }
+    // The time is not an edit: it moves every frame, and a pose's key holds the clip time it was made at.
+    if (l.current != si || l.next != -1) Edited();
     l.current = si;
     l.next = -1;
 }
@@ -367,6 +392,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int l
 }
 
 void Animator::StartFade(LayerRt& l, int state, float seconds, float offsetNormalized) {
+    Edited();
     const float startTime = offsetNormalized * StateLength(l.states[state]);
     if (seconds <= 0.0f || l.current < 0 || l.current == state) {
         l.current = state;
@@ -449,21 +475,27 @@ bool Animator::ConditionsHold(const TransitionRt& t) const {
 
 void Animator::ConsumeTriggers(const TransitionRt& t) {
     for (int i : t.triggers)
-        params_[i].b = false;
+        if (Changes(params_[i].b, false)) Edited();
 }
 
-void Animator::EvaluateTransitions(LayerRt& l) {
+void Animator::EvaluateTransitions(LayerRt& l, bool quick) {
     if (l.next >= 0 || l.current < 0) return;
+    // Nothing edited since none could be taken: the conditions and the state are as they were.
+    if (quick && l.idleAt == edits_) return;
     const StateRt& cur = l.states[l.current];
     const float len = StateLength(cur);
     const float nt = len > 0.0f ? l.time / len : 0.0f;
+    bool waiting = false;  // one was passed over for its exit time alone, which the time may yet reach
     // Transitions from any state are tried first, then the current state's, each in content order.
     for (int pass = 0; pass < 2; ++pass) {
         for (const TransitionRt& t : l.transitions) {
             if ((pass == 0) != t.any) continue;
             if (!t.any && t.fromName != cur.nameId) continue;
             if (t.any && t.toName == cur.nameId) continue;  // an Any transition does not restart its own target
-            if (t.def->hasExitTime && nt < t.def->exitTime) continue;
+            if (t.def->hasExitTime && nt < t.def->exitTime) {
+                waiting = true;
+                continue;
+            }
             if (!ConditionsHold(t)) continue;
             if (t.target < 0) continue;
             ConsumeTriggers(t);
@@ -471,6 +503,7 @@ void Animator::EvaluateTransitions(LayerRt& l) {
             return;
         }
     }
+    if (!waiting) l.idleAt = edits_;
 }
 
 float Animator::SampleTime(const StateRt& s, float time) const {
@@ -484,10 +517,11 @@ float Animator::SampleTime(const StateRt& s, float time) const {
 
 void Animator::Advance(float deltaTime) {
     Sync();
+    const bool quick = Quick();
     const float dt = deltaTime * speed;
     for (LayerRt& l : layers_) {
         if (l.current < 0) continue;
-        EvaluateTransitions(l);
+        EvaluateTransitions(l, quick);
         StateRt& cur = l.states[l.current];
         const float before = l.time;
         l.time += dt * StateSpeed(cur);
@@ -497,6 +531,7 @@ void Animator::Advance(float deltaTime) {
                                gameObject());
         }
         if (l.next >= 0) {
+            Edited();  // the fade moves on
             l.nextTime += dt * StateSpeed(l.states[l.next]);
             l.fadeElapsed += deltaTime * speed;
             if (l.fadeElapsed >= l.fadeDuration) {
@@ -507,10 +542,11 @@ void Animator::Advance(float deltaTime) {
         }
     }
     // A machine at rest (an actuator held at its level, most frames) would be posed where it already is.
-    if (AtRest()) return;
+    if (AtRest(quick)) return;
     const bool skippable = Gather(key_);
     bool holds = false;
     if (skippable && memo_.valid && key_ == memo_.key) {
+        memo_.edits = edits_;
         Driven(scratch_);
         holds = scratch_ == memo_.left;
         if (holds && memo_.stable) return;
@@ -524,6 +560,7 @@ void Animator::Advance(float deltaTime) {
     // Stable: posed with the same key from what the last pose left (holds), it left exactly that again.
     memo_.stable = holds && scratch_ == memo_.left;
     memo_.valid = true;
+    memo_.edits = edits_;
     std::swap(memo_.key, key_);
     memo_.left.swap(scratch_);
 }
@@ -540,6 +577,7 @@ int Animator::PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]) {
 void Animator::BindState(StateRt& s) {
     const auto& curves = s.def->clip->curves;
     if (s.bound.size() == curves.size()) return;
+    Edited();
     s.bound.assign(curves.size(), {});
     s.floats = false;
     for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -575,8 +613,38 @@ bool Animator::Gather(PoseKey& key) {
     return !floats;
 }
 
-bool Animator::AtRest() const {
+bool Animator::Quick() const {
+    return world().settings().quickAnimatorRest;
+}
+
+bool Animator::AtRest(bool quick) {
     if (!memo_.valid || !memo_.stable) return false;
+    if (quick && memo_.edits == edits_) return TimesAndDrivenHold();
+    if (!FullAtRest()) return false;
+    memo_.edits = edits_;
+    return true;
+}
+
+// FullAtRest with the key's parts taken as they are: the parts follow from the layers' states, weights and fades,
+// which nothing has edited.
+bool Animator::TimesAndDrivenHold() const {
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    std::size_t at = 0;
+    for (std::size_t li = 0; li < layers_.size(); ++li) {
+        const LayerRt& l = layers_[li];
+        const LayerKey& k = memo_.key.layers[li];
+        for (int p = 0; p < k.parts; ++p) {
+            const int index = k.state[p];
+            if (k.time[p] != bits(SampleTime(l.states[index], index == l.current ? l.time : l.nextTime)))
+                return false;
+        }
+        for (int p = 0; p < k.parts; ++p)
+            if (!detail::DrivenHolds(l.states[k.state[p]].bound, memo_.left, at)) return false;
+    }
+    return at == memo_.left.size();
+}
+
+bool Animator::FullAtRest() const {
     const PoseKey& key = memo_.key;
     if (key.layers.size() != layers_.size() || key.params.size() != params_.size()) return false;
     auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
@@ -646,7 +714,8 @@ void Animator::PoseLayers() {
             // A curve on a plain name drives the float parameter of that name.
             const int h = StringToHash(f.channel);
             for (Param& p : params_)
-                if (p.hash == h && p.type == AnimatorControllerParameterType::Float) p.f = f.value;
+                if (p.hash == h && p.type == AnimatorControllerParameterType::Float && Changes(p.f, f.value))
+                    Edited();
         }
     }
 }

@@ -213,6 +213,9 @@ private:
         float nextTime = 0.0f;
         float fadeElapsed = 0.0f;
         float fadeDuration = 0.0f;
+        // The edit count (edits_) at which no transition of the current state could be taken whatever its time:
+        // until something is edited again, looking for one finds none.
+        std::uint64_t idleAt = ~std::uint64_t{0};
     };
 
     // What a pose of the whole state machine reads besides the transforms: per layer its states, clip times, fade
@@ -241,6 +244,7 @@ private:
     struct PoseMemo {
         bool valid = false;
         bool stable = false;
+        std::uint64_t edits = 0;  // edits_ when the state was last found to match the key
         PoseKey key;
         std::vector<detail::PoseSnapshot> left;
     };
@@ -262,14 +266,22 @@ private:
     void ResolveTransitions(LayerRt& l);
     // FindState for Play and CrossFade, keeping the last answer: actuators play the same state every frame.
     bool FindPlayed(int hash, int layer, int& outLayer, int& outState);
-    void EvaluateTransitions(LayerRt& l);
+    // quick: pass over a layer found with no transition to take and not edited since (LayerRt::idleAt).
+    void EvaluateTransitions(LayerRt& l, bool quick);
     void PoseLayers();
     // Binds the states this frame's pose blends and gathers this frame's key; false when a float channel is among
     // them (their targets are written elsewhere, so such a pose is never skipped).
     bool Gather(PoseKey& key);
     // Whether this frame's pose is the stable last one (its key and what it left both unchanged), found without
-    // binding or gathering anything: the pose that would be skipped after Gather and Driven.
-    bool AtRest() const;
+    // binding or gathering anything: the pose that would be skipped after Gather and Driven. With nothing edited
+    // since the key last matched, only the clip times and the driven transforms can differ, and only they are read.
+    bool AtRest(bool quick);
+    bool FullAtRest() const;
+    bool TimesAndDrivenHold() const;
+    bool Quick() const;  // the world's quickAnimatorRest
+    // Counts what the key and the transitions read besides the clip times: a parameter's value, a layer's weight,
+    // state or fade, the controller, the bindings. Writes that leave a value as it was do not count.
+    void Edited() { ++edits_; }
     // The readings of every (transform, kind) this frame's pose drives.
     void Driven(std::vector<detail::PoseSnapshot>& out);
     // The states of a layer this frame's pose blends, with their weights in the layer: none, one, or two in a fade.
@@ -278,6 +290,7 @@ private:
     float SampleTime(const StateRt& s, float time) const;
 
     ControllerRef built_;
+    std::uint64_t edits_ = 1;
     struct PlayedState {
         bool valid = false;
         int hash = 0, layer = 0;  // asked for

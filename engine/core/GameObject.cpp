@@ -101,6 +101,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
         raw->transform_ = t;
         raw->type_ = &type;
         components_.push_back(std::move(c));
+        ComponentsChanged();
         transform_ = t;
         world_->IndexComponent(raw);
         return raw;
@@ -109,6 +110,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
     raw->transform_ = transform_;
     raw->type_ = &type;
     components_.push_back(std::move(c));
+    ComponentsChanged();
     world_->IndexComponent(raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;
@@ -163,7 +165,32 @@ bool CallHandlers(World& world, Component* c, const std::vector<const MethodInfo
 }
 }  // namespace
 
+namespace {
+// The registry's generation: a type registering methods later moves it on.
+const unsigned* const kRegistryGeneration = Registry::Instance().generationCounter();
+
+// Whether the components' types handle the id by their masks, gathering the union again when it is stale. A
+// function of this file rather than the member, so that the walk below takes it in line.
+inline bool MaskHas(std::uint64_t& mask, unsigned& at, const std::vector<std::unique_ptr<Component>>& components,
+                    int messageId) {
+    if (messageId < 0) return false;
+    if (at != *kRegistryGeneration) [[unlikely]] {
+        std::uint64_t all = 0;
+        for (const auto& c : components)
+            all |= c->type().MethodMask();
+        mask = all;
+        at = *kRegistryGeneration;
+    }
+    return ((mask >> (static_cast<unsigned>(messageId) & 63u)) & 1u) != 0;
+}
+}  // namespace
+
+bool GameObject::MayHandle(int messageId) const {
+    return MaskHas(handledMask_, handledAt_, components_, messageId);
+}
+
 int GameObject::Deliver(int messageId, const Value& arg) {
+    if (world_->settings().maskMessages && !MaskHas(handledMask_, handledAt_, components_, messageId)) return 0;
     Component* first = nullptr;
     const std::vector<const MethodInfo*>* firstHandlers = nullptr;
     std::size_t count = 0;
@@ -212,7 +239,10 @@ void NoReceiver(std::string_view message, const GameObject* go) {
 // the stack has grown.
 int GameObject::BroadcastFrom(GameObject* go, int id, const Value& arg) {
     if (!go->activeInHierarchy()) return 0;
-    int n = go->Deliver(id, arg);
+    // Most objects a broadcast passes handle nothing of it: told by the mask without a call.
+    const bool passed =
+        go->world_->settings().maskMessages && !MaskHas(go->handledMask_, go->handledAt_, go->components_, id);
+    int n = passed ? 0 : go->Deliver(id, arg);
     const std::vector<Transform*>& children = go->transform()->children();
     if (children.empty()) return n;
     std::vector<Transform*>& stack = go->world_->broadcastStack_;

@@ -139,6 +139,9 @@ private:
     // Takes the component and returns it, or nullptr (logged) when it cannot join this object.
     Component* AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
     static int BroadcastFrom(GameObject* go, int messageId, const Value& arg);
+    // False when no component here handles the message (by the mask above); true when one may.
+    bool MayHandle(int messageId) const;
+    void ComponentsChanged() { handledAt_ = 0; }
     void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
     void SetSceneRecursive(Scene* scene);
 
@@ -152,6 +155,11 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    // The message ids (modulo 64) that some component here handles, as bits, gathered from their types at the
+    // registry generation handledAt_ (0: gather again, the components changed). A message whose bit is clear
+    // reaches no handler, so a broadcast passes the object without looking at its components.
+    mutable std::uint64_t handledMask_ = 0;
+    mutable unsigned handledAt_ = 0;
     std::size_t index_ = 0;  // in the world's creation-order list
 
 public:

@@ -103,6 +103,11 @@ public:
         auto it = methodCache_.find(id);
         return it == methodCache_.end() ? nullptr : &it->second;
     }
+    // The message ids (modulo 64) the type or a base handles, as bits: a clear bit means no handler.
+    std::uint64_t MethodMask() const {
+        if (cacheGeneration_ != *registryGeneration_) RebuildMethods();
+        return methodMask_;
+    }
     bool IsA(const TypeInfo& other) const;
 
     // Whether a component of this exact type converts to the C++ type numbered key (ConversionKeyOf), learnt by

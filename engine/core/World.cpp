@@ -1123,6 +1123,7 @@ void World::DestroyComponentNow(Component* c, bool runCallbacks) {
         if (it->get() == c) {
             componentGraveyard_.push_back(std::move(*it));
             list.erase(it);
+            c->gameObject_->ComponentsChanged();
             break;
         }
     }

@@ -56,6 +56,14 @@ public:
         float fixedDeltaTime = 0.02f;
         float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's scaled time, so a slow frame cannot spiral
         int seed = 0;
+        // Shortcuts that give the same results as the plain way, kept switchable so that the two can be compared.
+        // A message passes objects none of whose components handles it by a mask of the ids they handle, without
+        // looking at each component; false looks at each.
+        bool maskMessages = true;
+        // An animator whose last pose held and whose parameters, layer weights, states and fades have not been
+        // edited since tells it is at rest from its clip times and driven transforms alone; false compares every
+        // parameter and layer with the last pose's key.
+        bool quickAnimatorRest = true;
     };
 
     World();
@@ -65,6 +73,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Current();
+    // What the world was made with; the clock's setters below change their own values, not these.
+    const Settings& settings() const { return settings_; }
     // Makes this world the current one, for a process that steps several (scripted network peers).
     void MakeCurrent();
 

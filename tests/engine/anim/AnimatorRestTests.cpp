@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "tests/support/EngineTest.h"
+
+namespace sortie::engine {
+namespace {
+
+// Hold rests at the end of its clip; Swing moves the door and flap and goes back to the end of Hold once its time
+// is two clips long; Hold goes to Swing on Go, or by itself four clips in while Auto is set. A second layer, weighing
+// nothing at first, nudges the flap.
+ControllerRef RestController() {
+    auto hold = std::make_shared<AnimationClip>();
+    hold->name = "Hold";
+    hold->SetCurve("Door", "localPosition.y", AnimationCurve::Linear(0.0f, 0.0f, 0.25f, 3.0f));
+    hold->SetCurve("Door/Flap", "localEulerAngles.x", AnimationCurve::Constant(0.0f, 0.25f, 30.0f));
+    auto swing = std::make_shared<AnimationClip>();
+    swing->name = "Swing";
+    swing->SetCurve("Door", "localPosition.y", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 20.0f));
+    swing->SetCurve("Door/Flap", "localEulerAngles.x", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 90.0f));
+    auto nudge = std::make_shared<AnimationClip>();
+    nudge->name = "Nudge";
+    nudge->SetCurve("Door/Flap", "localPosition.z", AnimationCurve::Constant(0.0f, 1.0f, 7.0f));
+
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"Speed", AnimatorControllerParameterType::Float, 1.0f, 0, false},
+                     {"Go", AnimatorControllerParameterType::Trigger, 0.0f, 0, false},
+                     {"Auto", AnimatorControllerParameterType::Bool, 0.0f, 0, false}};
+    AnimatorLayerDef base;
+    base.name = "Base";
+    base.defaultState = "Hold";
+    base.states = {{"Hold", hold, 1.0f, "", "", false}, {"Swing", swing, 1.0f, "Speed", "", false}};
+    base.transitions = {
+        {"Hold", "Swing", {{"Go", AnimatorConditionMode::If, 0.0f}}, false, 1.0f, 0.1f, 0.0f},
+        {"Hold", "Swing", {{"Auto", AnimatorConditionMode::If, 0.0f}}, true, 4.0f, 0.05f, 0.0f},
+        {"Swing", "Hold", {}, true, 2.0f, 0.1f, 1.0f},
+    };
+    AnimatorLayerDef trim;
+    trim.name = "Trim";
+    trim.states = {{"Nudge", nudge, 1.0f, "", "", false}};
+    c->layers = {base, trim};
+    return c;
+}
+
+// One world with one rig, made with the quick rest check on or off.
+struct Rig {
+    explicit Rig(bool quick) : world(Settings(quick)), log(world) {
+        root = world.CreateGameObject("Rig", nullptr, false);
+        door = world.CreateGameObject("Door", root->transform());
+        flap = world.CreateGameObject("Flap", door->transform());
+        animator = root->AddComponent<Animator>();
+        animator->runtimeAnimatorController = RestController();
+        root->SetActive(true);
+    }
+    static World::Settings Settings(bool quick) {
+        World::Settings s;
+        s.quickAnimatorRest = quick;
+        return s;
+    }
+
+    // Everything the frame leaves that a reader can see, as bits.
+    std::vector<std::uint32_t> Seen() const {
+        std::vector<std::uint32_t> out;
+        auto put = [&out](float v) { out.push_back(std::bit_cast<std::uint32_t>(v)); };
+        for (const GameObject* go : {door, flap}) {
+            const Transform* t = go->transform();
+            for (float v : {t->localPosition().x, t->localPosition().y, t->localPosition().z, t->localRotation().x,
+                            t->localRotation().y, t->localRotation().z, t->localRotation().w})
+                put(v);
+        }
+        for (int layer = 0; layer < animator->layerCount(); ++layer) {
+            const AnimatorStateInfo now = animator->GetCurrentAnimatorStateInfo(layer);
+            const AnimatorStateInfo next = animator->GetNextAnimatorStateInfo(layer);
+            out.push_back(static_cast<std::uint32_t>(now.fullPathHash));
+            put(now.normalizedTime);
+            out.push_back(static_cast<std::uint32_t>(next.fullPathHash));
+            put(next.normalizedTime);
+            put(animator->GetLayerWeight(layer));
+        }
+        out.push_back(animator->GetBool("Go") ? 1u : 0u);
+        return out;
+    }
+
+    World world;
+    test::LogCapture log;
+    GameObject* root = nullptr;
+    GameObject* door = nullptr;
+    GameObject* flap = nullptr;
+    Animator* animator = nullptr;
+};
+
+struct RestCase {
+    const char* name;
+    std::function<void(Rig&)> change;  // made once, before the frames
+    std::function<void(Rig&)> everyFrame;  // made before each frame's step, as an actuator would
+};
+
+const RestCase kRestCases[] = {
+    {"left alone", [](Rig&) {}, nullptr},
+    {"a parameter the state's speed reads", [](Rig& r) { r.animator->SetFloat("Speed", 0.5f); }, nullptr},
+    {"a trigger, then the exit time back", [](Rig& r) { r.animator->SetTrigger("Go"); }, nullptr},
+    {"a value written as it was", [](Rig& r) { r.animator->SetFloat("Speed", 1.0f); }, nullptr},
+    {"another writer moves the door",
+     [](Rig& r) {
+         r.door->transform()->SetLocalPosition({1.0f, 42.0f, 0.0f});
+     },
+     nullptr},
+    {"another writer turns the flap",
+     [](Rig& r) { r.flap->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 10.0f, 0.0f)); }, nullptr},
+    {"the animator disabled and the door moved meanwhile",
+     [](Rig& r) {
+         r.animator->SetEnabled(false);
+         r.door->transform()->SetLocalPosition({0.0f, -8.0f, 0.0f});
+     },
+     nullptr},
+    {"the animator enabled again", [](Rig& r) { r.animator->SetEnabled(true); }, nullptr},
+    {"the second layer weighs in", [](Rig& r) { r.animator->SetLayerWeight(1, 1.0f); }, nullptr},
+    {"the second layer halves", [](Rig& r) { r.animator->SetLayerWeight(1, 0.5f); }, nullptr},
+    {"the second layer leaves", [](Rig& r) { r.animator->SetLayerWeight(1, 0.0f); }, nullptr},
+    {"played at one level every frame", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+    {"played past the end every frame", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, 3.0f); }},
+    {"another state played from its start", [](Rig& r) { r.animator->Play("Swing", 0, 0.0f); }, nullptr},
+    {"a state of the weightless layer played", [](Rig& r) { r.animator->Play("Nudge", 1, 0.0f); }, nullptr},
+    {"stopped, then run on",
+     [](Rig& r) {
+         r.animator->speed = 0.0f;
+     },
+     nullptr},
+    {"run on at speed", [](Rig& r) { r.animator->speed = 1.0f; }, nullptr},
+    {"cross-faded to the state it is in", [](Rig& r) { r.animator->CrossFade("Hold", 0.5f, 0); }, nullptr},
+    {"a bool that lets an exit time pass", [](Rig& r) { r.animator->SetBool("Auto", true); }, nullptr},
+    {"the bool cleared again", [](Rig& r) { r.animator->SetBool("Auto", false); }, nullptr},
+    {"rebound", [](Rig& r) { r.animator->Rebind(); }, nullptr},
+    {"given its controller anew", [](Rig& r) { r.animator->SetController(RestController()); }, nullptr},
+};
+
+// The cases follow one another on the same pair of rigs, each from where the last left off: an animator resting
+// then woken every way, frame by frame the same to the bit with the quick rest check as without it.
+TEST(AnimatorRest, TheQuickCheckLeavesWhatTheFullOneLeavesFrameByFrame) {
+    Rig quick(true);
+    Rig full(false);
+    Rig* both[] = {&quick, &full};
+    int frame = 0;
+    auto step = [&](const RestCase& c) {
+        ++frame;
+        for (Rig* r : both) {
+            r->world.MakeCurrent();
+            if (c.everyFrame) c.everyFrame(*r);
+            r->world.Step(1.0f / 60.0f);
+        }
+        EXPECT_EQ(quick.Seen(), full.Seen()) << "frame " << frame;
+    };
+    // The door moved some frame of the run (the rigs are not both frozen from the start).
+    std::vector<std::uint32_t> first = full.Seen();
+    bool moved = false;
+    for (const RestCase& c : kRestCases) {
+        SCOPED_TRACE(c.name);
+        for (Rig* r : both) {
+            r->world.MakeCurrent();
+            if (c.change) c.change(*r);
+        }
+        for (int i = 0; i < 150; ++i) {  // past every clip, fade and exit time
+            step(c);
+            moved = moved || full.Seen() != first;
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(quick.log.Count(LogLevel::Warning), full.log.Count(LogLevel::Warning));
+}
+
+}  // namespace
+}  // namespace sortie::engine
