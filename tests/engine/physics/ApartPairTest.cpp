@@ -18,21 +18,6 @@ namespace {
 // corners, of turned bodies, and leave again.
 class ApartPairTest : public PhysicsTest {};
 
-// A kinematic hand (a body with no solids) holding a trigger, moved by its transform: from `from`, `step` a step
-// for `out` steps, held for `hold`, then back the way it came.
-GameObject* Hand(PairScene& s, const Vector3& at, const char* palm = "Palm") {
-    GameObject* hand = s.Object("Hand", at);
-    s.Body(hand, true);
-    return s.Object(palm, at, hand);
-}
-Vector3 Creep(const Vector3& from, const Vector3& step, int out, int hold, int i) {
-    const int k = i < out ? i : i < out + hold ? out : std::max(0, 2 * out + hold - i);
-    return from + step * static_cast<float>(k);
-}
-void MoveHand(PairScene& s, const Vector3& at) {
-    s.Named("Hand")->transform()->SetPosition(at);
-}
-
 // A free jet of two boxes (its compound), turned, with a trigger of its own at the tail.
 GameObject* Jet(PairScene& s, const Vector3& at, const Vector3& euler) {
     PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/physics/PairScene.h"
@@ -18,27 +19,10 @@ struct CutStepsOutcome {
 
 inline CutStepsOutcome RunCutSteps(const PairCutScene& c, const PairCut& cut, bool on, Journal& journal) {
     CutStepsOutcome out;
-    World w;
-    LogCapture l(w);
-    PhysicsWorld& p = PhysicsWorld::Of(w);
-    p.*cut.on = on;
-    PairScene s{w, {}};
-    c.build(s);
-    journal.Clear();
-    for (int i = 0; i < c.steps; ++i) {
-        if (c.beforeStep) c.beforeStep(s, i);
-        w.Step(0.02f);  // the physics tests' step
-        for (const std::string& t : journal.Texts())
-            out.events.push_back(std::to_string(i) + ": " + t);
-        journal.Clear();
-        std::vector<float>& poses = out.poses.emplace_back();
-        for (GameObject* go : s.objects) {
-            const Vector3 at = go->transform()->position();
-            const Quaternion q = go->transform()->rotation();
-            poses.insert(poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
-        }
-    }
-    out.leftOut = (p.*cut.count)();
+    PairCutOutcome run =
+        RunPairCutScene(c, cut, on, journal, [&out](const PairScene& s) { out.poses.push_back(ScenePoses(s)); });
+    out.events = std::move(run.events);
+    out.leftOut = run.leftOut;
     return out;
 }
 

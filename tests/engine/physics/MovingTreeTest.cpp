@@ -39,14 +39,6 @@ void LaunchHeadOn(PairScene& s, int i) {
     Launch(s, "Left", {20, 0, 0});
     Launch(s, "Right", {-20, 0, 0});
 }
-// Destroys an object of the scene with its children.
-void Remove(PairScene& s, const char* name) {
-    GameObject* go = s.Named(name);
-    const Transform* root = go->transform();
-    std::erase_if(s.objects,
-                  [root](GameObject* o) { return o->transform() == root || o->transform()->IsChildOf(root); });
-    s.w.DestroyImmediate(go);
-}
 
 TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndStillTriggersPassedOver) {
     const std::vector<PairCutScene> cases = {
@@ -166,8 +158,8 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
                  Dart(s, "Late", {30, 3, 0});
                  Launch(s, "Late", {0, -40, 0});
              }
-             if (i == 14) Remove(s, "Fin");
-             if (i == 20) Remove(s, "Late");
+             if (i == 14) s.Remove("Fin");
+             if (i == 20) s.Remove("Late");
          },
          60,
          true,

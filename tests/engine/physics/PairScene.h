@@ -62,7 +62,30 @@ struct PairScene {
             if (go->name == name) return go;
         return nullptr;
     }
+    // Destroys an object of the scene with its children.
+    void Remove(const char* name) {
+        GameObject* go = Named(name);
+        const Transform* root = go->transform();
+        std::erase_if(objects,
+                      [root](GameObject* o) { return o->transform() == root || o->transform()->IsChildOf(root); });
+        w.DestroyImmediate(go);
+    }
 };
+
+// A kinematic hand (a body with no solids) holding a trigger, moved by its transform (MoveHand).
+inline GameObject* Hand(PairScene& s, const Vector3& at, const char* palm = "Palm") {
+    GameObject* hand = s.Object("Hand", at);
+    s.Body(hand, true);
+    return s.Object(palm, at, hand);
+}
+inline void MoveHand(PairScene& s, const Vector3& at) {
+    s.Named("Hand")->transform()->SetPosition(at);
+}
+// From `from`, `step` a step for `out` steps, held for `hold`, then back the way it came.
+inline Vector3 Creep(const Vector3& from, const Vector3& step, int out, int hold, int i) {
+    const int k = i < out ? i : i < out + hold ? out : std::max(0, 2 * out + hold - i);
+    return from + step * static_cast<float>(k);
+}
 
 // A crate on the ground with a ball on its edge and a tilted lid falling onto the ball, all free bodies: the ball
 // rolls off onto the ground. Returns the lid.
@@ -106,7 +129,20 @@ struct PairCutOutcome {
     std::uint64_t leftOut = 0;
 };
 
-inline PairCutOutcome RunPairCutScene(const PairCutScene& c, const PairCut& cut, bool on, Journal& journal) {
+// Every object's position and rotation, for a comparison to the bit.
+inline std::vector<float> ScenePoses(const PairScene& s) {
+    std::vector<float> poses;
+    for (GameObject* go : s.objects) {
+        const Vector3 at = go->transform()->position();
+        const Quaternion q = go->transform()->rotation();
+        poses.insert(poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
+    }
+    return poses;
+}
+
+// afterStep, when given, sees the scene after each step.
+inline PairCutOutcome RunPairCutScene(const PairCutScene& c, const PairCut& cut, bool on, Journal& journal,
+                                      const std::function<void(const PairScene&)>& afterStep = {}) {
     PairCutOutcome out;
     World w;
     LogCapture l(w);
@@ -121,12 +157,9 @@ inline PairCutOutcome RunPairCutScene(const PairCutScene& c, const PairCut& cut,
         for (const std::string& t : journal.Texts())
             out.events.push_back(std::to_string(i) + ": " + t);
         journal.Clear();
+        if (afterStep) afterStep(s);
     }
-    for (GameObject* go : s.objects) {
-        const Vector3 at = go->transform()->position();
-        const Quaternion q = go->transform()->rotation();
-        out.poses.insert(out.poses.end(), {at.x, at.y, at.z, q.x, q.y, q.z, q.w});
-    }
+    out.poses = ScenePoses(s);
     out.leftOut = (p.*cut.count)();
     return out;
 }

@@ -15,28 +15,6 @@ namespace {
 // at which contacts are kept, at faces, corners and ends, carried and turned, and leave again.
 class PrimitivePairTest : public PhysicsTest {};
 
-// A kinematic hand (a body with no solids) holding a trigger, moved by its transform.
-GameObject* Hand(PairScene& s, const Vector3& at, const char* palm = "Palm") {
-    GameObject* hand = s.Object("Hand", at);
-    s.Body(hand, true);
-    return s.Object(palm, at, hand);
-}
-// From `from`, `step` a step for `out` steps, held for `hold`, then back the way it came.
-Vector3 Creep(const Vector3& from, const Vector3& step, int out, int hold, int i) {
-    const int k = i < out ? i : i < out + hold ? out : std::max(0, 2 * out + hold - i);
-    return from + step * static_cast<float>(k);
-}
-void MoveHand(PairScene& s, const Vector3& at) {
-    s.Named("Hand")->transform()->SetPosition(at);
-}
-// Destroys an object of the scene with its children.
-void Remove(PairScene& s, const char* name) {
-    GameObject* go = s.Named(name);
-    const Transform* root = go->transform();
-    std::erase_if(s.objects,
-                  [root](GameObject* o) { return o->transform() == root || o->transform()->IsChildOf(root); });
-    s.w.DestroyImmediate(go);
-}
 TEST_F(PrimitivePairTest, PairsOfPrimitivesPassedOverWhileTheyCannotHaveClosedAreTheSameAsMeasuredEachStep) {
     // The face of the unit panel at x = -0.5: a palm of 0.3 m touches it with its centre at -0.8.
     const Vector3 kFaceFrom{-0.86f, 0, 0};
@@ -173,7 +151,7 @@ TEST_F(PrimitivePairTest, PairsOfPrimitivesPassedOverWhileTheyCannotHaveClosedAr
              if (i == 10) s.Named("Zone")->GetComponent<SphereCollider>()->radius = 0.7f;
              if (i == 20) s.Named("Zone")->GetComponent<SphereCollider>()->radius = 0.5f;
              if (i == 30) s.Box(s.Object("Block", {-1.3f, 0, 0}), {0.3f, 0.3f, 0.3f}, true);
-             if (i == 40) Remove(s, "Block");
+             if (i == 40) s.Remove("Block");
          },
          50,
          true,

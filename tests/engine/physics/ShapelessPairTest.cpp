@@ -18,14 +18,11 @@ using Scene = PairScene;
 class ShapelessPairTest : public PhysicsTest {};
 
 // A kinematic hand (a body with no solids) with a trigger palm, moved by its transform 0.25 m a step along x.
-void Hand(Scene& s, const Vector3& at) {
-    GameObject* hand = s.Object("Hand", at);
-    s.Body(hand, true);
-    GameObject* palm = s.Object("Palm", at, hand);
-    s.Sphere(palm, 0.3f, true);
+void SphereHand(Scene& s, const Vector3& at) {
+    s.Sphere(Hand(s, at), 0.3f, true);
 }
 void MoveHand(Scene& s, const Vector3& from, const Vector3& step, int i) {
-    s.Named("Hand")->transform()->SetPosition(from + step * static_cast<float>(i));
+    MoveHand(s, from + step * static_cast<float>(i));
 }
 
 const Vector3 kHandFrom{-3, 0, 0};
@@ -35,7 +32,7 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
     const std::vector<PairCutScene> cases = {
         {"a trigger on a body without solids meets a static box and a static trigger",
          [](Scene& s) {
-             Hand(s, kHandFrom);
+             SphereHand(s, kHandFrom);
              s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
              s.Box(s.Object("Zone", {3, 0, 0}), {1, 1, 1}, true);
          },
@@ -47,7 +44,7 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
         {"the hand passes through a free body's compound and the trigger it carries",
          [](Scene& s) {
              PhysicsWorld::Of(s.w).SetGravity(Vector3::zero());
-             Hand(s, kHandFrom);
+             SphereHand(s, kHandFrom);
              GameObject* jet = s.Object("Jet", {0, 0, 0});
              s.Body(jet)->mass = 1000.0f;
              s.Box(s.Object("Fuselage", {0, 0, 0}, jet), {1, 1, 4});
@@ -123,7 +120,7 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
          {"Sensor.OnCollisionEnter(Ground)"}},
         {"ignored pairs and layers still keep the hand's trigger from what it would meet",
          [](Scene& s) {
-             Hand(s, kHandFrom);
+             SphereHand(s, kHandFrom);
              BoxCollider* panel = s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
              GameObject* zone = s.Object("Zone", {3, 0, 0});
              s.Box(zone, {1, 1, 1}, true);

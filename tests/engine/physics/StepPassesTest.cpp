@@ -26,14 +26,6 @@ GameObject* Dart(PairScene& s, const std::string& name, const Vector3& at) {
     s.Sphere(s.Object(name + "Tip", at + Vector3(0, 0.5f, 0), dart), 0.2f, true);
     return dart;
 }
-// Destroys an object of the scene with its children.
-void Remove(PairScene& s, const char* name) {
-    GameObject* go = s.Named(name);
-    const Transform* root = go->transform();
-    std::erase_if(s.objects,
-                  [root](GameObject* o) { return o->transform() == root || o->transform()->IsChildOf(root); });
-    s.w.DestroyImmediate(go);
-}
 void Launch(PairScene& s, const std::string& name, const Vector3& v) {
     s.Named(name.c_str())->GetComponent<Rigidbody>()->SetVelocity(v);
 }
@@ -122,7 +114,7 @@ TEST_F(StepPassesTest, EventsAndPosesAreTheSameWithMoversSortedAlongXAndWeldedBo
                   Dart(s, "Late", {2, 0, -4});
                   Launch(s, "Late", {0, 0, 40});
               }
-              if (i == 8) Remove(s, "L4");
+              if (i == 8) s.Remove("L4");
           },
           60,
           true,
