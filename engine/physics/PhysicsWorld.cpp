@@ -20,6 +20,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/ColumnCeiling.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
@@ -2258,6 +2259,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t layersCountedAt = 0;
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
+    std::uint64_t downRaysBounded = 0;
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t wheelRaysMeasured = 0;       // see WheelRays
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
@@ -2452,6 +2454,9 @@ std::size_t PhysicsWorld::colliderCount() const {
 }
 std::uint64_t PhysicsWorld::compoundRefits() const {
     return impl_->compoundRefits;
+}
+std::uint64_t PhysicsWorld::downRaysBounded() const {
+    return impl_->downRaysBounded;
 }
 std::uint64_t PhysicsWorld::staticTreeWalks() const {
     return impl_->staticTreeWalks;
@@ -4466,6 +4471,26 @@ RaycastHit MakeHit(ColliderRec* r, const Vector3& point, const btVector3& normal
     return h;
 }
 
+// The nearest hit of the ray of length len along dir (of unit length) from origin, the world readied for it.
+bool CastNearest(PhysicsWorld::Impl& im, const Vector3& origin, const Vector3& dir, float len, int layerMask,
+                 QueryTriggerInteraction triggers, const BodyRec* skipBody, RaycastHit& hit) {
+    RayFilter cb;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * len);
+    cb.im = &im;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.skipBody = skipBody;
+    {
+        StaticWalk walk(im, layerMask, triggers);
+        im.world.rayTest(cb.from, cb.to, cb);
+    }
+    if (!cb.found) return false;
+    const auto& h = cb.nearest;
+    hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
+    return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
@@ -4474,21 +4499,24 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
     impl_->PoseWelded(layerMask);
     SyncIfStale(layerMask, triggers);
+    return CastNearest(*impl_, origin, dir, std::min(maxDistance, kMaxRayLength), layerMask, triggers, nullptr, hit);
+}
+
+DownRay PhysicsWorld::RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach,
+                                  int layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 dir = Vector3::down().normalized();
+    if (!IsFinite(origin) || !(maxDistance > 0.0f)) return DownRay::Miss;
+    impl_->PoseWelded(layerMask);
+    SyncIfStale(layerMask, triggers);
     const float len = std::min(maxDistance, kMaxRayLength);
-    RayFilter cb;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * len);
-    cb.im = impl_.get();
-    cb.mask = layerMask;
-    cb.triggers = triggers;
-    {
-        StaticWalk walk(*impl_, layerMask, triggers);
-        impl_->world.rayTest(cb.from, cb.to, cb);
+    if (boundDownRays && impl_->StaticOnly(layerMask, triggers)) {
+        const DownRay bounded = detail::BoundDownRay(impl_->broadphase.staticTree(), origin.x, origin.y, origin.z, len, reach);
+        if (bounded != DownRay::Hit) {
+            ++impl_->downRaysBounded;
+            return bounded;
+        }
     }
-    if (!cb.found) return false;
-    const auto& h = cb.nearest;
-    hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
-    return true;
+    return CastNearest(*impl_, origin, dir, len, layerMask, triggers, nullptr, hit) ? DownRay::Hit : DownRay::Miss;
 }
 
 bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
@@ -4497,22 +4525,8 @@ bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& directi
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
     impl_->PoseWelded(layerMask);
     SyncIfStale(layerMask, QueryTriggerInteraction::Ignore);
-    const float len = std::min(maxDistance, kMaxRayLength);
-    RayFilter cb;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * len);
-    cb.im = impl_.get();
-    cb.mask = layerMask;
-    cb.triggers = QueryTriggerInteraction::Ignore;
-    cb.skipBody = ignoreBody ? ignoreBody->rec() : nullptr;
-    {
-        StaticWalk walk(*impl_, layerMask, QueryTriggerInteraction::Ignore);
-        impl_->world.rayTest(cb.from, cb.to, cb);
-    }
-    if (!cb.found) return false;
-    const auto& h = cb.nearest;
-    hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
-    return true;
+    return CastNearest(*impl_, origin, dir, std::min(maxDistance, kMaxRayLength), layerMask,
+                       QueryTriggerInteraction::Ignore, ignoreBody ? ignoreBody->rec() : nullptr, hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,

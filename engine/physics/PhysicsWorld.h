@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace sortie::engine {
@@ -129,6 +130,15 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                  int layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A ray straight down from origin, cast unless what it could meet lies off the line below origin or farther
+    // than reach (see Physics::RaycastDown). The bounds are read when the ray can meet only static solids: those
+    // of the static solids whose boxes hold the line. While boundDownRays is false every such ray is cast.
+    DownRay RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool boundDownRays = true;
+    // How many rays straight down were answered from the bounds without being cast.
+    std::uint64_t downRaysBounded() const;
     // Every collider hit, nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                        float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,
