@@ -21,6 +21,7 @@
 #include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/ColumnCeiling.h"
+#include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
@@ -28,6 +29,7 @@
 namespace sortie::engine {
 
 using detail::BodyRec;
+using detail::ExactRay;
 using detail::ColliderRec;
 using detail::FromBt;
 using detail::HeldBox;
@@ -4313,60 +4315,6 @@ void PhysicsWorld::FixedStep(float dt) {
 
 namespace {
 
-// Exact ray against a box or sphere in the shape's frame; Bullet's convex cast is only approximate (millimetres
-// on a large box), which a suspension spring would feel. False when the shape is something else.
-bool ExactRay(const btCollisionShape* shape, const btTransform& world, const btVector3& from, const btVector3& to,
-              bool& hit, btScalar& fraction, btVector3& normal) {
-    const int type = shape->getShapeType();
-    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return false;
-    const btTransform inv = world.inverse();
-    const btVector3 o = inv * from;
-    const btVector3 d = inv.getBasis() * (to - from);
-    hit = false;
-    if (type == SPHERE_SHAPE_PROXYTYPE) {
-        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-        const btScalar a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
-        const btScalar disc = b * b - a * c;
-        if (a <= 0 || c < 0 || disc < 0) return true;  // no motion, starting inside, or a miss
-        const btScalar t = (-b - std::sqrt(disc)) / a;
-        if (t < 0 || t > 1) return true;
-        hit = true;
-        fraction = t;
-        normal = world.getBasis() * (o + d * t).normalized();
-        return true;
-    }
-    const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-    btScalar enter = 0, leave = 1;
-    int axis = -1;
-    btScalar sign = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < btScalar(1e-12)) {
-            if (o[i] < -h[i] || o[i] > h[i]) return true;
-            continue;
-        }
-        btScalar t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-        btScalar s = -1;
-        if (t0 > t1) {
-            std::swap(t0, t1);
-            s = 1;
-        }
-        if (t0 > enter) {
-            enter = t0;
-            axis = i;
-            sign = s;
-        }
-        leave = std::min(leave, t1);
-        if (enter > leave) return true;
-    }
-    if (axis < 0) return true;  // starting inside
-    btVector3 n(0, 0, 0);
-    n[axis] = sign;
-    hit = true;
-    fraction = enter;
-    normal = world.getBasis() * n;
-    return true;
-}
-
 bool IsExactShape(const btCollisionShape* shape) {
     const int type = shape->getShapeType();
     return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
@@ -4471,24 +4419,13 @@ RaycastHit MakeHit(ColliderRec* r, const Vector3& point, const btVector3& normal
     return h;
 }
 
-// The nearest hit of the ray of length len along dir (of unit length) from origin, the world readied for it.
-bool CastNearest(PhysicsWorld::Impl& im, const Vector3& origin, const Vector3& dir, float len, int layerMask,
-                 QueryTriggerInteraction triggers, const BodyRec* skipBody, RaycastHit& hit) {
-    RayFilter cb;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * len);
-    cb.im = &im;
-    cb.mask = layerMask;
-    cb.triggers = triggers;
-    cb.skipBody = skipBody;
-    {
-        StaticWalk walk(im, layerMask, triggers);
-        im.world.rayTest(cb.from, cb.to, cb);
-    }
-    if (!cb.found) return false;
-    const auto& h = cb.nearest;
-    hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
-    return true;
+// Out of line (this file is at the inliner's limit): a query's placing of the welded bodies before its sync, and
+// the test of whether the static solids alone answer it.
+[[gnu::noinline]] void PoseWeldedFor(PhysicsWorld::Impl& im, int layerMask) {
+    im.PoseWelded(layerMask);
+}
+[[gnu::noinline]] bool StaticOnlyFor(PhysicsWorld::Impl& im, int layerMask, QueryTriggerInteraction triggers) {
+    return im.StaticOnly(layerMask, triggers);
 }
 
 }  // namespace
@@ -4499,24 +4436,41 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
     impl_->PoseWelded(layerMask);
     SyncIfStale(layerMask, triggers);
-    return CastNearest(*impl_, origin, dir, std::min(maxDistance, kMaxRayLength), layerMask, triggers, nullptr, hit);
+    const float len = std::min(maxDistance, kMaxRayLength);
+    RayFilter cb;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * len);
+    cb.im = impl_.get();
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    {
+        StaticWalk walk(*impl_, layerMask, triggers);
+        impl_->world.rayTest(cb.from, cb.to, cb);
+    }
+    if (!cb.found) return false;
+    const auto& h = cb.nearest;
+    hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
+    return true;
 }
 
+// A ray the bounds do not answer is cast as Raycast casts it, which readies the world again: nothing has moved
+// since, so that places nothing.
 DownRay PhysicsWorld::RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach,
                                   int layerMask, QueryTriggerInteraction triggers) {
-    const Vector3 dir = Vector3::down().normalized();
-    if (!IsFinite(origin) || !(maxDistance > 0.0f)) return DownRay::Miss;
-    impl_->PoseWelded(layerMask);
+    const Vector3 dir = Vector3::down();
+    if (!boundDownRays || !IsFinite(origin) || !(maxDistance > 0.0f))
+        return Raycast(origin, dir, hit, maxDistance, layerMask, triggers) ? DownRay::Hit : DownRay::Miss;
+    PoseWeldedFor(*impl_, layerMask);
     SyncIfStale(layerMask, triggers);
     const float len = std::min(maxDistance, kMaxRayLength);
-    if (boundDownRays && impl_->StaticOnly(layerMask, triggers)) {
+    if (StaticOnlyFor(*impl_, layerMask, triggers)) {
         const DownRay bounded = detail::BoundDownRay(impl_->broadphase.staticTree(), origin.x, origin.y, origin.z, len, reach);
         if (bounded != DownRay::Hit) {
             ++impl_->downRaysBounded;
             return bounded;
         }
     }
-    return CastNearest(*impl_, origin, dir, len, layerMask, triggers, nullptr, hit) ? DownRay::Hit : DownRay::Miss;
+    return Raycast(origin, dir, hit, maxDistance, layerMask, triggers) ? DownRay::Hit : DownRay::Miss;
 }
 
 bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
@@ -4525,8 +4479,22 @@ bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& directi
     if (dir == Vector3::zero() || !IsFinite(origin) || !(maxDistance > 0.0f)) return false;
     impl_->PoseWelded(layerMask);
     SyncIfStale(layerMask, QueryTriggerInteraction::Ignore);
-    return CastNearest(*impl_, origin, dir, std::min(maxDistance, kMaxRayLength), layerMask,
-                       QueryTriggerInteraction::Ignore, ignoreBody ? ignoreBody->rec() : nullptr, hit);
+    const float len = std::min(maxDistance, kMaxRayLength);
+    RayFilter cb;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * len);
+    cb.im = impl_.get();
+    cb.mask = layerMask;
+    cb.triggers = QueryTriggerInteraction::Ignore;
+    cb.skipBody = ignoreBody ? ignoreBody->rec() : nullptr;
+    {
+        StaticWalk walk(*impl_, layerMask, QueryTriggerInteraction::Ignore);
+        impl_->world.rayTest(cb.from, cb.to, cb);
+    }
+    if (!cb.found) return false;
+    const auto& h = cb.nearest;
+    hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
+    return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
