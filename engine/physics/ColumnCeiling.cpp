@@ -30,7 +30,8 @@ struct Column {
 }  // namespace
 
 btScalar ColumnCeiling(const btDbvt& tree, btScalar x, btScalar z, btScalar below) {
-    Column c{x, z, below, btScalar(1e-3) + std::fabs(x) * btScalar(1e-5), btScalar(1e-3) + std::fabs(z) * btScalar(1e-5)};
+    Column c{x, z, below, btScalar(1e-3) + std::fabs(x) * btScalar(1e-5),
+             btScalar(1e-3) + std::fabs(z) * btScalar(1e-5)};
     if (tree.m_root != nullptr) c.Visit(tree.m_root);
     return c.best;
 }

@@ -29,8 +29,8 @@
 namespace sortie::engine {
 
 using detail::BodyRec;
-using detail::ExactRay;
 using detail::ColliderRec;
+using detail::ExactRay;
 using detail::FromBt;
 using detail::HeldBox;
 using detail::JointRec;
@@ -4455,8 +4455,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 
 // A ray the bounds do not answer is cast as Raycast casts it, which readies the world again: nothing has moved
 // since, so that places nothing.
-DownRay PhysicsWorld::RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach,
-                                  int layerMask, QueryTriggerInteraction triggers) {
+DownRay PhysicsWorld::RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach, int layerMask,
+                                  QueryTriggerInteraction triggers) {
     const Vector3 dir = Vector3::down();
     if (!boundDownRays || !IsFinite(origin) || !(maxDistance > 0.0f))
         return Raycast(origin, dir, hit, maxDistance, layerMask, triggers) ? DownRay::Hit : DownRay::Miss;
@@ -4464,7 +4464,8 @@ DownRay PhysicsWorld::RaycastDown(const Vector3& origin, RaycastHit& hit, float 
     SyncIfStale(layerMask, triggers);
     const float len = std::min(maxDistance, kMaxRayLength);
     if (StaticOnlyFor(*impl_, layerMask, triggers)) {
-        const DownRay bounded = detail::BoundDownRay(impl_->broadphase.staticTree(), origin.x, origin.y, origin.z, len, reach);
+        const DownRay bounded =
+            detail::BoundDownRay(impl_->broadphase.staticTree(), origin.x, origin.y, origin.z, len, reach);
         if (bounded != DownRay::Hit) {
             ++impl_->downRaysBounded;
             return bounded;

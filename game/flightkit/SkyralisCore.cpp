@@ -25,7 +25,7 @@ namespace sortie {
 namespace {
 constexpr double kTiny = std::numeric_limits<float>::denorm_min();  // keeps u and V off zero
 constexpr float kFloatEpsilon = std::numeric_limits<float>::denorm_min();
-constexpr int kAltitudeLayers = 272;  // water and ground
+constexpr int kAltitudeLayers = 272;      // water and ground
 constexpr float kAltitudeRay = 50000.0f;  // m
 constexpr double kRadToDeg = 57.29578;
 

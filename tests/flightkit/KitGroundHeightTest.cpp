@@ -80,7 +80,8 @@ public:
             drops.emplace_back(d);
         std::vector<const SkyralisAerofoil*> surfaces;
         for (const auto& ref : jet->m_wings)
-            if (ref && ref->groundEffect == SkyralisAerofoil::GroundEffectState::Consider) surfaces.push_back(ref.get());
+            if (ref && ref->groundEffect == SkyralisAerofoil::GroundEffectState::Consider)
+                surfaces.push_back(ref.get());
         const WeaponJETT* jettison = root->GetComponentInChildren<WeaponJETT>();
         Flight f;
         Fly(
@@ -141,17 +142,15 @@ const std::vector<KitGroundHeightTest::Scenario>& KitGroundHeightTest::Scenarios
              const double wheelsUp = t.core->z - 3.0;
              const double sink = t.body->velocity().y;
              const double path = 3.0 + std::tan(3.0 * M_PI / 180.0) * (-1200.0 - t.root->transform()->position().z);
-             const double want =
-                 wheelsUp > 10 ? 0.004 * (path - t.core->z) + 0.02 * (-t.core->V * 0.0524 - sink)
-                               : 0.02 * (-(0.4 + 0.3 * wheelsUp) - sink);
+             const double want = wheelsUp > 10 ? 0.004 * (path - t.core->z) + 0.02 * (-t.core->V * 0.0524 - sink)
+                                               : 0.02 * (-(0.4 + 0.3 * wheelsUp) - sink);
              const double soft = std::clamp(want, -0.3, 0.3);
              c.pitch = static_cast<float>(std::copysign(std::sqrt(std::abs(soft) + 0.0101), soft));
-             c.throttle = wheelsUp > 1.0 ? static_cast<float>(std::clamp(0.45 + 0.05 * (75.0 - t.core->V), 0.05, 0.95))
-                                         : 0.0f;
+             c.throttle =
+                 wheelsUp > 1.0 ? static_cast<float>(std::clamp(0.45 + 0.05 * (75.0 - t.core->V), 0.05, 0.95)) : 0.0f;
              return c;
          }},
-        {"presses the jettison low, climbing and high", 24,
-         [](KitGroundHeightTest& t) { t.AirStart(40, 160); },
+        {"presses the jettison low, climbing and high", 24, [](KitGroundHeightTest& t) { t.AirStart(40, 160); },
          [](KitGroundHeightTest& t, float time) {
              if (std::fmod(time, 0.5f) < t.frame) t.Jettison();
              return LevelFlight(*t.core, time < 4 ? 40.0 : time < 12 ? 16.0 : 150.0, 160, 0.7f);
@@ -163,7 +162,9 @@ const std::vector<KitGroundHeightTest::Scenario>& KitGroundHeightTest::Scenarios
              t.HotStart();
              t.body->SetVelocity(Vector3(0, 0, 150));
          },
-         [](KitGroundHeightTest& t, float time) { return LevelFlight(*t.core, time < 8 ? 40.0 : time < 20 ? 14.0 : 60.0, 150, 0.6f); }},
+         [](KitGroundHeightTest& t, float time) {
+             return LevelFlight(*t.core, time < 8 ? 40.0 : time < 20 ? 14.0 : 60.0, 150, 0.6f);
+         }},
         {"cruises high", 6, [](KitGroundHeightTest& t) { t.AirStart(5000, 250); },
          [](KitGroundHeightTest& t, float) { return LevelFlight(*t.core, 5000, 250, 0.6f); }},
     };
@@ -204,9 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, KitGroundHeightFlights,
                          ::testing::Range(0, static_cast<int>(KitGroundHeightTest::Scenarios().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
                              std::string n;
-                             for (char ch : std::string(KitGroundHeightTest::Scenarios()[static_cast<std::size_t>(
-                                                                                            info.param)]
-                                                            .name))
+                             for (char ch : std::string(
+                                      KitGroundHeightTest::Scenarios()[static_cast<std::size_t>(info.param)].name))
                                  if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
                              return n;
                          });
