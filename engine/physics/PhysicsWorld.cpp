@@ -25,6 +25,7 @@
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
+#include "engine/physics/detail/TerrainRay.h"
 
 namespace sortie::engine {
 
@@ -2262,6 +2263,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t downRaysBounded = 0;
+    std::uint64_t terrainRaysDirect = 0;
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t wheelRaysMeasured = 0;       // see WheelRays
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
@@ -2459,6 +2461,9 @@ std::uint64_t PhysicsWorld::compoundRefits() const {
 }
 std::uint64_t PhysicsWorld::downRaysBounded() const {
     return impl_->downRaysBounded;
+}
+std::uint64_t PhysicsWorld::terrainRaysDirect() const {
+    return impl_->terrainRaysDirect;
 }
 std::uint64_t PhysicsWorld::staticTreeWalks() const {
     return impl_->staticTreeWalks;
@@ -4378,9 +4383,23 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         if (kind != detail::kColliderObject) return false;
         auto* r = static_cast<ColliderRec*>(o->getUserPointer());
         if ((skipBody != nullptr && r->body == skipBody) || !im->PassesQuery(r, mask, triggers)) return false;
-        if (!r->shape || !IsExactShape(r->shape.get())) return true;
+        if (!r->shape) return true;
+        if (!IsExactShape(r->shape.get()))
+            return r->shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE || !TestTerrain(r, o);
         TestExact(r, o->getWorldTransform(), o);
         return false;
+    }
+    // A terrain under a ray along its up axis is tested here, as Bullet tests it (see directTerrainRays); true
+    // when it was. Every hit is kept when all are: Bullet's test reports each of the cell's triangles.
+    [[gnu::noinline]] bool TestTerrain(ColliderRec* r, const btCollisionObject* o) {
+        if (all || !im->self.directTerrainRays) return false;
+        bool hit = false;
+        btScalar f = 0;
+        btVector3 n;
+        if (!detail::TerrainRay(*o, from, to, m_closestHitFraction, m_flags, hit, f, n)) return false;
+        ++im->terrainRaysDirect;
+        if (hit) Offer(r, f, n, o);
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
         int child = -1;

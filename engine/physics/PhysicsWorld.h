@@ -137,6 +137,12 @@ public:
                         int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     bool boundDownRays = true;
+    // A ray that runs along a terrain's up axis inside one of its cells is tested against that cell's two triangles
+    // directly, as Bullet's walk of the terrain would test them, with the same hit; one of another kind, and every
+    // ray asking for all its hits, takes Bullet's walk. False gives every ray Bullet's walk.
+    bool directTerrainRays = true;
+    // How many terrains were tested that way.
+    std::uint64_t terrainRaysDirect() const;
     // How many rays straight down were answered from the bounds without being cast.
     std::uint64_t downRaysBounded() const;
     // Every collider hit, nearest first.

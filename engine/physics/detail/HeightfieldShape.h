@@ -103,6 +103,35 @@ public:
         }
     }
 
+    // For a ray in the shape's frame along its up axis through (x, z): when the line lies inside a cell, off its
+    // edges by a thousandth of the cell, hands the cell's two triangles to the callback as Bullet's ray walk does
+    // (its split; the triangle off the cell's first row first, which decides a tie on the diagonal), and is true.
+    // False (nothing handed over) near an edge, off the field, or on a field of another kind.
+    bool VerticalRayCell(btScalar x, btScalar z, btTriangleCallback& callback) const {
+        if (m_upAxis != 1 || !m_flipQuadEdges || m_flipTriangleWinding || m_useDiamondSubdivision ||
+            m_useZigzagSubdivision || m_heightDataType != PHY_FLOAT || !(m_localScaling[0] > 0) ||
+            !(m_localScaling[2] > 0))
+            return false;
+        const double fx = static_cast<double>(x) / m_localScaling[0] + static_cast<double>(m_width) / 2;
+        const double fz = static_cast<double>(z) / m_localScaling[2] + static_cast<double>(m_length) / 2;
+        if (!(fx > 0 && fx < static_cast<double>(m_width) && fz > 0 && fz < static_cast<double>(m_length)))
+            return false;
+        const double cx = std::floor(fx), cz = std::floor(fz);
+        constexpr double kOffEdge = 1e-3;
+        if (fx - cx < kOffEdge || cx + 1 - fx < kOffEdge || fz - cz < kOffEdge || cz + 1 - fz < kOffEdge) return false;
+        const int i = static_cast<int>(cx), j = static_cast<int>(cz);
+        btVector3 tri[3];
+        tri[0] = Vertex(i, j);
+        tri[1] = Vertex(i + 1, j + 1);
+        tri[2] = Vertex(i + 1, j);
+        callback.processTriangle(tri, 2 * i + 1, j);
+        tri[0] = Vertex(i, j);
+        tri[1] = Vertex(i, j + 1);
+        tri[2] = Vertex(i + 1, j + 1);
+        callback.processTriangle(tri, 2 * i, j);
+        return true;
+    }
+
 private:
     mutable const std::type_info* castKind_ = nullptr;  // the last class of sweep callback met
 
