@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 namespace sortie::engine::detail {
@@ -130,6 +131,31 @@ public:
         tri[2] = Vertex(i + 1, j + 1);
         callback.processTriangle(tri, 2 * i, j);
         return true;
+    }
+
+    // The highest corner, along the shape's up axis in its frame, of the cells within a twentieth of a cell of the
+    // line along that axis through (x, z): no triangle a ray along the line can meet lies higher (a triangle lies
+    // within its corners' heights). -infinity when no cell is that near the line; +infinity on a field of another
+    // kind, or when the cells near the line are too many to look at.
+    btScalar ColumnTop(btScalar x, btScalar z) const {
+        constexpr btScalar kUnknown = std::numeric_limits<btScalar>::infinity();
+        if (m_upAxis != 1 || m_heightDataType != PHY_FLOAT || !(m_localScaling[0] > 0) || !(m_localScaling[2] > 0))
+            return kUnknown;
+        const double fx = static_cast<double>(x) / m_localScaling[0] + static_cast<double>(m_width) / 2;
+        const double fz = static_cast<double>(z) / m_localScaling[2] + static_cast<double>(m_length) / 2;
+        constexpr double kNear = 0.05;
+        if (!std::isfinite(fx) || !std::isfinite(fz)) return kUnknown;
+        if (fx + kNear < 0 || fx - kNear > m_width || fz + kNear < 0 || fz - kNear > m_length) return -kUnknown;
+        const int i0 = std::max(0, static_cast<int>(std::floor(fx - kNear)));
+        const int i1 = std::min(static_cast<int>(m_width) - 1, static_cast<int>(std::floor(fx + kNear)));
+        const int j0 = std::max(0, static_cast<int>(std::floor(fz - kNear)));
+        const int j1 = std::min(static_cast<int>(m_length) - 1, static_cast<int>(std::floor(fz + kNear)));
+        if (i1 - i0 > 2 || j1 - j0 > 2) return kUnknown;
+        btScalar top = -kUnknown;
+        for (int j = j0; j <= j1 + 1; ++j)
+            for (int i = i0; i <= i1 + 1; ++i)
+                top = std::max(top, Vertex(i, j).y());
+        return top;
     }
 
 private:

@@ -17,6 +17,7 @@ namespace {
 constexpr int kGround = 8;
 constexpr int kVehicles = 9;
 constexpr int kGroundMask = 1 << kGround;
+constexpr QueryTriggerInteraction kSolids = QueryTriggerInteraction::Ignore;  // the tower is no ground
 
 // What a query answered, to the bit: colliders, then distances, points and normals.
 struct Answer {
@@ -347,6 +348,54 @@ TEST_F(TerrainRayTest, AGridOfRaysDownAnswersAsBulletsWalkDoes) {
     }
     // About half the grid lies over the tiles; most of that takes the direct test.
     EXPECT_GT(direct, cases / 4);
+}
+
+// Rays down that need a hit only within a reach, over the hills from just above them to high: a hit is the plain
+// ray's to the bit, a miss is one, and nothing within reach is a miss or a hit farther. Over a valley, below the
+// highest hill of its tile, the cells under the line answer without a cast.
+TEST_F(TerrainRayTest, RaysDownWithinAReachAnswerAsPlainRaysDo) {
+    PhysicsWorld& p = physics();
+    int bounded = 0;
+    for (float x = -420.0f; x <= 1220.0f; x += 23.7f) {
+        for (float z = -410.0f; z <= 410.0f; z += 31.3f) {
+            for (float y : {20.0f, 45.0f, 70.0f, 110.0f, 400.0f}) {
+                for (float reach : {5.0f, 30.0f}) {
+                    RaycastHit plain, hit;
+                    const bool plainHit = p.Raycast({x, y, z}, Vector3::down(), plain, 50000, kGroundMask, kSolids);
+                    const std::uint64_t before = p.downRaysBounded();
+                    const DownRay got = p.RaycastDown({x, y, z}, hit, 50000, reach, kGroundMask, kSolids);
+                    bounded += p.downRaysBounded() != before ? 1 : 0;
+                    if (got == DownRay::Hit) {
+                        ASSERT_TRUE(plainHit) << x << ", " << y << ", " << z;
+                        Answer a, b;
+                        a.Add(hit);
+                        b.Add(plain);
+                        ASSERT_TRUE(a == b) << x << ", " << y << ", " << z;
+                    } else if (got == DownRay::Miss) {
+                        ASSERT_FALSE(plainHit) << x << ", " << y << ", " << z << ": " << plain.distance;
+                    } else {
+                        ASSERT_TRUE(!plainHit || plain.distance > reach) << x << ", " << y << ", " << z;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(bounded, 0);
+    // A valley of Hills near 16 m, its tile's highest hill near 57 m: 70 m up, 30 m of reach.
+    RaycastHit hit;
+    ASSERT_TRUE(p.Raycast({209.4f, 70, 8}, Vector3::down(), hit, 50000, kGroundMask, kSolids));
+    EXPECT_GT(hit.distance, 45.0f);
+    // The tile's highest hill lies within the reach and its room: its box alone could not tell.
+    float highest = -1e9f;
+    for (float hx = 1; hx < 400; hx += 5)
+        for (float hz = 1; hz < 400; hz += 5)
+            if (p.Raycast({hx, 200, hz}, Vector3::down(), hit, 50000, 1 << kGround, kSolids) &&
+                hit.collider->gameObject() == hills_)
+                highest = std::max(highest, hit.point.y);
+    EXPECT_GT(highest, 70.0f - 30.0f - 7.0f);
+    const std::uint64_t before = p.downRaysBounded();
+    EXPECT_EQ(p.RaycastDown({209.4f, 70, 8}, hit, 50000, 30, kGroundMask, kSolids), DownRay::Beyond);
+    EXPECT_EQ(p.downRaysBounded(), before + 1);
 }
 
 // The terrains moved, turned and re-shaped: the direct test follows them as the walk does.
