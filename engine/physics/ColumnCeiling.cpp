@@ -81,9 +81,10 @@ DownRay Judge(btScalar top, btScalar y, btScalar len, btScalar reach) {
 }  // namespace
 
 DownRay BoundDownRay(const btDbvt& tree, btScalar x, btScalar y, btScalar z, btScalar len, btScalar reach) {
-    // The boxes first, which settle a ray high above everything; a terrain's cells only when they do not.
+    // The boxes first, which settle a ray high above everything; a terrain's cells only when they do not and a
+    // reach shorter than the ray could be settled by them.
     const DownRay byBoxes = Judge(ColumnCeiling(tree, x, z, y, false), y, len, reach);
-    if (byBoxes != DownRay::Hit) return byBoxes;
+    if (byBoxes != DownRay::Hit || !(reach < len)) return byBoxes;
     return Judge(ColumnCeiling(tree, x, z, y, true), y, len, reach);
 }
 

@@ -27,6 +27,8 @@ struct NearestTriangle : btTriangleRaycastCallback {
 
 bool TerrainRay(const btCollisionObject& o, const btVector3& from, const btVector3& to, btScalar closest,
                 unsigned flags, bool& hit, btScalar& fraction, btVector3& normal) {
+    // Most rays onto a terrain run slanted (sights, shells): those are left to Bullet at once.
+    if (from.x() != to.x() || from.z() != to.z()) return false;
     const btCollisionShape* shape = o.getCollisionShape();
     if (shape == nullptr || shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return false;
     const auto* field = dynamic_cast<const HeightfieldShape*>(shape);

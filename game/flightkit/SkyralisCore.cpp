@@ -118,12 +118,11 @@ void SkyralisCore::ComputeData(double dt) {
     m_height = z = rt->position().y - (tSeaLevel ? tSeaLevel->position().y : 0.0f);
 
     engine::RaycastHit hit;
-    if (measureGroundWhenRead) {
-        // Within reach of the readers' heights every step; beyond, only as far as they look, once AGL is there.
-        const double read = HeightRead();
-        const float reach = static_cast<double>(AGL) >= read ? static_cast<float>(read) : engine::Mathf::Infinity;
-        if (engine::Physics::RaycastDown(body->position(), hit, kAltitudeRay, reach, kAltitudeLayers) ==
-            engine::DownRay::Hit)
+    const double read = measureGroundWhenRead ? HeightRead() : 0.0;
+    if (measureGroundWhenRead && static_cast<double>(AGL) >= read) {
+        // At least as high as the readers look: the ground is looked for only that far.
+        if (engine::Physics::RaycastDown(body->position(), hit, kAltitudeRay, static_cast<float>(read),
+                                         kAltitudeLayers) == engine::DownRay::Hit)
             AGL = hit.distance;
     } else if (engine::Physics::Raycast(body->position(), engine::Vector3::down(), hit, kAltitudeRay,
                                         kAltitudeLayers)) {
