@@ -4385,12 +4385,14 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         if ((skipBody != nullptr && r->body == skipBody) || !im->PassesQuery(r, mask, triggers)) return false;
         if (!r->shape) return true;
         if (!IsExactShape(r->shape.get()))
-            return r->shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE || !TestTerrain(r, o);
+            return r->shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE || from.x() != to.x() || from.z() != to.z() ||
+                   !TestTerrain(r, o);
         TestExact(r, o->getWorldTransform(), o);
         return false;
     }
-    // A terrain under a ray along its up axis is tested here, as Bullet tests it (see directTerrainRays); true
-    // when it was. Every hit is kept when all are: Bullet's test reports each of the cell's triangles.
+    // A terrain under a ray straight up or down (in the world, and along the terrain's up axis) is tested here, as
+    // Bullet tests it (see directTerrainRays); true when it was. Every hit is kept when all are: Bullet's test reports
+    // each of the cell's triangles.
     [[gnu::noinline]] bool TestTerrain(ColliderRec* r, const btCollisionObject* o) {
         if (all || !im->self.directTerrainRays) return false;
         bool hit = false;
