@@ -35,6 +35,11 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     return Current().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
+DownRay Physics::RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    return Current().RaycastDown(origin, hit, maxDistance, reach, layerMask, triggers);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     return Current().RaycastAll(origin, direction, maxDistance, layerMask, triggers);

@@ -7,6 +7,10 @@
 
 namespace sortie::engine {
 
+// What a ray straight down found (see Physics::RaycastDown): a hit, nothing at all, or nothing within the reach
+// asked about (whether anything lies farther is not known).
+enum class DownRay { Hit, Miss, Beyond };
+
 // The current world's physics, as game code calls it. Everything forwards to PhysicsWorld::Of(current world).
 class Physics {
 public:
@@ -21,6 +25,13 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // As Raycast straight down from origin, for a caller that needs the hit only within reach of origin: the world
+    // is readied as Raycast readies it (the same sync), and the ray is cast unless the bounds of what it could
+    // meet show that nothing lies under origin (Miss) or nothing lies within reach (Beyond). A hit is the one
+    // Raycast finds, at any distance.
+    static DownRay RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach,
+                               int layerMask = kDefaultRaycastLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = Mathf::Infinity,
                                               int layerMask = kDefaultRaycastLayers,

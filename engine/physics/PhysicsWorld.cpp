@@ -21,14 +21,18 @@
 #include "engine/physics/detail/ApartPrimitives.h"
 #include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/ColumnCeiling.h"
+#include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
+#include "engine/physics/detail/TerrainRay.h"
 
 namespace sortie::engine {
 
 using detail::BodyRec;
 using detail::ColliderRec;
+using detail::ExactRay;
 using detail::FromBt;
 using detail::HeldBox;
 using detail::JointRec;
@@ -2282,6 +2286,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t layersCountedAt = 0;
     std::vector<ColliderRec*> staticTriggers;  // taken with the layers
     std::uint64_t staticTreeWalks = 0;
+    std::uint64_t downRaysBounded = 0;
+    std::uint64_t terrainRaysDirect = 0;
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t wheelRaysMeasured = 0;       // see WheelRays
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
@@ -2477,6 +2483,12 @@ std::size_t PhysicsWorld::colliderCount() const {
 }
 std::uint64_t PhysicsWorld::compoundRefits() const {
     return impl_->compoundRefits;
+}
+std::uint64_t PhysicsWorld::downRaysBounded() const {
+    return impl_->downRaysBounded;
+}
+std::uint64_t PhysicsWorld::terrainRaysDirect() const {
+    return impl_->terrainRaysDirect;
 }
 std::uint64_t PhysicsWorld::staticTreeWalks() const {
     return impl_->staticTreeWalks;
@@ -4336,60 +4348,6 @@ void PhysicsWorld::FixedStep(float dt) {
 
 namespace {
 
-// Exact ray against a box or sphere in the shape's frame; Bullet's convex cast is only approximate (millimetres
-// on a large box), which a suspension spring would feel. False when the shape is something else.
-bool ExactRay(const btCollisionShape* shape, const btTransform& world, const btVector3& from, const btVector3& to,
-              bool& hit, btScalar& fraction, btVector3& normal) {
-    const int type = shape->getShapeType();
-    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return false;
-    const btTransform inv = world.inverse();
-    const btVector3 o = inv * from;
-    const btVector3 d = inv.getBasis() * (to - from);
-    hit = false;
-    if (type == SPHERE_SHAPE_PROXYTYPE) {
-        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-        const btScalar a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
-        const btScalar disc = b * b - a * c;
-        if (a <= 0 || c < 0 || disc < 0) return true;  // no motion, starting inside, or a miss
-        const btScalar t = (-b - std::sqrt(disc)) / a;
-        if (t < 0 || t > 1) return true;
-        hit = true;
-        fraction = t;
-        normal = world.getBasis() * (o + d * t).normalized();
-        return true;
-    }
-    const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-    btScalar enter = 0, leave = 1;
-    int axis = -1;
-    btScalar sign = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < btScalar(1e-12)) {
-            if (o[i] < -h[i] || o[i] > h[i]) return true;
-            continue;
-        }
-        btScalar t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-        btScalar s = -1;
-        if (t0 > t1) {
-            std::swap(t0, t1);
-            s = 1;
-        }
-        if (t0 > enter) {
-            enter = t0;
-            axis = i;
-            sign = s;
-        }
-        leave = std::min(leave, t1);
-        if (enter > leave) return true;
-    }
-    if (axis < 0) return true;  // starting inside
-    btVector3 n(0, 0, 0);
-    n[axis] = sign;
-    hit = true;
-    fraction = enter;
-    normal = world.getBasis() * n;
-    return true;
-}
-
 bool IsExactShape(const btCollisionShape* shape) {
     const int type = shape->getShapeType();
     return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
@@ -4453,9 +4411,25 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         if (kind != detail::kColliderObject) return false;
         auto* r = static_cast<ColliderRec*>(o->getUserPointer());
         if ((skipBody != nullptr && r->body == skipBody) || !im->PassesQuery(r, mask, triggers)) return false;
-        if (!r->shape || !IsExactShape(r->shape.get())) return true;
+        if (!r->shape) return true;
+        if (!IsExactShape(r->shape.get()))
+            return r->shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE || from.x() != to.x() || from.z() != to.z() ||
+                   !TestTerrain(r, o);
         TestExact(r, o->getWorldTransform(), o);
         return false;
+    }
+    // A terrain under a ray straight up or down (in the world, and along the terrain's up axis) is tested here, as
+    // Bullet tests it (see directTerrainRays); true when it was. Every hit is kept when all are: Bullet's test reports
+    // each of the cell's triangles.
+    [[gnu::noinline]] bool TestTerrain(ColliderRec* r, const btCollisionObject* o) {
+        if (all || !im->self.directTerrainRays) return false;
+        bool hit = false;
+        btScalar f = 0;
+        btVector3 n;
+        if (!detail::TerrainRay(*o, from, to, m_closestHitFraction, m_flags, hit, f, n)) return false;
+        ++im->terrainRaysDirect;
+        if (hit) Offer(r, f, n, o);
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
         int child = -1;
@@ -4494,6 +4468,15 @@ RaycastHit MakeHit(ColliderRec* r, const Vector3& point, const btVector3& normal
     return h;
 }
 
+// Out of line (this file is at the inliner's limit): a query's placing of the welded bodies before its sync, and
+// the test of whether the static solids alone answer it.
+[[gnu::noinline]] void PoseWeldedFor(PhysicsWorld::Impl& im, int layerMask) {
+    im.PoseWelded(layerMask);
+}
+[[gnu::noinline]] bool StaticOnlyFor(PhysicsWorld::Impl& im, int layerMask, QueryTriggerInteraction triggers) {
+    return im.StaticOnly(layerMask, triggers);
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
@@ -4517,6 +4500,27 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const auto& h = cb.nearest;
     hit = MakeHit(h.r, origin + dir * (len * h.fraction), h.normal, len * h.fraction);
     return true;
+}
+
+// A ray the bounds do not answer is cast as Raycast casts it, which readies the world again: nothing has moved
+// since, so that places nothing.
+DownRay PhysicsWorld::RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+    const Vector3 dir = Vector3::down();
+    if (!boundDownRays || !IsFinite(origin) || !(maxDistance > 0.0f))
+        return Raycast(origin, dir, hit, maxDistance, layerMask, triggers) ? DownRay::Hit : DownRay::Miss;
+    PoseWeldedFor(*impl_, layerMask);
+    SyncIfStale(layerMask, triggers);
+    const float len = std::min(maxDistance, kMaxRayLength);
+    if (StaticOnlyFor(*impl_, layerMask, triggers)) {
+        const DownRay bounded =
+            detail::BoundDownRay(impl_->broadphase.staticTree(), origin.x, origin.y, origin.z, len, reach);
+        if (bounded != DownRay::Hit) {
+            ++impl_->downRaysBounded;
+            return bounded;
+        }
+    }
+    return Raycast(origin, dir, hit, maxDistance, layerMask, triggers) ? DownRay::Hit : DownRay::Miss;
 }
 
 bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace sortie::engine {
@@ -139,6 +140,21 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                  int layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A ray straight down from origin, cast unless what it could meet lies off the line below origin or farther
+    // than reach (see Physics::RaycastDown). The bounds are read when the ray can meet only static solids: those
+    // of the static solids whose boxes hold the line. While boundDownRays is false every such ray is cast.
+    DownRay RaycastDown(const Vector3& origin, RaycastHit& hit, float maxDistance, float reach,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool boundDownRays = true;
+    // A ray that runs along a terrain's up axis inside one of its cells is tested against that cell's two triangles
+    // directly, as Bullet's walk of the terrain would test them, with the same hit; one of another kind, and every
+    // ray asking for all its hits, takes Bullet's walk. False gives every ray Bullet's walk.
+    bool directTerrainRays = true;
+    // How many terrains were tested that way.
+    std::uint64_t terrainRaysDirect() const;
+    // How many rays straight down were answered from the bounds without being cast.
+    std::uint64_t downRaysBounded() const;
     // Every collider hit, nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                        float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,

@@ -15,15 +15,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/MathBase.h"
+#include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisTank.h"
 #include "game/flightkit/Transformation.h"
+#include "game/weapons/stores/WeaponJETT.h"
 
 namespace sortie {
 
 namespace {
 constexpr double kTiny = std::numeric_limits<float>::denorm_min();  // keeps u and V off zero
 constexpr float kFloatEpsilon = std::numeric_limits<float>::denorm_min();
-constexpr int kAltitudeLayers = 272;  // water and ground
+constexpr int kAltitudeLayers = 272;      // water and ground
+constexpr float kAltitudeRay = 50000.0f;  // m
 constexpr double kRadToDeg = 57.29578;
 
 // Zero within a millionth of its size or eight of the smallest floats, as the engine's float comparison.
@@ -115,8 +118,16 @@ void SkyralisCore::ComputeData(double dt) {
     m_height = z = rt->position().y - (tSeaLevel ? tSeaLevel->position().y : 0.0f);
 
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(body->position(), engine::Vector3::down(), hit, 50000.0f, kAltitudeLayers))
+    const double read = measureGroundWhenRead ? HeightRead() : 0.0;
+    if (measureGroundWhenRead && static_cast<double>(AGL) >= read) {
+        // At least as high as the readers look: the ground is looked for only that far.
+        if (engine::Physics::RaycastDown(body->position(), hit, kAltitudeRay, static_cast<float>(read),
+                                         kAltitudeLayers) == engine::DownRay::Hit)
+            AGL = hit.distance;
+    } else if (engine::Physics::Raycast(body->position(), engine::Vector3::down(), hit, kAltitudeRay,
+                                        kAltitudeLayers)) {
         AGL = hit.distance;
+    }
 
     δp = (p - _rp) / dt;
     δq = (q - _rq) / dt;
@@ -210,6 +221,32 @@ void SkyralisCore::ComputeCG() {
     }
     root->currentWeight = totalWeight;
     deviation = currentLocal - emptyLocal;
+}
+
+void SkyralisCore::FindHeightReaders() {
+    _readersFound = true;
+    _groundSurfaces.clear();
+    _jettisons.clear();
+    Controller* root = controller.get();
+    if (root == nullptr) return;
+    for (SkyralisAerofoil* s : root->GetComponentsInChildren<SkyralisAerofoil>(true))
+        if (s->_core.get() == this) _groundSurfaces.emplace_back(s);
+    for (WeaponJETT* j : root->GetComponentsInChildren<WeaponJETT>(true))
+        _jettisons.emplace_back(j);
+}
+
+double SkyralisCore::HeightRead() {
+    if (!_readersFound) FindHeightReaders();
+    double height = 0.0;
+    for (const auto& ref : _groundSurfaces) {
+        const SkyralisAerofoil* s = ref.get();
+        if (s != nullptr && s->groundEffect == SkyralisAerofoil::GroundEffectState::Consider)
+            height = std::max(height, 2.0 * s->m_span);
+    }
+    for (const auto& ref : _jettisons)
+        if (const WeaponJETT* j = ref.get()) height = std::max(height, static_cast<double>(j->min_JETT_AGL));
+    // A span or least height that is not a number is passed over: AGL never compares below it.
+    return height;
 }
 
 engine::Vector3 SkyralisCore::RootEulerAngles() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -15,6 +17,8 @@ class Transform;
 namespace sortie {
 
 class Controller;
+class SkyralisAerofoil;
+class WeaponJETT;
 
 // The kit aircraft's flight state: angles, rates, airspeeds, heights, load factor and turn, the atmosphere at the
 // current height, and the mass and centre of gravity with the fuel on board. Stepped by the aircraft root.
@@ -56,7 +60,7 @@ public:
     double V = 0, Vkts = 0, Vmph = 0, Qdyn = 0;
     double p = 0, q = 0, r = 0;  // body rates, rad/s
     double z = 0;                // height above the sea-level reference, m
-    float AGL = 0;               // height above ground, m
+    float AGL = 0;               // height above ground, m (see measureGroundWhenRead)
     double u = 0, v = 0, w = 0;  // body velocities, m/s
     double ф = 0, θ = 0, ψ = 0;  // bank, pitch, heading, degrees
     double δp = 0, δq = 0, δr = 0, δu = 0, δv = 0, δw = 0, δz = 0, δV = 0, δф = 0, δθ = 0, δψ = 0;
@@ -75,6 +79,15 @@ public:
 
     bool initialized = false;
     engine::Ref<engine::Transform> tSeaLevel;
+
+    // AGL is read by comparing it with heights: a surface that takes ground effect with twice its span, a jettison
+    // switch with its least height. While set, the ground is looked for only within the highest of those heights
+    // once AGL is at least that high (above it every comparison comes out as it did); beyond that reach AGL keeps
+    // the last height measured. The readers are the aircraft's own surfaces and jettison switches, found at the
+    // first step. Unset, the ground is measured at every step.
+    bool measureGroundWhenRead = true;
+    // The highest height AGL's readers compare it with (0 with none).
+    double HeightRead();
 
     void Initialize();
     void Compute(double dt);
@@ -106,6 +119,12 @@ private:
 
     double _rp = 0, _rq = 0, _rr = 0, _ru = 0, _rv = 0, _rw = 0, _rz = 0, _rф = 0, _rθ = 0, _rψ = 0;
     float _prevG = 0.0f;
+
+    // AGL's readers (see measureGroundWhenRead).
+    std::vector<engine::Ref<SkyralisAerofoil>> _groundSurfaces;
+    std::vector<engine::Ref<WeaponJETT>> _jettisons;
+    bool _readersFound = false;
+    void FindHeightReaders();
 };
 
 }  // namespace sortie

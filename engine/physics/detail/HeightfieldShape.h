@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 namespace sortie::engine::detail {
@@ -101,6 +102,60 @@ public:
                     callback->processTriangle(tri, 2 * x + 1, j);
             }
         }
+    }
+
+    // For a ray in the shape's frame along its up axis through (x, z): when the line lies inside a cell, off its
+    // edges by a thousandth of the cell, hands the cell's two triangles to the callback as Bullet's ray walk does
+    // (its split; the triangle off the cell's first row first, which decides a tie on the diagonal), and is true.
+    // False (nothing handed over) near an edge, off the field, or on a field of another kind.
+    bool VerticalRayCell(btScalar x, btScalar z, btTriangleCallback& callback) const {
+        if (m_upAxis != 1 || !m_flipQuadEdges || m_flipTriangleWinding || m_useDiamondSubdivision ||
+            m_useZigzagSubdivision || m_heightDataType != PHY_FLOAT || !(m_localScaling[0] > 0) ||
+            !(m_localScaling[2] > 0))
+            return false;
+        const double fx = static_cast<double>(x) / m_localScaling[0] + static_cast<double>(m_width) / 2;
+        const double fz = static_cast<double>(z) / m_localScaling[2] + static_cast<double>(m_length) / 2;
+        if (!(fx > 0 && fx < static_cast<double>(m_width) && fz > 0 && fz < static_cast<double>(m_length)))
+            return false;
+        const double cx = std::floor(fx), cz = std::floor(fz);
+        constexpr double kOffEdge = 1e-3;
+        if (fx - cx < kOffEdge || cx + 1 - fx < kOffEdge || fz - cz < kOffEdge || cz + 1 - fz < kOffEdge) return false;
+        const int i = static_cast<int>(cx), j = static_cast<int>(cz);
+        btVector3 tri[3];
+        tri[0] = Vertex(i, j);
+        tri[1] = Vertex(i + 1, j + 1);
+        tri[2] = Vertex(i + 1, j);
+        callback.processTriangle(tri, 2 * i + 1, j);
+        tri[0] = Vertex(i, j);
+        tri[1] = Vertex(i, j + 1);
+        tri[2] = Vertex(i + 1, j + 1);
+        callback.processTriangle(tri, 2 * i, j);
+        return true;
+    }
+
+    // The highest corner, along the shape's up axis in its frame, of the cells within a twentieth of a cell of the
+    // line along that axis through (x, z): no triangle a ray along the line can meet lies higher (a triangle lies
+    // within its corners' heights). -infinity when no cell is that near the line; +infinity on a field of another
+    // kind, or when the cells near the line are too many to look at.
+    btScalar ColumnTop(btScalar x, btScalar z) const {
+        constexpr btScalar kUnknown = std::numeric_limits<btScalar>::infinity();
+        if (m_upAxis != 1 || m_heightDataType != PHY_FLOAT || !(m_localScaling[0] > 0) || !(m_localScaling[2] > 0))
+            return kUnknown;
+        const double fx = static_cast<double>(x) / m_localScaling[0] + static_cast<double>(m_width) / 2;
+        const double fz = static_cast<double>(z) / m_localScaling[2] + static_cast<double>(m_length) / 2;
+        constexpr double kNear = 0.05;
+        if (!std::isfinite(fx) || !std::isfinite(fz)) return kUnknown;
+        if (fx + kNear < 0 || fx - kNear > m_width || fz + kNear < 0 || fz - kNear > m_length) return -kUnknown;
+        const int i0 = std::max(0, static_cast<int>(std::floor(fx - kNear)));
+        const int i1 = std::min(static_cast<int>(m_width) - 1, static_cast<int>(std::floor(fx + kNear)));
+        const int j0 = std::max(0, static_cast<int>(std::floor(fz - kNear)));
+        const int j1 = std::min(static_cast<int>(m_length) - 1, static_cast<int>(std::floor(fz + kNear)));
+        if (i1 - i0 > 2 || j1 - j0 > 2) return kUnknown;
+        btScalar top = -kUnknown;
+        for (int j = j0; j <= j1 + 1; ++j)
+            for (int i = i0; i <= i1 + 1; ++i)
+                top = std::max(top, Vertex(i, j).y());
+        return top;
     }
 
 private:

@@ -179,6 +179,9 @@ public:
             callback.process(p);
     }
 
+    // The tree of the static solids, each leaf with its object's box in Bullet's tree.
+    const btDbvt& staticTree() const { return tree_; }
+
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override {
         if (!staticOnly) {
             btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
