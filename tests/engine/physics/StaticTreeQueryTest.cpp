@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/RayAnswer.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -19,27 +19,7 @@ constexpr int kVehicles = 9;
 constexpr int kBeacons = 10;  // static colliders only, until a case gives it a body's
 constexpr int kGroundMask = (1 << kWater) | (1 << kGround);
 
-// What a query answered, field by field, to be compared bit for bit.
-struct Answer {
-    std::vector<const Collider*> colliders;
-    std::vector<std::uint32_t> bits;  // distances, points and normals
-
-    void Add(const RaycastHit& h) {
-        colliders.push_back(h.collider);
-        for (float f : {h.distance, h.point.x, h.point.y, h.point.z, h.normal.x, h.normal.y, h.normal.z}) {
-            std::uint32_t b;
-            std::memcpy(&b, &f, sizeof b);
-            bits.push_back(b);
-        }
-    }
-    bool operator==(const Answer&) const = default;
-    std::string Names() const {
-        std::string s;
-        for (const Collider* c : colliders)
-            s += (c ? c->gameObject()->name : std::string("-")) + " ";
-        return s;
-    }
-};
+using Answer = RayAnswer;
 
 enum class Kind { Ray, RayIgnoring, RayAll, SphereCast, OverlapSphere, OverlapCapsule };
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/RayAnswer.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -19,20 +19,7 @@ constexpr int kVehicles = 9;
 constexpr int kGroundMask = 1 << kGround;
 constexpr QueryTriggerInteraction kSolids = QueryTriggerInteraction::Ignore;  // the tower is no ground
 
-// What a query answered, to the bit: colliders, then distances, points and normals.
-struct Answer {
-    std::vector<const Collider*> colliders;
-    std::vector<std::uint32_t> bits;
-    void Add(const RaycastHit& h) {
-        colliders.push_back(h.collider);
-        for (float f : {h.distance, h.point.x, h.point.y, h.point.z, h.normal.x, h.normal.y, h.normal.z}) {
-            std::uint32_t b;
-            std::memcpy(&b, &f, sizeof b);
-            bits.push_back(b);
-        }
-    }
-    bool operator==(const Answer&) const = default;
-};
+using Answer = RayAnswer;
 
 enum class Kind { Ray, RayIgnoring, RayAll, Down };
 
