@@ -86,12 +86,10 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
              s.Body(jet)->mass = 1000.0f;
              s.Box(s.Object("Fuselage", {0, 0, 0}, jet), {1, 1, 4});
              s.Box(s.Object("Wing", {0, 0, 0.5f}, jet), {4, 0.2f, 1});
-             GameObject* hand = s.Object("Hand", {-4, 0, 0.3f});
-             s.Body(hand, true);
-             s.Sphere(s.Object("Palm", {-4, 0, 0.3f}, hand), 0.3f, true);
+             s.Sphere(Hand(s, {-4, 0, 0.3f}), 0.3f, true);
          },
          [](PairScene& s, int i) {
-             s.Named("Hand")->transform()->SetPosition({-4 + 0.25f * static_cast<float>(std::min(i, 30)), 0, 0.3f});
+             MoveHand(s, {-4 + 0.25f * static_cast<float>(std::min(i, 30)), 0, 0.3f});
          },
          45,
          true,
@@ -124,15 +122,13 @@ TEST_F(MovingTreeTest, PairsEventsAndPosesAreTheSameWithMoversKeptInOneTreeAndSt
              GameObject* box = s.Object("Box", {0, 0.5f, 0});
              s.Box(box, {1, 1, 1});
              s.Body(box);
-             GameObject* hand = s.Object("Hand", {-3, 0.5f, 0});
-             s.Body(hand, true);
-             s.Sphere(s.Object("Palm", {-3, 0.5f, 0}, hand), 0.3f, true);
+             s.Sphere(Hand(s, {-3, 0.5f, 0}), 0.3f, true);
          },
          [](PairScene& s, int i) {
              if (i == 100) {
                  EXPECT_TRUE(s.Named("Box")->GetComponent<Rigidbody>()->IsSleeping()) << "the box fell asleep";
              }
-             if (i >= 100) s.Named("Hand")->transform()->SetPosition({-3 + 0.1f * (i - 100), 0.5f, 0});
+             if (i >= 100) MoveHand(s, {-3 + 0.1f * (i - 100), 0.5f, 0});
              if (i == 170) s.Named("Box")->GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
          },
          220,

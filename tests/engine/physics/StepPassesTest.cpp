@@ -198,15 +198,13 @@ TEST_F(StepPassesTest, EventsAndPosesAreTheSameWithMoversSortedAlongXAndWeldedBo
               s.Box(box, {2, 1, 2});
               s.Body(box);
               Store(s, "Store", box, {0, 1.2f, 0});
-              GameObject* hand = s.Object("Hand", {-3, 0.5f, 0});
-              s.Body(hand, true);
-              s.Sphere(s.Object("Palm", {-3, 0.5f, 0}, hand), 0.3f, true);
+              s.Sphere(Hand(s, {-3, 0.5f, 0}), 0.3f, true);
           },
           [](PairScene& s, int i) {
               if (i == 100) {
                   EXPECT_TRUE(s.Named("Box")->GetComponent<Rigidbody>()->IsSleeping()) << "the box fell asleep";
               }
-              if (i >= 100) s.Named("Hand")->transform()->SetPosition({-3 + 0.1f * (i - 100), 0.5f, 0});
+              if (i >= 100) MoveHand(s, {-3 + 0.1f * (i - 100), 0.5f, 0});
               if (i == 170) s.Named("Box")->GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
           },
           220,
