@@ -800,10 +800,32 @@ struct PhysicsWorld::Impl {
     }
 
     // Whether any object whose broadphase box meets [lo, hi] is one own's wheel rays would test: the leaves of the
-    // broadphase's two trees walked as its box test walks them, with a stack kept from walk to walk and a stop at
-    // the first such object (the box test makes a stack of its own for each tree and visits every leaf).
+    // broadphase's two trees walked as its box test walks them, with a stop at the first such object (the box test
+    // makes a stack of its own for each tree and visits every leaf). The nodes ahead are kept in an array of the
+    // call; a tree too deep for it is walked again with a stack kept from walk to walk (AnyProbeHittableDeep).
+    static constexpr int kProbeNodes = 64;
     bool AnyProbeHittable(const BodyRec& own, const btVector3& lo, const btVector3& hi, int mask) {
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        const btDbvtNode* nodes[kProbeNodes];
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (tree.m_root == nullptr) continue;
+            int n = 0;
+            nodes[n++] = tree.m_root;
+            while (n > 0) {
+                const btDbvtNode* node = nodes[--n];
+                if (!Intersect(node->volume, box)) continue;
+                if (node->isinternal()) {
+                    if (n + 2 > kProbeNodes) return AnyProbeHittableDeep(own, box, mask);
+                    nodes[n++] = node->childs[0];
+                    nodes[n++] = node->childs[1];
+                } else if (ProbeHittable(static_cast<const btBroadphaseProxy*>(node->data), &own, mask)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    [[gnu::noinline]] bool AnyProbeHittableDeep(const BodyRec& own, const btDbvtVolume& box, int mask) {
         std::vector<const btDbvtNode*>& stack = probeWalk;
         for (const btDbvt& tree : broadphase.m_sets) {
             if (tree.m_root == nullptr) continue;
@@ -1810,14 +1832,19 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(o);
             return;
         }
-        btVector3 motion(0, 0, 0);
-        if (body != nullptr) {
-            motion = body->getLinearVelocity() * btScalar(lastDt);
-        } else if (o->getUserIndex() == detail::kColliderObject) {
-            const BodyRec* owner = static_cast<const ColliderRec*>(o->getUserPointer())->body;
-            if (owner != nullptr && owner->body) motion = owner->body->getLinearVelocity() * btScalar(lastDt);
+        // Most boxes are held where they are: Loosen would change nothing, and needs no motion.
+        if (self.holdKeptBoxes && broadphase.Holds(proxy, mn, mx)) {
+            ++keptBoxesHeld;
+        } else {
+            btVector3 motion(0, 0, 0);
+            if (body != nullptr) {
+                motion = body->getLinearVelocity() * btScalar(lastDt);
+            } else if (o->getUserIndex() == detail::kColliderObject) {
+                const BodyRec* owner = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+                if (owner != nullptr && owner->body) motion = owner->body->getLinearVelocity() * btScalar(lastDt);
+            }
+            Loosen(proxy, mn, mx, motion);
         }
-        Loosen(proxy, mn, mx, motion);
         if (o->getUserIndex() == detail::kColliderObject) {
             auto* r = static_cast<ColliderRec*>(o->getUserPointer());
             r->kept = r->body != nullptr && r->trigger;
@@ -2297,6 +2324,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t primitivePairsBounded = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
+    std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
     btManifoldArray apartManifolds;          // scratch of PairApart
     btManifoldArray forgetManifolds;         // scratch of ForgetContacts
     std::set<std::pair<int, int>> ignored;   // instance ids, smaller first
@@ -2518,6 +2546,9 @@ std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
 
 std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
     return impl_->stillTriggersSkipped;
+}
+std::uint64_t PhysicsWorld::keptBoxesHeld() const {
+    return impl_->keptBoxesHeld;
 }
 std::uint64_t PhysicsWorld::primitivePairsBounded() const {
     return impl_->primitivePairsBounded;
