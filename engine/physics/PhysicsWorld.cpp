@@ -1876,6 +1876,15 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The box of a moving object the sync posed, as Bullet's would be: with loose boxes kept, Bullet hands it to
+    // Loosen (see StaticTreeBroadphase::setAabb), which KeepBounds does once it has found the leaf does not hold it.
+    void PosedBounds(btCollisionObject* o) {
+        if (self.keepLooseBoxes && self.holdKeptBoxes)
+            KeepBounds(o);
+        else
+            world.updateSingleAabb(o);
+    }
+
     // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all,
     // with the stamps of the last parent, scale and layer changes, which placing them changes none of.
     struct CarrierStep {
@@ -3170,7 +3179,7 @@ struct Syncer {
         if (b.weldedTo != nullptr)
             im.LooseBounds(b.body.get(), btVector3(0, 0, 0));
         else
-            im.world.updateSingleAabb(b.body.get());
+            im.PosedBounds(b.body.get());
         b.lastPosition = p;
         b.lastRotation = q;
         b.poseVersion = version;
@@ -3190,7 +3199,7 @@ struct Syncer {
             if (b.weldedTo != nullptr) {
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
             } else {
-                im.world.updateSingleAabb(r.object.get());
+                im.PosedBounds(r.object.get());
                 // Its leaf now holds it where it is, as the step's bounds pass would leave it (see StillKept):
                 // loosened boxes are kept while they hold the object, and nothing poses it before that pass but
                 // what clears this (a box Bullet refused takes the object out of the simulation instead).

@@ -97,9 +97,10 @@ public:
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
     // every active object.
     bool skipStillTriggers = true;
-    // The bounds passes look at whether an object's leaf and its broadphase box hold the box just measured before
-    // working out how far the object moves in a step, which only a box set anew needs. False works it out for every
-    // box; the boxes kept are the same.
+    // The bounds passes, and the sync for the moving objects it poses, look at whether an object's leaf and its
+    // broadphase box hold the box just measured before working out how far the object moves in a step, which only a
+    // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
+    // the same way). False works it out for every box; the boxes kept are the same.
     bool holdKeptBoxes = true;
     // Among many moving bodies, a sweep looks for those in reach along their bounds sorted by their least x once a
     // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
