@@ -25,6 +25,7 @@
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
+#include "engine/physics/detail/SameFrame.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/TerrainRay.h"
 
@@ -3193,8 +3194,7 @@ struct Syncer {
             const BodyRec& b = *r.body;
             if (!b.inWorld) return;
             const btTransform& com = b.body->getWorldTransform();
-            if (r.posedOnBody && r.posedGeneration == b.generation && PhysicsWorld::Impl::SameBits(com, r.posedFrom))
-                return;
+            if (r.posedOnBody && r.posedGeneration == b.generation && detail::SameFrame(com, r.posedFrom)) return;
             PhysicsWorld::Impl::PoseOnBody(r, com);
             if (b.weldedTo != nullptr) {
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
