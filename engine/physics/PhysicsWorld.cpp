@@ -25,6 +25,7 @@
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
+#include "engine/physics/detail/SameFrame.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/TerrainRay.h"
 
@@ -800,10 +801,32 @@ struct PhysicsWorld::Impl {
     }
 
     // Whether any object whose broadphase box meets [lo, hi] is one own's wheel rays would test: the leaves of the
-    // broadphase's two trees walked as its box test walks them, with a stack kept from walk to walk and a stop at
-    // the first such object (the box test makes a stack of its own for each tree and visits every leaf).
+    // broadphase's two trees walked as its box test walks them, with a stop at the first such object (the box test
+    // makes a stack of its own for each tree and visits every leaf). The nodes ahead are kept in an array of the
+    // call; a tree too deep for it is walked again with a stack kept from walk to walk (AnyProbeHittableDeep).
+    static constexpr int kProbeNodes = 64;
     bool AnyProbeHittable(const BodyRec& own, const btVector3& lo, const btVector3& hi, int mask) {
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        const btDbvtNode* nodes[kProbeNodes];
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (tree.m_root == nullptr) continue;
+            int n = 0;
+            nodes[n++] = tree.m_root;
+            while (n > 0) {
+                const btDbvtNode* node = nodes[--n];
+                if (!Intersect(node->volume, box)) continue;
+                if (node->isinternal()) {
+                    if (n + 2 > kProbeNodes) return AnyProbeHittableDeep(own, box, mask);
+                    nodes[n++] = node->childs[0];
+                    nodes[n++] = node->childs[1];
+                } else if (ProbeHittable(static_cast<const btBroadphaseProxy*>(node->data), &own, mask)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    [[gnu::noinline]] bool AnyProbeHittableDeep(const BodyRec& own, const btDbvtVolume& box, int mask) {
         std::vector<const btDbvtNode*>& stack = probeWalk;
         for (const btDbvt& tree : broadphase.m_sets) {
             if (tree.m_root == nullptr) continue;
@@ -1810,14 +1833,19 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(o);
             return;
         }
-        btVector3 motion(0, 0, 0);
-        if (body != nullptr) {
-            motion = body->getLinearVelocity() * btScalar(lastDt);
-        } else if (o->getUserIndex() == detail::kColliderObject) {
-            const BodyRec* owner = static_cast<const ColliderRec*>(o->getUserPointer())->body;
-            if (owner != nullptr && owner->body) motion = owner->body->getLinearVelocity() * btScalar(lastDt);
+        // Most boxes are held where they are: Loosen would change nothing, and needs no motion.
+        if (self.holdKeptBoxes && broadphase.Holds(proxy, mn, mx)) {
+            ++keptBoxesHeld;
+        } else {
+            btVector3 motion(0, 0, 0);
+            if (body != nullptr) {
+                motion = body->getLinearVelocity() * btScalar(lastDt);
+            } else if (o->getUserIndex() == detail::kColliderObject) {
+                const BodyRec* owner = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+                if (owner != nullptr && owner->body) motion = owner->body->getLinearVelocity() * btScalar(lastDt);
+            }
+            Loosen(proxy, mn, mx, motion);
         }
-        Loosen(proxy, mn, mx, motion);
         if (o->getUserIndex() == detail::kColliderObject) {
             auto* r = static_cast<ColliderRec*>(o->getUserPointer());
             r->kept = r->body != nullptr && r->trigger;
@@ -1847,6 +1875,15 @@ struct PhysicsWorld::Impl {
             }
             KeepBounds(o);
         }
+    }
+
+    // The box of a moving object the sync posed, as Bullet's would be: with loose boxes kept, Bullet hands it to
+    // Loosen (see StaticTreeBroadphase::setAabb), which KeepBounds does once it has found the leaf does not hold it.
+    void PosedBounds(btCollisionObject* o) {
+        if (self.keepLooseBoxes && self.holdKeptBoxes)
+            KeepBounds(o);
+        else
+            world.updateSingleAabb(o);
     }
 
     // What a carrier's step leaves for its welded bodies (as the step left the carrier), worked out once for all,
@@ -2297,6 +2334,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t primitivePairsBounded = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
+    std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
     btManifoldArray apartManifolds;          // scratch of PairApart
     btManifoldArray forgetManifolds;         // scratch of ForgetContacts
     std::set<std::pair<int, int>> ignored;   // instance ids, smaller first
@@ -2518,6 +2556,9 @@ std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
 
 std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
     return impl_->stillTriggersSkipped;
+}
+std::uint64_t PhysicsWorld::keptBoxesHeld() const {
+    return impl_->keptBoxesHeld;
 }
 std::uint64_t PhysicsWorld::primitivePairsBounded() const {
     return impl_->primitivePairsBounded;
@@ -3139,7 +3180,7 @@ struct Syncer {
         if (b.weldedTo != nullptr)
             im.LooseBounds(b.body.get(), btVector3(0, 0, 0));
         else
-            im.world.updateSingleAabb(b.body.get());
+            im.PosedBounds(b.body.get());
         b.lastPosition = p;
         b.lastRotation = q;
         b.poseVersion = version;
@@ -3153,13 +3194,12 @@ struct Syncer {
             const BodyRec& b = *r.body;
             if (!b.inWorld) return;
             const btTransform& com = b.body->getWorldTransform();
-            if (r.posedOnBody && r.posedGeneration == b.generation && PhysicsWorld::Impl::SameBits(com, r.posedFrom))
-                return;
+            if (r.posedOnBody && r.posedGeneration == b.generation && detail::SameFrame(com, r.posedFrom)) return;
             PhysicsWorld::Impl::PoseOnBody(r, com);
             if (b.weldedTo != nullptr) {
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
             } else {
-                im.world.updateSingleAabb(r.object.get());
+                im.PosedBounds(r.object.get());
                 // Its leaf now holds it where it is, as the step's bounds pass would leave it (see StillKept):
                 // loosened boxes are kept while they hold the object, and nothing poses it before that pass but
                 // what clears this (a box Bullet refused takes the object out of the simulation instead).

@@ -97,6 +97,11 @@ public:
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
     // every active object.
     bool skipStillTriggers = true;
+    // The bounds passes, and the sync for the moving objects it poses, look at whether an object's leaf and its
+    // broadphase box hold the box just measured before working out how far the object moves in a step, which only a
+    // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
+    // the same way). False works it out for every box; the boxes kept are the same.
+    bool holdKeptBoxes = true;
     // Among many moving bodies, a sweep looks for those in reach along their bounds sorted by their least x once a
     // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
     // test of every one lists them. False tests the bounds of every moving body.
@@ -225,6 +230,8 @@ public:
     std::uint64_t moversKeptDynamic() const;
     // How many times the bounds pass passed over a trigger on a body (see skipStillTriggers).
     std::uint64_t stillTriggersSkipped() const;
+    // How many boxes the bounds passes found held by their leaves at once (see holdKeptBoxes).
+    std::uint64_t keptBoxesHeld() const;
     // How many moving bodies' bounds a sweep did not test, lying outside its own along x (see sortSweepMovers).
     std::uint64_t sweepMoversPassedOver() const;
     // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see

@@ -150,6 +150,14 @@ public:
         m_deferedcollide = deferred;
     }
 
+    // Whether Loosen would leave the proxy as it is for [mn, mx]: its leaf and its own box both hold the box, and no
+    // trigger waits for its pairs to be sought. Compared as btDbvtVolume::Contain compares.
+    bool Holds(const btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx) const {
+        if (pairsToSeek != 0) return false;
+        const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        return Inside(leaf.Mins(), leaf.Maxs(), mn, mx) && Inside(proxy->m_aabbMin, proxy->m_aabbMax, mn, mx);
+    }
+
     // The step's pair search is where Bullet moves boxes into its tree of still objects, each with the box last
     // given to its proxy (those of a stage list; parked ones are in none).
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
@@ -352,6 +360,10 @@ private:
         if (Same(box.Mins(), mine.Mins()) && Same(box.Maxs(), mine.Maxs())) return;
         btDbvtVolume copy = box;
         tree_.update(r.staticLeaf, copy);
+    }
+    static bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& mn, const btVector3& mx) {
+        return lo.x() <= mn.x() && lo.y() <= mn.y() && lo.z() <= mn.z() && hi.x() >= mx.x() && hi.y() >= mx.y() &&
+               hi.z() >= mx.z();
     }
     static bool Same(const btVector3& a, const btVector3& b) {
         return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
