@@ -392,20 +392,22 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
     }
 }
 
-void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads,
-                                        double chord, double wetted, double δ, NumericCorrection method, double& cl,
-                                        double& cd) const {
-    if (!reads.read) {
-        reads.sine = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
-        reads.magnitude = std::abs(δ);
-        if (method == NumericCorrection::DATCOM) {
-            reads.k2 = Sample(k2Curve, reads.magnitude);
-            reads.k3 = Sample(k3Curve, reads.magnitude / 60.0);
-        } else {
-            reads.effectiveness = Sample(effectivenessPlot, reads.magnitude);
-        }
-        reads.read = true;
+void SkyralisAerofoil::ReadDeflection(DeflectionReads& reads, double δ, NumericCorrection method) const {
+    reads.sine = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
+    reads.magnitude = std::abs(δ);
+    if (method == NumericCorrection::DATCOM) {
+        reads.k2 = Sample(k2Curve, reads.magnitude);
+        reads.k3 = Sample(k3Curve, reads.magnitude / 60.0);
+    } else {
+        reads.effectiveness = Sample(effectivenessPlot, reads.magnitude);
     }
+    reads.read = true;
+}
+
+inline void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm,
+                                               DeflectionReads& reads, double chord, double wetted, double δ,
+                                               NumericCorrection method, double& cl, double& cd) const {
+    if (!reads.read) ReadDeflection(reads, δ, method);
     const double sinδ = reads.sine;
     const double chordPower =
         chordTerm.Get({chord, cell.m_meanChord}, [&] { return std::pow(chord / cell.m_meanChord, 1.38); });

@@ -411,8 +411,13 @@ private:
         double effectiveness = 0.0;  // the other method's
     };
     Memo<1> _controlSinδ, _flapSinδ;
-    void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,
-                          double wetted, double δ, NumericCorrection method, double& cl, double& cd) const;
+    // The first cell's reads of a deflection in a step, out of the cell loop's way.
+    [[gnu::noinline]] void ReadDeflection(DeflectionReads& reads, double δ, NumericCorrection method) const;
+    // Inline in the cell loop: most of it is a few products of terms kept from the last step, which a call's
+    // argument passing and register saves would cost more than.
+    [[gnu::always_inline]] inline void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm,
+                                                        DeflectionReads& reads, double chord, double wetted, double δ,
+                                                        NumericCorrection method, double& cl, double& cd) const;
 
     // A transform between the surface and the body, as its local pose was when the frames were made.
     struct FrameLink {
