@@ -130,7 +130,8 @@ public:
         // The sections it has that the force analysis asks every cell about.
         bool m_controlActive = false, m_flapActive = false, m_slatActive = false;
         // The segments of the root's and the tip's lift, drag and moment curves that this cell read last (the
-        // sections are shared by the cells, each reading them at its own angle of attack).
+        // sections are shared by the cells, each reading them at its own angle of attack). An Advanced surface
+        // reads its tables' lift and drag columns from the first two in place of the section's lift and drag.
         std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
         CellFrame _frame;
         // The spoiler's (not read by the force analysis), then what only the cells with a section read.
