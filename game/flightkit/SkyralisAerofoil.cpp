@@ -68,8 +68,9 @@ double Sample(const engine::AnimationCurve& curve, double x) {
     return curve.Evaluate(static_cast<float>(x));
 }
 
-// The same from a segment the reader keeps.
-double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
+// The same from a segment the reader keeps. Inline: the cell loop reads up to six curves per cell, most of them in
+// the segment kept, which takes fewer instructions than the call.
+[[gnu::always_inline]] inline double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
     return curve.Evaluate(static_cast<float>(x), segment);
 }
 
