@@ -773,7 +773,12 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         const double rootCm = Sample(rootSection->momentCurve, α, cell._rootSegments[2]);
         const double Cm = MathBase::EstimateSection(
             rootCm, oneSection ? rootCm : Sample(tipSection->momentCurve, α, cell._tipSegments[2]), f);
-        const double cosLE = cell._cosLE.Get({cell.ᴧLE}, [&] { return std::cos(cell.ᴧLE * kRad); });
+        const auto [cosLE, sweepPower, rootBase, tipBase] =
+            cell._designTerms.GetAll({cell.ᴧLE, cell.ᴧQT, cell.m_rootChord, cell.m_tipChord, roughness}, [&] {
+                return std::array<double, 4>{std::cos(cell.ᴧLE * kRad), std::pow(std::cos(cell.ᴧQT * kRad), 2.5),
+                                             AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, roughness),
+                                             AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, roughness)};
+            });
 
         double φ = 1.0;
         if (nearGround) {
@@ -813,16 +818,10 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         // The rise's logistic weight needs no more than float digits (it scales a small drag term).
         const double L =
             1.0 / (1.0 + static_cast<double>(std::exp(static_cast<float>(-8.0 * (M - (1.0 - D / 2.0)) / D))));
-        const double sweepPower =
-            cell._waveSweep.Get({cell.ᴧQT}, [&] { return std::pow(std::cos(cell.ᴧQT * kRad), 2.5); });
         const double wave =
             sweepPower * 0.0264 * 0.5 * L / std::sqrt(std::sqrt(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625));
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
-        const auto [rootBase, tipBase] = cell._reBase.GetAll({cell.m_rootChord, cell.m_tipChord, roughness}, [&] {
-            return std::array<double, 2>{AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, roughness),
-                                         AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, roughness)};
-        });
         const double speed = cell.m_V * 1.945;
         // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what
         // they can: the Mach term while the flow speed repeats, and a cell's root terms with its inboard

@@ -124,9 +124,10 @@ public:
         double m_lift = 0.0, m_drag = 0.0, m_moment = 0.0;
         // Terms of the force analysis reused while their inputs are unchanged (not part of the content): those
         // every cell reads.
-        Memo<3, 2> _reBase;          // the root's and the tip's, by root and tip chord and roughness
-        Memo<2> _skinDrag;           // by root and tip Reynolds number
-        Memo<1> _cosLE, _waveSweep;  // by sweep
+        // The cell's own constants, all looked up with one test: the sweep's cosine and wave-drag power, and the
+        // Reynolds numbers' cut-off bases at the root and the tip, by the sweeps, the chords and the roughness.
+        Memo<5, 4> _designTerms;
+        Memo<2> _skinDrag;  // by root and tip Reynolds number
         // The sections it has that the force analysis asks every cell about.
         bool m_controlActive = false, m_flapActive = false, m_slatActive = false;
         // The segments of the root's and the tip's lift, drag and moment curves that this cell read last (the

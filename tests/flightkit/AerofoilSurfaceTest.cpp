@@ -718,6 +718,11 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
         f.m_cells[2].λ *= 0.9;
     };
     auto roughen = [](Foil& f) { f.k *= 2.0; };
+    // Each of a cell's constants alone: the terms kept by them are looked up together.
+    auto sweepLeadingEdge = [](Foil& f) { f.m_cells[0].ᴧLE -= 4.0; };
+    auto sweepQuarterChord = [](Foil& f) { f.m_cells[3].ᴧQT += 6.0; };
+    auto changeRootChord = [](Foil& f) { f.m_cells[1].m_rootChord *= 1.05; };
+    auto changeTipChord = [](Foil& f) { f.m_cells[0].m_tipChord *= 0.95; };
     const State states[] = {
         {"subsonic cruise", 0.6, 3, 0, {}, 0, 0, 0},
         {"subsonic again (everything kept)", 0.6, 3, 0, {}, 0, 0, 0},
@@ -738,6 +743,10 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
         {"swept further", 1.2, 3, 0, {}, 0, 0, 0, false, sweepCells},
         {"changed chords", 0.5, 6, 0, {}, 0, 10, 0, false, changeChords},
         {"a rougher finish", 0.4, 4, 0, {}, -2, 0, 0, false, roughen},
+        {"one cell's leading edge swept", 0.85, 3, 0, {}, 0, 0, 0, false, sweepLeadingEdge},
+        {"one cell's quarter chord swept", 1.3, 2, 0, {}, 0, 0, 0, false, sweepQuarterChord},
+        {"one cell's root chord", 0.5, 3, 0, {}, 0, 0, 0, false, changeRootChord},
+        {"one cell's tip chord", 0.5, 3, 0, {}, 0, 0, 0, false, changeTipChord},
     };
     const Quaternion attitude = Quaternion::Euler(3, 20, -4);
     root->transform()->SetRotation(attitude);
