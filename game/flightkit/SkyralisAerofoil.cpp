@@ -888,7 +888,6 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         allForceLanes = _mm_add_ps(allForceLanes, cellForce);
     }
     const Vector3 bodyForce = lanes::Store(bodyForceLanes), bodyTorque = lanes::Store(bodyTorqueLanes);
-    const Vector3 allForce = lanes::Store(allForceLanes);
     Lift = sumLift;
     Drag = sumDrag;
     Moment = sumMoment;
@@ -901,8 +900,8 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         body->AddForce(bodyRotation * bodyForce);
         body->AddTorque(bodyRotation * bodyTorque);
     }
-    // Into the surface's own frame.
-    m_force = Transformation::EngineToEarth(_fromBody * allForce);
+    // Into the surface's own frame (the lanes turn it as Quaternion's operator does).
+    m_force = Transformation::EngineToEarth(lanes::Store(lanes::Rotate(_fromBody, allForceLanes)));
 }
 
 void SkyralisAerofoil::LowerFlap() {
