@@ -427,26 +427,22 @@ inline void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordT
     if (δ < 0.0) cl = -cl;
 }
 
-bool SkyralisAerofoil::OneSection() {
-    if (rootAirfoil != _checkedRoot || tipAirfoil != _checkedTip) {
-        _checkedRoot = rootAirfoil;
-        _checkedTip = tipAirfoil;
-        _oneSection = rootAirfoil && tipAirfoil &&
-                      (rootAirfoil == tipAirfoil || (SameCurve(rootAirfoil->liftCurve, tipAirfoil->liftCurve) &&
-                                                     SameCurve(rootAirfoil->dragCurve, tipAirfoil->dragCurve) &&
-                                                     SameCurve(rootAirfoil->momentCurve, tipAirfoil->momentCurve)));
-    }
+bool SkyralisAerofoil::CheckSections() {
+    _checkedRoot = rootAirfoil;
+    _checkedTip = tipAirfoil;
+    _oneSection = rootAirfoil && tipAirfoil &&
+                  (rootAirfoil == tipAirfoil || (SameCurve(rootAirfoil->liftCurve, tipAirfoil->liftCurve) &&
+                                                 SameCurve(rootAirfoil->dragCurve, tipAirfoil->dragCurve) &&
+                                                 SameCurve(rootAirfoil->momentCurve, tipAirfoil->momentCurve)));
     return _oneSection;
 }
 
-bool SkyralisAerofoil::OneTable() {
-    if (m_rootSuperfoil != _checkedRootTable || m_tipSuperfoil != _checkedTipTable) {
-        _checkedRootTable = m_rootSuperfoil;
-        _checkedTipTable = m_tipSuperfoil;
-        _oneTable = m_rootSuperfoil == m_tipSuperfoil ||
-                    (m_rootSuperfoil && m_tipSuperfoil && SameTable(m_rootSuperfoil->m_CL, m_tipSuperfoil->m_CL) &&
-                     SameTable(m_rootSuperfoil->m_CD, m_tipSuperfoil->m_CD));
-    }
+bool SkyralisAerofoil::CheckTables() {
+    _checkedRootTable = m_rootSuperfoil;
+    _checkedTipTable = m_tipSuperfoil;
+    _oneTable = m_rootSuperfoil == m_tipSuperfoil ||
+                (m_rootSuperfoil && m_tipSuperfoil && SameTable(m_rootSuperfoil->m_CL, m_tipSuperfoil->m_CL) &&
+                 SameTable(m_rootSuperfoil->m_CD, m_tipSuperfoil->m_CD));
     return _oneTable;
 }
 

@@ -393,11 +393,18 @@ private:
     // True when the root and tip sections read the same lift, drag and moment curves (one shared section, or
     // copies of one), so the interpolation between them needs one reading. Checked again when either is replaced;
     // holding the checked sections keeps a replacement from reusing their address.
-    bool OneSection();
+    // Inline while the sections are the ones checked, as they are in nearly every step.
+    bool OneSection() {
+        return rootAirfoil == _checkedRoot && tipAirfoil == _checkedTip ? _oneSection : CheckSections();
+    }
+    [[gnu::noinline]] bool CheckSections();
     SkyralisAirfoilRef _checkedRoot, _checkedTip;
     bool _oneSection = false;
     // The same for the Mach tables of an Advanced surface: ends that name one table each get copies of it.
-    bool OneTable();
+    bool OneTable() {
+        return m_rootSuperfoil == _checkedRootTable && m_tipSuperfoil == _checkedTipTable ? _oneTable : CheckTables();
+    }
+    [[gnu::noinline]] bool CheckTables();
     SuperfoilRef _checkedRootTable, _checkedTipTable;
     bool _oneTable = false;
     // The section increment of a control or flap (lift into cl, drag into cd).
