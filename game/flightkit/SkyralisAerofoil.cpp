@@ -754,10 +754,10 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             // The tables' columns read from the cell's own segments, in place of the section's lift and drag curves.
             const double rootCL = rootTable.CL(α, cell.m_Mach, cell._rootSegments[0]);
             const double rootCD = rootTable.CD(α, cell.m_Mach, cell._rootSegments[1]);
-            CL = MathBase::EstimateSection(
-                rootCL, oneTable ? rootCL : tipTable.CL(α, cell.m_Mach, cell._tipSegments[0]), f);
-            CD = MathBase::EstimateSection(
-                rootCD, oneTable ? rootCD : tipTable.CD(α, cell.m_Mach, cell._tipSegments[1]), f);
+            CL = MathBase::EstimateSection(rootCL,
+                                           oneTable ? rootCL : tipTable.CL(α, cell.m_Mach, cell._tipSegments[0]), f);
+            CD = MathBase::EstimateSection(rootCD,
+                                           oneTable ? rootCD : tipTable.CD(α, cell.m_Mach, cell._tipSegments[1]), f);
         } else {
             const double rootCL = Sample(rootSection->liftCurve, α, cell._rootSegments[0]);
             const double rootCD = Sample(rootSection->dragCurve, α, cell._rootSegments[1]);
