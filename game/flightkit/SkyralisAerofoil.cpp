@@ -68,8 +68,9 @@ double Sample(const engine::AnimationCurve& curve, double x) {
     return curve.Evaluate(static_cast<float>(x));
 }
 
-// The same from a segment the reader keeps.
-double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
+// The same from a segment the reader keeps. Inline: the cell loop reads up to six curves per cell, most of them in
+// the segment kept, which takes fewer instructions than the call.
+[[gnu::always_inline]] inline double Sample(const engine::AnimationCurve& curve, double x, std::uint8_t& segment) {
     return curve.Evaluate(static_cast<float>(x), segment);
 }
 
@@ -392,20 +393,22 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
     }
 }
 
-void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads,
-                                        double chord, double wetted, double δ, NumericCorrection method, double& cl,
-                                        double& cd) const {
-    if (!reads.read) {
-        reads.sine = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
-        reads.magnitude = std::abs(δ);
-        if (method == NumericCorrection::DATCOM) {
-            reads.k2 = Sample(k2Curve, reads.magnitude);
-            reads.k3 = Sample(k3Curve, reads.magnitude / 60.0);
-        } else {
-            reads.effectiveness = Sample(effectivenessPlot, reads.magnitude);
-        }
-        reads.read = true;
+void SkyralisAerofoil::ReadDeflection(DeflectionReads& reads, double δ, NumericCorrection method) const {
+    reads.sine = reads.sinδ.Get({δ}, [&] { return std::sin(δ * kRad); });
+    reads.magnitude = std::abs(δ);
+    if (method == NumericCorrection::DATCOM) {
+        reads.k2 = Sample(k2Curve, reads.magnitude);
+        reads.k3 = Sample(k3Curve, reads.magnitude / 60.0);
+    } else {
+        reads.effectiveness = Sample(effectivenessPlot, reads.magnitude);
     }
+    reads.read = true;
+}
+
+inline void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm,
+                                               DeflectionReads& reads, double chord, double wetted, double δ,
+                                               NumericCorrection method, double& cl, double& cd) const {
+    if (!reads.read) ReadDeflection(reads, δ, method);
     const double sinδ = reads.sine;
     const double chordPower =
         chordTerm.Get({chord, cell.m_meanChord}, [&] { return std::pow(chord / cell.m_meanChord, 1.38); });
@@ -424,26 +427,22 @@ void SkyralisAerofoil::NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Me
     if (δ < 0.0) cl = -cl;
 }
 
-bool SkyralisAerofoil::OneSection() {
-    if (rootAirfoil != _checkedRoot || tipAirfoil != _checkedTip) {
-        _checkedRoot = rootAirfoil;
-        _checkedTip = tipAirfoil;
-        _oneSection = rootAirfoil && tipAirfoil &&
-                      (rootAirfoil == tipAirfoil || (SameCurve(rootAirfoil->liftCurve, tipAirfoil->liftCurve) &&
-                                                     SameCurve(rootAirfoil->dragCurve, tipAirfoil->dragCurve) &&
-                                                     SameCurve(rootAirfoil->momentCurve, tipAirfoil->momentCurve)));
-    }
+bool SkyralisAerofoil::CheckSections() {
+    _checkedRoot = rootAirfoil;
+    _checkedTip = tipAirfoil;
+    _oneSection = rootAirfoil && tipAirfoil &&
+                  (rootAirfoil == tipAirfoil || (SameCurve(rootAirfoil->liftCurve, tipAirfoil->liftCurve) &&
+                                                 SameCurve(rootAirfoil->dragCurve, tipAirfoil->dragCurve) &&
+                                                 SameCurve(rootAirfoil->momentCurve, tipAirfoil->momentCurve)));
     return _oneSection;
 }
 
-bool SkyralisAerofoil::OneTable() {
-    if (m_rootSuperfoil != _checkedRootTable || m_tipSuperfoil != _checkedTipTable) {
-        _checkedRootTable = m_rootSuperfoil;
-        _checkedTipTable = m_tipSuperfoil;
-        _oneTable = m_rootSuperfoil == m_tipSuperfoil ||
-                    (m_rootSuperfoil && m_tipSuperfoil && SameTable(m_rootSuperfoil->m_CL, m_tipSuperfoil->m_CL) &&
-                     SameTable(m_rootSuperfoil->m_CD, m_tipSuperfoil->m_CD));
-    }
+bool SkyralisAerofoil::CheckTables() {
+    _checkedRootTable = m_rootSuperfoil;
+    _checkedTipTable = m_tipSuperfoil;
+    _oneTable = m_rootSuperfoil == m_tipSuperfoil ||
+                (m_rootSuperfoil && m_tipSuperfoil && SameTable(m_rootSuperfoil->m_CL, m_tipSuperfoil->m_CL) &&
+                 SameTable(m_rootSuperfoil->m_CD, m_tipSuperfoil->m_CD));
     return _oneTable;
 }
 
@@ -752,10 +751,13 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         const double f = cell._mfx;
         double CL, CD;
         if (advanced) {
-            const double rootCL = rootTable.CL(α, cell.m_Mach);
-            const double rootCD = rootTable.CD(α, cell.m_Mach);
-            CL = MathBase::EstimateSection(rootCL, oneTable ? rootCL : tipTable.CL(α, cell.m_Mach), f);
-            CD = MathBase::EstimateSection(rootCD, oneTable ? rootCD : tipTable.CD(α, cell.m_Mach), f);
+            // The tables' columns read from the cell's own segments, in place of the section's lift and drag curves.
+            const double rootCL = rootTable.CL(α, cell.m_Mach, cell._rootSegments[0]);
+            const double rootCD = rootTable.CD(α, cell.m_Mach, cell._rootSegments[1]);
+            CL = MathBase::EstimateSection(rootCL,
+                                           oneTable ? rootCL : tipTable.CL(α, cell.m_Mach, cell._tipSegments[0]), f);
+            CD = MathBase::EstimateSection(rootCD,
+                                           oneTable ? rootCD : tipTable.CD(α, cell.m_Mach, cell._tipSegments[1]), f);
         } else {
             const double rootCL = Sample(rootSection->liftCurve, α, cell._rootSegments[0]);
             const double rootCD = Sample(rootSection->dragCurve, α, cell._rootSegments[1]);
@@ -767,7 +769,12 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         const double rootCm = Sample(rootSection->momentCurve, α, cell._rootSegments[2]);
         const double Cm = MathBase::EstimateSection(
             rootCm, oneSection ? rootCm : Sample(tipSection->momentCurve, α, cell._tipSegments[2]), f);
-        const double cosLE = cell._cosLE.Get({cell.ᴧLE}, [&] { return std::cos(cell.ᴧLE * kRad); });
+        const auto [cosLE, sweepPower, rootBase, tipBase] =
+            cell._designTerms.GetAll({cell.ᴧLE, cell.ᴧQT, cell.m_rootChord, cell.m_tipChord, roughness}, [&] {
+                return std::array<double, 4>{std::cos(cell.ᴧLE * kRad), std::pow(std::cos(cell.ᴧQT * kRad), 2.5),
+                                             AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, roughness),
+                                             AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, roughness)};
+            });
 
         double φ = 1.0;
         if (nearGround) {
@@ -807,16 +814,10 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         // The rise's logistic weight needs no more than float digits (it scales a small drag term).
         const double L =
             1.0 / (1.0 + static_cast<double>(std::exp(static_cast<float>(-8.0 * (M - (1.0 - D / 2.0)) / D))));
-        const double sweepPower =
-            cell._waveSweep.Get({cell.ᴧQT}, [&] { return std::pow(std::cos(cell.ᴧQT * kRad), 2.5); });
         const double wave =
             sweepPower * 0.0264 * 0.5 * L / std::sqrt(std::sqrt(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625));
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
-        const auto [rootBase, tipBase] = cell._reBase.GetAll({cell.m_rootChord, cell.m_tipChord, roughness}, [&] {
-            return std::array<double, 2>{AerofoilDesign::EstimateReCutoffBase(cell.m_rootChord, roughness),
-                                         AerofoilDesign::EstimateReCutoffBase(cell.m_tipChord, roughness)};
-        });
         const double speed = cell.m_V * 1.945;
         // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what
         // they can: the Mach term while the flow speed repeats, and a cell's root terms with its inboard
@@ -883,7 +884,6 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         allForceLanes = _mm_add_ps(allForceLanes, cellForce);
     }
     const Vector3 bodyForce = lanes::Store(bodyForceLanes), bodyTorque = lanes::Store(bodyTorqueLanes);
-    const Vector3 allForce = lanes::Store(allForceLanes);
     Lift = sumLift;
     Drag = sumDrag;
     Moment = sumMoment;
@@ -896,8 +896,8 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         body->AddForce(bodyRotation * bodyForce);
         body->AddTorque(bodyRotation * bodyTorque);
     }
-    // Into the surface's own frame.
-    m_force = Transformation::EngineToEarth(_fromBody * allForce);
+    // Into the surface's own frame (the lanes turn it as Quaternion's operator does).
+    m_force = Transformation::EngineToEarth(lanes::Store(lanes::Rotate(_fromBody, allForceLanes)));
 }
 
 void SkyralisAerofoil::LowerFlap() {

@@ -124,13 +124,15 @@ public:
         double m_lift = 0.0, m_drag = 0.0, m_moment = 0.0;
         // Terms of the force analysis reused while their inputs are unchanged (not part of the content): those
         // every cell reads.
-        Memo<3, 2> _reBase;          // the root's and the tip's, by root and tip chord and roughness
-        Memo<2> _skinDrag;           // by root and tip Reynolds number
-        Memo<1> _cosLE, _waveSweep;  // by sweep
+        // The cell's own constants, all looked up with one test: the sweep's cosine and wave-drag power, and the
+        // Reynolds numbers' cut-off bases at the root and the tip, by the sweeps, the chords and the roughness.
+        Memo<5, 4> _designTerms;
+        Memo<2> _skinDrag;  // by root and tip Reynolds number
         // The sections it has that the force analysis asks every cell about.
         bool m_controlActive = false, m_flapActive = false, m_slatActive = false;
         // The segments of the root's and the tip's lift, drag and moment curves that this cell read last (the
-        // sections are shared by the cells, each reading them at its own angle of attack).
+        // sections are shared by the cells, each reading them at its own angle of attack). An Advanced surface
+        // reads its tables' lift and drag columns from the first two in place of the section's lift and drag.
         std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
         CellFrame _frame;
         // The spoiler's (not read by the force analysis), then what only the cells with a section read.
@@ -391,11 +393,18 @@ private:
     // True when the root and tip sections read the same lift, drag and moment curves (one shared section, or
     // copies of one), so the interpolation between them needs one reading. Checked again when either is replaced;
     // holding the checked sections keeps a replacement from reusing their address.
-    bool OneSection();
+    // Inline while the sections are the ones checked, as they are in nearly every step.
+    bool OneSection() {
+        return rootAirfoil == _checkedRoot && tipAirfoil == _checkedTip ? _oneSection : CheckSections();
+    }
+    [[gnu::noinline]] bool CheckSections();
     SkyralisAirfoilRef _checkedRoot, _checkedTip;
     bool _oneSection = false;
     // The same for the Mach tables of an Advanced surface: ends that name one table each get copies of it.
-    bool OneTable();
+    bool OneTable() {
+        return m_rootSuperfoil == _checkedRootTable && m_tipSuperfoil == _checkedTipTable ? _oneTable : CheckTables();
+    }
+    [[gnu::noinline]] bool CheckTables();
     SuperfoilRef _checkedRootTable, _checkedTipTable;
     bool _oneTable = false;
     // The section increment of a control or flap (lift into cl, drag into cd).
@@ -411,8 +420,13 @@ private:
         double effectiveness = 0.0;  // the other method's
     };
     Memo<1> _controlSinδ, _flapSinδ;
-    void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm, DeflectionReads& reads, double chord,
-                          double wetted, double δ, NumericCorrection method, double& cl, double& cd) const;
+    // The first cell's reads of a deflection in a step, out of the cell loop's way.
+    [[gnu::noinline]] void ReadDeflection(DeflectionReads& reads, double δ, NumericCorrection method) const;
+    // Inline in the cell loop: most of it is a few products of terms kept from the last step, which a call's
+    // argument passing and register saves would cost more than.
+    [[gnu::always_inline]] inline void NumericIncrement(const Cell& cell, Memo<2>& chordTerm, Memo<1>& tauTerm,
+                                                        DeflectionReads& reads, double chord, double wetted, double δ,
+                                                        NumericCorrection method, double& cl, double& cd) const;
 
     // A transform between the surface and the body, as its local pose was when the frames were made.
     struct FrameLink {

@@ -22,6 +22,22 @@ double Superfoil::Lookup(const Table& table, double α, double mach) {
     return lower + (at(hi) - lower) * t;
 }
 
+double Superfoil::Blend(const Table& table, double α, double mach, std::uint8_t& segment) {
+    // As Lookup's, past its ends.
+    const std::size_t n = table.mach.size();
+    const auto at = [&](std::size_t i) {
+        return static_cast<double>(table.curves[i].Evaluate(static_cast<float>(α), segment));
+    };
+    std::size_t hi = 1;
+    while (hi < n - 1 && table.mach[hi] < mach)
+        ++hi;
+    const double m0 = table.mach[hi - 1], m1 = table.mach[hi];
+    if (!(m1 > m0)) return at(hi);
+    const double t = (mach - m0) / (m1 - m0);
+    const double lower = at(hi - 1);
+    return lower + (at(hi) - lower) * t;
+}
+
 }  // namespace sortie
 
 namespace sortie::engine {

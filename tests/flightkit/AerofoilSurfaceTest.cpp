@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -158,6 +159,40 @@ TEST_F(AerofoilSurfaceTest, LiftAlongTheNormalAndMomentFollowsItsSign) {
     }
     ASSERT_EQ(torques.size(), 2u);
     EXPECT_LT(torques[0] * torques[1], 0.0);  // negative lift turns the section moment around
+}
+
+// The surface reports its force in its own frame (forward, right, down): the force it put on the body turned out
+// of the world by the surface's world rotation, however the surface sits in the body and the body in the world.
+TEST_F(AerofoilSurfaceTest, TheReportedForceIsTheBodysForceInTheSurfacesFrame) {
+    struct Case {
+        const char* name;
+        Vector3 surfaceTurn, bodyTurn;  // Euler angles, degrees
+        double α;
+    } cases[] = {
+        {"level", {}, {}, 4},
+        {"a fin", {0, 0, 90}, {}, 6},
+        {"a dihedral wing in a banked body", {0, 0, -8}, {0, 0, 35}, 5},
+        {"swept and twisted, the body climbing and turning", {3, 25, 0}, {-15, 40, 10}, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->transform()->SetRotation(Quaternion::Euler(c.bodyTurn));
+        Foil* wing = Surface(c.name, 0, Foil::Position::Right);
+        wing->transform()->SetLocalRotation(Quaternion::Euler(c.surfaceTurn));
+        const double a = c.α * M_PI / 180.0;
+        const Vector3 air(0, static_cast<float>(-100 * std::sin(a)), static_cast<float>(100 * std::cos(a)));
+        body->SetVelocity(root->transform()->rotation() * air);
+        body->accumulated() = {};
+        wing->Compute(0.02f);
+        const Vector3 inSurface = Quaternion::Inverse(wing->transform()->rotation()) * body->accumulated().force;
+        const Vector want(inSurface.z, inSurface.x, -inSurface.y);
+        const double size = std::max({std::abs(want.x), std::abs(want.y), std::abs(want.z)});
+        ASSERT_GT(size, 1.0);
+        EXPECT_NEAR(wing->m_force.x, want.x, 1e-5 * size);
+        EXPECT_NEAR(wing->m_force.y, want.y, 1e-5 * size);
+        EXPECT_NEAR(wing->m_force.z, want.z, 1e-5 * size);
+        wing->gameObject()->SetActive(false);
+    }
 }
 
 // A cell whose lift, drag and moment are not finite adds nothing to the body's force and torque, and the other
@@ -718,6 +753,11 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
         f.m_cells[2].λ *= 0.9;
     };
     auto roughen = [](Foil& f) { f.k *= 2.0; };
+    // Each of a cell's constants alone: the terms kept by them are looked up together.
+    auto sweepLeadingEdge = [](Foil& f) { f.m_cells[0].ᴧLE -= 4.0; };
+    auto sweepQuarterChord = [](Foil& f) { f.m_cells[3].ᴧQT += 6.0; };
+    auto changeRootChord = [](Foil& f) { f.m_cells[1].m_rootChord *= 1.05; };
+    auto changeTipChord = [](Foil& f) { f.m_cells[0].m_tipChord *= 0.95; };
     const State states[] = {
         {"subsonic cruise", 0.6, 3, 0, {}, 0, 0, 0},
         {"subsonic again (everything kept)", 0.6, 3, 0, {}, 0, 0, 0},
@@ -738,6 +778,10 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
         {"swept further", 1.2, 3, 0, {}, 0, 0, 0, false, sweepCells},
         {"changed chords", 0.5, 6, 0, {}, 0, 10, 0, false, changeChords},
         {"a rougher finish", 0.4, 4, 0, {}, -2, 0, 0, false, roughen},
+        {"one cell's leading edge swept", 0.85, 3, 0, {}, 0, 0, 0, false, sweepLeadingEdge},
+        {"one cell's quarter chord swept", 1.3, 2, 0, {}, 0, 0, 0, false, sweepQuarterChord},
+        {"one cell's root chord", 0.5, 3, 0, {}, 0, 0, 0, false, changeRootChord},
+        {"one cell's tip chord", 0.5, 3, 0, {}, 0, 0, 0, false, changeTipChord},
     };
     const Quaternion attitude = Quaternion::Euler(3, 20, -4);
     root->transform()->SetRotation(attitude);
