@@ -269,7 +269,7 @@ const RefCase kCases[] = {
          EXPECT_FALSE(pRef.ref == qRef);
          EXPECT_TRUE(qRef == q);
      }},
-    {"a registry of live components",
+    {"a list of live components",
      [](RefTest& t) {
          std::vector<Ref<Probe>> list;
          std::vector<Probe*> raw;
