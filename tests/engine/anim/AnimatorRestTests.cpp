@@ -216,6 +216,16 @@ const RestCase kReplayCases[] = {
          if (r.world.frameCount() % 2 == 0) r.animator->CrossFade("Swing", 0.5f, 0);
          r.animator->Play("Hold", 0, 0.5f);
      }},
+    {"held still, a fade in fixed time each second frame", nullptr,
+     [](Rig& r) {
+         if (r.world.frameCount() % 2 == 0) r.animator->CrossFadeInFixedTime("Swing", 0.2f, 0);
+         r.animator->Play("Hold", 0, 0.5f);
+     }},
+    {"held still, a trigger now and then", nullptr,
+     [](Rig& r) {
+         if (r.world.frameCount() % 20 == 0) r.animator->SetTrigger("Go");
+         r.animator->Play("Hold", 0, 0.5f);
+     }},
     {"slowly, a trigger now and then", [](Rig& r) { r.animator->speed = 0.25f; },
      [](Rig& r) {
          if (r.world.frameCount() % 40 == 0) r.animator->SetTrigger("Go");
