@@ -339,6 +339,7 @@ bool Animator::FindPlayed(int hash, int layer, int& outLayer, int& outState) {
     if (!played_.valid || played_.hash != hash || played_.layer != layer) {
         if (!FindState(hash, layer, played_.foundLayer, played_.foundState)) return false;
         played_.valid = true;
+        played_.settled = false;
         played_.hash = hash;
         played_.layer = layer;
     }
@@ -347,7 +348,10 @@ bool Animator::FindPlayed(int hash, int layer, int& outLayer, int& outState) {
     return true;
 }
 
+bool Animator::skipRepeatedPlay = true;
+
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    if (skipRepeatedPlay && Replayed(stateHash, layer, normalizedTime)) return;
     int li = 0, si = 0;
     if (!FindPlayed(stateHash, layer, li, si)) {
         Debug::LogWarning("Animator on '" + gameObject()->name + "': no state with hash " + std::to_string(stateHash) +
@@ -365,6 +369,10 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (l.current != si || l.next != -1) Edited();
     l.current = si;
     l.next = -1;
+    played_.settled = true;
+    played_.timeBits = std::bit_cast<std::uint32_t>(normalizedTime);
+    played_.edits = edits_;
+    played_.moves = timeMoves_;
 }
 
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTimeOffset) {
@@ -525,6 +533,7 @@ void Animator::Advance(float deltaTime) {
         StateRt& cur = l.states[l.current];
         const float before = l.time;
         l.time += dt * StateSpeed(cur);
+        if (std::bit_cast<std::uint32_t>(l.time) != std::bit_cast<std::uint32_t>(before)) ++timeMoves_;
         if (cur.def->clip) {
             const bool loop = cur.def->loop || cur.def->clip->wrapMode == WrapMode::Loop;
             detail::FireEvents(*cur.def->clip, loop ? WrapMode::Loop : WrapMode::ClampForever, before, l.time,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -172,6 +173,10 @@ public:
     // Advances by deltaTime x speed and poses; the animation system calls it once a frame, a test may call it.
     void Advance(float deltaTime);
 
+    // Play returns at once when asked again for what it did last and nothing has moved the layers since (the
+    // actuators hold their level most frames). Off: every call finds its state and sets the time.
+    static bool skipRepeatedPlay;
+
 private:
     struct Param {
         int hash;
@@ -289,12 +294,24 @@ private:
     void BindState(StateRt& s);
     float SampleTime(const StateRt& s, float time) const;
 
+    // Whether Play(hash, layer, normalizedTime) now would leave everything as it is: the last Play asked the same
+    // and set it, and since then no edit (a state or fade changed) and no clip time moved.
+    bool Replayed(int hash, int layer, float normalizedTime) const {
+        return played_.settled && played_.hash == hash && played_.layer == layer &&
+               played_.timeBits == std::bit_cast<std::uint32_t>(normalizedTime) && played_.edits == edits_ &&
+               played_.moves == timeMoves_ && built_ == runtimeAnimatorController;
+    }
+
     ControllerRef built_;
     std::uint64_t edits_ = 1;
+    std::uint64_t timeMoves_ = 0;  // counts the frames' steps that changed a layer's clip time
     struct PlayedState {
         bool valid = false;
+        bool settled = false;  // the last Play succeeded with these; edits and moves as it left them
         int hash = 0, layer = 0;  // asked for
         int foundLayer = 0, foundState = 0;
+        std::uint32_t timeBits = 0;  // the normalized time asked for
+        std::uint64_t edits = 0, moves = 0;
     } played_;  // cleared by Build: the states it indexes belong to the controller built
     std::vector<Param> params_;
     std::vector<LayerRt> layers_;

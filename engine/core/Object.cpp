@@ -8,6 +8,8 @@
 
 namespace sortie::engine {
 
+std::uint64_t detail::releasedHandles = 0;
+
 namespace {
 std::atomic<int> nextInstanceId{1};
 }
@@ -17,7 +19,7 @@ Object::Object() : instanceId_(nextInstanceId++), handle_(std::make_shared<detai
 }
 
 Object::~Object() {
-    handle_->object = nullptr;
+    if (handle_->object != nullptr) ReleaseHandle();
 }
 
 void Object::Destroy(Object* object, float delaySeconds) {

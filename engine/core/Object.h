@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,10 @@ namespace detail {
 struct ObjectHandle {
     Object* object = nullptr;
 };
+
+// Moves on whenever a handle is cleared. A Ref keeps its target's address with the count it last read the handle
+// at: while the count has not moved since, no handle was cleared and the address still names a live object.
+extern std::uint64_t releasedHandles;
 }  // namespace detail
 
 // Base of game objects and components: a process-unique instance id and the handle that Refs follow.
@@ -31,7 +36,10 @@ public:
 
 protected:
     // Called by the owner just before the memory goes: refs read null from here on.
-    void ReleaseHandle() { handle_->object = nullptr; }
+    void ReleaseHandle() {
+        handle_->object = nullptr;
+        ++detail::releasedHandles;
+    }
 
 private:
     int instanceId_;

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,39 +145,121 @@ const RestCase kRestCases[] = {
     {"given its controller anew", [](Rig& r) { r.animator->SetController(RestController()); }, nullptr},
 };
 
+// Runs the cases one after another on a pair of rigs, each from where the last left off, and compares everything
+// each frame leaves, to the bit. `enter` readies a rig before anything is done to it (its world, its switches).
+void SideBySide(Rig& a, Rig& b, const std::vector<RestCase>& cases, const std::function<void(Rig&)>& enter) {
+    Rig* both[] = {&a, &b};
+    int frame = 0;
+    auto step = [&](const RestCase& c) {
+        ++frame;
+        for (Rig* r : both) {
+            enter(*r);
+            if (c.everyFrame) c.everyFrame(*r);
+            r->world.Step(1.0f / 60.0f);
+        }
+        EXPECT_EQ(a.Seen(), b.Seen()) << "frame " << frame;
+    };
+    // The door moved some frame of the run (the rigs are not both frozen from the start).
+    std::vector<std::uint32_t> first = b.Seen();
+    bool moved = false;
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Rig* r : both) {
+            enter(*r);
+            if (c.change) c.change(*r);
+        }
+        for (int i = 0; i < 150; ++i) {  // past every clip, fade and exit time
+            step(c);
+            moved = moved || b.Seen() != first;
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(a.log.Count(LogLevel::Warning), b.log.Count(LogLevel::Warning));
+}
+
 // The cases follow one another on the same pair of rigs, each from where the last left off: an animator resting
 // then woken every way, frame by frame the same to the bit with the quick rest check as without it.
 TEST(AnimatorRest, TheQuickCheckLeavesWhatTheFullOneLeavesFrameByFrame) {
     Rig quick(true);
     Rig full(false);
-    Rig* both[] = {&quick, &full};
-    int frame = 0;
-    auto step = [&](const RestCase& c) {
-        ++frame;
-        for (Rig* r : both) {
-            r->world.MakeCurrent();
-            if (c.everyFrame) c.everyFrame(*r);
-            r->world.Step(1.0f / 60.0f);
-        }
-        EXPECT_EQ(quick.Seen(), full.Seen()) << "frame " << frame;
-    };
-    // The door moved some frame of the run (the rigs are not both frozen from the start).
-    std::vector<std::uint32_t> first = full.Seen();
-    bool moved = false;
-    for (const RestCase& c : kRestCases) {
-        SCOPED_TRACE(c.name);
-        for (Rig* r : both) {
-            r->world.MakeCurrent();
-            if (c.change) c.change(*r);
-        }
-        for (int i = 0; i < 150; ++i) {  // past every clip, fade and exit time
-            step(c);
-            moved = moved || full.Seen() != first;
-            if (::testing::Test::HasFailure()) return;
-        }
-    }
-    EXPECT_TRUE(moved);
-    EXPECT_EQ(quick.log.Count(LogLevel::Warning), full.log.Count(LogLevel::Warning));
+    SideBySide(quick, full, std::vector<RestCase>(std::begin(kRestCases), std::end(kRestCases)),
+               [](Rig& r) { r.world.MakeCurrent(); });
+}
+
+// Plays asked again and again, as actuators and wheels ask them each frame, between everything else that moves a
+// layer: held still (speed 0) or running, the same level or another, signed zeros and a NaN, a state that is not
+// there, fades, transitions, a new controller.
+const RestCase kReplayCases[] = {
+    {"held still at one level", [](Rig& r) { r.animator->speed = 0.0f; },
+     [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+    {"held still, the time kept", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, Animator::kKeepTime); }},
+    {"held still, any layer", nullptr, [](Rig& r) { r.animator->Play("Hold", -1, 0.25f); }},
+    {"held still at zero", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, 0.0f); }},
+    {"held still at minus zero", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, -0.0f); }},
+    {"held still at NaN", nullptr,
+     [](Rig& r) { r.animator->Play("Hold", 0, std::numeric_limits<float>::quiet_NaN()); }},
+    {"two levels in turn",
+     nullptr,
+     [](Rig& r) { r.animator->Play("Hold", 0, r.world.frameCount() % 2 == 0 ? 0.2f : 0.7f); }},
+    {"two states in turn",
+     nullptr,
+     [](Rig& r) { r.animator->Play(r.world.frameCount() % 3 == 0 ? "Swing" : "Hold", 0, 0.4f); }},
+    {"a state that is not there", nullptr, [](Rig& r) { r.animator->Play("Missing", 0, 0.5f); }},
+    {"the same level on the second layer", [](Rig& r) { r.animator->SetLayerWeight(1, 1.0f); },
+     [](Rig& r) { r.animator->Play("Nudge", 1, 0.5f); }},
+    {"running at one level", [](Rig& r) { r.animator->speed = 1.0f; },
+     [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+    {"running, the time kept", nullptr, [](Rig& r) { r.animator->Play("Swing", 0, Animator::kKeepTime); }},
+    {"held still, a fade asked each second frame", [](Rig& r) { r.animator->speed = 0.0f; },
+     [](Rig& r) {
+         if (r.world.frameCount() % 2 == 0) r.animator->CrossFade("Swing", 0.5f, 0);
+         r.animator->Play("Hold", 0, 0.5f);
+     }},
+    {"held still, a fade in fixed time each second frame", nullptr,
+     [](Rig& r) {
+         if (r.world.frameCount() % 2 == 0) r.animator->CrossFadeInFixedTime("Swing", 0.2f, 0);
+         r.animator->Play("Hold", 0, 0.5f);
+     }},
+    {"held still, a trigger now and then", nullptr,
+     [](Rig& r) {
+         if (r.world.frameCount() % 20 == 0) r.animator->SetTrigger("Go");
+         r.animator->Play("Hold", 0, 0.5f);
+     }},
+    {"slowly, a trigger now and then", [](Rig& r) { r.animator->speed = 0.25f; },
+     [](Rig& r) {
+         if (r.world.frameCount() % 40 == 0) r.animator->SetTrigger("Go");
+         r.animator->Play("Hold", 0, 0.9f);
+     }},
+    {"held still, disabled every other ten frames", [](Rig& r) { r.animator->speed = 0.0f; },
+     [](Rig& r) {
+         r.animator->SetEnabled(r.world.frameCount() / 10 % 2 == 0);
+         r.animator->Play("Hold", 0, 0.6f);
+     }},
+    {"held still, a new controller now and then", [](Rig& r) { r.animator->SetEnabled(true); },
+     [](Rig& r) {
+         if (r.world.frameCount() % 50 == 0) r.animator->runtimeAnimatorController = RestController();
+         r.animator->Play("Hold", 0, 0.6f);
+     }},
+    {"held still, rebound now and then", nullptr,
+     [](Rig& r) {
+         if (r.world.frameCount() % 30 == 0) r.animator->Rebind();
+         r.animator->Play("Hold", 0, 0.3f);
+     }},
+};
+
+// Play's shortcut for a repeated call, on in one rig and off in the other: the same frames to the bit, through the
+// resting and waking cases and then the repeated plays.
+TEST(AnimatorRest, ARepeatedPlayLeavesWhatAFullPlayLeavesFrameByFrame) {
+    Rig shortcut(true);
+    Rig full(true);
+    std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
+    cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
+    SideBySide(shortcut, full, cases, [&shortcut](Rig& r) {
+        r.world.MakeCurrent();
+        Animator::skipRepeatedPlay = &r == &shortcut;
+    });
+    Animator::skipRepeatedPlay = true;
 }
 
 }  // namespace
