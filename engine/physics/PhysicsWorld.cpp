@@ -25,6 +25,7 @@
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
+#include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/TerrainRay.h"
 
@@ -129,7 +130,32 @@ struct PhysicsWorld::Impl {
         // Bullet refits the box of every active object at each step; moving ones keep looser boxes here.
         void updateAabbs() override { impl_->UpdateActiveBounds(); }
 
+        std::uint64_t loneSteps = 0;  // see skipLoneIslands
+
     protected:
+        // With every body on its own and nothing to solve, the island and solver passes come down to a few states
+        // and a write-back (see detail::TagLoneIslands); no body that could make a predictive contact, to resetting
+        // hit fractions.
+        void calculateSimulationIslands() override {
+            lone_ = impl_->self.skipLoneIslands && detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_);
+            if (!lone_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+        }
+        void solveConstraints(btContactSolverInfo& info) override {
+            if (!lone_) {
+                btDiscreteDynamicsWorld::solveConstraints(info);
+                return;
+            }
+            detail::SolveLoneIslands(*this, info, loneBodies_);
+            ++loneSteps;
+        }
+        void createPredictiveContacts(btScalar timeStep) override {
+            if (impl_->self.skipLoneIslands &&
+                detail::NoPredictiveContacts(m_nonStaticRigidBodies.size() ? &m_nonStaticRigidBodies[0] : nullptr,
+                                             m_nonStaticRigidBodies.size(), getDispatchInfo(),
+                                             m_predictiveManifolds.size()))
+                return;
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        }
         void saveKinematicState(btScalar timeStep) override {
             const auto save = [timeStep](BodyRec& b) {
                 if (b.inWorld && b.weldedTo == nullptr && b.body->isKinematicObject() &&
@@ -147,6 +173,8 @@ struct PhysicsWorld::Impl {
 
     private:
         Impl* impl_;
+        bool lone_ = false;  // the step's island pass found every body on its own
+        std::vector<btRigidBody*> loneBodies_;  // and these are they
     };
 
     struct PairFilter : public btOverlapFilterCallback {
@@ -2529,6 +2557,16 @@ std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
 
 std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
     return impl_->weldedPassedOver;
+}
+
+std::uint64_t PhysicsWorld::loneIslandSteps() const {
+    return impl_->world.loneSteps;
+}
+
+std::pair<int, float> PhysicsWorld::ActivationOf(const Rigidbody& body) const {
+    const BodyRec* b = body.rec();
+    if (b == nullptr || !b->body || !b->inWorld) return {0, 0.0f};
+    return {b->body->getActivationState(), b->body->getDeactivationTime()};
 }
 
 std::uint64_t PhysicsWorld::moversKeptDynamic() const {
