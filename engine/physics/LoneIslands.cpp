@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include <cstring>
 #include <vector>
 
 namespace sortie::engine::detail {
@@ -18,6 +19,10 @@ bool IsZero(const btVector3& v) {
 // Whether the solver, given the body alone, would change nothing but what SolveLoneIslands writes.
 bool NothingToApply(const btRigidBody& body) {
     return IsZero(body.getTotalForce()) && IsZero(body.getTotalTorque()) && (body.getFlags() & kGyroscopicTerms) == 0;
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
 }
 
 }  // namespace
@@ -70,7 +75,7 @@ bool TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std
     return true;
 }
 
-void SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo& info,
+bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo& info,
                       const std::vector<btRigidBody*>& bodies) {
     // A body alone in its island sleeps once it is neither active nor kept from sleeping (the step's rest timing
     // asked for it); one kept awake stays as it is. What is done to one body depends on that body alone.
@@ -97,16 +102,21 @@ void SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo&
     // The solver's write-back of an awake body with nothing to solve: its velocities with no impulse and no force
     // added (which turns a negative zero positive), its pose as it was, and no solver body left.
     const btVector3 none(0, 0, 0);
+    bool kept = true;
     for (btRigidBody* body : bodies) {
         if (!body->isActive() || body->getInvMass() == 0) continue;
-        body->setLinearVelocity((body->getLinearVelocity() + none) + none);
-        body->setAngularVelocity((body->getAngularVelocity() + none) + none);
+        const btVector3 v = (body->getLinearVelocity() + none) + none;
+        const btVector3 w = (body->getAngularVelocity() + none) + none;
+        kept = kept && SameBits(v, body->getLinearVelocity()) && SameBits(w, body->getAngularVelocity());
+        body->setLinearVelocity(v);
+        body->setAngularVelocity(w);
         if (info.m_splitImpulse) {
             const btTransform pose = body->getWorldTransform();
             body->setWorldTransform(pose);
         }
         body->setCompanionId(-1);
     }
+    return kept;
 }
 
 bool NoPredictiveContacts(btRigidBody* const* bodies, int count, const btDispatcherInfo& info,

@@ -27,6 +27,7 @@
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
+#include "engine/physics/detail/StepMotion.h"
 #include "engine/physics/detail/TerrainRay.h"
 
 namespace sortie::engine {
@@ -145,8 +146,26 @@ struct PhysicsWorld::Impl {
                 btDiscreteDynamicsWorld::solveConstraints(info);
                 return;
             }
-            detail::SolveLoneIslands(*this, info, loneBodies_);
+            kept_ = detail::SolveLoneIslands(*this, info, loneBodies_);
             ++loneSteps;
+        }
+        // The motion passes: no damping to apply to a body without; after a solver that changed nothing, the poses
+        // the first pass worked out are where the bodies go.
+        void predictUnconstraintMotion(btScalar timeStep) override {
+            kept_ = false;
+            if (!impl_->self.skipLoneIslands) {
+                btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+                return;
+            }
+            detail::PredictMotion(m_nonStaticRigidBodies.size() ? &m_nonStaticRigidBodies[0] : nullptr,
+                                  m_nonStaticRigidBodies.size(), timeStep);
+        }
+        void integrateTransforms(btScalar timeStep) override {
+            if (lone_ && kept_ && !m_applySpeculativeContactRestitution &&
+                detail::MoveToPredicted(m_nonStaticRigidBodies.size() ? &m_nonStaticRigidBodies[0] : nullptr,
+                                        m_nonStaticRigidBodies.size(), getDispatchInfo()))
+                return;
+            btDiscreteDynamicsWorld::integrateTransforms(timeStep);
         }
         void createPredictiveContacts(btScalar timeStep) override {
             if (impl_->self.skipLoneIslands &&
@@ -175,6 +194,7 @@ struct PhysicsWorld::Impl {
         Impl* impl_;
         bool lone_ = false;  // the step's island pass found every body on its own
         std::vector<btRigidBody*> loneBodies_;  // and these are they
+        bool kept_ = false;                     // the step's solver changed no velocity
     };
 
     struct PairFilter : public btOverlapFilterCallback {

@@ -122,8 +122,10 @@ public:
     // the solver, no contact is to be solved and no body holds a force of Bullet's own (ours go into the velocities
     // before the step) leaves out Bullet's island and solver passes and does what they would do then: a body told
     // it may sleep sleeps, an awake kinematic body wakes what it meets, and every other body keeps its velocities
-    // and pose. The predictive contact pass is left out while no body could make a contact there. Activation
-    // states, rest times, velocities and poses are Bullet's to the bit; false leaves every step to Bullet's passes.
+    // and pose; the bodies then move to the poses worked out for them before the contacts, not worked out again.
+    // The predictive contact pass is left out while no body could make a contact there, and a body without damping
+    // is not damped. Activation states, rest times, velocities and poses are Bullet's to the bit; false leaves
+    // every step to Bullet's passes.
     bool skipLoneIslands = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.

@@ -25,9 +25,9 @@ bool TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std
 
 // What the island and solver passes do to a world TagLoneIslands accepted: a body left to sleep (not active and not
 // kept awake) sleeps; a kinematic body wakes what its manifolds meet; every awake body keeps its velocities and its
-// pose, written back as the solver writes them.
-// bodies: those TagLoneIslands listed.
-void SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo& info,
+// pose, written back as the solver writes them. bodies: those TagLoneIslands listed. True when no velocity changed
+// in its bits (none had a negative zero for the write-back to turn positive).
+bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo& info,
                       const std::vector<btRigidBody*>& bodies);
 
 // Whether no body of bodies[0..count) could make a predictive contact in this step (none that is awake, simulated
