@@ -138,7 +138,8 @@ struct PhysicsWorld::Impl {
         // and a write-back (see detail::TagLoneIslands); no body that could make a predictive contact, to resetting
         // hit fractions.
         void calculateSimulationIslands() override {
-            lone_ = impl_->self.skipLoneIslands && detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_);
+            lone_ =
+                impl_->self.skipLoneIslands && detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_);
             if (!lone_) btDiscreteDynamicsWorld::calculateSimulationIslands();
         }
         void solveConstraints(btContactSolverInfo& info) override {
@@ -192,7 +193,7 @@ struct PhysicsWorld::Impl {
 
     private:
         Impl* impl_;
-        bool lone_ = false;  // the step's island pass found every body on its own
+        bool lone_ = false;                     // the step's island pass found every body on its own
         std::vector<btRigidBody*> loneBodies_;  // and these are they
         bool kept_ = false;                     // the step's solver changed no velocity
     };

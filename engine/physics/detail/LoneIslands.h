@@ -33,7 +33,6 @@ bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo&
 // Whether no body of bodies[0..count) could make a predictive contact in this step (none that is awake, simulated
 // and convex has a swept-motion threshold while continuous detection is on) and none is left from the last step.
 // When so, each body's hit fraction is reset as Bullet's pass resets it and true is returned.
-bool NoPredictiveContacts(btRigidBody* const* bodies, int count, const btDispatcherInfo& info,
-                          int predictiveManifolds);
+bool NoPredictiveContacts(btRigidBody* const* bodies, int count, const btDispatcherInfo& info, int predictiveManifolds);
 
 }  // namespace sortie::engine::detail

@@ -12,10 +12,10 @@
 namespace sortie::engine::test {
 namespace {
 
-// A step in which every body is on its own, with nothing to solve, leaves out Bullet's island and solver passes
-// (skipLoneIslands). Each scene below is stepped with it on and off and must give, after every step, the same events
-// and, for every body, the same pose, velocities, sleep, activation state and rest time to the bit (a negative zero
-// against a positive one too).
+// A step in which every body is on its own, with nothing to solve, leaves out Bullet's island and solver passes, and
+// its motion passes do not work out the poses twice (skipLoneIslands). Each scene below is stepped with it on and off
+// and must give, after every step, the same events and, for every body, the same pose, velocities, sleep, activation
+// state and rest time to the bit (a negative zero against a positive one too).
 class LoneIslandTest : public PhysicsTest {};
 
 // A body of one box, with no gravity, at `at`.
@@ -166,7 +166,9 @@ TEST_F(LoneIslandTest, BodiesOnTheirOwnComeOutOfTheStepAsBulletsPassesLeaveThem)
          {"Sleeper.OnCollisionEnter(Pusher)", "Palm.OnTriggerEnter(Napper)"},
          {}},
         {"a body's mass, gravity and drag change in flight",
-         [](PairScene& s) { Crate(s, "Glider", {0, 20, 0}); },
+         [](PairScene& s) {
+             Crate(s, "Glider", {0, 20, 0});
+         },
          [](PairScene& s, int i) {
              Rigidbody* rb = BodyOf(s, "Glider");
              if (i == 0) rb->SetVelocity({2, 1, 0});
@@ -230,10 +232,10 @@ TEST_F(LoneIslandTest, BodiesOnTheirOwnComeOutOfTheStepAsBulletsPassesLeaveThem)
     const PairCut cut{&PhysicsWorld::skipLoneIslands, &PhysicsWorld::loneIslandSteps, "steps left to the lone pass"};
     for (const PairCutScene& c : table) {
         std::vector<std::uint32_t> onStates, offStates;
-        const PairCutOutcome on = RunPairCutScene(c, cut, true, journal,
-                                                  [&onStates](const PairScene& s) { NoteBodies(s, onStates); });
-        const PairCutOutcome off = RunPairCutScene(c, cut, false, journal,
-                                                   [&offStates](const PairScene& s) { NoteBodies(s, offStates); });
+        const PairCutOutcome on =
+            RunPairCutScene(c, cut, true, journal, [&onStates](const PairScene& s) { NoteBodies(s, onStates); });
+        const PairCutOutcome off =
+            RunPairCutScene(c, cut, false, journal, [&offStates](const PairScene& s) { NoteBodies(s, offStates); });
         EXPECT_EQ(on.events, off.events) << c.name;
         EXPECT_EQ(on.poses, off.poses) << c.name;
         EXPECT_EQ(onStates, offStates) << c.name;
