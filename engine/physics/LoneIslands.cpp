@@ -27,11 +27,12 @@ bool SameBits(const btVector3& a, const btVector3& b) {
 
 }  // namespace
 
-bool TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std::vector<btRigidBody*>& bodies) {
+LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std::vector<btRigidBody*>& bodies) {
     bodies.clear();
-    if (world.getNumConstraints() != 0 || predictiveManifolds != 0) return false;
-    if (!world.getSimulationIslandManager()->getSplitIslands()) return false;
+    if (world.getNumConstraints() != 0 || predictiveManifolds != 0) return LoneIslands::None;
+    if (!world.getSimulationIslandManager()->getSplitIslands()) return LoneIslands::None;
     // Two bodies near each other share an island, contacts or none.
+    bool joined = false;
     btOverlappingPairCache* cache = world.getPairCache();
     const int pairCount = cache->getNumOverlappingPairs();
     if (pairCount != 0) {
@@ -39,8 +40,10 @@ bool TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std
         for (int i = 0; i < pairCount; ++i) {
             const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-            if (a != nullptr && b != nullptr && a->mergesSimulationIslands() && b->mergesSimulationIslands())
-                return false;
+            if (a != nullptr && b != nullptr && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
+                joined = true;
+                break;
+            }
         }
     }
     // A manifold between objects that respond to each other goes to the solver: its contacts are solved, and a
@@ -51,18 +54,18 @@ bool TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
-        if (!dispatcher.needsResponse(a, b)) continue;
-        if (m->getNumContacts() != 0 || a->isKinematicObject() || b->isKinematicObject()) return false;
+        if (m->getNumContacts() == 0 && !a->isKinematicObject() && !b->isKinematicObject()) continue;
+        if (dispatcher.needsResponse(a, b)) return LoneIslands::None;
     }
     // Each body its own island, numbered in the order of the objects; the others in none. Objects tagged before a
-    // body turns the shortcut down are tagged again by the island pass.
+    // body turns the shortcut down are tagged again by the island pass, as are those of joined islands.
     btCollisionObjectArray& objects = world.getCollisionObjectArray();
     int island = 0;
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* o = objects[i];
         if (!o->isStaticOrKinematicObject()) {
             btRigidBody* body = btRigidBody::upcast(o);
-            if (body == nullptr || !NothingToApply(*body)) return false;
+            if (body == nullptr || !NothingToApply(*body)) return LoneIslands::None;
             bodies.push_back(body);
             o->setIslandTag(island++);
             o->setCompanionId(-1);
@@ -72,16 +75,29 @@ bool TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std
         }
         o->setHitFraction(btScalar(1));
     }
-    return true;
+    return joined ? LoneIslands::Joined : LoneIslands::Apart;
 }
 
 bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo& info,
-                      const std::vector<btRigidBody*>& bodies) {
-    // A body alone in its island sleeps once it is neither active nor kept from sleeping (the step's rest timing
-    // asked for it); one kept awake stays as it is. What is done to one body depends on that body alone.
-    for (btRigidBody* body : bodies) {
+                      const std::vector<btRigidBody*>& bodies, std::vector<unsigned char>& islands) {
+    // The islands are numbered below the number of bodies. An island with a member active or kept from sleeping
+    // stays awake, a sleeping member let sleep again from the start; in any other every member sleeps (the step's
+    // rest timing asked for it).
+    constexpr unsigned char kAwake = 1, kSolved = 2;
+    islands.assign(bodies.size(), 0);
+    for (const btRigidBody* body : bodies) {
         const int state = body->getActivationState();
-        if (state != ACTIVE_TAG && state != DISABLE_DEACTIVATION) body->setActivationState(ISLAND_SLEEPING);
+        if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) islands[body->getIslandTag()] = kAwake;
+    }
+    for (btRigidBody* body : bodies) {
+        if (islands[body->getIslandTag()] == kAwake) {
+            if (body->getActivationState() == ISLAND_SLEEPING) {
+                body->setActivationState(WANTS_DEACTIVATION);
+                body->setDeactivationTime(btScalar(0));
+            }
+        } else {
+            body->setActivationState(ISLAND_SLEEPING);
+        }
     }
     // An awake kinematic body wakes what its manifolds meet (those without contacts too, unless Bullet is told to
     // pass over them).
@@ -99,12 +115,15 @@ bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo&
         if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse())
             a->activate();
     }
-    // The solver's write-back of an awake body with nothing to solve: its velocities with no impulse and no force
-    // added (which turns a negative zero positive), its pose as it was, and no solver body left.
+    // An island with an active member goes to the solver, whose write-back of a body with nothing to solve is its
+    // velocities with no impulse and no force added (which turns a negative zero positive), its pose as it was, and
+    // no solver body left.
+    for (const btRigidBody* body : bodies)
+        if (body->isActive()) islands[body->getIslandTag()] |= kSolved;
     const btVector3 none(0, 0, 0);
     bool kept = true;
     for (btRigidBody* body : bodies) {
-        if (!body->isActive() || body->getInvMass() == 0) continue;
+        if ((islands[body->getIslandTag()] & kSolved) == 0 || body->getInvMass() == 0) continue;
         const btVector3 v = (body->getLinearVelocity() + none) + none;
         const btVector3 w = (body->getAngularVelocity() + none) + none;
         kept = kept && SameBits(v, body->getLinearVelocity()) && SameBits(w, body->getAngularVelocity());

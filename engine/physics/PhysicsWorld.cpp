@@ -134,20 +134,21 @@ struct PhysicsWorld::Impl {
         std::uint64_t loneSteps = 0;  // see skipLoneIslands
 
     protected:
-        // With every body on its own and nothing to solve, the island and solver passes come down to a few states
-        // and a write-back (see detail::TagLoneIslands); no body that could make a predictive contact, to resetting
-        // hit fractions.
+        // With nothing to solve, the island and solver passes come down to each island's sleep and a write-back (see
+        // detail::TagLoneIslands); no body that could make a predictive contact, to resetting hit fractions.
         void calculateSimulationIslands() override {
-            lone_ =
-                impl_->self.skipLoneIslands && detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_);
-            if (!lone_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+            const detail::LoneIslands found =
+                impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_)
+                                            : detail::LoneIslands::None;
+            lone_ = found != detail::LoneIslands::None;
+            if (found != detail::LoneIslands::Apart) btDiscreteDynamicsWorld::calculateSimulationIslands();
         }
         void solveConstraints(btContactSolverInfo& info) override {
             if (!lone_) {
                 btDiscreteDynamicsWorld::solveConstraints(info);
                 return;
             }
-            kept_ = detail::SolveLoneIslands(*this, info, loneBodies_);
+            kept_ = detail::SolveLoneIslands(*this, info, loneBodies_, loneIslands_);
             ++loneSteps;
         }
         // The motion passes: no damping to apply to a body without; after a solver that changed nothing, the poses
@@ -195,7 +196,8 @@ struct PhysicsWorld::Impl {
         Impl* impl_;
         bool lone_ = false;                     // the step's island pass found every body on its own
         std::vector<btRigidBody*> loneBodies_;  // and these are they
-        bool kept_ = false;                     // the step's solver changed no velocity
+        std::vector<unsigned char> loneIslands_;
+        bool kept_ = false;  // the step's solver changed no velocity
     };
 
     struct PairFilter : public btOverlapFilterCallback {

@@ -146,6 +146,38 @@ TEST_F(LoneIslandTest, BodiesOnTheirOwnComeOutOfTheStepAsBulletsPassesLeaveThem)
          true,
          {"Left.OnCollisionEnter(Right)"},
          {}},
+        {"two bodies fly side by side, near enough to share an island, and one turns away",
+         [](PairScene& s) {
+             Crate(s, "Lead", {0, 5, 0});
+             Crate(s, "Wing", {0.6f, 5, -0.2f});
+         },
+         [](PairScene& s, int i) {
+             if (i == 0) {
+                 BodyOf(s, "Lead")->SetVelocity({0, 0, 6});
+                 BodyOf(s, "Wing")->SetVelocity({0, 0, 6});
+                 BodyOf(s, "Wing")->SetAngularVelocity({0.3f, 0, 0});
+             }
+             if (i == 30) BodyOf(s, "Wing")->SetVelocity({4, 0, 6});
+         },
+         60,
+         true,
+         {},
+         {"Lead.OnCollisionEnter(Wing)"}},
+        {"two bodies at rest side by side sleep together, one is pushed awake and the other is let sleep again",
+         [](PairScene& s) {
+             Crate(s, "Near", {0, 5, 0});
+             Crate(s, "Far", {0.6f, 5, 0});
+         },
+         [](PairScene& s, int i) {
+             if (i == 50) {
+                 EXPECT_TRUE(BodyOf(s, "Near")->IsSleeping() && BodyOf(s, "Far")->IsSleeping()) << "both sleep";
+             }
+             if (i == 60) BodyOf(s, "Near")->AddForce({0, 0, 30});
+         },
+         110,
+         true,
+         {},
+         {"Near.OnCollisionEnter(Far)"}},
         {"a kinematic body moved by its transform runs into a sleeping body, a kinematic hand's trigger passes another",
          [](PairScene& s) {
              Crate(s, "Sleeper", {0, 3, 0});
@@ -243,6 +275,8 @@ TEST_F(LoneIslandTest, BodiesOnTheirOwnComeOutOfTheStepAsBulletsPassesLeaveThem)
         EXPECT_EQ(off.leftOut, 0u) << c.name;
         for (const std::string& e : c.happens)
             EXPECT_TRUE(HasPairEvent(on.events, e)) << c.name << ": no " << e;
+        for (const std::string& e : c.never)
+            EXPECT_FALSE(HasPairEvent(on.events, e)) << c.name << ": " << e;
     }
 }
 
