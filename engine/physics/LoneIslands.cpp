@@ -79,24 +79,31 @@ LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifol
 }
 
 bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo& info,
-                      const std::vector<btRigidBody*>& bodies, std::vector<unsigned char>& islands) {
+                      const std::vector<btRigidBody*>& bodies, bool apart, std::vector<unsigned char>& islands) {
     // The islands are numbered below the number of bodies. An island with a member active or kept from sleeping
     // stays awake, a sleeping member let sleep again from the start; in any other every member sleeps (the step's
-    // rest timing asked for it).
+    // rest timing asked for it). A body on its own is its island.
     constexpr unsigned char kAwake = 1, kSolved = 2;
-    islands.assign(bodies.size(), 0);
-    for (const btRigidBody* body : bodies) {
-        const int state = body->getActivationState();
-        if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) islands[body->getIslandTag()] = kAwake;
-    }
-    for (btRigidBody* body : bodies) {
-        if (islands[body->getIslandTag()] == kAwake) {
-            if (body->getActivationState() == ISLAND_SLEEPING) {
-                body->setActivationState(WANTS_DEACTIVATION);
-                body->setDeactivationTime(btScalar(0));
+    if (apart) {
+        for (btRigidBody* body : bodies) {
+            const int state = body->getActivationState();
+            if (state != ACTIVE_TAG && state != DISABLE_DEACTIVATION) body->setActivationState(ISLAND_SLEEPING);
+        }
+    } else {
+        islands.assign(bodies.size(), 0);
+        for (const btRigidBody* body : bodies) {
+            const int state = body->getActivationState();
+            if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) islands[body->getIslandTag()] = kAwake;
+        }
+        for (btRigidBody* body : bodies) {
+            if (islands[body->getIslandTag()] == kAwake) {
+                if (body->getActivationState() == ISLAND_SLEEPING) {
+                    body->setActivationState(WANTS_DEACTIVATION);
+                    body->setDeactivationTime(btScalar(0));
+                }
+            } else {
+                body->setActivationState(ISLAND_SLEEPING);
             }
-        } else {
-            body->setActivationState(ISLAND_SLEEPING);
         }
     }
     // An awake kinematic body wakes what its manifolds meet (those without contacts too, unless Bullet is told to
@@ -118,12 +125,14 @@ bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo&
     // An island with an active member goes to the solver, whose write-back of a body with nothing to solve is its
     // velocities with no impulse and no force added (which turns a negative zero positive), its pose as it was, and
     // no solver body left.
-    for (const btRigidBody* body : bodies)
-        if (body->isActive()) islands[body->getIslandTag()] |= kSolved;
+    if (!apart)
+        for (const btRigidBody* body : bodies)
+            if (body->isActive()) islands[body->getIslandTag()] |= kSolved;
     const btVector3 none(0, 0, 0);
     bool kept = true;
     for (btRigidBody* body : bodies) {
-        if ((islands[body->getIslandTag()] & kSolved) == 0 || body->getInvMass() == 0) continue;
+        const bool solved = apart ? body->isActive() : (islands[body->getIslandTag()] & kSolved) != 0;
+        if (!solved || body->getInvMass() == 0) continue;
         const btVector3 v = (body->getLinearVelocity() + none) + none;
         const btVector3 w = (body->getAngularVelocity() + none) + none;
         kept = kept && SameBits(v, body->getLinearVelocity()) && SameBits(w, body->getAngularVelocity());

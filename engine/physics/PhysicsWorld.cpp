@@ -141,6 +141,7 @@ struct PhysicsWorld::Impl {
                 impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_)
                                             : detail::LoneIslands::None;
             lone_ = found != detail::LoneIslands::None;
+            apart_ = found == detail::LoneIslands::Apart;
             if (found != detail::LoneIslands::Apart) btDiscreteDynamicsWorld::calculateSimulationIslands();
         }
         void solveConstraints(btContactSolverInfo& info) override {
@@ -148,7 +149,7 @@ struct PhysicsWorld::Impl {
                 btDiscreteDynamicsWorld::solveConstraints(info);
                 return;
             }
-            kept_ = detail::SolveLoneIslands(*this, info, loneBodies_, loneIslands_);
+            kept_ = detail::SolveLoneIslands(*this, info, loneBodies_, apart_, loneIslands_);
             ++loneSteps;
         }
         // The motion passes: no damping to apply to a body without; after a solver that changed nothing, the poses
@@ -194,7 +195,8 @@ struct PhysicsWorld::Impl {
 
     private:
         Impl* impl_;
-        bool lone_ = false;                     // the step's island pass found every body on its own
+        bool lone_ = false;                     // the step's island pass found nothing to solve
+        bool apart_ = false;                    // and every body on its own
         std::vector<btRigidBody*> loneBodies_;  // and these are they
         std::vector<unsigned char> loneIslands_;
         bool kept_ = false;  // the step's solver changed no velocity

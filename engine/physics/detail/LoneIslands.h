@@ -33,10 +33,10 @@ LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifol
 // their island tags: an island neither active nor kept awake sleeps, a sleeping member of an awake one is let sleep
 // again from the start; an awake kinematic body wakes what its manifolds meet; every body of an island with an active
 // member keeps its velocities and its pose, written back as the solver writes them. bodies: those TagLoneIslands
-// listed; islands: scratch. True when no velocity changed in its bits (none had a negative zero for the write-back
-// to turn positive).
+// listed; apart: it found them Apart; islands: scratch. True when no velocity changed in its bits (none had a negative
+// zero for the write-back to turn positive).
 bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo& info,
-                      const std::vector<btRigidBody*>& bodies, std::vector<unsigned char>& islands);
+                      const std::vector<btRigidBody*>& bodies, bool apart, std::vector<unsigned char>& islands);
 
 // Whether no body of bodies[0..count) could make a predictive contact in this step (none that is awake, simulated
 // and convex has a swept-motion threshold while continuous detection is on) and none is left from the last step.
