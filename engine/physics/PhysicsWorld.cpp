@@ -25,8 +25,10 @@
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
+#include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/SameFrame.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
+#include "engine/physics/detail/StepMotion.h"
 #include "engine/physics/detail/TerrainRay.h"
 
 namespace sortie::engine {
@@ -130,7 +132,53 @@ struct PhysicsWorld::Impl {
         // Bullet refits the box of every active object at each step; moving ones keep looser boxes here.
         void updateAabbs() override { impl_->UpdateActiveBounds(); }
 
+        std::uint64_t loneSteps = 0;  // see skipLoneIslands
+
     protected:
+        // With nothing to solve, the island and solver passes come down to each island's sleep and a write-back (see
+        // detail::TagLoneIslands); no body that could make a predictive contact, to resetting hit fractions.
+        void calculateSimulationIslands() override {
+            const detail::LoneIslands found =
+                impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_)
+                                            : detail::LoneIslands::None;
+            lone_ = found != detail::LoneIslands::None;
+            apart_ = found == detail::LoneIslands::Apart;
+            if (found != detail::LoneIslands::Apart) btDiscreteDynamicsWorld::calculateSimulationIslands();
+        }
+        void solveConstraints(btContactSolverInfo& info) override {
+            if (!lone_) {
+                btDiscreteDynamicsWorld::solveConstraints(info);
+                return;
+            }
+            kept_ = detail::SolveLoneIslands(*this, info, loneBodies_, apart_, loneIslands_);
+            ++loneSteps;
+        }
+        // The motion passes: no damping to apply to a body without; after a solver that changed nothing, the poses
+        // the first pass worked out are where the bodies go.
+        void predictUnconstraintMotion(btScalar timeStep) override {
+            kept_ = false;
+            if (!impl_->self.skipLoneIslands) {
+                btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+                return;
+            }
+            detail::PredictMotion(m_nonStaticRigidBodies.size() ? &m_nonStaticRigidBodies[0] : nullptr,
+                                  m_nonStaticRigidBodies.size(), timeStep);
+        }
+        void integrateTransforms(btScalar timeStep) override {
+            if (lone_ && kept_ && !m_applySpeculativeContactRestitution &&
+                detail::MoveToPredicted(m_nonStaticRigidBodies.size() ? &m_nonStaticRigidBodies[0] : nullptr,
+                                        m_nonStaticRigidBodies.size(), getDispatchInfo()))
+                return;
+            btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        }
+        void createPredictiveContacts(btScalar timeStep) override {
+            if (impl_->self.skipLoneIslands &&
+                detail::NoPredictiveContacts(m_nonStaticRigidBodies.size() ? &m_nonStaticRigidBodies[0] : nullptr,
+                                             m_nonStaticRigidBodies.size(), getDispatchInfo(),
+                                             m_predictiveManifolds.size()))
+                return;
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        }
         void saveKinematicState(btScalar timeStep) override {
             const auto save = [timeStep](BodyRec& b) {
                 if (b.inWorld && b.weldedTo == nullptr && b.body->isKinematicObject() &&
@@ -148,6 +196,11 @@ struct PhysicsWorld::Impl {
 
     private:
         Impl* impl_;
+        bool lone_ = false;                     // the step's island pass found nothing to solve
+        bool apart_ = false;                    // and every body on its own
+        std::vector<btRigidBody*> loneBodies_;  // and these are they
+        std::vector<unsigned char> loneIslands_;
+        bool kept_ = false;  // the step's solver changed no velocity
     };
 
     struct PairFilter : public btOverlapFilterCallback {
@@ -2570,6 +2623,16 @@ std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
 
 std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
     return impl_->weldedPassedOver;
+}
+
+std::uint64_t PhysicsWorld::loneIslandSteps() const {
+    return impl_->world.loneSteps;
+}
+
+std::pair<int, float> PhysicsWorld::ActivationOf(const Rigidbody& body) const {
+    const BodyRec* b = body.rec();
+    if (b == nullptr || !b->body || !b->inWorld) return {0, 0.0f};
+    return {b->body->getActivationState(), b->body->getDeactivationTime()};
 }
 
 std::uint64_t PhysicsWorld::moversKeptDynamic() const {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -122,6 +123,15 @@ public:
     // and no scale or parent changed: the chain is not walked at every step. False walks it; the versions are the
     // same.
     bool watchHeldChains = true;
+    // A step in which no joint is left to the solver, no contact is to be solved and no body holds a force of
+    // Bullet's own (ours go into the velocities before the step) leaves out Bullet's solver pass, and its island
+    // pass too while every body is an island of its own (bodies near each other, a pair in the broadphase, share
+    // one), and does what they would do then: an island told it may sleep sleeps, an awake kinematic body wakes what
+    // it meets, and every other body keeps its velocities and pose; the bodies then move to the poses worked out for
+    // them before the contacts, not worked out again. The predictive contact pass is left out while no body could
+    // make a contact there, and a body without damping is not damped. Activation states, rest times, velocities and
+    // poses are Bullet's to the bit; false leaves every step to Bullet's passes.
+    bool skipLoneIslands = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;
@@ -237,6 +247,11 @@ public:
     // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see
     // walkFreeBodies).
     std::uint64_t weldedBodiesPassedOver() const;
+    // How many steps left out Bullet's solver pass (see skipLoneIslands).
+    std::uint64_t loneIslandSteps() const;
+    // The body's activation as the simulation keeps it, for checks: Bullet's state (1 awake, 2 asleep, 3 let
+    // sleep, 4 kept awake, 5 not simulated; 0 out of the world) and how long Bullet has timed it at rest.
+    std::pair<int, float> ActivationOf(const Rigidbody& body) const;
 
     // Registration by the components.
     void Add(Rigidbody* body);

@@ -1,0 +1,33 @@
+#include "engine/physics/detail/StepMotion.h"
+
+namespace sortie::engine::detail {
+
+void PredictMotion(btRigidBody* const* bodies, int count, btScalar timeStep) {
+    for (int i = 0; i < count; ++i) {
+        btRigidBody* body = bodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+bool MoveToPredicted(btRigidBody* const* bodies, int count, const btDispatcherInfo& info) {
+    if (info.m_useContinuous) {
+        for (int i = 0; i < count; ++i) {
+            const btRigidBody* body = bodies[i];
+            if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() != 0 &&
+                body->getCollisionShape()->isConvex())
+                return false;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        btRigidBody* body = bodies[i];
+        body->setHitFraction(btScalar(1));
+        if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+        const btTransform predicted = body->getInterpolationWorldTransform();
+        body->proceedToTransform(predicted);
+    }
+    return true;
+}
+
+}  // namespace sortie::engine::detail
