@@ -27,6 +27,7 @@
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/TerrainRay.h"
+#include "engine/physics/detail/WeldedIntegration.h"
 
 namespace sortie::engine {
 
@@ -38,6 +39,7 @@ using detail::HeldBox;
 using detail::JointRec;
 using detail::ShapeDesc;
 using detail::ToBt;
+using detail::WeldPart;
 
 namespace {
 
@@ -72,15 +74,6 @@ int LayerOf(const ColliderRec* r) {
     const GameObject* go = r->collider->gameObject();
     return go ? go->layer() : 0;
 }
-
-// One body of a carrier and its welds, as the step sees it.
-struct WeldPart {
-    Rigidbody* rb;
-    btVector3 arm;     // from the common centre of mass to its own, world
-    btMatrix3x3 turn;  // its axes in the world
-    Vector3 inertia;   // its component's principal inertia
-    bool pushes;       // whether its component may hold pushes
-};
 
 }  // namespace
 
@@ -1665,6 +1658,7 @@ struct PhysicsWorld::Impl {
         j.a = a;
         j.b = b;
         a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
+        a->weldUnturned = detail::IsIdentity(a->weldInCarrier.getBasis());
         a->weldBetween = a->rb->transform()->poseVersion() - b->rb->transform()->poseVersion();
         a->weldMeasured = Transform::latestStamp();
         a->weldWatched = false;
@@ -1927,6 +1921,7 @@ struct PhysicsWorld::Impl {
                     a.weldMeasured = Transform::latestStamp();
                     if (!SameBits(now, a.weldInCarrier)) {
                         a.weldInCarrier = now;
+                        a.weldUnturned = detail::IsIdentity(now.getBasis());
                         a.foldShare.valid = false;
                         MarkMassDirty(*a.weldedTo);
                         a.heldBoxes = false;  // its shapes moved on the carrier
@@ -3329,125 +3324,6 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
     acc = {};
 }
 
-// A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
-// of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
-// carrier). The carrier keeps its own drag limits and constraints.
-// With fromRecord, what a welded body's component holds that its record keeps is taken from the record (see
-// PhysicsWorld::keepHeldInRecord).
-void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
-                     bool fromRecord) {
-    Rigidbody* rb = b.rb;
-    const btTransform& frame = b.body->getWorldTransform();  // about the common centre
-    const btMatrix3x3& turn = frame.getBasis();
-    const btVector3 w0 = ToBt(rb->angularVelocity());
-    // Arms from the common centre, turned out of the body frame: a difference of world positions would carry
-    // their float steps (2 mm at 30 km, where the carrier's own arm is a fraction of a millimetre).
-    const btVector3 common = ToBt(b.com);
-    const btVector3 ownArm = turn * (ToBt(rb->centerOfMass()) - common);
-    // The component keeps the velocity of its own centre of mass.
-    const btVector3 v0 = ToBt(rb->velocity()) - w0.cross(ownArm);
-    btVector3 v = v0;
-    btVector3 w = w0;
-    const btMatrix3x3 invI = turn * b.weldInvInertia * turn.transpose();
-    std::vector<WeldPart>& list = scratch;
-    list.clear();
-    list.push_back({rb, ownArm, turn, rb->inertiaTensor(), true});
-    for (const BodyRec* a : b.welds) {
-        // Its share of the fold holds its centre and inertia while the share holds (see ShareOf).
-        const bool shared = a->foldShare.valid && !a->massDirty;
-        const btVector3 centre =
-            reuse && shared ? a->foldShare.at : PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
-        list.push_back({a->rb, turn * (centre - common), turn * a->weldInCarrier.getBasis(),
-                        fromRecord && shared ? a->foldShare.inertia : a->rb->inertiaTensor(),
-                        !fromRecord || a->pushWaiting});
-    }
-    const std::size_t count = list.size();
-    auto inertiaOf = [](const WeldPart& p) {
-        const Vector3 d = p.inertia;
-        return p.turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * p.turn.transpose();
-    };
-    btVector3 linear(0, 0, 0), angular(0, 0, 0);  // impulses over the step
-    bool allFall = true;
-    btVector3 fallMoment(0, 0, 0);  // of the masses that fall, when not all do
-    float fallMass = 0.0f;
-    for (std::size_t i = 0; i < count; ++i) {
-        const WeldPart& p = list[i];
-        Rigidbody::Accumulated& acc = p.rb->accumulated();
-        const float m = std::max(p.rb->mass.get(), 1e-7f);
-        Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
-        const bool pushed = p.pushes && acc.any;
-        if (pushed) {
-            const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
-            btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
-            if (i > 0) {
-                ownPush = FromBt(j) / m;
-                const Vector3 d = p.inertia;
-                const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
-                ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
-                          acc.angularVelocityChange;
-            }
-            if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
-                l += inertiaOf(p) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
-            linear += j;
-            angular += l + p.arm.cross(j);
-        }
-        if (i > 0) {
-            // It starts the step as its point of the carrier moves, whatever it was last given: a carrier set
-            // going (a spawn, a script) carries it along at once.
-            BodyRec& held = *b.welds[i - 1];
-            held.heldVelocity = FromBt(v0 + w0.cross(p.arm)) + ownPush;
-            held.heldAngularVelocity = FromBt(w0) + ownTurn;
-            held.pushWaiting = false;  // none left
-        }
-        if (pushed) acc = {};  // every push marks it
-        if (p.rb->useGravity) {
-            fallMass += m;
-            fallMoment += p.arm * m;
-        } else {
-            allFall = false;
-        }
-    }
-    v += linear / b.weldMass;
-    w += invI * angular;
-    // All falling, the weight pulls through the common centre; otherwise where the falling masses are.
-    const btVector3 g = ToBt(gravity) * dt;
-    if (allFall) {
-        v += g;
-    } else if (fallMass > 0.0f) {
-        v += g * (fallMass / b.weldMass);
-        w += invI * fallMoment.cross(g);
-    }
-    // Drag: each body loses the share of its own motion that its drag takes, as an impulse where it is.
-    linear.setValue(0, 0, 0);
-    angular.setValue(0, 0, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const WeldPart& p = list[i];
-        const float m = std::max(p.rb->mass.get(), 1e-7f);
-        const float lose = 1.0f - std::max(0.0f, 1.0f - p.rb->drag * dt);
-        const float loseTurn = 1.0f - std::max(0.0f, 1.0f - p.rb->angularDrag * dt);
-        if (lose > 0.0f) {
-            const btVector3 j = (v + w.cross(p.arm)) * (-m * lose);
-            linear += j;
-            angular += p.arm.cross(j);
-        }
-        if (loseTurn > 0.0f) angular -= inertiaOf(p) * w * loseTurn;
-    }
-    v += linear / b.weldMass;
-    w += invI * angular;
-    Vector3 lv = FromBt(v), av = FromBt(w);
-    const RigidbodyConstraints c = rb->constraints;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) lv.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) lv.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) lv.z = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) av.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) av.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) av.z = 0;
-    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
-    if (av.sqrMagnitude() > maxW * maxW) av = av.normalized() * maxW;
-    b.body->setLinearVelocity(ToBt(lv));
-    b.body->setAngularVelocity(ToBt(av));
-}
-
 // Whether a convex whose origin moves from `from` to `to` (turning on the way) may come within reach of a box:
 // the segment meets the box grown by the convex's angular motion disc `disc` (every point of the convex, however
 // turned, lies within it of the origin) and a slack for the cast's tolerance and for rounding, relative to `size`
@@ -3666,7 +3542,8 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
-            IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames, keepHeldInRecord);
+            detail::IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames, keepHeldInRecord,
+                                    trimWeldedProducts);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());

@@ -117,6 +117,13 @@ public:
     // and no scale or parent changed: the chain is not walked at every step. False walks it; the versions are the
     // same.
     bool watchHeldChains = true;
+    // The welded step leaves out the terms of its products that add only zeros: a welded body hanging unturned on
+    // its carrier takes the carrier's axes as its own rather than their product with the identity, and a body on
+    // the carrier's axes turns its inertia into the world from those axes scaled by its moments rather than from
+    // their product with a diagonal. Only where the axes and moments are of sizes that leave every such term a zero
+    // that changes nothing (see detail::PlainAxes); otherwise, and with false, every product is worked out. The
+    // velocities are the same to the bit.
+    bool trimWeldedProducts = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

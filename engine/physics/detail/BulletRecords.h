@@ -219,6 +219,7 @@ struct BodyRec : Pooled<BodyRec> {
     Vector3 heldVelocity;
     Vector3 heldAngularVelocity;
     btTransform weldInCarrier = btTransform::getIdentity();  // welded: its body frame in the carrier's body frame
+    bool weldUnturned = true;  // weldInCarrier's axes are the identity's (set with it, see detail::IsIdentity)
     // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
     // one of them waits.
     btTransform heldFrame = btTransform::getIdentity();
