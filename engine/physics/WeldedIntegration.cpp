@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include <emmintrin.h>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletRecords.h"
@@ -47,6 +50,42 @@ bool PlainMoments(const Vector3& d) {
         return scaled * turnT;
     }
     return p.turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * p.turn.transpose();
+}
+
+// The carrier's axes in SSE lanes, for the products a body on them repeats: the columns (lane i of col[k] holds
+// row i's element k) and each element in every lane. Each lane does what Bullet's scalar products do to one element,
+// its sums in their order, so a product taken here holds the same bits.
+struct AxesLanes {
+    __m128 col[3];
+    __m128 at[3][3];
+    explicit AxesLanes(const btMatrix3x3& t) {
+        for (int k = 0; k < 3; ++k)
+            col[k] = _mm_setr_ps(t[0][k], t[1][k], t[2][k], 0.0f);
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                at[j][k] = _mm_set1_ps(t[j][k]);
+    }
+};
+
+// InertiaInWorld(p, turnT) * w * scale for a body on the carrier's axes with plain moments d: the scaled axes'
+// columns, the product with the axes transposed column by column, and its product with w, as the scalar products
+// work them out element by element.
+[[gnu::always_inline]] inline btVector3 TurnedInertiaTimes(const AxesLanes& a, const Vector3& d, const __m128 w[3],
+                                                           float scale) {
+    const __m128 s0 = _mm_mul_ps(a.col[0], _mm_set1_ps(d.x));
+    const __m128 s1 = _mm_mul_ps(a.col[1], _mm_set1_ps(d.y));
+    const __m128 s2 = _mm_mul_ps(a.col[2], _mm_set1_ps(d.z));
+    __m128 sum = _mm_setzero_ps();
+    for (int j = 0; j < 3; ++j) {
+        // Column j of the inertia: row i's element j is the scaled row i dotted with the axes' row j.
+        const __m128 column =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(s0, a.at[j][0]), _mm_mul_ps(s1, a.at[j][1])), _mm_mul_ps(s2, a.at[j][2]));
+        const __m128 term = _mm_mul_ps(column, w[j]);
+        sum = j == 0 ? term : _mm_add_ps(sum, term);
+    }
+    alignas(16) float r[4];
+    _mm_store_ps(r, _mm_mul_ps(sum, _mm_set1_ps(scale)));
+    return btVector3(r[0], r[1], r[2]);
 }
 
 }  // namespace
@@ -147,6 +186,9 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     // Drag: each body loses the share of its own motion that its drag takes, as an impulse where it is.
     linear.setValue(0, 0, 0);
     angular.setValue(0, 0, 0);
+    std::optional<AxesLanes> lanes;
+    if (plain) lanes.emplace(turn);
+    const __m128 wLanes[3] = {_mm_set1_ps(w.x()), _mm_set1_ps(w.y()), _mm_set1_ps(w.z())};
     for (std::size_t i = 0; i < count; ++i) {
         const WeldPart& p = list[i];
         const float m = std::max(p.rb->mass.get(), 1e-7f);
@@ -157,7 +199,12 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
             linear += j;
             angular += p.arm.cross(j);
         }
-        if (loseTurn > 0.0f) angular -= InertiaInWorld(p, turnT) * w * loseTurn;
+        if (loseTurn > 0.0f) {
+            if (lanes && p.carrierAxes && PlainMoments(p.inertia))
+                angular -= TurnedInertiaTimes(*lanes, p.inertia, wLanes, loseTurn);
+            else
+                angular -= InertiaInWorld(p, turnT) * w * loseTurn;
+        }
     }
     v += linear / b.weldMass;
     w += invI * angular;

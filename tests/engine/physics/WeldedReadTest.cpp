@@ -592,10 +592,10 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUneditedChainsAreNotWalked) {
 // the two pylons in the carrier's tree hang unturned, so their stores are on the carrier's axes (the third store,
 // held outside the tree, is turned); besides the shared flights, a pylon turned and back, a pylon moved, the carrier
 // teleported and put on the world's axes (whose zeros take the whole products) and spun again, the origin shifted,
-// a store's moments set too small and too large for the scaled product and back, stores turned by angular
-// accelerations and velocity changes (their inertia in the world), and a store let go, welded again unturned and
-// its pylon turned then. Rays down past the stores and every value a reader may take are read on the schedule's
-// steps.
+// a store's moments set too small and too large for the scaled product and back, stores with a heavy angular drag
+// on a carrier spun fast, stores turned by angular accelerations and velocity changes (their inertia in the world), and
+// a store let go, welded again unturned and its pylon turned then. Rays down past the stores and every value a reader
+// may take are read on the schedule's steps.
 TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenProductsLeaveOutTheirZeroTerms) {
     auto pylon = [](const Jet& j, std::size_t k) { return j.carrier->transform()->children()[k]; };
     std::vector<Flight> cases = SharedFlights();
@@ -637,6 +637,16 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenProductsLeaveOutTheirZeroTerms
                                        if (i == 30) j.stores[0]->ResetInertiaTensor();
                                        if (i == 40) j.stores[1]->ResetInertiaTensor();
                                        j.carrier->AddTorque({2000.0f, 0, -1000.0f});
+                                   },
+                                   0},
+                                  {"stores with a heavy angular drag on a carrier spun fast",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 1) {
+                                           for (Rigidbody* rb : j.stores)
+                                               rb->angularDrag = 30.0f;
+                                           j.carrier->SetAngularVelocity({2.5f, -4.0f, 3.0f});
+                                       }
+                                       j.carrier->AddTorque({90000.0f, 40000.0f, -60000.0f});
                                    },
                                    0},
                                   {"stores turned by angular accelerations and velocity changes",
