@@ -27,6 +27,7 @@
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/TerrainRay.h"
+#include "engine/physics/detail/WeldFold.h"
 #include "engine/physics/detail/WeldedIntegration.h"
 
 namespace sortie::engine {
@@ -1292,7 +1293,8 @@ struct PhysicsWorld::Impl {
     // body turned into the carrier's axes) are kept beside it. The welded bodies' shares are kept between folds;
     // the sums about the common centre are not, since the carrier's own mass moves that centre and a sum kept
     // about another point would come back with other roundings.
-    static Vector3 FoldWelds(BodyRec& b) {
+    // With lanes, see PhysicsWorld::foldInLanes.
+    static Vector3 FoldWelds(BodyRec& b, bool lanes) {
         Rigidbody* rb = b.rb;
         if (b.welds.empty()) return rb->centerOfMass();
         const float ownMass = std::max(rb->mass.get(), 1e-7f);
@@ -1305,23 +1307,7 @@ struct PhysicsWorld::Impl {
             moment += s.at * s.m;
         }
         const btVector3 com = moment / total;
-        auto add = [&com](btMatrix3x3& sum, const btMatrix3x3& own, float m, const btVector3& at) {
-            const btVector3 d = at - com;
-            const btScalar dd = d.length2();
-            // Row by row, each element as own + m * ((i == k ? dd : 0) - d[i] * d[k]).
-            for (int i = 0; i < 3; ++i) {
-                btVector3 diagonal(0, 0, 0);
-                diagonal[i] = dd;
-                sum[i] += own[i] + (diagonal - d * d[i]) * m;
-            }
-        };
-        auto diagonal = [](const Vector3& v) { return btMatrix3x3(v.x, 0, 0, 0, v.y, 0, 0, 0, v.z); };
-        btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
-        add(inertia, diagonal(rb->inertiaTensor()), ownMass, ownCom);
-        for (const BodyRec* a : b.welds) {
-            const BodyRec::FoldShare& s = a->foldShare;
-            add(inertia, s.turned, s.m, s.at);
-        }
+        const btMatrix3x3 inertia = detail::FoldInertia(rb->inertiaTensor(), ownMass, ownCom, b.welds, com, lanes);
         b.weldMass = total;
         b.weldInertia = btVector3(inertia[0][0], inertia[1][1], inertia[2][2]);
         const btScalar det = inertia.determinant();
@@ -1344,7 +1330,7 @@ struct PhysicsWorld::Impl {
             PoseHeld(b, b.weldedTo->heldFrame, self.reuseBodyFrames);  // moved from where its carrier holds it
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) MarkMassDirty(*b.weldedTo);
-        const Vector3 com = FoldWelds(b);
+        const Vector3 com = FoldWelds(b, self.foldInLanes);
         if (!detail::Same(com, b.com)) {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
             const btTransform oldComWorld = b.body->getWorldTransform();
@@ -1426,7 +1412,7 @@ struct PhysicsWorld::Impl {
         }
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) MarkMassDirty(*b.weldedTo);
-        b.com = FoldWelds(b);
+        b.com = FoldWelds(b, self.foldInLanes);
         const float mass = std::max(rb->mass.get(), 1e-7f);
         Vector3 inert = rb->inertiaTensor();
 

@@ -124,6 +124,10 @@ public:
     // that changes nothing (see detail::PlainAxes); otherwise, and with false, every product is worked out. The
     // velocities are the same to the bit.
     bool trimWeldedProducts = true;
+    // The fold of a carrier's and its welded bodies' inertia about their common centre adds each body's part a row at a
+    // time in SSE lanes, each lane as the scalar sums add its element and in their order: the same bits. False adds
+    // element by element.
+    bool foldInLanes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

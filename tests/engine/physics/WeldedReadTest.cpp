@@ -692,5 +692,67 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenProductsLeaveOutTheirZeroTerms
     }
 }
 
+// The same flights with the fold of the carrier's and its stores' inertia added a row at a time in SSE lanes
+// (foldInLanes), against element by element; besides the shared flights (fuel burning and a tank emptying refold at
+// every step), a store's inertia and centre of mass set and worked out again, a store added, a store moved on its
+// pylon, and a store let go and welded again. Every value a reader may take and the bodies' centres of mass are read
+// on the schedule's steps.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFoldAddsInLanes) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"a store's inertia and centre of mass set and worked out again",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 10) j.stores[1]->SetInertiaTensor({5.0f, 6.0f, 1.0f});
+                                       if (i == 15) j.stores[0]->SetCenterOfMass({0.05f, -0.02f, 0.6f});
+                                       if (i == 30) j.stores[1]->ResetInertiaTensor();
+                                       if (i == 40) j.stores[0]->ResetCenterOfMass();
+                                       j.carrier->mass = 1000.0f - 0.7f * static_cast<float>(i);
+                                       j.carrier->AddTorque({2000.0f, 1500.0f, -1000.0f});
+                                   },
+                                   0},
+                                  {"a store added and one moved on its pylon",
+                                   [](World& w, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 12) AddStore(w, j, {0.4f, -0.8f, 1.4f}, 90.0f, true);
+                                       if (i == 20 || i == 21)
+                                           j.stores[1]->transform()->parent()->SetLocalPosition(
+                                               {-1.1f, -0.65f, 0.3f + 0.1f * static_cast<float>(i)});
+                                       j.carrier->AddTorque({0, 3000.0f, 500.0f});
+                                   },
+                                   0},
+                                  {"a store let go and welded again",
+                                   [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                                       if (i == 15) Let(w, j, 1, trace);
+                                       if (i == 25) {
+                                           j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1],
+                                                                               true);
+                                           auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
+                                           joint->connectedBody = j.carrier;
+                                           j.joints[1] = Ref<FixedJoint>(joint);
+                                       }
+                                       j.carrier->mass = 1000.0f - 1.1f * static_cast<float>(i);
+                                   },
+                                   0},
+                              });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            const Reads schedule = reads;
+            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
+                c.during(w, j, i, trace);
+                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                if (!read) return;
+                auto centre = [&trace](const Rigidbody* rb) {
+                    const Vector3 at = rb->worldCenterOfMass();
+                    trace.insert(trace.end(), {at.x, at.y, at.z});
+                };
+                centre(j.carrier);
+                for (const Rigidbody* rb : j.stores)
+                    centre(rb);
+            };
+            FlyBoth(&PhysicsWorld::foldInLanes, reads, during, c.gone);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
