@@ -120,13 +120,13 @@ public:
     // The welded step leaves out the terms of its products that add only zeros: a welded body hanging unturned on
     // its carrier takes the carrier's axes as its own rather than their product with the identity, and a body on
     // the carrier's axes turns its inertia into the world from those axes scaled by its moments rather than from
-    // their product with a diagonal. Only where the axes and moments are of sizes that leave every such term a zero
-    // that changes nothing (see detail::PlainAxes); otherwise, and with false, every product is worked out. The
-    // velocities are the same to the bit.
+    // their product with a diagonal. Only where the axes' elements (1e-15 to 2 in size) and the moments (1e-20 to
+    // 1e20) leave every such term a zero that changes nothing; otherwise, and with false, every product is worked
+    // out. The velocities are the same to the bit.
     bool trimWeldedProducts = true;
-    // The fold of a carrier's and its welded bodies' inertia about their common centre adds each body's part a row at a
-    // time in SSE lanes, each lane as the scalar sums add its element and in their order: the same bits. False adds
-    // element by element.
+    // The fold of a carrier's and its welded bodies' inertia about their common centre adds each body's part a row
+    // at a time in SSE lanes, each lane as the scalar sums add its element and in their order: the same bits. False
+    // adds element by element.
     bool foldInLanes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
