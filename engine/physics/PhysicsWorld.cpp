@@ -25,6 +25,7 @@
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
+#include "engine/physics/detail/HeldLanes.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/TerrainRay.h"
 #include "engine/physics/detail/WeldFold.h"
@@ -1840,20 +1841,24 @@ struct PhysicsWorld::Impl {
         btVector3 motion;   // of the common centre over the step
         btScalar rounding;  // HeldRounding(frame)
         std::uint64_t parentChange, scaleChange, layerEdits, watchedEdit;
+        std::optional<detail::CarrierLanes> lanes;  // with followInLanes: its axes, centre and velocities
     };
     CarrierStep StepOf(const btTransform& frame, const Transform* transform, std::uint64_t version, const btVector3& v,
-                       const btVector3& w) const {
-        return {frame,
-                transform,
-                version,
-                v,
-                w,
-                v * btScalar(lastDt),
-                HeldRounding(frame),
-                Transform::lastParentChange(),
-                Transform::lastScaleChange(),
-                LayerEdits(),
-                Transform::lastWatchedEdit()};
+                       const btVector3& w, const Vector3& com) const {
+        CarrierStep step{frame,
+                         transform,
+                         version,
+                         v,
+                         w,
+                         v * btScalar(lastDt),
+                         HeldRounding(frame),
+                         Transform::lastParentChange(),
+                         Transform::lastScaleChange(),
+                         LayerEdits(),
+                         Transform::lastWatchedEdit(),
+                         std::nullopt};
+        if (self.followInLanes) step.lanes.emplace(frame.getBasis(), com, v, w);
+        return step;
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
@@ -1935,8 +1940,12 @@ struct PhysicsWorld::Impl {
         }
         a.posed = true;
         // Its arm from the common centre out of the carrier's body frame, as the integration has it.
-        const btVector3 arm =
-            carrierFrame.getBasis() * (CentreInCarrier(a, a.com, self.reuseBodyFrames) - ToBt(a.weldedTo->com));
+        const btVector3 centre = CentreInCarrier(a, a.com, self.reuseBodyFrames);
+        if (step.lanes) {
+            a.rb->StoreState(step.lanes->PointVelocity(centre), FromBt(w));
+            return;
+        }
+        const btVector3 arm = carrierFrame.getBasis() * (centre - ToBt(a.weldedTo->com));
         a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
     }
 
@@ -3965,7 +3974,7 @@ void PhysicsWorld::FixedStep(float dt) {
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             b.heldFrame = bodyFrame;
-            const Impl::CarrierStep step = im.StepOf(bodyFrame, t, b.poseVersion, v, w);
+            const Impl::CarrierStep step = im.StepOf(bodyFrame, t, b.poseVersion, v, w, b.com);
             for (BodyRec* a : b.welds)
                 im.FollowCarrier(*a, step);
         }

@@ -128,6 +128,10 @@ public:
     // at a time in SSE lanes, each lane as the scalar sums add its element and in their order: the same bits. False
     // adds element by element.
     bool foldInLanes = true;
+    // A welded body's velocity after the step, its point of the carrier moving with it, is worked out from the
+    // carrier's axes and velocities held in SSE lanes once for all its welded bodies, each lane as the scalar
+    // arithmetic works out its component: the same bits. False works it out component by component.
+    bool followInLanes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

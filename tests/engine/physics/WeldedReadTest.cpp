@@ -754,5 +754,55 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFoldAddsInLanes) {
     }
 }
 
+// The same flights with the stores' velocities after the step worked out from their carrier's axes and velocities in
+// SSE lanes (followInLanes), against component by component; besides the shared flights, the carrier teleported,
+// turned and spun, the origin shifted, a store moved on its pylon, a store's centre of mass set and worked out again,
+// and a store let go and welded again. Every value a reader may take (the stores' velocities among them) is read on
+// the schedule's steps.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFollowWorksInLanes) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"the carrier teleported, turned and spun",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 20) j.carrier->SetPosition(j.carrier->position() + Vector3(12, -5, 3));
+                                       if (i == 30) j.carrier->SetRotation(Quaternion::Euler(0, 0, 20));
+                                       if (i == 31) j.carrier->SetAngularVelocity({-2.0f, 3.5f, 1.0f});
+                                       j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
+                                   },
+                                   0},
+                                  {"the origin shifted",
+                                   [](World& w, Jet&, int i, std::vector<float>&) {
+                                       if (i == 15 || i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                                   },
+                                   0},
+                                  {"a store moved on its pylon, another's centre of mass set and worked out again",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 20) j.stores[1]->transform()->SetLocalPosition({0.1f, -0.35f, 0.3f});
+                                       if (i == 15) j.stores[0]->SetCenterOfMass({0.05f, -0.02f, 0.6f});
+                                       if (i == 40) j.stores[0]->ResetCenterOfMass();
+                                       j.carrier->AddTorque({2000.0f, 1500.0f, -1000.0f});
+                                   },
+                                   0},
+                                  {"a store let go and welded again",
+                                   [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                                       if (i == 15) Let(w, j, 1, trace);
+                                       if (i == 25) {
+                                           j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1],
+                                                                               true);
+                                           auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
+                                           joint->connectedBody = j.carrier;
+                                           j.joints[1] = Ref<FixedJoint>(joint);
+                                       }
+                                   },
+                                   0},
+                              });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            FlyBoth(&PhysicsWorld::followInLanes, reads, c.during, c.gone);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
