@@ -25,11 +25,14 @@
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
+#include "engine/physics/detail/HeldLanes.h"
 #include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/SameFrame.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/StepMotion.h"
 #include "engine/physics/detail/TerrainRay.h"
+#include "engine/physics/detail/WeldFold.h"
+#include "engine/physics/detail/WeldedIntegration.h"
 
 namespace sortie::engine {
 
@@ -41,6 +44,7 @@ using detail::HeldBox;
 using detail::JointRec;
 using detail::ShapeDesc;
 using detail::ToBt;
+using detail::WeldPart;
 
 namespace {
 
@@ -75,15 +79,6 @@ int LayerOf(const ColliderRec* r) {
     const GameObject* go = r->collider->gameObject();
     return go ? go->layer() : 0;
 }
-
-// One body of a carrier and its welds, as the step sees it.
-struct WeldPart {
-    Rigidbody* rb;
-    btVector3 arm;     // from the common centre of mass to its own, world
-    btMatrix3x3 turn;  // its axes in the world
-    Vector3 inertia;   // its component's principal inertia
-    bool pushes;       // whether its component may hold pushes
-};
 
 }  // namespace
 
@@ -1375,7 +1370,8 @@ struct PhysicsWorld::Impl {
     // body turned into the carrier's axes) are kept beside it. The welded bodies' shares are kept between folds;
     // the sums about the common centre are not, since the carrier's own mass moves that centre and a sum kept
     // about another point would come back with other roundings.
-    static Vector3 FoldWelds(BodyRec& b) {
+    // With lanes, see PhysicsWorld::foldInLanes.
+    static Vector3 FoldWelds(BodyRec& b, bool lanes) {
         Rigidbody* rb = b.rb;
         if (b.welds.empty()) return rb->centerOfMass();
         const float ownMass = std::max(rb->mass.get(), 1e-7f);
@@ -1388,23 +1384,7 @@ struct PhysicsWorld::Impl {
             moment += s.at * s.m;
         }
         const btVector3 com = moment / total;
-        auto add = [&com](btMatrix3x3& sum, const btMatrix3x3& own, float m, const btVector3& at) {
-            const btVector3 d = at - com;
-            const btScalar dd = d.length2();
-            // Row by row, each element as own + m * ((i == k ? dd : 0) - d[i] * d[k]).
-            for (int i = 0; i < 3; ++i) {
-                btVector3 diagonal(0, 0, 0);
-                diagonal[i] = dd;
-                sum[i] += own[i] + (diagonal - d * d[i]) * m;
-            }
-        };
-        auto diagonal = [](const Vector3& v) { return btMatrix3x3(v.x, 0, 0, 0, v.y, 0, 0, 0, v.z); };
-        btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
-        add(inertia, diagonal(rb->inertiaTensor()), ownMass, ownCom);
-        for (const BodyRec* a : b.welds) {
-            const BodyRec::FoldShare& s = a->foldShare;
-            add(inertia, s.turned, s.m, s.at);
-        }
+        const btMatrix3x3 inertia = detail::FoldInertia(rb->inertiaTensor(), ownMass, ownCom, b.welds, com, lanes);
         b.weldMass = total;
         b.weldInertia = btVector3(inertia[0][0], inertia[1][1], inertia[2][2]);
         const btScalar det = inertia.determinant();
@@ -1427,7 +1407,7 @@ struct PhysicsWorld::Impl {
             PoseHeld(b, b.weldedTo->heldFrame, self.reuseBodyFrames);  // moved from where its carrier holds it
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) MarkMassDirty(*b.weldedTo);
-        const Vector3 com = FoldWelds(b);
+        const Vector3 com = FoldWelds(b, self.foldInLanes);
         if (!detail::Same(com, b.com)) {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
             const btTransform oldComWorld = b.body->getWorldTransform();
@@ -1509,7 +1489,7 @@ struct PhysicsWorld::Impl {
         }
         StoreMassProperties(b);
         if (b.weldedTo != nullptr) MarkMassDirty(*b.weldedTo);
-        b.com = FoldWelds(b);
+        b.com = FoldWelds(b, self.foldInLanes);
         const float mass = std::max(rb->mass.get(), 1e-7f);
         Vector3 inert = rb->inertiaTensor();
 
@@ -1741,6 +1721,7 @@ struct PhysicsWorld::Impl {
         j.a = a;
         j.b = b;
         a->weldInCarrier = FrameInCarrier(a->rb->transform(), b->rb->transform());
+        a->weldUnturned = detail::IsIdentity(a->weldInCarrier.getBasis());
         a->weldBetween = a->rb->transform()->poseVersion() - b->rb->transform()->poseVersion();
         a->weldMeasured = Transform::latestStamp();
         a->weldWatched = false;
@@ -1950,20 +1931,24 @@ struct PhysicsWorld::Impl {
         btVector3 motion;   // of the common centre over the step
         btScalar rounding;  // HeldRounding(frame)
         std::uint64_t parentChange, scaleChange, layerEdits, watchedEdit;
+        std::optional<detail::CarrierLanes> lanes;  // with followInLanes: its axes, centre and velocities
     };
     CarrierStep StepOf(const btTransform& frame, const Transform* transform, std::uint64_t version, const btVector3& v,
-                       const btVector3& w) const {
-        return {frame,
-                transform,
-                version,
-                v,
-                w,
-                v * btScalar(lastDt),
-                HeldRounding(frame),
-                Transform::lastParentChange(),
-                Transform::lastScaleChange(),
-                LayerEdits(),
-                Transform::lastWatchedEdit()};
+                       const btVector3& w, const Vector3& com) const {
+        CarrierStep step{frame,
+                         transform,
+                         version,
+                         v,
+                         w,
+                         v * btScalar(lastDt),
+                         HeldRounding(frame),
+                         Transform::lastParentChange(),
+                         Transform::lastScaleChange(),
+                         LayerEdits(),
+                         Transform::lastWatchedEdit(),
+                         std::nullopt};
+        if (self.followInLanes) step.lanes.emplace(frame.getBasis(), com, v, w);
+        return step;
     }
 
     // After the step: a welded body where its carrier holds it, moving as a point of its carrier. One inside its
@@ -2017,6 +2002,7 @@ struct PhysicsWorld::Impl {
                     a.weldMeasured = Transform::latestStamp();
                     if (!SameBits(now, a.weldInCarrier)) {
                         a.weldInCarrier = now;
+                        a.weldUnturned = detail::IsIdentity(now.getBasis());
                         a.foldShare.valid = false;
                         MarkMassDirty(*a.weldedTo);
                         a.heldBoxes = false;  // its shapes moved on the carrier
@@ -2044,8 +2030,12 @@ struct PhysicsWorld::Impl {
         }
         a.posed = true;
         // Its arm from the common centre out of the carrier's body frame, as the integration has it.
-        const btVector3 arm =
-            carrierFrame.getBasis() * (CentreInCarrier(a, a.com, self.reuseBodyFrames) - ToBt(a.weldedTo->com));
+        const btVector3 centre = CentreInCarrier(a, a.com, self.reuseBodyFrames);
+        if (step.lanes) {
+            a.rb->StoreState(step.lanes->PointVelocity(centre), FromBt(w));
+            return;
+        }
+        const btVector3 arm = carrierFrame.getBasis() * (centre - ToBt(a.weldedTo->com));
         a.rb->StoreState(FromBt(v + w.cross(arm)), FromBt(w));
     }
 
@@ -3432,125 +3422,6 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
     acc = {};
 }
 
-// A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
-// of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
-// carrier). The carrier keeps its own drag limits and constraints.
-// With fromRecord, what a welded body's component holds that its record keeps is taken from the record (see
-// PhysicsWorld::keepHeldInRecord).
-void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
-                     bool fromRecord) {
-    Rigidbody* rb = b.rb;
-    const btTransform& frame = b.body->getWorldTransform();  // about the common centre
-    const btMatrix3x3& turn = frame.getBasis();
-    const btVector3 w0 = ToBt(rb->angularVelocity());
-    // Arms from the common centre, turned out of the body frame: a difference of world positions would carry
-    // their float steps (2 mm at 30 km, where the carrier's own arm is a fraction of a millimetre).
-    const btVector3 common = ToBt(b.com);
-    const btVector3 ownArm = turn * (ToBt(rb->centerOfMass()) - common);
-    // The component keeps the velocity of its own centre of mass.
-    const btVector3 v0 = ToBt(rb->velocity()) - w0.cross(ownArm);
-    btVector3 v = v0;
-    btVector3 w = w0;
-    const btMatrix3x3 invI = turn * b.weldInvInertia * turn.transpose();
-    std::vector<WeldPart>& list = scratch;
-    list.clear();
-    list.push_back({rb, ownArm, turn, rb->inertiaTensor(), true});
-    for (const BodyRec* a : b.welds) {
-        // Its share of the fold holds its centre and inertia while the share holds (see ShareOf).
-        const bool shared = a->foldShare.valid && !a->massDirty;
-        const btVector3 centre =
-            reuse && shared ? a->foldShare.at : PhysicsWorld::Impl::CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
-        list.push_back({a->rb, turn * (centre - common), turn * a->weldInCarrier.getBasis(),
-                        fromRecord && shared ? a->foldShare.inertia : a->rb->inertiaTensor(),
-                        !fromRecord || a->pushWaiting});
-    }
-    const std::size_t count = list.size();
-    auto inertiaOf = [](const WeldPart& p) {
-        const Vector3 d = p.inertia;
-        return p.turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * p.turn.transpose();
-    };
-    btVector3 linear(0, 0, 0), angular(0, 0, 0);  // impulses over the step
-    bool allFall = true;
-    btVector3 fallMoment(0, 0, 0);  // of the masses that fall, when not all do
-    float fallMass = 0.0f;
-    for (std::size_t i = 0; i < count; ++i) {
-        const WeldPart& p = list[i];
-        Rigidbody::Accumulated& acc = p.rb->accumulated();
-        const float m = std::max(p.rb->mass.get(), 1e-7f);
-        Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
-        const bool pushed = p.pushes && acc.any;
-        if (pushed) {
-            const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
-            btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
-            if (i > 0) {
-                ownPush = FromBt(j) / m;
-                const Vector3 d = p.inertia;
-                const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
-                ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
-                          acc.angularVelocityChange;
-            }
-            if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
-                l += inertiaOf(p) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
-            linear += j;
-            angular += l + p.arm.cross(j);
-        }
-        if (i > 0) {
-            // It starts the step as its point of the carrier moves, whatever it was last given: a carrier set
-            // going (a spawn, a script) carries it along at once.
-            BodyRec& held = *b.welds[i - 1];
-            held.heldVelocity = FromBt(v0 + w0.cross(p.arm)) + ownPush;
-            held.heldAngularVelocity = FromBt(w0) + ownTurn;
-            held.pushWaiting = false;  // none left
-        }
-        if (pushed) acc = {};  // every push marks it
-        if (p.rb->useGravity) {
-            fallMass += m;
-            fallMoment += p.arm * m;
-        } else {
-            allFall = false;
-        }
-    }
-    v += linear / b.weldMass;
-    w += invI * angular;
-    // All falling, the weight pulls through the common centre; otherwise where the falling masses are.
-    const btVector3 g = ToBt(gravity) * dt;
-    if (allFall) {
-        v += g;
-    } else if (fallMass > 0.0f) {
-        v += g * (fallMass / b.weldMass);
-        w += invI * fallMoment.cross(g);
-    }
-    // Drag: each body loses the share of its own motion that its drag takes, as an impulse where it is.
-    linear.setValue(0, 0, 0);
-    angular.setValue(0, 0, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const WeldPart& p = list[i];
-        const float m = std::max(p.rb->mass.get(), 1e-7f);
-        const float lose = 1.0f - std::max(0.0f, 1.0f - p.rb->drag * dt);
-        const float loseTurn = 1.0f - std::max(0.0f, 1.0f - p.rb->angularDrag * dt);
-        if (lose > 0.0f) {
-            const btVector3 j = (v + w.cross(p.arm)) * (-m * lose);
-            linear += j;
-            angular += p.arm.cross(j);
-        }
-        if (loseTurn > 0.0f) angular -= inertiaOf(p) * w * loseTurn;
-    }
-    v += linear / b.weldMass;
-    w += invI * angular;
-    Vector3 lv = FromBt(v), av = FromBt(w);
-    const RigidbodyConstraints c = rb->constraints;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) lv.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) lv.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) lv.z = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) av.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) av.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) av.z = 0;
-    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
-    if (av.sqrMagnitude() > maxW * maxW) av = av.normalized() * maxW;
-    b.body->setLinearVelocity(ToBt(lv));
-    b.body->setAngularVelocity(ToBt(av));
-}
-
 // Whether a convex whose origin moves from `from` to `to` (turning on the way) may come within reach of a box:
 // the segment meets the box grown by the convex's angular motion disc `disc` (every point of the convex, however
 // turned, lies within it of the origin) and a slack for the cast's tolerance and for rounding, relative to `size`
@@ -3769,7 +3640,8 @@ void PhysicsWorld::FixedStep(float dt) {
             for (BodyRec* a : b.welds)
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
-            IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames, keepHeldInRecord);
+            detail::IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames, keepHeldInRecord,
+                                    trimWeldedProducts);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());
@@ -4205,7 +4077,7 @@ void PhysicsWorld::FixedStep(float dt) {
             const btTransform bodyFrame(ToBt(q), ToBt(p));
             rb->StoreState(FromBt(v + w.cross(com.getBasis() * (ToBt(rb->centerOfMass()) - ToBt(b.com)))), FromBt(w));
             b.heldFrame = bodyFrame;
-            const Impl::CarrierStep step = im.StepOf(bodyFrame, t, b.poseVersion, v, w);
+            const Impl::CarrierStep step = im.StepOf(bodyFrame, t, b.poseVersion, v, w, b.com);
             for (BodyRec* a : b.welds)
                 im.FollowCarrier(*a, step);
         }

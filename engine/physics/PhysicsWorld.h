@@ -132,6 +132,22 @@ public:
     // make a contact there, and a body without damping is not damped. Activation states, rest times, velocities and
     // poses are Bullet's to the bit; false leaves every step to Bullet's passes.
     bool skipLoneIslands = true;
+    // The welded step leaves out the terms of its products that add only zeros: a welded body hanging unturned on
+    // its carrier takes the carrier's axes as its own rather than their product with the identity, and a body on
+    // the carrier's axes turns its inertia into the world from those axes scaled by its moments rather than from
+    // their product with a diagonal. Only where the axes' elements (1e-15 to 2 in size) and the moments (1e-20 to
+    // 1e20) leave every such term a zero that changes nothing; otherwise, and with false, every product is worked
+    // out. With it, the angular drag of a body on the carrier's axes is worked out in SSE lanes, each lane as the
+    // scalar products work out its element. The velocities are the same to the bit.
+    bool trimWeldedProducts = true;
+    // The fold of a carrier's and its welded bodies' inertia about their common centre adds each body's part a row
+    // at a time in SSE lanes, each lane as the scalar sums add its element and in their order: the same bits. False
+    // adds element by element.
+    bool foldInLanes = true;
+    // A welded body's velocity after the step, its point of the carrier moving with it, is worked out from the
+    // carrier's axes and velocities held in SSE lanes once for all its welded bodies, each lane as the scalar
+    // arithmetic works out its component: the same bits. False works it out component by component.
+    bool followInLanes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

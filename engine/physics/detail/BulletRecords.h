@@ -214,6 +214,9 @@ struct BodyRec : Pooled<BodyRec> {
     btTransform preStep = btTransform::getIdentity();
     Vector3 preVelocity;
     Vector3 preAngularVelocity;
+    // Welded: weldInCarrier's axes are the identity's (set with it, see detail::IsIdentity). Beside the velocities
+    // below, which the integration writes after reading it.
+    bool weldUnturned = true;
     // Welded: the velocities it starts the step with, its own pushes added, before gravity and drag. What the
     // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
     Vector3 heldVelocity;

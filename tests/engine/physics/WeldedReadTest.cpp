@@ -586,5 +586,223 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUneditedChainsAreNotWalked) {
     }
 }
 
+// The same flights with the welded step's products left without the terms that add only zeros (trimWeldedProducts:
+// a store hanging unturned on its carrier takes the carrier's axes, the inertia of a body on the carrier's axes is
+// turned into the world from the axes scaled by its moments), against every product worked out. From the first step
+// the two pylons in the carrier's tree hang unturned, so their stores are on the carrier's axes (the third store,
+// held outside the tree, is turned); besides the shared flights, a pylon turned and back, a pylon moved, the carrier
+// teleported and put on the world's axes (whose zeros take the whole products) and spun again, the origin shifted,
+// a store's moments set too small and too large for the scaled product and back, stores with a heavy angular drag
+// on a carrier spun fast, stores turned by angular accelerations and velocity changes (their inertia in the world), and
+// a store let go, welded again unturned and its pylon turned then. Rays down past the stores and every value a reader
+// may take are read on the schedule's steps.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenProductsLeaveOutTheirZeroTerms) {
+    auto pylon = [](const Jet& j, std::size_t k) { return j.carrier->transform()->children()[k]; };
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"a pylon turned and back",
+                                   [pylon](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 20) pylon(j, 0)->SetLocalRotation(Quaternion::Euler(0, 15, 0));
+                                       if (i == 35) pylon(j, 0)->SetLocalRotation(Quaternion::identity());
+                                       j.carrier->AddTorque({2000.0f, -500.0f, 1000.0f});
+                                   },
+                                   0},
+                                  {"a pylon moved",
+                                   [pylon](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 15) pylon(j, 1)->SetLocalPosition({-1.3f, -0.65f, 0.5f});
+                                       j.carrier->AddTorque({0, 1500.0f, -800.0f});
+                                   },
+                                   0},
+                                  {"the carrier teleported, put on the world's axes and spun again",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 20)
+                                           j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
+                                       if (i == 30) {
+                                           j.carrier->SetRotation(Quaternion::identity());
+                                           j.carrier->SetAngularVelocity(Vector3::zero());
+                                       }
+                                       if (i == 33) j.carrier->SetAngularVelocity({0.3f, 0.5f, -0.2f});
+                                   },
+                                   0},
+                                  {"the origin shifted",
+                                   [](World& w, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 15 || i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                                       j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
+                                   },
+                                   0},
+                                  {"a store's moments too small and too large to scale, then worked out again",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 10) j.stores[0]->SetInertiaTensor({1e-25f, 2.0f, 3.0f});
+                                       if (i == 20) j.stores[1]->SetInertiaTensor({4.0f, 1e22f, 5.0f});
+                                       if (i == 30) j.stores[0]->ResetInertiaTensor();
+                                       if (i == 40) j.stores[1]->ResetInertiaTensor();
+                                       j.carrier->AddTorque({2000.0f, 0, -1000.0f});
+                                   },
+                                   0},
+                                  {"stores with a heavy angular drag on a carrier spun fast",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 1) {
+                                           for (Rigidbody* rb : j.stores)
+                                               rb->angularDrag = 30.0f;
+                                           j.carrier->SetAngularVelocity({2.5f, -4.0f, 3.0f});
+                                       }
+                                       j.carrier->AddTorque({90000.0f, 40000.0f, -60000.0f});
+                                   },
+                                   0},
+                                  {"stores turned by angular accelerations and velocity changes",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i % 6 == 0)
+                                           j.stores[0]->AddTorque({0.5f, -0.2f, 0.1f}, ForceMode::Acceleration);
+                                       if (i % 9 == 0)
+                                           j.stores[1]->AddTorque({0, 0.05f, 0.02f}, ForceMode::VelocityChange);
+                                       if (i % 4 == 0) j.carrier->AddTorque({0.1f, 0.1f, 0}, ForceMode::Acceleration);
+                                   },
+                                   0},
+                                  {"a store let go, welded again unturned, its pylon turned then",
+                                   [pylon](World& w, Jet& j, int i, std::vector<float>& trace) {
+                                       if (i == 15) Let(w, j, 1, trace);
+                                       if (i == 25) {
+                                           j.stores[1]->transform()->SetParent(pylon(j, 1), false);
+                                           j.stores[1]->transform()->SetLocalRotation(Quaternion::identity());
+                                           auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
+                                           joint->connectedBody = j.carrier;
+                                           j.joints[1] = Ref<FixedJoint>(joint);
+                                       }
+                                       if (i == 40) pylon(j, 1)->SetLocalRotation(Quaternion::Euler(4, -12, 0));
+                                       j.carrier->AddTorque({1000.0f, 2500.0f, 0});
+                                   },
+                                   0},
+                              });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            const Reads schedule = reads;
+            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
+                if (i == 1)
+                    for (std::size_t k = 0; k < 2; ++k)
+                        pylon(j, k)->SetLocalRotation(Quaternion::identity());
+                c.during(w, j, i, trace);
+                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                if (!read) return;
+                for (const Rigidbody* rb : j.stores)
+                    Probe(w, rb->transform(), trace);
+            };
+            FlyBoth(&PhysicsWorld::trimWeldedProducts, reads, during, c.gone);
+        }
+    }
+}
+
+// The same flights with the fold of the carrier's and its stores' inertia added a row at a time in SSE lanes
+// (foldInLanes), against element by element; besides the shared flights (fuel burning and a tank emptying refold at
+// every step), a store's inertia and centre of mass set and worked out again, a store added, a store moved on its
+// pylon, and a store let go and welded again. Every value a reader may take and the bodies' centres of mass are read
+// on the schedule's steps.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFoldAddsInLanes) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"a store's inertia and centre of mass set and worked out again",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 10) j.stores[1]->SetInertiaTensor({5.0f, 6.0f, 1.0f});
+                                       if (i == 15) j.stores[0]->SetCenterOfMass({0.05f, -0.02f, 0.6f});
+                                       if (i == 30) j.stores[1]->ResetInertiaTensor();
+                                       if (i == 40) j.stores[0]->ResetCenterOfMass();
+                                       j.carrier->mass = 1000.0f - 0.7f * static_cast<float>(i);
+                                       j.carrier->AddTorque({2000.0f, 1500.0f, -1000.0f});
+                                   },
+                                   0},
+                                  {"a store added and one moved on its pylon",
+                                   [](World& w, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 12) AddStore(w, j, {0.4f, -0.8f, 1.4f}, 90.0f, true);
+                                       if (i == 20 || i == 21)
+                                           j.stores[1]->transform()->parent()->SetLocalPosition(
+                                               {-1.1f, -0.65f, 0.3f + 0.1f * static_cast<float>(i)});
+                                       j.carrier->AddTorque({0, 3000.0f, 500.0f});
+                                   },
+                                   0},
+                                  {"a store let go and welded again",
+                                   [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                                       if (i == 15) Let(w, j, 1, trace);
+                                       if (i == 25) {
+                                           j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1],
+                                                                               true);
+                                           auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
+                                           joint->connectedBody = j.carrier;
+                                           j.joints[1] = Ref<FixedJoint>(joint);
+                                       }
+                                       j.carrier->mass = 1000.0f - 1.1f * static_cast<float>(i);
+                                   },
+                                   0},
+                              });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            const Reads schedule = reads;
+            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
+                c.during(w, j, i, trace);
+                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                if (!read) return;
+                auto centre = [&trace](const Rigidbody* rb) {
+                    const Vector3 at = rb->worldCenterOfMass();
+                    trace.insert(trace.end(), {at.x, at.y, at.z});
+                };
+                centre(j.carrier);
+                for (const Rigidbody* rb : j.stores)
+                    centre(rb);
+            };
+            FlyBoth(&PhysicsWorld::foldInLanes, reads, during, c.gone);
+        }
+    }
+}
+
+// The same flights with the stores' velocities after the step worked out from their carrier's axes and velocities in
+// SSE lanes (followInLanes), against component by component; besides the shared flights, the carrier teleported,
+// turned and spun, the origin shifted, a store moved on its pylon, a store's centre of mass set and worked out again,
+// and a store let go and welded again. Every value a reader may take (the stores' velocities among them) is read on
+// the schedule's steps.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFollowWorksInLanes) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"the carrier teleported, turned and spun",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 20) j.carrier->SetPosition(j.carrier->position() + Vector3(12, -5, 3));
+                                       if (i == 30) j.carrier->SetRotation(Quaternion::Euler(0, 0, 20));
+                                       if (i == 31) j.carrier->SetAngularVelocity({-2.0f, 3.5f, 1.0f});
+                                       j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
+                                   },
+                                   0},
+                                  {"the origin shifted",
+                                   [](World& w, Jet&, int i, std::vector<float>&) {
+                                       if (i == 15 || i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                                   },
+                                   0},
+                                  {"a store moved on its pylon, another's centre of mass set and worked out again",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 20) j.stores[1]->transform()->SetLocalPosition({0.1f, -0.35f, 0.3f});
+                                       if (i == 15) j.stores[0]->SetCenterOfMass({0.05f, -0.02f, 0.6f});
+                                       if (i == 40) j.stores[0]->ResetCenterOfMass();
+                                       j.carrier->AddTorque({2000.0f, 1500.0f, -1000.0f});
+                                   },
+                                   0},
+                                  {"a store let go and welded again",
+                                   [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                                       if (i == 15) Let(w, j, 1, trace);
+                                       if (i == 25) {
+                                           j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1],
+                                                                               true);
+                                           auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
+                                           joint->connectedBody = j.carrier;
+                                           j.joints[1] = Ref<FixedJoint>(joint);
+                                       }
+                                   },
+                                   0},
+                              });
+    for (const Flight& c : cases) {
+        for (const auto& [name, reads] : Schedules()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            FlyBoth(&PhysicsWorld::followInLanes, reads, c.during, c.gone);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sortie::engine::test

@@ -1,0 +1,225 @@
+#include "engine/physics/detail/WeldedIntegration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <emmintrin.h>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletRecords.h"
+
+namespace sortie::engine::detail {
+
+namespace {
+
+// A welded body's centre of mass in its carrier's body frame (see PhysicsWorld::Impl::CentreInCarrier).
+btVector3 CentreInCarrier(const BodyRec& a, const Vector3& centre, bool reuse) {
+    if (reuse && a.foldShare.valid && !a.massDirty) return a.foldShare.at;
+    return a.weldInCarrier * ToBt(centre);
+}
+
+// Whether every element of axes is finite and of a size (1e-15 to 2) whose products with the identity's ones and
+// zeros, and with moments that PlainMoments passes, are neither zero nor rounded away: a product with the identity
+// then holds axes' own bits, and one with a diagonal each element times its column's moment.
+bool PlainAxes(const btMatrix3x3& axes) {
+    bool plain = true;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const btScalar x = std::fabs(axes[i][k]);
+            plain &= (x >= btScalar(1e-15)) & (x <= btScalar(2));  // false for a NaN
+        }
+    return plain;
+}
+
+// Moments whose products with PlainAxes' elements are neither zero nor rounded away.
+bool PlainMoments(const Vector3& d) {
+    auto plain = [](float x) { return (x >= 1e-20f) & (x <= 1e20f); };
+    return plain(d.x) & plain(d.y) & plain(d.z);
+}
+
+// A body's inertia turned into the world from its axes (turnT: the carrier's axes transposed, which are its own
+// when carrierAxes).
+[[gnu::always_inline]] inline btMatrix3x3 InertiaInWorld(const WeldPart& p, const btMatrix3x3& turnT) {
+    const Vector3 d = p.inertia;
+    if (p.carrierAxes && PlainMoments(d)) {
+        // Each element of the axes times its column's moment: the product with the diagonal adds it to zeros.
+        const btMatrix3x3& t = p.turn;
+        const btMatrix3x3 scaled(t[0][0] * d.x, t[0][1] * d.y, t[0][2] * d.z, t[1][0] * d.x, t[1][1] * d.y,
+                                 t[1][2] * d.z, t[2][0] * d.x, t[2][1] * d.y, t[2][2] * d.z);
+        return scaled * turnT;
+    }
+    return p.turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * p.turn.transpose();
+}
+
+// The carrier's axes in SSE lanes, for the products a body on them repeats: the columns (lane i of col[k] holds
+// row i's element k) and each element in every lane. Each lane does what Bullet's scalar products do to one element,
+// its sums in their order, so a product taken here holds the same bits.
+struct AxesLanes {
+    __m128 col[3];
+    __m128 at[3][3];
+    explicit AxesLanes(const btMatrix3x3& t) {
+        for (int k = 0; k < 3; ++k)
+            col[k] = _mm_setr_ps(t[0][k], t[1][k], t[2][k], 0.0f);
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                at[j][k] = _mm_set1_ps(t[j][k]);
+    }
+};
+
+// InertiaInWorld(p, turnT) * w * scale for a body on the carrier's axes with plain moments d: the scaled axes'
+// columns, the product with the axes transposed column by column, and its product with w, as the scalar products
+// work them out element by element.
+[[gnu::always_inline]] inline btVector3 TurnedInertiaTimes(const AxesLanes& a, const Vector3& d, const __m128 w[3],
+                                                           float scale) {
+    const __m128 s0 = _mm_mul_ps(a.col[0], _mm_set1_ps(d.x));
+    const __m128 s1 = _mm_mul_ps(a.col[1], _mm_set1_ps(d.y));
+    const __m128 s2 = _mm_mul_ps(a.col[2], _mm_set1_ps(d.z));
+    __m128 sum = _mm_setzero_ps();
+    for (int j = 0; j < 3; ++j) {
+        // Column j of the inertia: row i's element j is the scaled row i dotted with the axes' row j.
+        const __m128 column =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(s0, a.at[j][0]), _mm_mul_ps(s1, a.at[j][1])), _mm_mul_ps(s2, a.at[j][2]));
+        const __m128 term = _mm_mul_ps(column, w[j]);
+        sum = j == 0 ? term : _mm_add_ps(sum, term);
+    }
+    alignas(16) float r[4];
+    _mm_store_ps(r, _mm_mul_ps(sum, _mm_set1_ps(scale)));
+    return btVector3(r[0], r[1], r[2]);
+}
+
+}  // namespace
+
+bool IsIdentity(const btMatrix3x3& m) {
+    return (m[0][0] == 1) & (m[0][1] == 0) & (m[0][2] == 0) & (m[1][0] == 0) & (m[1][1] == 1) & (m[1][2] == 0) &
+           (m[2][0] == 0) & (m[2][1] == 0) & (m[2][2] == 1);
+}
+
+void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
+                     bool fromRecord, bool trim) {
+    Rigidbody* rb = b.rb;
+    const btTransform& frame = b.body->getWorldTransform();  // about the common centre
+    const btMatrix3x3& turn = frame.getBasis();
+    const btVector3 w0 = ToBt(rb->angularVelocity());
+    // Arms from the common centre, turned out of the body frame: a difference of world positions would carry
+    // their float steps (2 mm at 30 km, where the carrier's own arm is a fraction of a millimetre).
+    const btVector3 common = ToBt(b.com);
+    const btVector3 ownArm = turn * (ToBt(rb->centerOfMass()) - common);
+    // The component keeps the velocity of its own centre of mass.
+    const btVector3 v0 = ToBt(rb->velocity()) - w0.cross(ownArm);
+    btVector3 v = v0;
+    btVector3 w = w0;
+    const btMatrix3x3 turnT = turn.transpose();
+    const btMatrix3x3 invI = turn * b.weldInvInertia * turnT;
+    // Axes whose products with a body's frame in the carrier and with its moments lose no term but zeros: a body
+    // hanging unturned on its carrier takes the carrier's axes as its own, and a body on the carrier's axes has its
+    // inertia turned into the world from them scaled by its moments.
+    const bool plain = trim && PlainAxes(turn);
+    std::vector<WeldPart>& list = scratch;
+    const std::size_t count = b.welds.size() + 1;
+    if (list.size() != count) list.resize(count);
+    list[0] = {rb, ownArm, turn, rb->inertiaTensor(), true, plain};
+    std::size_t k = 0;
+    for (const BodyRec* a : b.welds) {
+        // Its share of the fold holds its centre and inertia while the share holds (see ShareOf).
+        const bool shared = a->foldShare.valid && !a->massDirty;
+        const btVector3 centre = reuse && shared ? a->foldShare.at : CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
+        const bool carrierAxes = plain && a->weldUnturned;
+        list[++k] = {a->rb,
+                     turn * (centre - common),
+                     carrierAxes ? turn : turn * a->weldInCarrier.getBasis(),
+                     fromRecord && shared ? a->foldShare.inertia : a->rb->inertiaTensor(),
+                     !fromRecord || a->pushWaiting,
+                     carrierAxes};
+    }
+    btVector3 linear(0, 0, 0), angular(0, 0, 0);  // impulses over the step
+    bool allFall = true;
+    btVector3 fallMoment(0, 0, 0);  // of the masses that fall, when not all do
+    float fallMass = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const WeldPart& p = list[i];
+        Rigidbody::Accumulated& acc = p.rb->accumulated();
+        const float m = std::max(p.rb->mass.get(), 1e-7f);
+        Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
+        const bool pushed = p.pushes && acc.any;
+        if (pushed) {
+            const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
+            btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
+            if (i > 0) {
+                ownPush = FromBt(j) / m;
+                const Vector3 d = p.inertia;
+                const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
+                ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
+                          acc.angularVelocityChange;
+            }
+            if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
+                l += InertiaInWorld(p, turnT) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
+            linear += j;
+            angular += l + p.arm.cross(j);
+        }
+        if (i > 0) {
+            // It starts the step as its point of the carrier moves, whatever it was last given: a carrier set
+            // going (a spawn, a script) carries it along at once.
+            BodyRec& held = *b.welds[i - 1];
+            held.heldVelocity = FromBt(v0 + w0.cross(p.arm)) + ownPush;
+            held.heldAngularVelocity = FromBt(w0) + ownTurn;
+            held.pushWaiting = false;  // none left
+        }
+        if (pushed) acc = {};  // every push marks it
+        if (p.rb->useGravity) {
+            fallMass += m;
+            fallMoment += p.arm * m;
+        } else {
+            allFall = false;
+        }
+    }
+    v += linear / b.weldMass;
+    w += invI * angular;
+    // All falling, the weight pulls through the common centre; otherwise where the falling masses are.
+    const btVector3 g = ToBt(gravity) * dt;
+    if (allFall) {
+        v += g;
+    } else if (fallMass > 0.0f) {
+        v += g * (fallMass / b.weldMass);
+        w += invI * fallMoment.cross(g);
+    }
+    // Drag: each body loses the share of its own motion that its drag takes, as an impulse where it is.
+    linear.setValue(0, 0, 0);
+    angular.setValue(0, 0, 0);
+    std::optional<AxesLanes> lanes;
+    if (plain) lanes.emplace(turn);
+    const __m128 wLanes[3] = {_mm_set1_ps(w.x()), _mm_set1_ps(w.y()), _mm_set1_ps(w.z())};
+    for (std::size_t i = 0; i < count; ++i) {
+        const WeldPart& p = list[i];
+        const float m = std::max(p.rb->mass.get(), 1e-7f);
+        const float lose = 1.0f - std::max(0.0f, 1.0f - p.rb->drag * dt);
+        const float loseTurn = 1.0f - std::max(0.0f, 1.0f - p.rb->angularDrag * dt);
+        if (lose > 0.0f) {
+            const btVector3 j = (v + w.cross(p.arm)) * (-m * lose);
+            linear += j;
+            angular += p.arm.cross(j);
+        }
+        if (loseTurn > 0.0f) {
+            if (lanes && p.carrierAxes && PlainMoments(p.inertia))
+                angular -= TurnedInertiaTimes(*lanes, p.inertia, wLanes, loseTurn);
+            else
+                angular -= InertiaInWorld(p, turnT) * w * loseTurn;
+        }
+    }
+    v += linear / b.weldMass;
+    w += invI * angular;
+    Vector3 lv = FromBt(v), av = FromBt(w);
+    const RigidbodyConstraints c = rb->constraints;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) lv.x = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) lv.y = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) lv.z = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) av.x = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) av.y = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) av.z = 0;
+    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
+    if (av.sqrMagnitude() > maxW * maxW) av = av.normalized() * maxW;
+    b.body->setLinearVelocity(ToBt(lv));
+    b.body->setAngularVelocity(ToBt(av));
+}
+
+}  // namespace sortie::engine::detail

@@ -1,0 +1,44 @@
+#pragma once
+
+// Private to engine/physics: a carrier's step with its welded bodies. Never include from outside this folder.
+
+#include <vector>
+
+#include <LinearMath/btMatrix3x3.h>
+#include <LinearMath/btVector3.h>
+
+#include "engine/math/Vector3.h"
+
+namespace sortie::engine {
+class Rigidbody;
+}
+
+namespace sortie::engine::detail {
+
+struct BodyRec;
+
+// One body of a carrier and its welds, as the step sees it.
+struct WeldPart {
+    Rigidbody* rb;
+    btVector3 arm;     // from the common centre of mass to its own, world
+    btMatrix3x3 turn;  // its axes in the world
+    Vector3 inertia;   // its component's principal inertia
+    bool pushes;       // whether its component may hold pushes
+    // Its axes are the carrier's (turn holds the same bits as the carrier's axes).
+    bool carrierAxes = false;
+};
+
+// A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
+// of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the
+// carrier). The carrier keeps its own drag limits and constraints.
+// With fromRecord, what a welded body's component holds that its record keeps is taken from the record (see
+// PhysicsWorld::keepHeldInRecord). With trim, products whose terms add only zeros are worked out without them
+// (see PhysicsWorld::trimWeldedProducts); the velocities are the same to the bit.
+void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
+                     bool fromRecord, bool trim);
+
+// Whether m is the identity (its zeros of either sign): a welded body's frame in its carrier that does not turn it
+// (BodyRec::weldUnturned).
+bool IsIdentity(const btMatrix3x3& m);
+
+}  // namespace sortie::engine::detail
