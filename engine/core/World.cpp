@@ -641,22 +641,35 @@ void World::Step(float frameSeconds) {
     inStep_ = false;
 }
 
+// A system's hooks left to the defaults note it at their first call, which comes in the first pass after the
+// system joined: only a pass whose list was just made looks at the notes, and the next one makes the list again
+// without those systems.
 void World::RunSystemHook(int hook, float dt) {
-    const unsigned bit = settings_.skipIdleHooks ? 1u << hook : 0u;
-    for (WorldSystem* sys : SystemsFor(hook)) {
-        switch (hook) {
-            case WorldSystem::kFixedStepHook:
+    HookPass& pass = hookPasses_[hook];
+    const bool made = pass.stale || pass.madeOf != systems_.size();
+    const std::vector<WorldSystem*>& systems = made ? SystemsFor(hook) : pass.systems;
+    unsigned idle = 0;
+    switch (hook) {
+        case WorldSystem::kFixedStepHook:
+            for (WorldSystem* sys : systems) {
                 sys->FixedStep(dt);
-                break;
-            case WorldSystem::kBeforeLateUpdateHook:
+                idle |= made ? sys->idle_ : 0u;
+            }
+            break;
+        case WorldSystem::kBeforeLateUpdateHook:
+            for (WorldSystem* sys : systems) {
                 sys->BeforeLateUpdate(dt);
-                break;
-            default:
+                idle |= made ? sys->idle_ : 0u;
+            }
+            break;
+        default:
+            for (WorldSystem* sys : systems) {
                 sys->FrameEnd();
-                break;
-        }
-        if ((sys->idle_ & bit) != 0) hookPasses_[hook].stale = true;
+                idle |= made ? sys->idle_ : 0u;
+            }
+            break;
     }
+    if (settings_.skipIdleHooks && (idle & (1u << hook)) != 0) pass.stale = true;
 }
 
 // A copy of the system list, so that a system added inside another's hook neither shifts the loop nor runs twice;
@@ -665,7 +678,6 @@ void World::RunSystemHook(int hook, float dt) {
 // Systems are only ever added, so a snapshot made of as many as the list holds is the list as it stands.
 const std::vector<WorldSystem*>& World::SystemsFor(int hook) {
     HookPass& pass = hookPasses_[hook];
-    if (!pass.stale && pass.madeOf == systems_.size()) return pass.systems;
     const unsigned bit = settings_.skipIdleHooks ? 1u << hook : 0u;
     pass.systems.clear();
     for (const auto& sys : systems_)
