@@ -11,20 +11,17 @@ namespace sortie::engine {
 
 // Each value as Camera::Sees forms it, by the same operations in the same order.
 CullView::CullView(const Camera& camera)
-    : inverse_(Quaternion::Inverse(camera.transform()->rotation())),
-      eye_(camera.transform()->position()),
-      cullingMask_(camera.cullingMask),
-      layerCullDistances_(camera.layerCullDistances),
-      layerCullSpherical_(camera.layerCullSpherical),
-      orthographic_(camera.orthographic),
-      near_(camera.nearClipPlane),
-      far_(camera.farClipPlane) {
-    if (orthographic_) {
-        halfHeight_ = camera.orthographicSize;
-        halfWidth_ = halfHeight_ * camera.aspect();
+    : camera_(camera),
+      inverse_(Quaternion::Inverse(camera.transform()->rotation())),
+      eye_(camera.transform()->position()) {}
+
+void CullView::FindSides() const {
+    sidesFound_ = true;
+    if (camera_.orthographic) {
+        halfWidth_ = camera_.orthographicSize * camera_.aspect();
         return;
     }
-    const float ty = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f), tx = ty * camera.aspect();
+    const float ty = std::tan(camera_.fieldOfView * Mathf::Deg2Rad * 0.5f), tx = ty * camera_.aspect();
     sides_[0] = Vector3(1, 0, tx).normalized();
     sides_[1] = Vector3(-1, 0, tx).normalized();
     sides_[2] = Vector3(0, 1, ty).normalized();
@@ -38,24 +35,27 @@ bool CullView::Outside(const Vector3& n, float d, const Vector3& c, const Vector
 }
 
 bool CullView::Sees(const Bounds& b, int layer) const {
-    if (layer < 0 || layer > 31 || (cullingMask_ & (1 << layer)) == 0) return false;
+    const Camera& cam = camera_;
+    if (layer < 0 || layer > 31 || (cam.cullingMask & (1 << layer)) == 0) return false;
     const Quaternion& inv = inverse_;
     const Vector3 c = inv * (b.center - eye_);
     const Vector3 ax = inv * Vector3(b.extents.x, 0.0f, 0.0f), ay = inv * Vector3(0.0f, b.extents.y, 0.0f),
                   az = inv * Vector3(0.0f, 0.0f, b.extents.z);
-    float far = far_;
-    const float cull = layerCullDistances_[layer];
+    float far = cam.farClipPlane;
+    const float cull = cam.layerCullDistances[layer];
     if (cull > 0.0f) {
-        if (layerCullSpherical_) {
+        if (cam.layerCullSpherical) {
             if (Vector3::Distance(b.center, eye_) > cull) return false;
         } else {
             far = std::min(far, cull);
         }
     }
-    if (Outside({0.0f, 0.0f, 1.0f}, -near_, c, ax, ay, az) || Outside({0.0f, 0.0f, -1.0f}, far, c, ax, ay, az))
+    if (Outside({0.0f, 0.0f, 1.0f}, -cam.nearClipPlane, c, ax, ay, az) ||
+        Outside({0.0f, 0.0f, -1.0f}, far, c, ax, ay, az))
         return false;
-    if (orthographic_) {
-        const float h = halfHeight_, w = halfWidth_;
+    if (!sidesFound_) FindSides();
+    if (cam.orthographic) {
+        const float h = cam.orthographicSize, w = halfWidth_;
         return !(Outside({1, 0, 0}, w, c, ax, ay, az) || Outside({-1, 0, 0}, w, c, ax, ay, az) ||
                  Outside({0, 1, 0}, h, c, ax, ay, az) || Outside({0, -1, 0}, h, c, ax, ay, az));
     }
