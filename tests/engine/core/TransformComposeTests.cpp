@@ -64,7 +64,8 @@ struct Rig {
     std::vector<GameObject*> Live() const {
         std::vector<GameObject*> out;
         for (GameObject* go : {tip, flap, wing, seat, follower, body, root, arm, stand})
-            if (world.objects().end() != std::find(world.objects().begin(), world.objects().end(), go)) out.push_back(go);
+            if (world.objects().end() != std::find(world.objects().begin(), world.objects().end(), go))
+                out.push_back(go);
         return out;
     }
 
@@ -151,28 +152,34 @@ std::vector<std::uint32_t> ReadFrames(const ComposeCase& c, Reads reads, bool co
 }
 
 const ComposeCase kComposeCases[] = {
-    {"the root flies and turns", [](Rig& r) {
+    {"the root flies and turns",
+     [](Rig& r) {
          Transform* t = r.root->transform();
          t->SetPositionAndRotation(t->position() + Vector3(3.25f, -0.5f, 71.0f),
                                    t->rotation() * Quaternion::Euler(0.5f, 1.5f, -2.0f));
      }},
-    {"a link in the middle turns every other frame", [](Rig& r) {
+    {"a link in the middle turns every other frame",
+     [](Rig& r) {
          if (r.frame % 2 == 0) r.wing->transform()->SetLocalEulerAngles({0, 0, 12.0f + 3.0f * r.frame});
      }},
-    {"a link is scaled and a leaf moved in the world", [](Rig& r) {
+    {"a link is scaled and a leaf moved in the world",
+     [](Rig& r) {
          if (r.frame == 2) r.wing->transform()->SetLocalScale({0.75f, 2, 1.25f});
          if (r.frame >= 3) r.tip->transform()->SetPosition(r.flap->transform()->position() + Vector3(0, 0.5f, 0));
      }},
-    {"a subtree moves to the other tree keeping its world pose, then back keeping its local pose", [](Rig& r) {
+    {"a subtree moves to the other tree keeping its world pose, then back keeping its local pose",
+     [](Rig& r) {
          r.root->transform()->SetLocalRotation(r.root->transform()->localRotation() * Quaternion::Euler(0, 2, 0));
          if (r.frame == 2) r.flap->transform()->SetParent(r.arm->transform(), true);
          if (r.frame == 5) r.flap->transform()->SetParent(r.wing->transform(), false);
      }},
-    {"a link is destroyed mid-frame with what hangs below it", [](Rig& r) {
+    {"a link is destroyed mid-frame with what hangs below it",
+     [](Rig& r) {
          r.body->transform()->SetLocalPosition(r.body->transform()->localPosition() + Vector3(0.01f, 0, 0));
          if (r.frame == 3) Object::DestroyImmediate(r.wing);
      }},
-    {"a link is destroyed at the end of the frame", [](Rig& r) {
+    {"a link is destroyed at the end of the frame",
+     [](Rig& r) {
          r.stand->transform()->SetLocalEulerAngles({0, -70.0f + r.frame, 0});
          if (r.frame == 4) Object::Destroy(r.flap);
      }},
@@ -195,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ComposeOnRead,
                          ::testing::Combine(::testing::ValuesIn(kComposeCases),
                                             ::testing::Values(Reads::LeavesFirst, Reads::MatricesFirst)),
                          [](const auto& info) {
-                             return test::TestName(std::string(std::get<0>(info.param).name) +
-                                                   (std::get<1>(info.param) == Reads::LeavesFirst ? " leaves first"
-                                                                                                  : " matrices first"));
+                             return test::TestName(
+                                 std::string(std::get<0>(info.param).name) +
+                                 (std::get<1>(info.param) == Reads::LeavesFirst ? " leaves first" : " matrices first"));
                          });
 
 }  // namespace

@@ -72,7 +72,7 @@ std::vector<Bounds> BoxesAround(const Camera& c) {
             local.push_back(Bounds({0.0f, edgeY + off, z}, {2.0f, 2.0f, 2.0f}));
             local.push_back(Bounds({0.0f, -edgeY - off, z}, {2.0f, 2.0f, 2.0f}));
         }
-    local.push_back(Bounds({0, 0, 0}, {0, 0, 0}));          // a point at the eye
+    local.push_back(Bounds({0, 0, 0}, {0, 0, 0}));            // a point at the eye
     local.push_back(Bounds({0, 0, 50}, {1e5f, 1e5f, 1e5f}));  // around everything
     std::vector<Bounds> world;
     for (const Bounds& b : local)

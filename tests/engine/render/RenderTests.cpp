@@ -434,7 +434,7 @@ TEST_F(RenderTest, ARendererGoesByTheLastActiveGroupListingIt) {
         return lod;
     };
     LODGroup* first = makeGroup("First", 0.01f, 0.001f);  // level 0 at 40 m
-    LODGroup* last = makeGroup("Last", 0.5f, 0.2f);      // no level at 40 m
+    LODGroup* last = makeGroup("Last", 0.5f, 0.2f);       // no level at 40 m
     first->lods[0].renderers = {shared};
     last->lods[1].renderers = {shared};
     struct Frame {
@@ -448,8 +448,17 @@ TEST_F(RenderTest, ARendererGoesByTheLastActiveGroupListingIt) {
         {"its level passed again", [&] { last->lods[1].screenRelativeTransitionHeight = 0.2f; }, false},
         {"the last group off: the first one's level shows", [&] { last->SetEnabled(false); }, true},
         {"the first one shows another level", [&] { first->ForceLOD(1); }, false},
-        {"no group lists it", [&] { first->lods[0].renderers.clear(); first->lods[1].renderers.clear(); }, true},
-        {"out of view", [&] { shared->transform()->SetPosition({0.0f, 0.0f, -40.0f}); }, false},
+        {"no group lists it",
+         [&] {
+             first->lods[0].renderers.clear();
+             first->lods[1].renderers.clear();
+         },
+         true},
+        {"out of view",
+         [&] {
+             shared->transform()->SetPosition({0.0f, 0.0f, -40.0f});
+         },
+         false},
     };
     for (const Frame& f : frames) {
         f.edit();
