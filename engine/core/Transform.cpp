@@ -21,6 +21,8 @@ std::atomic<std::uint64_t> gStamps{0};
 std::atomic<std::uint64_t> gParentChange{0};
 std::atomic<std::uint64_t> gScaleChange{0};
 std::atomic<std::uint64_t> gWatchedEdit{0};
+// Set once by a test or a tool before any world runs.
+bool gComposeOnRead = true;
 
 std::uint64_t NextStamp() {
     return gStamps.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -129,6 +131,9 @@ std::uint64_t Transform::lastScaleChange() {
 std::uint64_t Transform::lastWatchedEdit() {
     return gWatchedEdit.load(std::memory_order_relaxed);
 }
+void Transform::ComposeMatricesOnRead(bool onRead) {
+    gComposeOnRead = onRead;
+}
 void Transform::NoteWatchedEdit() {
     Raise(gWatchedEdit, NextStamp());
 }
@@ -173,25 +178,35 @@ std::uint64_t Transform::Refresh() const {
         const Transform* t = chain[i];
         sum += t->edits_;
         if (sum == t->builtAt_ && t->parent_ == t->builtUnder_) continue;
-        if (t->localAt_ != t->edits_) {
-            FillTRS(t->localPosition_, t->localRotation_, t->localScale_, t->local_);
-            t->localAt_ = t->edits_;
-        }
         if (const Transform* up = t->parent_) {
             t->worldRotation_ = up->worldRotation_ * t->localRotation_;
-            t->worldPosition_ = MapPoint(up->localToWorld_, t->localPosition_);
+            t->worldPosition_ = MapPoint(up->ComposedMatrix(), t->localPosition_);
             t->worldScale_ = Vector3::Scale(up->worldScale_, t->localScale_);
-            Compose(up->localToWorld_, t->local_, t->localToWorld_);
         } else {
             t->worldRotation_ = t->localRotation_;
             t->worldPosition_ = t->localPosition_;
             t->worldScale_ = t->localScale_;
-            t->localToWorld_ = t->local_;
         }
         t->builtAt_ = sum;
         t->builtUnder_ = t->parent_;
+        t->matrixComposed_ = false;
+        if (!gComposeOnRead) t->ComposeMatrix();
     }
     return sum;
+}
+
+// The parent's matrix is current with the parent: a move anywhere above moves this transform's sum on too, so that
+// it is rebuilt (and its matrix dropped) before it is read again.
+void Transform::ComposeMatrix() const {
+    if (localAt_ != edits_) {
+        FillTRS(localPosition_, localRotation_, localScale_, local_);
+        localAt_ = edits_;
+    }
+    if (parent_ != nullptr)
+        Compose(parent_->ComposedMatrix(), local_, localToWorld_);
+    else
+        localToWorld_ = local_;
+    matrixComposed_ = true;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -274,7 +289,7 @@ Vector3 Transform::lossyScale() const {
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
     Refresh();
-    return localToWorld_;
+    return ComposedMatrix();
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -292,7 +307,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     // SetPosition then SetRotation, with one walk up the parent's chain for both.
     if (parent_ != nullptr) {
         parent_->Refresh();
-        localPosition_ = InverseOf(parent_->localToWorld_).MultiplyPoint3x4(p);
+        localPosition_ = InverseOf(parent_->ComposedMatrix()).MultiplyPoint3x4(p);
         localRotation_ = Quaternion::Inverse(parent_->worldRotation_) * q;
     } else {
         localPosition_ = p;

@@ -145,6 +145,11 @@ public:
     bool watched() const { return watched_; }
     static std::uint64_t lastWatchedEdit();
 
+    // The world matrix of a transform whose pose moved is composed when it is first read (by a reader of the matrix
+    // or by a child's world values) rather than with the pose: about half of those rebuilt are read by neither
+    // before their next move. False composes it with the pose, for comparing the two.
+    static void ComposeMatricesOnRead(bool onRead);
+
 private:
     friend class GameObject;
     friend class World;
@@ -158,6 +163,12 @@ private:
     void ListEdit();
     static void NoteWatchedEdit();
     std::uint64_t Refresh() const;                  // brings the cached world values up to date; returns poseVersion()
+    // The world matrix, composed if it is not yet; the chain must be current (Refresh).
+    const Matrix4x4& ComposedMatrix() const {
+        if (!matrixComposed_) ComposeMatrix();
+        return localToWorld_;
+    }
+    void ComposeMatrix() const;
     void LinkParent(Transform* parent, int index);  // plain hierarchy change, no lifecycle
 
     // The fields are in the order they are read, and the transform starts on a cache line of its own: a walk up
@@ -179,6 +190,7 @@ private:
     Sync sync_ = Sync::Unmarked;
     bool hasEulerHint_ = false;
     bool watched_ = false;
+    mutable bool matrixComposed_ = false;  // localToWorld_ belongs to the world values built at builtAt_
     // The local matrix (local_ below), kept while the own pose is unedited: a parent's move rebuilds the world
     // values below without rebuilding each one's own rotation and scale.
     mutable std::uint64_t localAt_ = ~std::uint64_t{0};

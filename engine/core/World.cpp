@@ -64,7 +64,8 @@ World::~World() {
             delete f.ring[(f.head + i) & (f.ring.size() - 1)].entry;
     invokeFifos_.clear();
     systems_.clear();
-    systemsPass_.clear();
+    for (HookPass& pass : hookPasses_)
+        pass.systems.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
     owned_.clear();
@@ -605,8 +606,7 @@ void World::Step(float frameSeconds) {
         inFixedStep_ = true;
         FlushStarts();
         RunPhase(kPhaseFixed);
-        for (WorldSystem* sys : SystemsSnapshot())
-            sys->FixedStep(fixedDeltaTime_);
+        RunSystemHook(WorldSystem::kFixedStepHook, fixedDeltaTime_);
         ResumeRoutines(RoutineWait::Kind::FixedStep);
         inFixedStep_ = false;
     }
@@ -615,16 +615,14 @@ void World::Step(float frameSeconds) {
     RunPhase(kPhaseUpdate);
     RunInvokes();
     ResumeRoutines(RoutineWait::Kind::NextFrame);
-    for (WorldSystem* sys : SystemsSnapshot())
-        sys->BeforeLateUpdate(deltaTime_);
+    RunSystemHook(WorldSystem::kBeforeLateUpdateHook, deltaTime_);
     FlushStarts();
     RunPhase(kPhaseLate);
     ResumeRoutines(RoutineWait::Kind::EndOfFrame);
 
     ProcessDestroys();
     ApplyPendingScenes();
-    for (WorldSystem* sys : SystemsSnapshot())
-        sys->FrameEnd();
+    RunSystemHook(WorldSystem::kFrameEndHook, 0.0f);
 
     for (int p = 0; p < 3; ++p) {
         if (phaseHoles_[p] == 0) continue;
@@ -643,16 +641,50 @@ void World::Step(float frameSeconds) {
     inStep_ = false;
 }
 
+// A system's hooks left to the defaults note it at their first call, which comes in the first pass after the
+// system joined: only a pass whose list was just made looks at the notes, and the next one makes the list again
+// without those systems.
+void World::RunSystemHook(int hook, float dt) {
+    HookPass& pass = hookPasses_[hook];
+    const bool made = pass.stale || pass.madeOf != systems_.size();
+    const std::vector<WorldSystem*>& systems = made ? SystemsFor(hook) : pass.systems;
+    unsigned idle = 0;
+    switch (hook) {
+        case WorldSystem::kFixedStepHook:
+            for (WorldSystem* sys : systems) {
+                sys->FixedStep(dt);
+                idle |= made ? sys->idle_ : 0u;
+            }
+            break;
+        case WorldSystem::kBeforeLateUpdateHook:
+            for (WorldSystem* sys : systems) {
+                sys->BeforeLateUpdate(dt);
+                idle |= made ? sys->idle_ : 0u;
+            }
+            break;
+        default:
+            for (WorldSystem* sys : systems) {
+                sys->FrameEnd();
+                idle |= made ? sys->idle_ : 0u;
+            }
+            break;
+    }
+    if (settings_.skipIdleHooks && (idle & (1u << hook)) != 0) pass.stale = true;
+}
+
 // A copy of the system list, so that a system added inside another's hook neither shifts the loop nor runs twice;
-// it joins from the next hook on.
-// The frame's passes never overlap (Step does not nest), so one buffer serves them all.
-// Systems are only ever added, so a snapshot as long as the list is the list as it stands.
-const std::vector<WorldSystem*>& World::SystemsSnapshot() {
-    if (systemsPass_.size() == systems_.size()) return systemsPass_;
-    systemsPass_.clear();
+// it joins from the next hook on. The frame's passes never overlap (Step does not nest), so a hook's pass is never
+// made again while it is walked.
+// Systems are only ever added, so a snapshot made of as many as the list holds is the list as it stands.
+const std::vector<WorldSystem*>& World::SystemsFor(int hook) {
+    HookPass& pass = hookPasses_[hook];
+    const unsigned bit = settings_.skipIdleHooks ? 1u << hook : 0u;
+    pass.systems.clear();
     for (const auto& sys : systems_)
-        systemsPass_.push_back(sys.get());
-    return systemsPass_;
+        if ((sys->idle_ & bit) == 0) pass.systems.push_back(sys.get());
+    pass.madeOf = systems_.size();
+    pass.stale = false;
+    return pass.systems;
 }
 
 void World::SetFixedDeltaTime(float seconds) {

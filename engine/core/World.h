@@ -28,13 +28,22 @@ class Transform;
 class TypeInfo;
 
 // A service that runs inside the frame (physics, animation, content...). Hooks run in the order of `order`.
+// The defaults below do nothing but note that the system leaves the hook to them, and the frame calls that hook of
+// the system no more: an override has no need to call them.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual int order() const { return 0; }
-    virtual void FixedStep(float /*dt*/) {}         // after FixedUpdate: the physics step and its callbacks
-    virtual void BeforeLateUpdate(float /*dt*/) {}  // after routines: animation poses transforms here
-    virtual void FrameEnd() {}                      // after deferred destroys
+    virtual void FixedStep(float /*dt*/) { idle_ |= 1u << kFixedStepHook; }  // after FixedUpdate: the physics step
+    virtual void BeforeLateUpdate(float /*dt*/) {  // after routines: animation poses transforms here
+        idle_ |= 1u << kBeforeLateUpdateHook;
+    }
+    virtual void FrameEnd() { idle_ |= 1u << kFrameEndHook; }  // after deferred destroys
+
+private:
+    friend class World;
+    static constexpr int kFixedStepHook = 0, kBeforeLateUpdateHook = 1, kFrameEndHook = 2;
+    std::uint8_t idle_ = 0;  // bit h: hook h is the default
 };
 
 // Builds scenes by name; the content module installs one. Prepare reads and checks everything first, so that a
@@ -64,6 +73,9 @@ public:
         // edited since tells it is at rest from its clip times and driven transforms alone; false compares every
         // parameter and layer with the last pose's key.
         bool quickAnimatorRest = true;
+        // A system's hook that is WorldSystem's own (it does nothing) is called once and then passed over; false calls
+        // every hook of every system in every frame.
+        bool skipIdleHooks = true;
     };
 
     World();
@@ -272,7 +284,9 @@ private:
     void UnloadSceneNow(Scene* scene);
     Scene* MakeScene(std::string_view name);
     void CallHook(Component* c, void (Component::*hook)(), const char* name);
-    const std::vector<WorldSystem*>& SystemsSnapshot();
+    // One hook of every system not known to leave it to the default, in order (see SystemsFor).
+    void RunSystemHook(int hook, float dt);
+    const std::vector<WorldSystem*>& SystemsFor(int hook);
 
     // Finding by type. Every component is listed under its exact type, in scene order (its object's creation
     // order, then its place on the object); a queried type's family is the exact types that convert to it, learnt
@@ -355,7 +369,14 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemsBySlot_;
-    std::vector<WorldSystem*> systemsPass_;  // the snapshot a frame's hook pass walks, kept to allocate once
+    // Per hook, the snapshot of the systems its pass calls, kept to allocate once; made again when a system was
+    // added or was found to leave the hook to the default.
+    struct HookPass {
+        std::vector<WorldSystem*> systems;
+        std::size_t madeOf = 0;  // systems_.size() when made
+        bool stale = true;
+    };
+    HookPass hookPasses_[3];
 
     // Every registered object with a tag other than the default, per tag, in creation order. Inactive objects stay
     // listed (a find skips them); destroyed ones leave with their tree.

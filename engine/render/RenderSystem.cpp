@@ -1,10 +1,12 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CullView.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -110,12 +112,16 @@ void RenderSystem::FrameEnd() {
 }
 
 void RenderSystem::Cull(const Camera& camera) {
+    // The camera's pose and planes, worked out at the first box and kept for the others: nothing moves meanwhile.
+    std::optional<CullView> view;
     for (const auto& ref : renderers_) {
         const Renderer* r = ref.get();
-        if (r == nullptr || !r->isActiveAndEnabled() || seen_.count(r) != 0) continue;
-        auto lod = lodOf_.find(r);
-        if (lod != lodOf_.end() && lod->second.first->LevelFor(camera) != lod->second.second) continue;
-        if (camera.Sees(r->bounds(), r->gameObject()->layer())) seen_.insert(r);
+        if (r == nullptr || !r->isActiveAndEnabled() || r->seenIn_ == pass_) continue;
+        if (r->lodIn_ == pass_ && r->lodGroup_->LevelFor(camera) != r->lodLevel_) continue;
+        const Bounds box = r->bounds();
+        const int layer = r->gameObject()->layer();
+        if (!view) view.emplace(camera);
+        if (view->Sees(box, layer)) const_cast<Renderer*>(r)->seenIn_ = pass_;
     }
 }
 
@@ -123,17 +129,21 @@ void RenderSystem::RenderFrame() {
     for (std::size_t i = 0; i < trails_.size(); ++i)
         if (TrailRenderer* t = trails_[i].get()) t->Track(world_.frameTime());
 
-    // Which level of which group each renderer belongs to.
-    lodOf_.clear();
+    // Which level of which group each renderer belongs to (the last one listing it), noted on the renderer for
+    // this pass; nothing is seen yet in it.
+    ++pass_;
     for (const auto& ref : lodGroups_) {
         const LODGroup* g = ref.get();
         if (g == nullptr || !g->isActiveAndEnabled()) continue;
         for (int level = 0; level < g->lodCount(); ++level)
             for (const auto& r : g->lods[level].renderers)
-                if (r) lodOf_[r.get()] = {g, level};
+                if (Renderer* listed = r.get()) {
+                    listed->lodGroup_ = g;
+                    listed->lodLevel_ = level;
+                    listed->lodIn_ = pass_;
+                }
     }
 
-    seen_.clear();
     std::vector<Camera*> cams = std::move(passCameras_);
     CollectCameras(cams);
     for (Camera* c : cams) {
@@ -152,7 +162,7 @@ void RenderSystem::RenderFrame() {
     for (const auto& ref : renderers_)
         if (ref) all.push_back(ref.get());
     for (Renderer* r : all)
-        r->SetVisible(seen_.count(r) != 0);
+        r->SetVisible(r->seenIn_ == pass_);
     passRenderers_ = std::move(all);
 }
 

@@ -144,8 +144,9 @@ private:
     std::map<std::string, std::shared_ptr<Material>, std::less<>> sharedMaterials_;
     std::map<std::string, std::shared_ptr<RenderTexture>, std::less<>> sharedTargets_;
     Camera* current_ = nullptr;
-    std::unordered_set<const Renderer*> seen_;
-    std::unordered_map<const Renderer*, std::pair<const LODGroup*, int>> lodOf_;
+    // The number of the render pass whose notes on the renderers hold (what the cameras saw, the levels of detail).
+    // A pass started inside another's handler takes the next, and the outer one goes on with the inner one's notes.
+    std::uint64_t pass_ = 1;  // the renderers' notes start at 0: none holds before the first pass
     // The render pass's lists, kept so that a frame allocates nothing once they have grown. A pass takes them
     // while it runs, so that one started from inside a handler makes its own.
     std::vector<Camera*> passCameras_;

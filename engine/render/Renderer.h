@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/render/Material.h"
 
 namespace sortie::engine {
+
+class LODGroup;
 
 enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
@@ -44,8 +47,15 @@ public:
     void SetVisible(bool visible);
 
 private:
+    friend class RenderSystem;
     std::vector<MaterialRef> instances_;
     bool visible_ = false;
+    // The render pass's notes on this renderer, each good for the pass whose number it holds: a camera saw it, and
+    // the level of detail group and level it belongs to.
+    int lodLevel_ = 0;
+    const LODGroup* lodGroup_ = nullptr;
+    std::uint64_t lodIn_ = 0;
+    std::uint64_t seenIn_ = 0;
 };
 
 class MeshRenderer : public Renderer {};

@@ -37,15 +37,16 @@ void VR_Cockpit_Hands_Player_Init::LateStart() {
 
 void VR_Cockpit_Hands_Player_Init::Follow(engine::Transform* hand, const engine::Transform* pose, Followed& last) {
     if (hand == nullptr || pose == nullptr) return;
-    // Every edit of a transform or above it moves its poseVersion() on: equal versions, equal values.
+    // Every edit of a transform or above it moves its poseVersion() on: equal versions, equal values. The pose is
+    // read with its version, in one walk up its chain, whether or not it moved: most frames it did.
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    const std::uint64_t poseAt = pose->ReadWorldPose(position, rotation);
     const engine::Transform* under = hand->parent();
     const int underId = under != nullptr ? under->GetInstanceID() : 0;
     if (last.hand == hand->GetInstanceID() && last.pose == pose->GetInstanceID() && last.under == underId &&
-        last.poseAt == pose->poseVersion() && last.handAt == hand->poseVersion())
+        last.poseAt == poseAt && last.handAt == hand->poseVersion())
         return;
-    engine::Vector3 position;
-    engine::Quaternion rotation;
-    const std::uint64_t poseAt = pose->ReadWorldPose(position, rotation);  // one walk up the pose's chain for both
     hand->SetPositionAndRotation(position, rotation);
     last = {hand->GetInstanceID(), pose->GetInstanceID(), underId, poseAt, hand->poseVersion()};
 }

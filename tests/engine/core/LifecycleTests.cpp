@@ -501,6 +501,80 @@ TEST_F(Lifecycle, ASystemAddedInsideAHookJoinsFromTheNextHookInItsPlace) {
     }
 }
 
+// Systems that take some hooks and leave the others to the defaults, each hook it takes noted as LoggingSystem notes
+// it.
+class FixedStepOnly : public WorldSystem {
+public:
+    FixedStepOnly(World& world, SystemLog& log, int order) : world_(world), log_(log), order_(order) {}
+    int order() const override { return order_; }
+    void FixedStep(float) override { log_.lines.push_back(std::to_string(world_.frameCount()) + " FixedStep fixed"); }
+
+private:
+    World& world_;
+    SystemLog& log_;
+    int order_;
+};
+class FrameEndOnly : public WorldSystem {
+public:
+    FrameEndOnly(World& world, SystemLog& log, int order) : world_(world), log_(log), order_(order) {}
+    int order() const override { return order_; }
+    void FrameEnd() override { log_.lines.push_back(std::to_string(world_.frameCount()) + " FrameEnd end"); }
+
+private:
+    World& world_;
+    SystemLog& log_;
+    int order_;
+};
+class NoHooks : public WorldSystem {};
+
+// The hooks a system leaves to the defaults are passed over after their first call; every hook a system takes is
+// heard as when every hook of every system is called, systems added inside a hook included.
+TEST_F(Lifecycle, HooksLeftToTheDefaultsArePassedOverWithTheSameHeard) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, SystemLog&)> build;
+    };
+    const Case cases[] = {
+        {"one of each",
+         [](World& w, SystemLog& log) {
+             w.AddSystem<NoHooks>();
+             w.AddSystem<FixedStepOnly>(w, log, 5);
+             w.AddSystem<LoggingSystem<0>>(w, log, 0, "all");
+             w.AddSystem<FrameEndOnly>(w, log, -5);
+         }},
+        {"a system taking one hook added inside a hook of another",
+         [](World& w, SystemLog& log) {
+             w.AddSystem<NoHooks>();
+             auto& all = w.AddSystem<LoggingSystem<1>>(w, log, 10, "all");
+             all.addIn = "BeforeLateUpdate";
+             all.add = [&w, &log] { w.AddSystem<FrameEndOnly>(w, log, 20); };
+         }},
+        {"a system taking every hook added inside a hook",
+         [](World& w, SystemLog& log) {
+             auto& fixed = w.AddSystem<LoggingSystem<2>>(w, log, 10, "first");
+             w.AddSystem<FixedStepOnly>(w, log, 0);
+             fixed.addIn = "FixedStep";
+             fixed.add = [&w, &log] { w.AddSystem<LoggingSystem<3>>(w, log, 5, "added"); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto heard = [&c](bool skipIdleHooks) {
+            World::Settings settings;
+            settings.skipIdleHooks = skipIdleHooks;
+            World w(settings);
+            SystemLog log;
+            c.build(w, log);
+            for (int i = 0; i < 12; ++i)
+                w.Step(i % 3 == 0 ? 0.03f : 0.01f);
+            return log.lines;
+        };
+        const std::vector<std::string> every = heard(false);
+        EXPECT_FALSE(every.empty());
+        EXPECT_EQ(heard(true), every);
+    }
+}
+
 TEST_F(Lifecycle, ATransformCannotBeAddedTwice) {
     GameObject* go = Make("Solo");
     Transform* t = go->transform();

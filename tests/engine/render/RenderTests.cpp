@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,54 @@ TEST_F(RenderTest, LodGroupShowsOneLevelByScreenHeight) {
     lod->ForceLOD(0);
     Step();
     EXPECT_TRUE(detailed->isVisible());
+}
+
+// A renderer listed by two groups goes by the one listed last; one whose group is off, or no longer lists it, is
+// culled by the view alone, from the next frame on.
+TEST_F(RenderTest, ARendererGoesByTheLastActiveGroupListingIt) {
+    Camera* cam = MakeCamera();
+    cam->fieldOfView = 90.0f;  // screen height at distance d is 2d
+    Renderer* shared = MakeBox("Shared", {0.0f, 0.0f, 40.0f});
+    auto makeGroup = [&](const char* name, float threshold0, float threshold1) {
+        GameObject* g = Make(name);
+        g->transform()->SetPosition({0.0f, 0.0f, 40.0f});
+        auto* lod = g->AddComponent<LODGroup>();
+        lod->size = 4.0f;  // relative height 4 / 80 = 0.05 at 40 m
+        lod->lods = {{threshold0, {}}, {threshold1, {}}};
+        return lod;
+    };
+    LODGroup* first = makeGroup("First", 0.01f, 0.001f);  // level 0 at 40 m
+    LODGroup* last = makeGroup("Last", 0.5f, 0.2f);       // no level at 40 m
+    first->lods[0].renderers = {shared};
+    last->lods[1].renderers = {shared};
+    struct Frame {
+        const char* name;
+        std::function<void()> edit;
+        bool seen;
+    };
+    const Frame frames[] = {
+        {"the last group shows no level", [] {}, false},
+        {"its level reached", [&] { last->lods[1].screenRelativeTransitionHeight = 0.04f; }, true},
+        {"its level passed again", [&] { last->lods[1].screenRelativeTransitionHeight = 0.2f; }, false},
+        {"the last group off: the first one's level shows", [&] { last->SetEnabled(false); }, true},
+        {"the first one shows another level", [&] { first->ForceLOD(1); }, false},
+        {"no group lists it",
+         [&] {
+             first->lods[0].renderers.clear();
+             first->lods[1].renderers.clear();
+         },
+         true},
+        {"out of view",
+         [&] {
+             shared->transform()->SetPosition({0.0f, 0.0f, -40.0f});
+         },
+         false},
+    };
+    for (const Frame& f : frames) {
+        f.edit();
+        Step();
+        EXPECT_EQ(shared->isVisible(), f.seen) << f.name;
+    }
 }
 
 TEST_F(RenderTest, LinesAndTrailsKeepTheirPoints) {

@@ -1,0 +1,66 @@
+#include "engine/render/CullView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+
+namespace sortie::engine {
+
+// Each value as Camera::Sees forms it, by the same operations in the same order.
+CullView::CullView(const Camera& camera)
+    : camera_(camera),
+      inverse_(Quaternion::Inverse(camera.transform()->rotation())),
+      eye_(camera.transform()->position()) {}
+
+void CullView::FindSides() const {
+    sidesFound_ = true;
+    if (camera_.orthographic) {
+        halfWidth_ = camera_.orthographicSize * camera_.aspect();
+        return;
+    }
+    const float ty = std::tan(camera_.fieldOfView * Mathf::Deg2Rad * 0.5f), tx = ty * camera_.aspect();
+    sides_[0] = Vector3(1, 0, tx).normalized();
+    sides_[1] = Vector3(-1, 0, tx).normalized();
+    sides_[2] = Vector3(0, 1, ty).normalized();
+    sides_[3] = Vector3(0, -1, ty).normalized();
+}
+
+bool CullView::Outside(const Vector3& n, float d, const Vector3& c, const Vector3& ax, const Vector3& ay,
+                       const Vector3& az) {
+    const float radius = std::abs(Vector3::Dot(n, ax)) + std::abs(Vector3::Dot(n, ay)) + std::abs(Vector3::Dot(n, az));
+    return Vector3::Dot(n, c) + d + radius < 0.0f;
+}
+
+bool CullView::Sees(const Bounds& b, int layer) const {
+    const Camera& cam = camera_;
+    if (layer < 0 || layer > 31 || (cam.cullingMask & (1 << layer)) == 0) return false;
+    const Quaternion& inv = inverse_;
+    const Vector3 c = inv * (b.center - eye_);
+    const Vector3 ax = inv * Vector3(b.extents.x, 0.0f, 0.0f), ay = inv * Vector3(0.0f, b.extents.y, 0.0f),
+                  az = inv * Vector3(0.0f, 0.0f, b.extents.z);
+    float far = cam.farClipPlane;
+    const float cull = cam.layerCullDistances[layer];
+    if (cull > 0.0f) {
+        if (cam.layerCullSpherical) {
+            if (Vector3::Distance(b.center, eye_) > cull) return false;
+        } else {
+            far = std::min(far, cull);
+        }
+    }
+    if (Outside({0.0f, 0.0f, 1.0f}, -cam.nearClipPlane, c, ax, ay, az) ||
+        Outside({0.0f, 0.0f, -1.0f}, far, c, ax, ay, az))
+        return false;
+    if (!sidesFound_) FindSides();
+    if (cam.orthographic) {
+        const float h = cam.orthographicSize, w = halfWidth_;
+        return !(Outside({1, 0, 0}, w, c, ax, ay, az) || Outside({-1, 0, 0}, w, c, ax, ay, az) ||
+                 Outside({0, 1, 0}, h, c, ax, ay, az) || Outside({0, -1, 0}, h, c, ax, ay, az));
+    }
+    return !(Outside(sides_[0], 0.0f, c, ax, ay, az) || Outside(sides_[1], 0.0f, c, ax, ay, az) ||
+             Outside(sides_[2], 0.0f, c, ax, ay, az) || Outside(sides_[3], 0.0f, c, ax, ay, az));
+}
+
+}  // namespace sortie::engine

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CullView.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TestName.h"
+
+namespace sortie::engine::test {
+namespace {
+
+// A camera set up one way, far from the origin and turned.
+struct ViewCase {
+    const char* name;
+    std::function<void(Camera&)> setUp;
+};
+
+const ViewCase kViewCases[] = {
+    {"perspective", [](Camera&) {}},
+    {"narrow and wide through an aspect of its own",
+     [](Camera& c) {
+         c.fieldOfView = 17.5f;
+         c.SetAspect(3.1f);
+     }},
+    {"orthographic",
+     [](Camera& c) {
+         c.orthographic = true;
+         c.orthographicSize = 40.0f;
+     }},
+    {"layer cull distances along the view",
+     [](Camera& c) {
+         c.layerCullDistances[3] = 60.0f;
+         c.layerCullDistances[5] = 5000.0f;
+     }},
+    {"layer cull distances from the eye",
+     [](Camera& c) {
+         c.layerCullDistances[3] = 60.0f;
+         c.layerCullSpherical = true;
+     }},
+    {"a culling mask and a near plane far out",
+     [](Camera& c) {
+         c.cullingMask = (1 << 3) | (1 << 8);
+         c.nearClipPlane = 25.0f;
+         c.farClipPlane = 300.0f;
+     }},
+};
+
+// Boxes in the camera's own frame (turned into the world with it): inside, beyond each plane, across each plane,
+// and with a face lying on a plane (the plane's distance and the box's size powers of two, so that the face is
+// exactly on it where the arithmetic allows).
+std::vector<Bounds> BoxesAround(const Camera& c) {
+    std::vector<Bounds> local;
+    const float near = c.nearClipPlane, far = c.farClipPlane;
+    for (float z : {near - 8.0f, near - 0.5f, near, near + 0.5f, 0.5f * (near + far), far - 0.5f, far, far + 0.5f,
+                    far + 8.0f, -near, 59.5f, 60.0f, 60.5f})
+        for (float x : {0.0f, 1.0f, -1.0f})
+            for (float spread : {0.0f, 0.1f, 1.0f, 10.0f, 400.0f})
+                local.push_back(Bounds({x * spread, -x * spread * 0.5f, z}, {1.0f, 2.0f, 1.0f}));
+    // Across the side planes at a few depths, on and off them.
+    const float t = c.orthographic ? 0.0f : std::tan(c.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    for (float z : {10.0f, 64.0f, 250.0f})
+        for (float off : {-2.0f, -0.5f, 0.0f, 0.5f, 2.0f}) {
+            const float edgeY = c.orthographic ? c.orthographicSize : z * t;
+            const float edgeX = edgeY * c.aspect();
+            local.push_back(Bounds({edgeX + off, 0.0f, z}, {2.0f, 2.0f, 2.0f}));
+            local.push_back(Bounds({-edgeX - off, 0.0f, z}, {2.0f, 2.0f, 2.0f}));
+            local.push_back(Bounds({0.0f, edgeY + off, z}, {2.0f, 2.0f, 2.0f}));
+            local.push_back(Bounds({0.0f, -edgeY - off, z}, {2.0f, 2.0f, 2.0f}));
+        }
+    local.push_back(Bounds({0, 0, 0}, {0, 0, 0}));            // a point at the eye
+    local.push_back(Bounds({0, 0, 50}, {1e5f, 1e5f, 1e5f}));  // around everything
+    std::vector<Bounds> world;
+    for (const Bounds& b : local)
+        world.push_back(Bounds(c.transform()->TransformPoint(b.center), b.size()));
+    return world;
+}
+
+class CullViewMatchesTheCamera : public EngineTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(CullViewMatchesTheCamera, ForEveryBoxAndLayer) {
+    Camera* camera = Make("Eye")->AddComponent<Camera>();
+    camera->transform()->SetPositionAndRotation({4000.5f, 812.25f, -15000.0f}, Quaternion::Euler(-12.0f, 137.0f, 4.0f));
+    GetParam().setUp(*camera);
+    const CullView view(*camera);
+    int seen = 0, unseen = 0;
+    for (const Bounds& b : BoxesAround(*camera))
+        for (int layer : {-1, 0, 3, 5, 8, 31, 32}) {
+            const bool want = camera->Sees(b, layer);
+            ASSERT_EQ(view.Sees(b, layer), want)
+                << "box at " << Show(b.center) << " size " << Show(b.size()) << " layer " << layer;
+            (want ? seen : unseen) += 1;
+        }
+    // Both answers come up, or the table tells nothing.
+    EXPECT_GT(seen, 0);
+    EXPECT_GT(unseen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CullViewMatchesTheCamera, ::testing::ValuesIn(kViewCases),
+                         [](const auto& info) { return TestName(info.param.name); });
+
+}  // namespace
+}  // namespace sortie::engine::test
