@@ -8,7 +8,7 @@
 
 namespace sortie::engine {
 
-std::uint64_t detail::releasedHandles = 0;
+std::atomic<std::uint64_t> detail::releasedHandles{0};
 
 namespace {
 std::atomic<int> nextInstanceId{1};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +17,8 @@ struct ObjectHandle {
 
 // Moves on whenever a handle is cleared. A Ref keeps its target's address with the count it last read the handle
 // at: while the count has not moved since, no handle was cleared and the address still names a live object.
-extern std::uint64_t releasedHandles;
+// Atomic since worlds may live on several threads; an object and the refs to it belong to one world's thread.
+extern std::atomic<std::uint64_t> releasedHandles;
 }  // namespace detail
 
 // Base of game objects and components: a process-unique instance id and the handle that Refs follow.
@@ -38,7 +40,7 @@ protected:
     // Called by the owner just before the memory goes: refs read null from here on.
     void ReleaseHandle() {
         handle_->object = nullptr;
-        ++detail::releasedHandles;
+        detail::releasedHandles.fetch_add(1, std::memory_order_relaxed);
     }
 
 private:

@@ -24,7 +24,7 @@ public:
     Ref(T* target)
         : handle_(target ? target->handle() : nullptr),
           target_(handle_ ? static_cast<T*>(handle_->object) : nullptr),
-          seen_(detail::releasedHandles) {}
+          seen_(detail::releasedHandles.load(std::memory_order_relaxed)) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
@@ -42,7 +42,7 @@ public:
 
     T* get() const {
         T* t = target_;
-        if (t != nullptr && seen_ != detail::releasedHandles) [[unlikely]]
+        if (t != nullptr && seen_ != detail::releasedHandles.load(std::memory_order_relaxed)) [[unlikely]]
             t = Look();
         return t;
     }
@@ -72,7 +72,7 @@ private:
     // The handle read again after some handle was cleared: the target if it is still alive, else null for good.
     [[gnu::noinline]] T* Look() const {
         target_ = static_cast<T*>(handle_->object);
-        seen_ = detail::releasedHandles;
+        seen_ = detail::releasedHandles.load(std::memory_order_relaxed);
         return target_;
     }
 
