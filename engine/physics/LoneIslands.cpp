@@ -1,5 +1,7 @@
 #include "engine/physics/detail/LoneIslands.h"
 
+#include "engine/physics/detail/StepMotion.h"
+
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <cstring>
@@ -149,15 +151,7 @@ bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo&
 
 bool NoPredictiveContacts(btRigidBody* const* bodies, int count, const btDispatcherInfo& info,
                           int predictiveManifolds) {
-    if (predictiveManifolds != 0) return false;
-    if (info.m_useContinuous) {
-        for (int i = 0; i < count; ++i) {
-            const btRigidBody* body = bodies[i];
-            if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() != 0 &&
-                body->getCollisionShape()->isConvex())
-                return false;
-        }
-    }
+    if (predictiveManifolds != 0 || AnySweptBody(bodies, count, info)) return false;
     for (int i = 0; i < count; ++i)
         bodies[i]->setHitFraction(btScalar(1));
     return true;

@@ -11,15 +11,19 @@ void PredictMotion(btRigidBody* const* bodies, int count, btScalar timeStep) {
     }
 }
 
-bool MoveToPredicted(btRigidBody* const* bodies, int count, const btDispatcherInfo& info) {
-    if (info.m_useContinuous) {
-        for (int i = 0; i < count; ++i) {
-            const btRigidBody* body = bodies[i];
-            if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() != 0 &&
-                body->getCollisionShape()->isConvex())
-                return false;
-        }
+bool AnySweptBody(btRigidBody* const* bodies, int count, const btDispatcherInfo& info) {
+    if (!info.m_useContinuous) return false;
+    for (int i = 0; i < count; ++i) {
+        const btRigidBody* body = bodies[i];
+        if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() != 0 &&
+            body->getCollisionShape()->isConvex())
+            return true;
     }
+    return false;
+}
+
+bool MoveToPredicted(btRigidBody* const* bodies, int count, const btDispatcherInfo& info) {
+    if (AnySweptBody(bodies, count, info)) return false;
     for (int i = 0; i < count; ++i) {
         btRigidBody* body = bodies[i];
         body->setHitFraction(btScalar(1));

@@ -18,4 +18,8 @@ void PredictMotion(btRigidBody* const* bodies, int count, btScalar timeStep);
 // shape with a motion threshold while continuous detection is on): that is Bullet's pass to do.
 bool MoveToPredicted(btRigidBody* const* bodies, int count, const btDispatcherInfo& info);
 
+// Whether a body would be swept continuously in this step: an awake simulated body with a convex shape and a motion
+// threshold, while continuous detection is on.
+bool AnySweptBody(btRigidBody* const* bodies, int count, const btDispatcherInfo& info);
+
 }  // namespace sortie::engine::detail

@@ -147,6 +147,17 @@ protected:
         w.DestroyImmediate(j.joints[k].get());
         j.stores[k]->transform()->SetParent(nullptr, true);
     }
+    // A store let go welded again to its carrier under a transform, keeping its world pose or its local one.
+    static void Reweld(Jet& j, std::size_t k, Transform* under, bool keepWorld) {
+        j.stores[k]->transform()->SetParent(under, keepWorld);
+        auto* joint = j.stores[k]->gameObject()->AddComponent<FixedJoint>();
+        joint->connectedBody = j.carrier;
+        j.joints[k] = Ref<FixedJoint>(joint);
+    }
+    // Whether a schedule reads its welds at step i.
+    static bool ReadsAt(Reads schedule, int i) {
+        return schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+    }
 
     // What a ray straight down past a transform's position meets, nearest first: how many, each one's distance and
     // point. Welded bodies waiting to be placed are placed for it.
@@ -358,7 +369,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
                               j.stores[2]->transform(), wing->transform()};
                 }
                 c.during(w, j, i, trace);
-                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                const bool read = ReadsAt(schedule, i);
                 if (!read) return;
                 for (const Transform* t : probed)
                     Probe(w, t, trace);
@@ -477,10 +488,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldStepReadsItsRecord) {
                       [](World& w, Jet& j, int i, std::vector<float>& trace) {
                           if (i == 15) Let(w, j, 1, trace);
                           if (i == 25) {
-                              j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1], true);
-                              auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
-                              joint->connectedBody = j.carrier;
-                              j.joints[1] = Ref<FixedJoint>(joint);
+                              Reweld(j, 1, j.carrier->transform()->children()[1], true);
                           }
                       },
                       0},
@@ -491,7 +499,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldStepReadsItsRecord) {
             const Reads schedule = reads;
             const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
                 c.during(w, j, i, trace);
-                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                const bool read = ReadsAt(schedule, i);
                 if (!read) return;
                 Probe(w, j.carrier->transform(), trace);
                 for (const Rigidbody* rb : j.stores)
@@ -546,10 +554,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUneditedChainsAreNotWalked) {
                       [pylon](World& w, Jet& j, int i, std::vector<float>& trace) {
                           if (i == 15) Let(w, j, 1, trace);
                           if (i == 25) {
-                              j.stores[1]->transform()->SetParent(pylon(j, 1), true);
-                              auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
-                              joint->connectedBody = j.carrier;
-                              j.joints[1] = Ref<FixedJoint>(joint);
+                              Reweld(j, 1, pylon(j, 1), true);
                           }
                           if (i == 35) pylon(j, 1)->SetLocalPosition({-1.3f, -0.6f, 0.5f});
                       },
@@ -569,7 +574,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUneditedChainsAreNotWalked) {
             const Reads schedule = reads;
             const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
                 c.during(w, j, i, trace);
-                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                const bool read = ReadsAt(schedule, i);
                 if (!read) return;
                 for (std::size_t k = 0; k < j.stores.size(); ++k) {
                     const Rigidbody* rb = j.stores[k];
@@ -682,7 +687,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenProductsLeaveOutTheirZeroTerms
                     for (std::size_t k = 0; k < 2; ++k)
                         pylon(j, k)->SetLocalRotation(Quaternion::identity());
                 c.during(w, j, i, trace);
-                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                const bool read = ReadsAt(schedule, i);
                 if (!read) return;
                 for (const Rigidbody* rb : j.stores)
                     Probe(w, rb->transform(), trace);
@@ -723,11 +728,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFoldAddsInLanes) {
                                    [](World& w, Jet& j, int i, std::vector<float>& trace) {
                                        if (i == 15) Let(w, j, 1, trace);
                                        if (i == 25) {
-                                           j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1],
-                                                                               true);
-                                           auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
-                                           joint->connectedBody = j.carrier;
-                                           j.joints[1] = Ref<FixedJoint>(joint);
+                                           Reweld(j, 1, j.carrier->transform()->children()[1], true);
                                        }
                                        j.carrier->mass = 1000.0f - 1.1f * static_cast<float>(i);
                                    },
@@ -739,7 +740,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFoldAddsInLanes) {
             const Reads schedule = reads;
             const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
                 c.during(w, j, i, trace);
-                const bool read = schedule == Reads::EveryStep || (schedule == Reads::EveryTenthStep && i % 10 == 0);
+                const bool read = ReadsAt(schedule, i);
                 if (!read) return;
                 auto centre = [&trace](const Rigidbody* rb) {
                     const Vector3 at = rb->worldCenterOfMass();
@@ -787,11 +788,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFollowWorksInLanes) {
                                    [](World& w, Jet& j, int i, std::vector<float>& trace) {
                                        if (i == 15) Let(w, j, 1, trace);
                                        if (i == 25) {
-                                           j.stores[1]->transform()->SetParent(j.carrier->transform()->children()[1],
-                                                                               true);
-                                           auto* joint = j.stores[1]->gameObject()->AddComponent<FixedJoint>();
-                                           joint->connectedBody = j.carrier;
-                                           j.joints[1] = Ref<FixedJoint>(joint);
+                                           Reweld(j, 1, j.carrier->transform()->children()[1], true);
                                        }
                                    },
                                    0},
