@@ -38,10 +38,7 @@ inline void ExpectCutChangesNothingStepByStep(const std::vector<PairCutScene>& s
             EXPECT_EQ(on.poses[i], off.poses[i]) << "step " << i;
         EXPECT_EQ(on.leftOut > 0, c.cuts) << on.leftOut << " " << cut.what;
         EXPECT_EQ(off.leftOut, 0u);
-        for (const std::string& e : c.happens)
-            EXPECT_TRUE(HasPairEvent(on.events, e)) << "no " << e;
-        for (const std::string& e : c.never)
-            EXPECT_FALSE(HasPairEvent(on.events, e)) << e;
+        ExpectSceneEvents(c, on.events);
     }
 }
 

@@ -245,10 +245,7 @@ TEST_F(HeldBoxTest, EventsPosesAndBoxesAreTheSameStepByStep) {
         EXPECT_EQ(on.boxesSet, off.boxesSet) << c.name;
         EXPECT_EQ(on.held > 0, c.cuts) << c.name << ": " << on.held << " boxes held";
         EXPECT_EQ(off.held, 0u) << c.name;
-        for (const std::string& e : c.happens)
-            EXPECT_TRUE(HasPairEvent(on.events, e)) << c.name << ": no " << e;
-        for (const std::string& e : c.never)
-            EXPECT_FALSE(HasPairEvent(on.events, e)) << c.name << ": " << e;
+        ExpectSceneEvents(c, on.events);
     }
 }
 

@@ -273,10 +273,7 @@ TEST_F(LoneIslandTest, BodiesOnTheirOwnComeOutOfTheStepAsBulletsPassesLeaveThem)
         EXPECT_EQ(onStates, offStates) << c.name;
         EXPECT_EQ(on.leftOut > 0, c.cuts) << c.name << ": " << on.leftOut << " " << cut.what;
         EXPECT_EQ(off.leftOut, 0u) << c.name;
-        for (const std::string& e : c.happens)
-            EXPECT_TRUE(HasPairEvent(on.events, e)) << c.name << ": no " << e;
-        for (const std::string& e : c.never)
-            EXPECT_FALSE(HasPairEvent(on.events, e)) << c.name << ": " << e;
+        ExpectSceneEvents(c, on.events);
     }
 }
 

@@ -169,6 +169,14 @@ inline bool HasPairEvent(const std::vector<std::string>& events, const std::stri
                        [&](const std::string& e) { return e.find(": " + text) != std::string::npos; });
 }
 
+// The events a scene is there to show are among its run's, and those it must never show are not.
+inline void ExpectSceneEvents(const PairCutScene& c, const std::vector<std::string>& events) {
+    for (const std::string& e : c.happens)
+        EXPECT_TRUE(HasPairEvent(events, e)) << c.name << ": no " << e;
+    for (const std::string& e : c.never)
+        EXPECT_FALSE(HasPairEvent(events, e)) << c.name << ": " << e;
+}
+
 inline void ExpectCutChangesNothing(const std::vector<PairCutScene>& scenes, const PairCut& cut, Journal& journal) {
     for (const PairCutScene& c : scenes) {
         const PairCutOutcome on = RunPairCutScene(c, cut, true, journal);
@@ -177,10 +185,7 @@ inline void ExpectCutChangesNothing(const std::vector<PairCutScene>& scenes, con
         EXPECT_EQ(on.poses, off.poses) << c.name;
         EXPECT_EQ(on.leftOut > 0, c.cuts) << c.name << ": " << on.leftOut << " " << cut.what;
         EXPECT_EQ(off.leftOut, 0u) << c.name;
-        for (const std::string& e : c.happens)
-            EXPECT_TRUE(HasPairEvent(on.events, e)) << c.name << ": no " << e;
-        for (const std::string& e : c.never)
-            EXPECT_FALSE(HasPairEvent(on.events, e)) << c.name << ": " << e;
+        ExpectSceneEvents(c, on.events);
     }
 }
 
