@@ -206,7 +206,15 @@ void SkyralisCore::ComputeCG() {
     centerOfMass = sum / (totalWeight > 0.0f ? totalWeight : emptyWeight);
 
     engine::Rigidbody* body = root->m_rigidbody.get();
-    const engine::Vector3 emptyLocal = rt->InverseTransformPoint(empty->position());
+    // The empty centre in the root's frame is only the deviation's: with keepStepWork it is inverted when read.
+    const bool keep = keepStepWork;
+    engine::Vector3 emptyLocal;
+    if (keep) {
+        _emptyAt = empty->position();
+        _rootAt = rt->localToWorldMatrix();
+    } else {
+        emptyLocal = rt->InverseTransformPoint(empty->position());
+    }
     engine::Vector3 currentLocal = transform()->localPosition();
     if (functionality == SystemType::Advanced && currentCOM) {
         currentCOM->SetPosition(rt->InverseTransformDirection(centerOfMass));
@@ -220,7 +228,14 @@ void SkyralisCore::ComputeCG() {
         body->mass = totalWeight;
     }
     root->currentWeight = totalWeight;
-    deviation = currentLocal - emptyLocal;
+    _currentLocal = currentLocal;
+    _deviationKept = keep;
+    if (!keep) _deviation = currentLocal - emptyLocal;
+}
+
+engine::Vector3 SkyralisCore::deviation() const {
+    // The inverse as InverseTransformPoint takes it (the same matrix gives the same inverse).
+    return _deviationKept ? _currentLocal - _rootAt.inverse().MultiplyPoint3x4(_emptyAt) : _deviation;
 }
 
 void SkyralisCore::FindHeightReaders() {
@@ -251,7 +266,10 @@ double SkyralisCore::HeightRead() {
 
 engine::Vector3 SkyralisCore::RootEulerAngles() {
     const engine::Transform* rt = controller ? controller->transform() : transform();
-    const engine::Quaternion rotation = rt->rotation();
+    return EulerAnglesOf(rt->rotation());
+}
+
+engine::Vector3 SkyralisCore::EulerAnglesOf(const engine::Quaternion& rotation) {
     if (!_haveEuler || !SameBits(rotation, _eulerRotation)) {
         _eulerAngles = rotation.eulerAngles();
         _eulerRotation = rotation;
