@@ -194,7 +194,8 @@ void SkyralisCore::ComputeCG() {
 
     // Weighted sum in the root's turned frame; turning back afterwards gives the world centre.
     engine::Transform* empty = emptyCenterOfMass ? emptyCenterOfMass.get() : transform();
-    engine::Vector3 sum = rt->TransformDirection(empty->position()) * emptyWeight;
+    const engine::Vector3 emptyAt = empty->position();
+    engine::Vector3 sum = rt->TransformDirection(emptyAt) * emptyWeight;
     for (const auto& ref : root->m_fuelTanks) {
         SkyralisTank* tank = ref.get();
         if (tank == nullptr || tank->tankType != SkyralisTank::TankType::Internal) continue;
@@ -210,10 +211,10 @@ void SkyralisCore::ComputeCG() {
     const bool keep = keepStepWork;
     engine::Vector3 emptyLocal;
     if (keep) {
-        _emptyAt = empty->position();
+        _emptyAt = emptyAt;
         _rootAt = rt->localToWorldMatrix();
     } else {
-        emptyLocal = rt->InverseTransformPoint(empty->position());
+        emptyLocal = rt->InverseTransformPoint(emptyAt);
     }
     engine::Vector3 currentLocal = transform()->localPosition();
     if (functionality == SystemType::Advanced && currentCOM) {
