@@ -83,10 +83,11 @@ public:
     bool initialized = false;
     engine::Ref<engine::Transform> tSeaLevel;
 
-    // While set, what the mass update works out only for readers outside the step is kept as its inputs and worked
-    // out when read (the centre's deviation), and the attitude displays take the root's Euler angles from the
-    // core, which keeps them for the last rotation asked about (the next step reads the rotation a display read
-    // after the last one). Unset, the deviation is worked out at every update and the displays work out their own.
+    // While set, the step leaves out work whose result it has otherwise: the centre's deviation, read only outside
+    // the step, is kept as its inputs and worked out when read; the attitude displays take the root's Euler angles
+    // from the core, which keeps them for the last rotation asked about (the next step reads the rotation a display
+    // read after the last one); the fuselage pushes its force at the centre of mass as the force and the zero
+    // torque the general push adds. Unset, all three take the general paths every time.
     static inline bool keepStepWork = true;
 
     // AGL is read by comparing it with heights: a surface that takes ground effect with twice its span, a jettison
