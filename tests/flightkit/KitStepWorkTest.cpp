@@ -35,8 +35,12 @@ void Put(std::vector<std::uint64_t>& out, const Quaternion& q) {
 
 struct Flight {
     std::vector<std::vector<std::uint64_t>> frames;
-    float pitchLow = 0, pitchHigh = 0;    // the display's pitch travel over the flight
-    float deviationMove = 0;              // how far the deviation moved over the flight
+    float pitchLow = 0, pitchHigh = 0;  // the display's pitch travel over the flight
+    float deviationMove = 0;            // how far the deviation moved over the flight
+    // What the flight went through.
+    double zLow = 1e9, zHigh = -1e9, machHigh = 0, alphaHigh = -90, bankLow = 180, bankHigh = -180;
+    bool engineStopped = false, engineRan = false, gearMoved = false;
+    float jump = 0;  // the largest move of the body from one frame to the next, m
 };
 
 class KitStepWorkTest : public F16CFlightTest {
@@ -46,6 +50,7 @@ public:
         float seconds;
         std::function<void(KitStepWorkTest&)> start;
         std::function<Controls(KitStepWorkTest&, float)> pilot;
+        std::function<bool(const Flight&)> wentThrough;  // the flight did what its name says
     };
     static const std::vector<Scenario>& Scenarios();
 
@@ -65,6 +70,8 @@ public:
         }
         f.pitchLow = f.pitchHigh = ahi->pitchPos;
         const Vector3 firstDeviation = core->deviation();
+        const float gearStart = jet->gearActuator ? jet->gearActuator->currentActuationLevel : 0.0f;
+        Vector3 lastPosition = body->position();
         Fly(
             s.seconds, [&](float t) { return s.pilot(*this, t); },
             [&](float) {
@@ -96,6 +103,16 @@ public:
                 f.pitchLow = std::min(f.pitchLow, ahi->pitchPos);
                 f.pitchHigh = std::max(f.pitchHigh, ahi->pitchPos);
                 f.deviationMove = std::max(f.deviationMove, (core->deviation() - firstDeviation).magnitude());
+                f.zLow = std::min(f.zLow, core->z);
+                f.zHigh = std::max(f.zHigh, core->z);
+                f.machHigh = std::max(f.machHigh, core->m_atmosphere.M);
+                f.alphaHigh = std::max(f.alphaHigh, core->α);
+                f.bankLow = std::min(f.bankLow, core->ф);
+                f.bankHigh = std::max(f.bankHigh, core->ф);
+                (fan->core.active ? f.engineRan : f.engineStopped) = true;
+                if (jet->gearActuator && jet->gearActuator->currentActuationLevel != gearStart) f.gearMoved = true;
+                f.jump = std::max(f.jump, (body->position() - lastPosition).magnitude());
+                lastPosition = body->position();
                 f.frames.push_back(std::move(m));
             });
         SkyralisCore::keepStepWork = true;
@@ -109,12 +126,13 @@ public:
 
 const std::vector<KitStepWorkTest::Scenario>& KitStepWorkTest::Scenarios() {
     static const std::vector<Scenario> all = {
-        {"climbs across the tropopause", 8, [](KitStepWorkTest& t) { t.AirStart(10850, 260); },
+        {"climbs across the tropopause", 8, [](KitStepWorkTest& t) { t.AirStart(10930, 260); },
          [](KitStepWorkTest& t, float) {
              Controls c{0, 0, 0, 1};
              c.pitch = t.core->θ < 12.0 ? 0.5f : 0.0f;
              return c;
-         }},
+         },
+         [](const Flight& f) { return f.zLow < 11000.0 && f.zHigh > 11000.0; }},
         {"dives through Mach 1 on reheat", 10,
          [](KitStepWorkTest& t) {
              t.AirStart(9000, 290);
@@ -124,15 +142,18 @@ const std::vector<KitStepWorkTest::Scenario>& KitStepWorkTest::Scenarios() {
              Controls c{0, 0, 0, 1};
              c.pitch = t.core->θ > -25.0 ? -0.4f : 0.05f;
              return c;
-         }},
+         },
+         [](const Flight& f) { return f.machHigh > 1.0; }},
         {"pulls to a high angle of attack", 6, [](KitStepWorkTest& t) { t.AirStart(3000, 130); },
-         [](KitStepWorkTest&, float) { return Controls{0, 1, 0.2f, 0.5f}; }},
+         [](KitStepWorkTest&, float) { return Controls{0, 1, 0.2f, 0.5f}; },
+         [](const Flight& f) { return f.alphaHigh > 15.0; }},
         {"rolls one way and back", 8, [](KitStepWorkTest& t) { t.AirStart(3000, 200); },
          [](KitStepWorkTest&, float time) {
              Controls c{0, 0.1f, 0, 0.7f};
              c.roll = time < 3 ? 1.0f : time < 6 ? -1.0f : 0.0f;
              return c;
-         }},
+         },
+         [](const Flight& f) { return f.bankLow < -60.0 && f.bankHigh > 60.0; }},
         {"lowers the gear and flaps and raises them", 10, [](KitStepWorkTest& t) { t.AirStart(800, 110); },
          [](KitStepWorkTest& t, float time) {
              if (t.At(time, 1)) t.jet->gearActuator->EngageActuator();
@@ -140,7 +161,8 @@ const std::vector<KitStepWorkTest::Scenario>& KitStepWorkTest::Scenarios() {
              if (t.At(time, 6)) t.jet->RaiseFlaps();
              if (t.At(time, 7)) t.jet->gearActuator->DisengageActuator();
              return LevelFlight(*t.core, 800, 110, 0.6f);
-         }},
+         },
+         [](const Flight& f) { return f.gearMoved; }},
         {"starts the engine on the ground and takes off", 30,
          [](KitStepWorkTest& t) {
              t.Spawn(Vector3(0, 3, -1400));
@@ -152,13 +174,15 @@ const std::vector<KitStepWorkTest::Scenario>& KitStepWorkTest::Scenarios() {
              Controls c{0, 0, 0, time < 8 ? 0.2f : 0.98f};
              if (t.Knots() >= 145.0) c.pitch = t.core->θ < 10.0 ? 1.0f : 0.0f;
              return c;
-         }},
+         },
+         [](const Flight& f) { return f.engineRan && f.zHigh > 20.0; }},
         {"flames out and restarts in the air", 12, [](KitStepWorkTest& t) { t.AirStart(4000, 220); },
          [](KitStepWorkTest& t, float time) {
              if (t.At(time, 1)) t.jet->TurnOffEngines();
              if (t.At(time, 6)) t.jet->TurnOnEngines();
              return LevelFlight(*t.core, 4000, 220, 0.8f);
-         }},
+         },
+         [](const Flight& f) { return f.engineStopped && f.engineRan; }},
         {"is teleported, turned and the origin shifted", 8, [](KitStepWorkTest& t) { t.AirStart(2000, 200); },
          [](KitStepWorkTest& t, float time) {
              if (t.At(time, 2)) {
@@ -167,7 +191,8 @@ const std::vector<KitStepWorkTest::Scenario>& KitStepWorkTest::Scenarios() {
              }
              if (t.At(time, 5)) engine::PhysicsWorld::Of(*t.w).ShiftOrigin(Vector3(-2500, 0, 1500));
              return Controls{0.3f, 0.2f, 0, 0.7f};
-         }},
+         },
+         [](const Flight& f) { return f.jump > 1000.0f; }},
     };
     return all;
 }
@@ -185,6 +210,9 @@ TEST_P(KitStepWorkFlights, FlyAsWithEverythingWorkedOutInTheStep) {
     // The display moved and the centre shifted as fuel burned: the values compared are live ones.
     EXPECT_LT(kept.pitchLow, kept.pitchHigh) << s.name;
     EXPECT_GT(kept.deviationMove, 0.0f) << s.name;
+    EXPECT_TRUE(s.wentThrough(kept)) << s.name << ": heights " << kept.zLow << " to " << kept.zHigh << ", Mach up to "
+                                     << kept.machHigh << ", alpha up to " << kept.alphaHigh << ", bank " << kept.bankLow
+                                     << " to " << kept.bankHigh;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, KitStepWorkFlights,
