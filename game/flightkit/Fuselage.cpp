@@ -15,6 +15,10 @@
 namespace sortie {
 
 namespace {
+bool Finite(const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 const std::vector<double> kAlpha{-20, -15, -10, -5, 0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 70, 80, 90};
 const std::vector<double> kCXsb{-0.0101, -0.0101, -0.0101, -0.0101, -0.0101, -0.0358, -0.079,
                                 -0.1227, -0.1827, -0.1892, -0.1988, -0.2,    -0.1874, -0.1673,
@@ -127,7 +131,15 @@ void FixedController::Fuselage::ApplyForces() {
     const engine::Vector3 velocity = body->velocity();
     const engine::Vector3 along = velocity.magnitude() < 1e-5f ? engine::Vector3::zero() : velocity.normalized();
     const engine::Vector3 f = along * static_cast<float>(Fx) - aircraft->transform()->up() * static_cast<float>(Fz);
-    body->AddForceAtPosition(f, body->worldCenterOfMass());
+    const engine::Vector3 centre = body->worldCenterOfMass();
+    if (SkyralisCore::keepStepWork && Finite(f) && Finite(centre)) {
+        // At the centre of mass the arm is exactly zero: the same force, and the same zero torque (signed as the
+        // cross product signs it), as the general push adds after working the centre out again.
+        body->AddForce(f);
+        body->AddTorque(engine::Vector3::Cross(centre - centre, f));
+    } else {
+        body->AddForceAtPosition(f, centre);
+    }
 }
 
 }  // namespace sortie

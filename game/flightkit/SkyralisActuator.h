@@ -38,27 +38,32 @@ public:
     bool evaluate = false;  // set up on its own when the component starts
     ActuatorState actuatorState = ActuatorState::Disengaged;
 
-    // What Compute reads every step, with the animator state's hash below: together they fill the object's two
-    // last cache lines.
+    // What Compute reads every step, down to the name the state's hash was worked out from: two cache lines.
     bool initialized = false;
     bool engaged = false;  // a movement is under way
     ActuatorType actuatorType = ActuatorType::LandingGear;
-    ActuatorMode actuatorMode = ActuatorMode::DefaultClose;
     float currentActuationLevel = 0.0f;  // 0..1
     float targetActuationLevel = 0.0f;   // 0 or 1
     float actuationSpeed = 0.2f;         // levels per second
-    float multiplier = 1.0f;
     int animationLayer = 0;
-    engine::Ref<engine::Animator> actuatorAnimator;
-    std::string animationName = "Engine Nozzle";
 
 private:
     // The animator state's hash, worked out again only when the name changes: the actuator plays it every step.
-    std::string hashedName_;
     int stateHash_ = 0;
     bool hashed_ = false;
 
 public:
+    engine::Ref<engine::Animator> actuatorAnimator;
+    std::string animationName = "Engine Nozzle";
+
+private:
+    std::string hashedName_;  // the name stateHash_ was worked out from
+
+public:
+    // Read only while it moves or when a movement ends.
+    ActuatorMode actuatorMode = ActuatorMode::DefaultClose;
+    float multiplier = 1.0f;
+
     void Start() override;
 
     void Initialize();

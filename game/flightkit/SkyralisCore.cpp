@@ -194,7 +194,8 @@ void SkyralisCore::ComputeCG() {
 
     // Weighted sum in the root's turned frame; turning back afterwards gives the world centre.
     engine::Transform* empty = emptyCenterOfMass ? emptyCenterOfMass.get() : transform();
-    engine::Vector3 sum = rt->TransformDirection(empty->position()) * emptyWeight;
+    const engine::Vector3 emptyAt = empty->position();
+    engine::Vector3 sum = rt->TransformDirection(emptyAt) * emptyWeight;
     for (const auto& ref : root->m_fuelTanks) {
         SkyralisTank* tank = ref.get();
         if (tank == nullptr || tank->tankType != SkyralisTank::TankType::Internal) continue;
@@ -206,7 +207,15 @@ void SkyralisCore::ComputeCG() {
     centerOfMass = sum / (totalWeight > 0.0f ? totalWeight : emptyWeight);
 
     engine::Rigidbody* body = root->m_rigidbody.get();
-    const engine::Vector3 emptyLocal = rt->InverseTransformPoint(empty->position());
+    // The empty centre in the root's frame is only the deviation's: with keepStepWork it is inverted when read.
+    const bool keep = keepStepWork;
+    engine::Vector3 emptyLocal;
+    if (keep) {
+        _emptyAt = emptyAt;
+        _rootAt = rt->localToWorldMatrix();
+    } else {
+        emptyLocal = rt->InverseTransformPoint(emptyAt);
+    }
     engine::Vector3 currentLocal = transform()->localPosition();
     if (functionality == SystemType::Advanced && currentCOM) {
         currentCOM->SetPosition(rt->InverseTransformDirection(centerOfMass));
@@ -220,7 +229,14 @@ void SkyralisCore::ComputeCG() {
         body->mass = totalWeight;
     }
     root->currentWeight = totalWeight;
-    deviation = currentLocal - emptyLocal;
+    _currentLocal = currentLocal;
+    _deviationKept = keep;
+    if (!keep) _deviation = currentLocal - emptyLocal;
+}
+
+engine::Vector3 SkyralisCore::deviation() const {
+    // The inverse as InverseTransformPoint takes it (the same matrix gives the same inverse).
+    return _deviationKept ? _currentLocal - _rootAt.inverse().MultiplyPoint3x4(_emptyAt) : _deviation;
 }
 
 void SkyralisCore::FindHeightReaders() {
@@ -251,7 +267,10 @@ double SkyralisCore::HeightRead() {
 
 engine::Vector3 SkyralisCore::RootEulerAngles() {
     const engine::Transform* rt = controller ? controller->transform() : transform();
-    const engine::Quaternion rotation = rt->rotation();
+    return EulerAnglesOf(rt->rotation());
+}
+
+engine::Vector3 SkyralisCore::EulerAnglesOf(const engine::Quaternion& rotation) {
     if (!_haveEuler || !SameBits(rotation, _eulerRotation)) {
         _eulerAngles = rotation.eulerAngles();
         _eulerRotation = rotation;

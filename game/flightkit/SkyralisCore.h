@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/flightkit/FAtmosphere.h"
@@ -49,7 +50,9 @@ public:
     float smoothRateSpeed = 0.05f;
 
     // Mass.
-    engine::Vector3 baseCenter, centerOfMass, deviation;
+    engine::Vector3 baseCenter, centerOfMass;
+    // The centre of mass's shift from the empty aircraft's, in the root's frame, as of the last mass update.
+    engine::Vector3 deviation() const;
     FAtmosphere m_atmosphere;
     engine::Vector3 baseInertiaTensor, inertiaTensor;
     float emptyWeight = 0, munitionLoad = 0, gunLoad = 0, componentLoad = 0, fuelLoad = 0, totalWeight = 0;  // kg
@@ -80,6 +83,13 @@ public:
     bool initialized = false;
     engine::Ref<engine::Transform> tSeaLevel;
 
+    // While set, the step leaves out work whose result it has otherwise: the centre's deviation, read only outside
+    // the step, is kept as its inputs and worked out when read; the attitude displays take the root's Euler angles
+    // from the core, which keeps them for the last rotation asked about (the next step reads the rotation a display
+    // read after the last one); the fuselage pushes its force at the centre of mass as the force and the zero
+    // torque the general push adds. Unset, all three take the general paths every time.
+    static inline bool keepStepWork = true;
+
     // AGL is read by comparing it with heights: a surface that takes ground effect with twice its span, a jettison
     // switch with its least height. While set, the ground is looked for only within the highest of those heights
     // once AGL is at least that high (above it every comparison comes out as it did); beyond that reach AGL keeps
@@ -96,6 +106,8 @@ public:
     // The Euler angles of the aircraft root's rotation (this transform's without a controller). The core's step
     // and the autopilot both read them from one pose, so they are worked out once per rotation.
     engine::Vector3 RootEulerAngles();
+    // rotation.eulerAngles(), kept for the last rotation asked about (see keepStepWork).
+    engine::Vector3 EulerAnglesOf(const engine::Quaternion& rotation);
 
     // The aircraft body's motion turned into its own frame, for the surfaces: within a step they all read the same
     // pose, air velocity, angular velocity and centre of mass, so the first works it out and the others reuse it.
@@ -116,6 +128,11 @@ private:
     engine::Quaternion _eulerRotation;
     engine::Vector3 _eulerAngles;
     bool _haveEuler = false;
+
+    // deviation(): worked out at the mass update, or from the root's matrix and the empty centre kept there.
+    engine::Vector3 _deviation, _currentLocal, _emptyAt;
+    engine::Matrix4x4 _rootAt;
+    bool _deviationKept = false;
 
     double _rp = 0, _rq = 0, _rr = 0, _ru = 0, _rv = 0, _rw = 0, _rz = 0, _rф = 0, _rθ = 0, _rψ = 0;
     float _prevG = 0.0f;

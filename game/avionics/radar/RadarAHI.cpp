@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "game/avionics/instruments/AvionicModule.h"
 #include "game/flightkit/Controller.h"
+#include "game/flightkit/SkyralisCore.h"
 #include "game/foundation/UtilityFunctions.h"
 
 namespace sortie {
@@ -29,7 +30,8 @@ void RadarAHI::Update() {
     const engine::Transform* vehicle = m_vehicle->transform();
     const engine::Quaternion rotation = vehicle->rotation();
     if (Holds(vehicle, rotation)) return;
-    const engine::Vector3 attitude = rotation.eulerAngles();
+    SkyralisCore* core = SkyralisCore::keepStepWork ? m_vehicle->m_core.get() : nullptr;
+    const engine::Vector3 attitude = core != nullptr ? core->EulerAnglesOf(rotation) : rotation.eulerAngles();
     const float pitch = UtilityFunctions::Convert360To180(attitude.x);
     pitchPos = engine::Mathf::Clamp(pitch * pitch_factor, -pitch_limit, pitch_limit);
     const int axis = static_cast<int>(pitchAxis);

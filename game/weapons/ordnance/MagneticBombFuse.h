@@ -21,9 +21,15 @@ class SimBomb;
 class alignas(64) MagneticBombFuse : public engine::Component {
 public:
     engine::Ref<engine::SphereCollider> bombCollider;  // its radius is the detection radius; keep it disabled
-    engine::Ref<engine::Transform> t;
     // Read by every fixed step, hanging or not, with the path's start below it: one cache line.
     engine::Ref<SimBomb> simBomb;
+
+private:
+    engine::Vector3 last_;
+    bool hasLast_ = false;
+
+public:
+    engine::Ref<engine::Transform> t;
 
     void Start() override;
     void FixedUpdate() override;
@@ -32,10 +38,6 @@ public:
     float DetectionRadius() const;
     // A non-trigger collider whose physics material's name contains "metal".
     static bool IsMetal(const engine::Collider* collider);
-
-private:
-    engine::Vector3 last_;
-    bool hasLast_ = false;
 };
 
 }  // namespace sortie

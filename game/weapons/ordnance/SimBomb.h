@@ -23,7 +23,7 @@ namespace sortie {
 // Between two physics steps a fast store moves far (16 m at 800 m/s): a contact is placed where the store crossed
 // the collider during the step, and the below-surface test looks along the step's path, so neither the blast
 // centre nor the ground is missed.
-class SimBomb : public engine::Component {
+class alignas(64) SimBomb : public engine::Component {
 public:
     static constexpr float kHangingMass = 0.1f;       // kg while it hangs in an instant-combat game
     static constexpr float kBreakFreeSeconds = 1.0f;  // then it leaves its hard point's tree for good
@@ -40,6 +40,13 @@ public:
     bool isTumble = false;
     bool isArmed = false;
     bool isExploded = false;
+
+private:
+    // Beside the flags read with it at every fixed step while the store hangs (hanging(), the below-surface
+    // test): one cache line for both fuses.
+    bool released_ = false;
+
+public:
     bool isRemote = false;
     bool isIgnoreWater = false;
     engine::Ref<engine::GameObject> goBombRender;
@@ -97,7 +104,6 @@ private:
     float savedMass_ = 0.0f;
     int collideLayer_ = 0;
     engine::Ref<engine::Collider> hitCollider_;
-    bool released_ = false;
     bool jettisoned_ = false;
     engine::Vector3 stepStart_;    // where the last physics step began
     engine::Vector3 surfaceFrom_;  // where the last below-surface test was made
