@@ -31,6 +31,7 @@
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/StepMotion.h"
 #include "engine/physics/detail/TerrainRay.h"
+#include "engine/physics/detail/VelocityLimits.h"
 #include "engine/physics/detail/WeldFold.h"
 #include "engine/physics/detail/WeldedIntegration.h"
 
@@ -1757,7 +1758,11 @@ struct PhysicsWorld::Impl {
         const Vector3 turned = endW - w;
         // Its axes as FollowCarrier left them, whether or not it has been placed since.
         if (deferTorque) {
-            auto rows = [](float* out, const btMatrix3x3& m3) { std::memcpy(out, &m3[0], sizeof(btMatrix3x3)); };
+            auto rows = [](float* out, const btMatrix3x3& m3) {
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < 3; ++k)
+                        out[3 * i + k] = m3[i][k];
+            };
             Joint::HeldTorque& h = joint.StoreReactionLater(force);
             h.turned = turned;
             h.inertia = rb->inertiaTensor();
@@ -3408,15 +3413,7 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
     if (rb->useGravity) v += gravity * dt;
     v *= std::max(0.0f, 1.0f - rb->drag * dt);
     w *= std::max(0.0f, 1.0f - rb->angularDrag * dt);
-    const RigidbodyConstraints c = rb->constraints;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) v.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) v.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) v.z = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) w.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) w.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) w.z = 0;
-    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
-    if (w.sqrMagnitude() > maxW * maxW) w = w.normalized() * maxW;
+    detail::LimitVelocities(*rb, v, w);
     b.body->setLinearVelocity(ToBt(v));
     b.body->setAngularVelocity(ToBt(w));
     acc = {};

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/VelocityLimits.h"
 
 namespace sortie::engine::detail {
 
@@ -209,15 +210,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     v += linear / b.weldMass;
     w += invI * angular;
     Vector3 lv = FromBt(v), av = FromBt(w);
-    const RigidbodyConstraints c = rb->constraints;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) lv.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) lv.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) lv.z = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) av.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) av.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) av.z = 0;
-    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
-    if (av.sqrMagnitude() > maxW * maxW) av = av.normalized() * maxW;
+    LimitVelocities(*rb, lv, av);
     b.body->setLinearVelocity(ToBt(lv));
     b.body->setAngularVelocity(ToBt(av));
 }
