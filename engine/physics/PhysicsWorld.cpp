@@ -1758,10 +1758,13 @@ struct PhysicsWorld::Impl {
         const Vector3 turned = endW - w;
         // Its axes as FollowCarrier left them, whether or not it has been placed since.
         if (deferTorque) {
+            // Each row's three elements after the last's: a row is copied whole, its fourth float overwritten by
+            // the next row's first, and the last row without it.
             auto rows = [](float* out, const btMatrix3x3& m3) {
-                for (int i = 0; i < 3; ++i)
-                    for (int k = 0; k < 3; ++k)
-                        out[3 * i + k] = m3[i][k];
+                static_assert(sizeof(btVector3) == 4 * sizeof(float));
+                std::memcpy(out, &m3[0], 4 * sizeof(float));
+                std::memcpy(out + 3, &m3[1], 4 * sizeof(float));
+                std::memcpy(out + 6, &m3[2], 3 * sizeof(float));
             };
             Joint::HeldTorque& h = joint.StoreReactionLater(force);
             h.turned = turned;
