@@ -1346,6 +1346,7 @@ struct PhysicsWorld::Impl {
         const btMatrix3x3& turn = frame.getBasis();
         const Vector3 d = rb->inertiaTensor();
         s.inertia = d;
+        s.plainMoments = detail::PlainMoments(d);
         s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
         return s;
     }

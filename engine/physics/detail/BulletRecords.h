@@ -266,6 +266,7 @@ struct BodyRec : Pooled<BodyRec> {
     // step reads comes first.
     struct FoldShare {
         bool valid = false;
+        bool plainMoments = false;  // detail::PlainMoments(inertia)
         btVector3 at{0, 0, 0};
         Vector3 inertia;    // the component's principal inertia, when worked out
         float mass = 0.0f;  // the component's, when worked out
