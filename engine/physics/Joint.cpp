@@ -1,7 +1,5 @@
 #include "engine/physics/Joint.h"
 
-#include <cstring>
-
 #include "engine/core/Register.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
@@ -20,13 +18,8 @@ void Joint::OnDisable() {
 }
 
 void Joint::SettleTorque() const {
-    static_assert(sizeof(btMatrix3x3) == sizeof(HeldTorque::axes));
     const HeldTorque& h = heldTorque_;
-    auto matrix = [](const float* rows) {
-        btMatrix3x3 m;
-        std::memcpy(static_cast<void*>(&m), rows, sizeof(btMatrix3x3));
-        return m;
-    };
+    auto matrix = [](const float* r) { return btMatrix3x3(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]); };
     const btMatrix3x3 axes = matrix(h.axes);
     const btMatrix3x3 turn = h.product ? axes * matrix(h.inCarrier) : axes;
     currentTorque_ = detail::HeldTorqueOf(turn, h.turned, h.inertia, h.dt);

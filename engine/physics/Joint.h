@@ -14,15 +14,40 @@ struct JointRec;
 // Ties the body on this object to connectedBody (or to the world when it is null). A reaction force above
 // breakForce, or a torque above breakTorque, breaks the joint: OnJointBreak(force) goes to the object's
 // components and the joint is removed.
-class Joint : public Component {
+//
+// The joint starts on a cache line of its own; what the step reads and writes of it each step (the limits, the
+// reaction and what a welded body's torque is worked out from) fills the two lines after the connected body.
+class alignas(64) Joint : public Component {
 public:
     Ref<Rigidbody> connectedBody;
+    float breakForce = Mathf::Infinity;   // N
+    float breakTorque = Mathf::Infinity;  // N·m
+
+private:
+    Vector3 currentForce_;
+    mutable bool torquePending_ = false;
+
+public:
+    // The torque a welded body's joint gave it over a step, from what the step left: the change of its angular
+    // velocity (world space), its principal inertia, the step and its axes, either as they are or as the product of
+    // its carrier's axes and its axes in the carrier (each a 3 x 3 matrix by rows).
+    struct HeldTorque {
+        bool product = false;
+        Vector3 turned;
+        Vector3 inertia;
+        float dt = 0.0f;
+        float axes[9] = {};
+        float inCarrier[9] = {};
+    };
+
+private:
+    HeldTorque heldTorque_;
+
+public:
     Vector3 anchor;                   // in this object's local space
     Vector3 axis = Vector3::right();  // in this object's local space
     Vector3 connectedAnchor;          // in the connected body's space (world when none)
     bool autoConfigureConnectedAnchor = true;
-    float breakForce = Mathf::Infinity;   // N
-    float breakTorque = Mathf::Infinity;  // N·m
     bool enableCollision = false;
 
     void OnEnable() override;
@@ -44,18 +69,6 @@ public:
         currentTorque_ = t;
         torquePending_ = false;
     }
-    // The torque a welded body's joint gave it over a step, from what the step left: the change of its angular
-    // velocity (world space), its principal inertia, the step and its axes, either as they are or as the product of
-    // its carrier's axes and its axes in the carrier (each a 3 x 3 matrix kept as the simulation stores it, in rows
-    // of four floats).
-    struct HeldTorque {
-        Vector3 turned;
-        Vector3 inertia;
-        float dt = 0.0f;
-        bool product = false;
-        float axes[12] = {};
-        float inCarrier[12] = {};
-    };
     // The force now, the torque when first read: from what the caller fills in.
     HeldTorque& StoreReactionLater(const Vector3& f) {
         currentForce_ = f;
@@ -66,10 +79,7 @@ public:
 private:
     void SettleTorque() const;
 
-    Vector3 currentForce_;
     mutable Vector3 currentTorque_;
-    mutable bool torquePending_ = false;
-    HeldTorque heldTorque_;
     detail::JointRec* rec_ = nullptr;
 };
 

@@ -31,6 +31,7 @@
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/StepMotion.h"
 #include "engine/physics/detail/TerrainRay.h"
+#include "engine/physics/detail/VelocityLimits.h"
 #include "engine/physics/detail/WeldFold.h"
 #include "engine/physics/detail/WeldedIntegration.h"
 
@@ -1345,6 +1346,7 @@ struct PhysicsWorld::Impl {
         const btMatrix3x3& turn = frame.getBasis();
         const Vector3 d = rb->inertiaTensor();
         s.inertia = d;
+        s.plainMoments = detail::PlainMoments(d);
         s.turned = turn * btMatrix3x3(d.x, 0, 0, 0, d.y, 0, 0, 0, d.z) * turn.transpose();
         return s;
     }
@@ -1757,7 +1759,14 @@ struct PhysicsWorld::Impl {
         const Vector3 turned = endW - w;
         // Its axes as FollowCarrier left them, whether or not it has been placed since.
         if (deferTorque) {
-            auto rows = [](float* out, const btMatrix3x3& m3) { std::memcpy(out, &m3[0], sizeof(btMatrix3x3)); };
+            // Each row's three elements after the last's: a row is copied whole, its fourth float overwritten by
+            // the next row's first, and the last row without it.
+            auto rows = [](float* out, const btMatrix3x3& m3) {
+                static_assert(sizeof(btVector3) == 4 * sizeof(float));
+                std::memcpy(out, &m3[0], 4 * sizeof(float));
+                std::memcpy(out + 3, &m3[1], 4 * sizeof(float));
+                std::memcpy(out + 6, &m3[2], 3 * sizeof(float));
+            };
             Joint::HeldTorque& h = joint.StoreReactionLater(force);
             h.turned = turned;
             h.inertia = rb->inertiaTensor();
@@ -3408,15 +3417,7 @@ void Integrate(BodyRec& b, const Vector3& gravity, float dt) {
     if (rb->useGravity) v += gravity * dt;
     v *= std::max(0.0f, 1.0f - rb->drag * dt);
     w *= std::max(0.0f, 1.0f - rb->angularDrag * dt);
-    const RigidbodyConstraints c = rb->constraints;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) v.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) v.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) v.z = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) w.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) w.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) w.z = 0;
-    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
-    if (w.sqrMagnitude() > maxW * maxW) w = w.normalized() * maxW;
+    detail::LimitVelocities(*rb, v, w);
     b.body->setLinearVelocity(ToBt(v));
     b.body->setAngularVelocity(ToBt(w));
     acc = {};

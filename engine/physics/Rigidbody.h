@@ -113,10 +113,13 @@ private:
     }
     bool Refuse(const Vector3& v, const char* what) const;  // reports and returns false
 
+    // On the line after the settings': what the step reads and writes of every body, a welded one's inertia
+    // before its centre of mass (a welded body's step takes the centre from its record), so that a welded body's
+    // step reads two lines of it and no more.
     Vector3 velocity_;
     Vector3 angularVelocity_;
-    Vector3 centerOfMass_;
     Vector3 inertiaTensor_{0.1f, 0.1f, 0.1f};
+    Vector3 centerOfMass_;
     bool customCenterOfMass_ = false;
     bool customInertia_ = false;
     Accumulated acc_;

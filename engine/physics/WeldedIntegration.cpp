@@ -8,6 +8,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/VelocityLimits.h"
 
 namespace sortie::engine::detail {
 
@@ -32,17 +33,11 @@ bool PlainAxes(const btMatrix3x3& axes) {
     return plain;
 }
 
-// Moments whose products with PlainAxes' elements are neither zero nor rounded away.
-bool PlainMoments(const Vector3& d) {
-    auto plain = [](float x) { return (x >= 1e-20f) & (x <= 1e20f); };
-    return plain(d.x) & plain(d.y) & plain(d.z);
-}
-
 // A body's inertia turned into the world from its axes (turnT: the carrier's axes transposed, which are its own
 // when carrierAxes).
 [[gnu::always_inline]] inline btMatrix3x3 InertiaInWorld(const WeldPart& p, const btMatrix3x3& turnT) {
     const Vector3 d = p.inertia;
-    if (p.carrierAxes && PlainMoments(d)) {
+    if (p.scaled) {
         // Each element of the axes times its column's moment: the product with the diagonal adds it to zeros.
         const btMatrix3x3& t = p.turn;
         const btMatrix3x3 scaled(t[0][0] * d.x, t[0][1] * d.y, t[0][2] * d.z, t[1][0] * d.x, t[1][1] * d.y,
@@ -118,19 +113,23 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     std::vector<WeldPart>& list = scratch;
     const std::size_t count = b.welds.size() + 1;
     if (list.size() != count) list.resize(count);
-    list[0] = {rb, ownArm, turn, rb->inertiaTensor(), true, plain};
+    list[0] = {rb, ownArm, turn, rb->inertiaTensor(), true, plain, plain && PlainMoments(rb->inertiaTensor())};
     std::size_t k = 0;
     for (const BodyRec* a : b.welds) {
         // Its share of the fold holds its centre and inertia while the share holds (see ShareOf).
         const bool shared = a->foldShare.valid && !a->massDirty;
         const btVector3 centre = reuse && shared ? a->foldShare.at : CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
         const bool carrierAxes = plain && a->weldUnturned;
+        // Its share notes whether the moments it holds are plain.
+        const bool fromShare = fromRecord && shared;
+        const Vector3 inertia = fromShare ? a->foldShare.inertia : a->rb->inertiaTensor();
         list[++k] = {a->rb,
                      turn * (centre - common),
                      carrierAxes ? turn : turn * a->weldInCarrier.getBasis(),
-                     fromRecord && shared ? a->foldShare.inertia : a->rb->inertiaTensor(),
+                     inertia,
                      !fromRecord || a->pushWaiting,
-                     carrierAxes};
+                     carrierAxes,
+                     carrierAxes && (fromShare ? a->foldShare.plainMoments : PlainMoments(inertia))};
     }
     btVector3 linear(0, 0, 0), angular(0, 0, 0);  // impulses over the step
     bool allFall = true;
@@ -200,7 +199,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
             angular += p.arm.cross(j);
         }
         if (loseTurn > 0.0f) {
-            if (lanes && p.carrierAxes && PlainMoments(p.inertia))
+            if (p.scaled)
                 angular -= TurnedInertiaTimes(*lanes, p.inertia, wLanes, loseTurn);
             else
                 angular -= InertiaInWorld(p, turnT) * w * loseTurn;
@@ -209,15 +208,7 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     v += linear / b.weldMass;
     w += invI * angular;
     Vector3 lv = FromBt(v), av = FromBt(w);
-    const RigidbodyConstraints c = rb->constraints;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) lv.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) lv.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) lv.z = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) av.x = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) av.y = 0;
-    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) av.z = 0;
-    const float maxW = std::max(rb->maxAngularVelocity, 0.0f);
-    if (av.sqrMagnitude() > maxW * maxW) av = av.normalized() * maxW;
+    LimitVelocities(*rb, lv, av);
     b.body->setLinearVelocity(ToBt(lv));
     b.body->setAngularVelocity(ToBt(av));
 }

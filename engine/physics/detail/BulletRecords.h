@@ -237,8 +237,11 @@ struct BodyRec : Pooled<BodyRec> {
     // The boxes leave room around the shapes as they were then: the carrier's origin may move from heldRef's by
     // between slackLo and slackHi on each axis, less what a turn can carry a shape reaching heldReach from it.
     // heldLayers: of its colliders, at the layer stamp heldLayersStamp.
-    btTransform heldRef = btTransform::getIdentity();
-    HeldBox heldBox;
+    // What the welded body's follow of its carrier reads after each step, from heldRef to foldShare's inertia, takes
+    // three lines: heldRef one, the slack to weldBetween the next, weldMeasured to foldShare's inertia the third
+    // (foldShare's centre and inertia are read by the carrier's integration too).
+    HeldBox heldBox;  // read only when a box was set since (heldBoxesSet)
+    alignas(64) btTransform heldRef = btTransform::getIdentity();
     btVector3 heldSlackLo{0, 0, 0}, heldSlackHi{0, 0, 0};
     btScalar heldReach = 0;
     unsigned heldLayers = 0;
@@ -259,13 +262,15 @@ struct BodyRec : Pooled<BodyRec> {
     // (Rigidbody::AddForce and AddTorque raise it, the integration clears it); clear, it has none.
     bool pushWaiting = true;
     // Welded: its share of the carrier's fold (its mass, its centre of mass and inertia in the carrier's body
-    // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes.
+    // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes. What every
+    // step reads comes first.
     struct FoldShare {
         bool valid = false;
+        bool plainMoments = false;  // detail::PlainMoments(inertia)
+        btVector3 at{0, 0, 0};
+        Vector3 inertia;    // the component's principal inertia, when worked out
         float mass = 0.0f;  // the component's, when worked out
         float m = 0.0f;
-        btVector3 at{0, 0, 0};
-        Vector3 inertia;  // the component's principal inertia, when worked out
         btMatrix3x3 turned = btMatrix3x3::getIdentity();
     } foldShare;
     // With wheels: their suspension rays in the frame of the body's transform (its world position and rotation;

@@ -26,7 +26,17 @@ struct WeldPart {
     bool pushes;       // whether its component may hold pushes
     // Its axes are the carrier's (turn holds the same bits as the carrier's axes).
     bool carrierAxes = false;
+    // On the carrier's axes with plain moments (PlainMoments): its inertia is turned into the world from the axes
+    // scaled by its moments.
+    bool scaled = false;
 };
+
+// Moments whose products with the elements of axes the trimmed products take (finite, 1e-15 to 2 in size) are
+// neither zero nor rounded away.
+inline bool PlainMoments(const Vector3& d) {
+    auto plain = [](float x) { return (x >= 1e-20f) & (x <= 1e20f); };
+    return plain(d.x) & plain(d.y) & plain(d.z);
+}
 
 // A carrier and its welded bodies as one: each one's forces, impulses, gravity and drag act where that body's centre
 // of mass is, on the mass and inertia of them all, about their common centre (the simulation's frame of the

@@ -198,6 +198,70 @@ TEST_F(CarriedInTree, AReleasedStoreIsAFreeBodyAgain) {
     EXPECT_NEAR(j.carrier->velocity().x, 1.0f, 0.01f);
 }
 
+// A carrier's constraints and spin limit hold its velocities whether it carries a store or flies alone (the two
+// integrations): a frozen axis stays at exactly zero, the spin stays within the limit and reaches it under a large
+// torque, and a negative limit holds it still. The carrier and, when carried, the store are pushed every step.
+TEST_F(CarriedInTree, TheCarriersConstraintsAndSpinLimitHoldWithOrWithoutItsStore) {
+    using C = RigidbodyConstraints;
+    struct Case {
+        const char* name;
+        RigidbodyConstraints constraints;
+        float maxSpin;
+        Vector3 torque;  // N·m on the carrier each step
+    };
+    const Case cases[] = {
+        {"frozen turn, frozen height", C::FreezeRotation | C::FreezePositionY, 7.0f, {300, 200, 100}},
+        {"turn about y only", C::FreezeRotationX | C::FreezeRotationZ, 7.0f, {300, 200, 100}},
+        {"frozen x and z, no turn", C::FreezePositionX | C::FreezePositionZ | C::FreezeRotation, 7.0f, {5, 5, 5}},
+        {"spin held to 2 rad/s", C::None, 2.0f, {4e5f, -3e5f, 2e5f}},
+        {"spin held to 2 rad/s about z", C::FreezeRotationX | C::FreezeRotationY, 2.0f, {4e5f, -3e5f, 2e5f}},
+        {"negative limit", C::None, -1.0f, {300, 200, 100}},
+    };
+    auto frozen = [](RigidbodyConstraints c, RigidbodyConstraints axis) { return HasFlag(c, axis); };
+    for (const Case& c : cases) {
+        for (const bool carried : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (carried ? ", with its store" : ", alone"));
+            Jet j = MakeJet(std::string("Jet") + (carried ? "Carrying" : "Alone"), {0, 500, 0});
+            if (!carried) world.DestroyImmediate(j.store->gameObject());
+            j.carrier->constraints = c.constraints;
+            j.carrier->maxAngularVelocity = c.maxSpin;
+            j.carrier->SetVelocity({3, 4, 5});
+            float fastest = 0.0f;
+            for (int step = 0; step < 40; ++step) {
+                j.carrier->AddForce({2000, 3000, -1000});
+                j.carrier->AddTorque(c.torque);
+                if (carried) j.store->AddTorque({50, -80, 20});
+                Steps(1);
+                const Vector3 v = j.carrier->velocity();
+                const Vector3 w = j.carrier->angularVelocity();
+                const float vs[3] = {v.x, v.y, v.z};
+                const float ws[3] = {w.x, w.y, w.z};
+                const C position[3] = {C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ};
+                const C rotation[3] = {C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ};
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (frozen(c.constraints, rotation[axis])) {
+                        EXPECT_EQ(ws[axis], 0.0f) << "step " << step << ", axis " << axis;
+                    }
+                    // Without a turn, the carrier's own centre moves as the common centre does.
+                    if (frozen(c.constraints, C::FreezeRotation) && frozen(c.constraints, position[axis])) {
+                        EXPECT_EQ(vs[axis], 0.0f) << "step " << step << ", axis " << axis;
+                    }
+                }
+                fastest = std::max(fastest, w.magnitude());
+                EXPECT_LE(w.magnitude(), std::max(c.maxSpin, 0.0f) * 1.0001f) << step;
+            }
+            if (c.maxSpin < 0.0f) {
+                EXPECT_EQ(j.carrier->angularVelocity(), Vector3::zero());
+            } else if (c.maxSpin == 2.0f) {
+                EXPECT_NEAR(fastest, 2.0f, 1e-4f);
+            } else if (!frozen(c.constraints, C::FreezeRotation)) {
+                EXPECT_GT(fastest, 0.0f);
+            }
+            world.DestroyImmediate(j.carrier->gameObject());
+        }
+    }
+}
+
 // Records whatever touches it.
 class Toucher : public Component {
 public:
