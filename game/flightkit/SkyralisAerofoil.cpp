@@ -634,7 +634,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                   offsetof(CellFrame, pitchAxis) + 4 * sizeof(float) <= sizeof(CellFrame));
     // A cell's frame, made again when anything it comes from has changed since it was made (in flight, a
     // deflection that moved).
-    const auto placeFrame = [&](Cell & cell) __attribute__((always_inline)) {
+    const auto placeFrame = [&](Cell& cell) __attribute__((always_inline)) {
         CellFrame& frame = cell._frame;
         const bool placed = frame.made && frame.geometry == geometry && SameCorners(frame.corners, cell);
         if (placed && frame.λ == cell.λ && frame.controlActive == cell.m_controlActive &&
@@ -730,7 +730,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     struct SectionTerms {
         double CL, CD, Cm, cosLE, sweepPower;
     };
-    const auto sectionTerms = [&](Cell & cell, std::size_t i) __attribute__((always_inline)) {
+    const auto sectionTerms = [&](Cell& cell, std::size_t i) __attribute__((always_inline)) {
         const double α = cell.α;
         const double f = cell._mfx;
         double CL, CD;
@@ -851,16 +851,18 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         }
         allForceLanes = _mm_add_ps(allForceLanes, cellForce);
     };
-    // A cell's angle of attack and flow terms from its flow speed and direction: the cosine of the angle to the
-    // chord, the side of the normal the flow comes from, and whether it has an angle (a direction and a chord).
-    const auto cellFlow = [&](Cell & cell, float flowSpeed, float chordwise, bool below, bool angled)
-        __attribute__((always_inline)) {
-        cell.m_V = flowSpeed;
+    // A cell's angle of attack from its flow direction: the cosine of the angle to the chord, the side of the
+    // normal the flow comes from, and whether it has an angle (a direction and a chord).
+    const auto angleOf = [&](float chordwise, bool below, bool angled) __attribute__((always_inline)) {
         double α = MathBase::EstimateAcos(static_cast<double>(chordwise)) * kDeg;
         if (below) α = -α;
         α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
         // û is zero exactly when the speed gives it no direction (or overflowed); otherwise a unit vector.
-        if (!angled) α = 0.0;
+        return angled ? α : 0.0;
+    };
+    // Its flow terms.
+    const auto cellFlow = [&](Cell& cell, float flowSpeed, double α) __attribute__((always_inline)) {
+        cell.m_V = flowSpeed;
         cell.α = α;
         maximumAOA = std::max(maximumAOA, α);
 
@@ -869,7 +871,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         cell.m_Mach = cell.m_V / soundSpeed;
     };
     // Then its coefficients, lift, drag and moment.
-    const auto cellLoads = [&](Cell & cell, std::size_t i) __attribute__((always_inline)) {
+    const auto cellLoads = [&](Cell& cell, std::size_t i) __attribute__((always_inline)) {
         const SectionTerms terms = sectionTerms(cell, i);
         double CL = terms.CL, CD = terms.CD;
         const double f = cell._mfx;
@@ -896,11 +898,11 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         cell.m_moment = cell.m_Qdyn * cell.m_area * cell.m_meanChord * cell.m_meanChord * terms.Cm * AR / (AR + 4.0);
     };
     if (cellLanes) {
-        // Four cells at a time: their flow and forces with a register per component (a cell to a lane), each lane
-        // doing what the cell-by-cell loop does for its cell, operation by operation, so the results are the same
-        // bit for bit. The rest (the angle of attack, what reads curves, memos and the world, the sums) goes cell by
-        // cell in the cells' order. A last group of fewer cells fills its spare lanes with its last cell, whose
-        // values are written once.
+        // Four cells at a time: their flow and forces with a register per component (a cell to a lane), their
+        // angles of attack two to a register of doubles, each lane doing what the cell-by-cell loop does for its
+        // cell, operation by operation, so the results are the same bit for bit. The rest (what reads curves, memos
+        // and the world, the drag terms, the sums) goes cell by cell in the cells' order. A last group of fewer
+        // cells fills its spare lanes with its last cell, whose values are written once.
         const __m128 cogX = _mm_set1_ps(cog.x), cogY = _mm_set1_ps(cog.y), cogZ = _mm_set1_ps(cog.z);
         const __m128 flowX = _mm_set1_ps(flow.x), flowY = _mm_set1_ps(flow.y), flowZ = _mm_set1_ps(flow.z);
         const __m128 spinX = _mm_set1_ps(spin.x), spinY = _mm_set1_ps(spin.y), spinZ = _mm_set1_ps(spin.z);
@@ -949,16 +951,47 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                 _mm_andnot_ps(_mm_castsi128_ps(_mm_setr_epi32(-group[0]->_frame.noChord, -group[1]->_frame.noChord,
                                                               -group[2]->_frame.noChord, -group[3]->_frame.noChord)),
                               _mm_and_ps(directed, _mm_cmplt_ps(flowSpeed, infinity)));
-            alignas(16) float speedOf[4], chordwiseOf[4], belowOf[4], angledOf[4];
+            // The angles of attack two to a register of doubles: MathBase::EstimateAcos in degrees, signed by the
+            // side of the normal the flow comes from, then std::clamp(FiniteOr0(α), -89.999, 89.99999), and none
+            // where there is no angle.
+            alignas(16) float speedOf[4];
+            alignas(16) double angles[4];
             _mm_store_ps(speedOf, flowSpeed);
-            _mm_store_ps(chordwiseOf, chordwise);
-            _mm_store_ps(belowOf, below);
-            _mm_store_ps(angledOf, angled);
+            for (int h = 0; h < 2; ++h) {
+                const __m128 upper = _mm_movehl_ps(chordwise, chordwise);
+                const __m128d x = _mm_cvtps_pd(h == 0 ? chordwise : upper);
+                const __m128d belowPair =
+                    _mm_castps_pd(h == 0 ? _mm_unpacklo_ps(below, below) : _mm_unpackhi_ps(below, below));
+                const __m128d angledPair =
+                    _mm_castps_pd(h == 0 ? _mm_unpacklo_ps(angled, angled) : _mm_unpackhi_ps(angled, angled));
+                const __m128d signs = _mm_set1_pd(-0.0);
+                const __m128d ax = _mm_andnot_pd(signs, x);
+                __m128d p = _mm_mul_pd(ax, _mm_set1_pd(-0.0012624911));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(0.0066700901), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(-0.0170881256), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(0.0308918810), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(-0.0501743046), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(0.0889789874), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(-0.2145988016), p));
+                p = _mm_add_pd(_mm_set1_pd(1.5707963050), p);
+                const __m128d r = _mm_mul_pd(_mm_sqrt_pd(_mm_sub_pd(_mm_set1_pd(1.0), ax)), p);
+                const __m128d mirrored = _mm_cmplt_pd(x, _mm_setzero_pd());
+                __m128d α = _mm_or_pd(_mm_and_pd(mirrored, _mm_sub_pd(_mm_set1_pd(3.14159265358979323846), r)),
+                                      _mm_andnot_pd(mirrored, r));
+                α = _mm_xor_pd(_mm_mul_pd(α, _mm_set1_pd(kDeg)), _mm_and_pd(belowPair, signs));
+                α = _mm_and_pd(
+                    α, _mm_cmplt_pd(_mm_andnot_pd(signs, α), _mm_set1_pd(std::numeric_limits<double>::infinity())));
+                const __m128d low = _mm_set1_pd(-89.999), high = _mm_set1_pd(89.99999);
+                const __m128d under = _mm_cmplt_pd(α, low);
+                α = _mm_or_pd(_mm_and_pd(under, low), _mm_andnot_pd(under, α));
+                const __m128d over = _mm_cmplt_pd(high, α);
+                α = _mm_or_pd(_mm_and_pd(over, high), _mm_andnot_pd(over, α));
+                _mm_store_pd(angles + 2 * h, _mm_and_pd(α, angledPair));
+            }
             alignas(16) float liftOf[4], dragOf[4];
             for (std::size_t j = 0; j < count; ++j) {
                 Cell& cell = *group[j];
-                cellFlow(cell, speedOf[j], chordwiseOf[j], std::bit_cast<std::int32_t>(belowOf[j]) != 0,
-                         std::bit_cast<std::int32_t>(angledOf[j]) != 0);
+                cellFlow(cell, speedOf[j], angles[j]);
                 cellLoads(cell, first + j);
                 liftOf[j] = static_cast<float>(cell.m_lift);
                 dragOf[j] = static_cast<float>(cell.m_drag);
@@ -1008,8 +1041,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             const float flowSpeed = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(lanes::Dot(u, u))));
             const __m128 û =
                 flowSpeed > Vector3::kNormalizeEpsilon ? _mm_div_ps(u, _mm_set1_ps(flowSpeed)) : _mm_setzero_ps();
-            cellFlow(cell, flowSpeed, -lanes::Dot(û, lanes::LoadFollowed(frame.c)), lanes::Dot(û, n) < 0.0f,
-                     !frame.noChord && flowSpeed > Vector3::kNormalizeEpsilon && flowSpeed < kInfinity);
+            cellFlow(cell, flowSpeed,
+                     angleOf(-lanes::Dot(û, lanes::LoadFollowed(frame.c)), lanes::Dot(û, n) < 0.0f,
+                             !frame.noChord && flowSpeed > Vector3::kNormalizeEpsilon && flowSpeed < kInfinity));
             cellLoads(cell, i);
             const __m128 lift = lanes::Times(n, static_cast<float>(cell.m_lift));
             const __m128 drag = lanes::Times(û, static_cast<float>(cell.m_drag));
