@@ -632,122 +632,106 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     static_assert(offsetof(CellFrame, P) < offsetof(CellFrame, c) && offsetof(CellFrame, c) < offsetof(CellFrame, n) &&
                   offsetof(CellFrame, n) < offsetof(CellFrame, pitchAxis) &&
                   offsetof(CellFrame, pitchAxis) + 4 * sizeof(float) <= sizeof(CellFrame));
-    for (std::size_t i = 0; i < cellCount; ++i) {
-        Cell& cell = cells[i];
+    // A cell's frame, made again when anything it comes from has changed since it was made (in flight, a
+    // deflection that moved).
+    const auto placeFrame = [&](Cell& cell) __attribute__((always_inline)) {
         CellFrame& frame = cell._frame;
         const bool placed = frame.made && frame.geometry == geometry && SameCorners(frame.corners, cell);
-        if (!placed || frame.λ != cell.λ || frame.controlActive != cell.m_controlActive ||
-            frame.flapActive != cell.m_flapActive || (cell.m_controlActive && frame.controlδ != controlδ) ||
-            (cell.m_flapActive && frame.flapδ != flapδ)) {
-            // A deflection alone turns the corners the body's frame already holds.
-            CellShape& shape = cell._shape;
-            Vector3* held = shape.bodyCorners;
-            if (!placed) {
-                held[0] = _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal);
-                held[1] = _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal);
-                held[2] = _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal);
-                held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
-                shape.controlHinged = shape.flapHinged = false;
-            }
-            const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
-            if (cell.m_controlActive && !haveControlTurn) {
-                controlTurn = AerofoilDesign::HingeTurnOf(*this, controlδ);
-                haveControlTurn = true;
-            }
-            if (cell.m_flapActive && !haveFlapTurn) {
-                flapTurn = AerofoilDesign::HingeTurnOf(*this, flapδ);
-                haveFlapTurn = true;
-            }
-            // The corners in lanes: the leading ones as held, the trailing ones as the sections turn them.
-            const __m128 RL = lanes::LoadFollowed(held[0]), TL = lanes::LoadFollowed(held[2]);
-            __m128 RT = lanes::LoadFollowed(held[1]), TT = lanes::Load(held[3]);
-            // AerofoilDesign::TurnAbout's turn of the stored root trailing corner about a hinge line, which moves
-            // both trailing corners by the turned offset.
-            const __m128 storedRT = RT;
-            const auto turnAbout = [&](const HingeLine& hinge, const AerofoilDesign::HingeTurn& turn) {
-                engine::Quaternion q = engine::Quaternion::identity();
-                if (!(hinge.length < Vector3::kNormalizeEpsilon)) {
-                    const float sine = turn.sinHalf / hinge.length;
-                    q = engine::Quaternion(hinge.axis.x * sine, hinge.axis.y * sine, hinge.axis.z * sine, turn.cosHalf);
-                }
-                const __m128 offset = lanes::Rotate(q, _mm_sub_ps(storedRT, lanes::LoadFollowed(hinge.root)));
-                RT = _mm_add_ps(lanes::LoadFollowed(hinge.root), offset);
-                TT = _mm_add_ps(lanes::LoadFollowed(hinge.tip), offset);
-            };
-            if (cell.m_controlActive) {
-                if (!shape.controlHinged) {
-                    shape.controlHinge = AerofoilDesign::HingeLineOf(stored, m_controlRootChord, m_controlTipChord);
-                    shape.controlHinged = true;
-                }
-                turnAbout(shape.controlHinge, controlTurn);
-            }
-            if (cell.m_flapActive) {
-                // After a control the flap's hinge runs through the turned corners.
-                HingeLine turnedHinge;
-                const HingeLine* hinge = &shape.flapHinge;
-                if (cell.m_controlActive) {
-                    const AerofoilDesign::CellPoints p{held[0], lanes::Store(RT), held[2], lanes::Store(TT)};
-                    turnedHinge = AerofoilDesign::HingeLineOf(p, m_flapRootChord, m_flapTipChord);
-                    hinge = &turnedHinge;
-                } else if (!shape.flapHinged) {
-                    shape.flapHinge = AerofoilDesign::HingeLineOf(stored, m_flapRootChord, m_flapTipChord);
-                    shape.flapHinged = true;
-                }
-                turnAbout(*hinge, flapTurn);
-            }
-            // AerofoilDesign::EstimateGeometricCenter.
-            const double r = lanes::Magnitude(_mm_sub_ps(TL, TT)) / lanes::Magnitude(_mm_sub_ps(RL, RT));
-            const double f = 1.0 - (1.0 + 2.0 * r) / (6.0 * (1.0 + r));
-            const __m128 half = _mm_set1_ps(0.5f);
-            const __m128 P =
-                _mm_mul_ps(_mm_add_ps(lanes::SectionPosition(RT, RL, f), lanes::SectionPosition(TT, TL, f)), half);
-            const __m128 c = lanes::Normalized(
-                _mm_sub_ps(_mm_mul_ps(_mm_add_ps(RL, TL), half), _mm_mul_ps(_mm_add_ps(RT, TT), half)));
-            const float g = static_cast<float>(1.0 - (1.0 + 2.0 * cell.λ) / (6.0 * (1.0 + cell.λ)));
-            const __m128 e = lanes::Normalized(_mm_sub_ps(_mm_add_ps(TT, lanes::Times(_mm_sub_ps(TL, TT), g)),
-                                                          _mm_add_ps(RT, lanes::Times(_mm_sub_ps(RL, RT), g))));
-            const __m128 n = lanes::Normalized(lanes::Times(lanes::Cross(c, e), static_cast<float>(s)));
-            frame.P = lanes::Store(P);
-            frame.c = lanes::Store(c);
-            frame.n = lanes::Store(n);
-            frame.pitchAxis = lanes::Store(lanes::Normalized(lanes::Cross(c, n)));
-            frame.noChord = frame.c == Vector3::zero();
-            frame.finite = lanes::Finite(P);
-            std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
-            frame.λ = cell.λ;
-            frame.controlδ = controlδ;
-            frame.flapδ = flapδ;
-            frame.controlActive = cell.m_controlActive;
-            frame.flapActive = cell.m_flapActive;
-            frame.geometry = geometry;
-            frame.made = true;
+        if (placed && frame.λ == cell.λ && frame.controlActive == cell.m_controlActive &&
+            frame.flapActive == cell.m_flapActive && !(cell.m_controlActive && frame.controlδ != controlδ) &&
+            !(cell.m_flapActive && frame.flapδ != flapδ))
+            return;
+        // A deflection alone turns the corners the body's frame already holds.
+        CellShape& shape = cell._shape;
+        Vector3* held = shape.bodyCorners;
+        if (!placed) {
+            held[0] = _toBody.MultiplyPoint3x4(cell.m_leading_rootLocal);
+            held[1] = _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal);
+            held[2] = _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal);
+            held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
+            shape.controlHinged = shape.flapHinged = false;
         }
-        const Vector3& P = frame.P;
-        const __m128 n = lanes::LoadFollowed(frame.n);
-        const __m128 arm = _mm_sub_ps(lanes::LoadFollowed(P), cogLanes);
-        const __m128 armYZX = lanes::YZX(arm), armZXY = lanes::ZXY(arm);
-
-        // -(flow + Cross(spin, arm)), less its part along the span.
-        __m128 u = lanes::Negate(_mm_add_ps(flowLanes, lanes::Cross(spinYZX, spinZXY, arm)));
-        u = _mm_sub_ps(u, lanes::Times(rightLanes, lanes::Dot(u, rightLanes)));
-        // The flow's direction from its speed, as normalized() would give it.
-        const float flowSpeed = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(lanes::Dot(u, u))));
-        cell.m_V = flowSpeed;
-        const __m128 û =
-            flowSpeed > Vector3::kNormalizeEpsilon ? _mm_div_ps(u, _mm_set1_ps(flowSpeed)) : _mm_setzero_ps();
-
-        double α = MathBase::EstimateAcos(static_cast<double>(-lanes::Dot(û, lanes::LoadFollowed(frame.c)))) * kDeg;
-        if (lanes::Dot(û, n) < 0.0f) α = -α;
-        α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
-        // û is zero exactly when the speed gives it no direction (or overflowed); otherwise a unit vector.
-        if (frame.noChord || !(flowSpeed > Vector3::kNormalizeEpsilon && flowSpeed < kInfinity)) α = 0.0;
-        cell.α = α;
-        maximumAOA = std::max(maximumAOA, α);
-
-        cell.m_Qdyn = 0.5 * ρ * cell.m_V * cell.m_V;
-        cell.m_Re = ρ * cell.m_V * cell.m_meanChord / μ;
-        cell.m_Mach = cell.m_V / soundSpeed;
-
+        const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
+        if (cell.m_controlActive && !haveControlTurn) {
+            controlTurn = AerofoilDesign::HingeTurnOf(*this, controlδ);
+            haveControlTurn = true;
+        }
+        if (cell.m_flapActive && !haveFlapTurn) {
+            flapTurn = AerofoilDesign::HingeTurnOf(*this, flapδ);
+            haveFlapTurn = true;
+        }
+        // The corners in lanes: the leading ones as held, the trailing ones as the sections turn them.
+        const __m128 RL = lanes::LoadFollowed(held[0]), TL = lanes::LoadFollowed(held[2]);
+        __m128 RT = lanes::LoadFollowed(held[1]), TT = lanes::Load(held[3]);
+        // AerofoilDesign::TurnAbout's turn of the stored root trailing corner about a hinge line, which moves
+        // both trailing corners by the turned offset.
+        const __m128 storedRT = RT;
+        const auto turnAbout = [&](const HingeLine& hinge, const AerofoilDesign::HingeTurn& turn) {
+            engine::Quaternion q = engine::Quaternion::identity();
+            if (!(hinge.length < Vector3::kNormalizeEpsilon)) {
+                const float sine = turn.sinHalf / hinge.length;
+                q = engine::Quaternion(hinge.axis.x * sine, hinge.axis.y * sine, hinge.axis.z * sine, turn.cosHalf);
+            }
+            const __m128 offset = lanes::Rotate(q, _mm_sub_ps(storedRT, lanes::LoadFollowed(hinge.root)));
+            RT = _mm_add_ps(lanes::LoadFollowed(hinge.root), offset);
+            TT = _mm_add_ps(lanes::LoadFollowed(hinge.tip), offset);
+        };
+        if (cell.m_controlActive) {
+            if (!shape.controlHinged) {
+                shape.controlHinge = AerofoilDesign::HingeLineOf(stored, m_controlRootChord, m_controlTipChord);
+                shape.controlHinged = true;
+            }
+            turnAbout(shape.controlHinge, controlTurn);
+        }
+        if (cell.m_flapActive) {
+            // After a control the flap's hinge runs through the turned corners.
+            HingeLine turnedHinge;
+            const HingeLine* hinge = &shape.flapHinge;
+            if (cell.m_controlActive) {
+                const AerofoilDesign::CellPoints p{held[0], lanes::Store(RT), held[2], lanes::Store(TT)};
+                turnedHinge = AerofoilDesign::HingeLineOf(p, m_flapRootChord, m_flapTipChord);
+                hinge = &turnedHinge;
+            } else if (!shape.flapHinged) {
+                shape.flapHinge = AerofoilDesign::HingeLineOf(stored, m_flapRootChord, m_flapTipChord);
+                shape.flapHinged = true;
+            }
+            turnAbout(*hinge, flapTurn);
+        }
+        // AerofoilDesign::EstimateGeometricCenter.
+        const double r = lanes::Magnitude(_mm_sub_ps(TL, TT)) / lanes::Magnitude(_mm_sub_ps(RL, RT));
+        const double f = 1.0 - (1.0 + 2.0 * r) / (6.0 * (1.0 + r));
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 P =
+            _mm_mul_ps(_mm_add_ps(lanes::SectionPosition(RT, RL, f), lanes::SectionPosition(TT, TL, f)), half);
+        const __m128 c =
+            lanes::Normalized(_mm_sub_ps(_mm_mul_ps(_mm_add_ps(RL, TL), half), _mm_mul_ps(_mm_add_ps(RT, TT), half)));
+        const float g = static_cast<float>(1.0 - (1.0 + 2.0 * cell.λ) / (6.0 * (1.0 + cell.λ)));
+        const __m128 e = lanes::Normalized(_mm_sub_ps(_mm_add_ps(TT, lanes::Times(_mm_sub_ps(TL, TT), g)),
+                                                      _mm_add_ps(RT, lanes::Times(_mm_sub_ps(RL, RT), g))));
+        const __m128 n = lanes::Normalized(lanes::Times(lanes::Cross(c, e), static_cast<float>(s)));
+        frame.P = lanes::Store(P);
+        frame.c = lanes::Store(c);
+        frame.n = lanes::Store(n);
+        frame.pitchAxis = lanes::Store(lanes::Normalized(lanes::Cross(c, n)));
+        frame.noChord = frame.c == Vector3::zero();
+        frame.finite = lanes::Finite(P);
+        std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
+        frame.λ = cell.λ;
+        frame.controlδ = controlδ;
+        frame.flapδ = flapδ;
+        frame.controlActive = cell.m_controlActive;
+        frame.flapActive = cell.m_flapActive;
+        frame.geometry = geometry;
+        frame.made = true;
+    };
+    // What a cell reads of its sections, tables, design terms, the ground and its deflected sections at its angle
+    // of attack (written before), in the order the cells come: the curves' segments, the memos and the deflections'
+    // first reads are the cells' shared state.
+    struct SectionTerms {
+        double CL, CD, Cm, cosLE, sweepPower;
+    };
+    const auto sectionTerms = [&](Cell& cell, std::size_t i) __attribute__((always_inline)) {
+        const double α = cell.α;
         const double f = cell._mfx;
         double CL, CD;
         if (advanced) {
@@ -779,8 +763,8 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         double φ = 1.0;
         if (nearGround) {
             engine::RaycastHit hit;
-            if (engine::Physics::Raycast(bodyOrigin + bodyRotation * P, surfaceRotation * cell.groundAxis, hit,
-                                         static_cast<float>(m_span), core->groundLayer))
+            if (engine::Physics::Raycast(bodyOrigin + bodyRotation * cell._frame.P, surfaceRotation * cell.groundAxis,
+                                         hit, static_cast<float>(m_span), core->groundLayer))
                 φ = AerofoilDesign::EstimateGroundEffectFactor(hit.distance, m_span);
         }
         cell.m_groundCorrection = φ;
@@ -807,17 +791,8 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             cell.ΔCDδs = spoilerDrag;
         }
 
-        const double M = cell.m_Mach;
-        double Mcr = MathBase::EstimateSection(rootMcr, tipMcr, f);
-        if (Mcr < 0.5) Mcr = rootMcr + tipMcr;
-        const double D = 1.0 + 0.1 * CL - Mcr;
-        // The rise's logistic weight needs no more than float digits (it scales a small drag term).
-        const double L =
-            1.0 / (1.0 + static_cast<double>(std::exp(static_cast<float>(-8.0 * (M - (1.0 - D / 2.0)) / D))));
-        const double wave =
-            sweepPower * 0.0264 * 0.5 * L / std::sqrt(std::sqrt(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625));
-        cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
+        const double M = cell.m_Mach;
         const double speed = cell.m_V * 1.945;
         // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what
         // they can: the Mach term while the flow speed repeats, and a cell's root terms with its inboard
@@ -836,30 +811,23 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             haveInboardTip = true;
             return AerofoilDesign::SkinDragFromTerms(rootTerm, inboardTip);
         }));
-        cell.ΔCDi = FiniteOr0((CL * cell.m_ARf) * (CL * cell.m_ARf) / (3.142 * AR * cell.m_e));
-
-        const double rootφ = std::sqrt(φ);
-        CL = CL / rootφ + cell.ΔCLvort + cell.ΔCLδc + cell.ΔCLδf + cell.ΔCLδlf;
-        CD = CD * rootφ + cell.ΔCDvort + cell.ΔCDδc + cell.ΔCDδf + cell.ΔCDδs + cell.ΔCDi + cell.ΔCDw;
-        cell.CL = CL;
-        cell.CD = CD;
-        cell.Cm = Cm;
-        cell.m_lift = cell.m_Qdyn * CL * cell.m_Kθ * cell.ΔCLδs * cell.m_area;
-        cell.m_drag = cell.ΔCDsfr * cell.m_Qdyn * cell.m_wettedArea + cell.m_Qdyn * cell.m_area * CD * cosLE;
-        cell.m_moment = cell.m_Qdyn * cell.m_area * cell.m_meanChord * cell.m_meanChord * Cm * AR / (AR + 4.0);
-
-        const __m128 lift = lanes::Times(n, static_cast<float>(cell.m_lift));
-        const __m128 drag = lanes::Times(û, static_cast<float>(cell.m_drag));
+        return SectionTerms{CL, CD, Cm, cosLE, sweepPower};
+    };
+    // A cell's forces as the body takes them: added to the sums, or (anything not finite) handed to the engine
+    // alone, which refuses and reports it. With the cell's force (lift and drag) and its moment about the centre of
+    // mass, Cross(arm, force); the lift, drag and arm apart are read only when something is not finite.
+    const auto addForces = [&](const Cell& cell, __m128 lift, __m128 drag, __m128 cellForce, __m128 cellTorque,
+                               __m128 arm, bool forcesFinite) __attribute__((always_inline)) {
+        const CellFrame& frame = cell._frame;
         sumLift += cell.m_lift;
         sumDrag += cell.m_drag;
         sumMoment += cell.m_moment;
-        const __m128 cellForce = _mm_add_ps(lift, drag);
-        if (frame.finite && lanes::Finite(lift) && lanes::Finite(drag)) {
+        if (frame.finite && forcesFinite) {
             bodyForceLanes = _mm_add_ps(bodyForceLanes, cellForce);
-            bodyTorqueLanes = _mm_add_ps(bodyTorqueLanes, lanes::Cross(armYZX, armZXY, cellForce));
+            bodyTorqueLanes = _mm_add_ps(bodyTorqueLanes, cellTorque);
             pushed = true;
         } else {
-            // Anything not finite goes to the engine alone, which refuses and reports it.
+            const __m128 armYZX = lanes::YZX(arm), armZXY = lanes::ZXY(arm);
             for (const __m128* force :
                  {std::isfinite(cell.m_lift) ? &lift : nullptr, std::isfinite(cell.m_drag) ? &drag : nullptr}) {
                 if (force == nullptr) continue;
@@ -868,7 +836,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                     bodyTorqueLanes = _mm_add_ps(bodyTorqueLanes, lanes::Cross(armYZX, armZXY, *force));
                     pushed = true;
                 } else {
-                    body->AddForceAtPosition(bodyRotation * lanes::Store(*force), bodyOrigin + bodyRotation * P);
+                    body->AddForceAtPosition(bodyRotation * lanes::Store(*force), bodyOrigin + bodyRotation * frame.P);
                 }
             }
         }
@@ -882,6 +850,207 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             pushed = true;
         }
         allForceLanes = _mm_add_ps(allForceLanes, cellForce);
+    };
+    // A cell's angle of attack from its flow direction: the cosine of the angle to the chord, the side of the
+    // normal the flow comes from, and whether it has an angle (a direction and a chord).
+    const auto angleOf = [&](float chordwise, bool below, bool angled) __attribute__((always_inline)) {
+        double α = MathBase::EstimateAcos(static_cast<double>(chordwise)) * kDeg;
+        if (below) α = -α;
+        α = std::clamp(FiniteOr0(α), -89.999, 89.99999);
+        // û is zero exactly when the speed gives it no direction (or overflowed); otherwise a unit vector.
+        return angled ? α : 0.0;
+    };
+    // Its flow terms.
+    const auto cellFlow = [&](Cell& cell, float flowSpeed, double α) __attribute__((always_inline)) {
+        cell.m_V = flowSpeed;
+        cell.α = α;
+        maximumAOA = std::max(maximumAOA, α);
+
+        cell.m_Qdyn = 0.5 * ρ * cell.m_V * cell.m_V;
+        cell.m_Re = ρ * cell.m_V * cell.m_meanChord / μ;
+        cell.m_Mach = cell.m_V / soundSpeed;
+    };
+    // Then its coefficients, lift, drag and moment.
+    const auto cellLoads = [&](Cell& cell, std::size_t i) __attribute__((always_inline)) {
+        const SectionTerms terms = sectionTerms(cell, i);
+        double CL = terms.CL, CD = terms.CD;
+        const double f = cell._mfx;
+        const double M = cell.m_Mach;
+        double Mcr = MathBase::EstimateSection(rootMcr, tipMcr, f);
+        if (Mcr < 0.5) Mcr = rootMcr + tipMcr;
+        const double D = 1.0 + 0.1 * CL - Mcr;
+        // The rise's logistic weight needs no more than float digits (it scales a small drag term).
+        const double L =
+            1.0 / (1.0 + static_cast<double>(std::exp(static_cast<float>(-8.0 * (M - (1.0 - D / 2.0)) / D))));
+        const double wave = terms.sweepPower * 0.0264 * 0.5 * L /
+                            std::sqrt(std::sqrt(std::pow((M - 0.05) * (M - 0.05) - 1.0, 2.0) + 0.0625));
+        cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
+        cell.ΔCDi = FiniteOr0((CL * cell.m_ARf) * (CL * cell.m_ARf) / (3.142 * AR * cell.m_e));
+
+        const double rootφ = std::sqrt(cell.m_groundCorrection);
+        CL = CL / rootφ + cell.ΔCLvort + cell.ΔCLδc + cell.ΔCLδf + cell.ΔCLδlf;
+        CD = CD * rootφ + cell.ΔCDvort + cell.ΔCDδc + cell.ΔCDδf + cell.ΔCDδs + cell.ΔCDi + cell.ΔCDw;
+        cell.CL = CL;
+        cell.CD = CD;
+        cell.Cm = terms.Cm;
+        cell.m_lift = cell.m_Qdyn * CL * cell.m_Kθ * cell.ΔCLδs * cell.m_area;
+        cell.m_drag = cell.ΔCDsfr * cell.m_Qdyn * cell.m_wettedArea + cell.m_Qdyn * cell.m_area * CD * terms.cosLE;
+        cell.m_moment = cell.m_Qdyn * cell.m_area * cell.m_meanChord * cell.m_meanChord * terms.Cm * AR / (AR + 4.0);
+    };
+    if (cellLanes) {
+        // Four cells at a time: their flow and forces with a register per component (a cell to a lane), their
+        // angles of attack two to a register of doubles, each lane doing what the cell-by-cell loop does for its
+        // cell, operation by operation, so the results are the same bit for bit. The rest (what reads curves, memos
+        // and the world, the drag terms, the sums) goes cell by cell in the cells' order. A last group of fewer
+        // cells fills its spare lanes with its last cell, whose values are written once.
+        const __m128 cogX = _mm_set1_ps(cog.x), cogY = _mm_set1_ps(cog.y), cogZ = _mm_set1_ps(cog.z);
+        const __m128 flowX = _mm_set1_ps(flow.x), flowY = _mm_set1_ps(flow.y), flowZ = _mm_set1_ps(flow.z);
+        const __m128 spinX = _mm_set1_ps(spin.x), spinY = _mm_set1_ps(spin.y), spinZ = _mm_set1_ps(spin.z);
+        const __m128 rightX = _mm_set1_ps(right.x), rightY = _mm_set1_ps(right.y), rightZ = _mm_set1_ps(right.z);
+        const __m128 sign = _mm_set1_ps(-0.0f), infinity = _mm_set1_ps(kInfinity);
+        const __m128 epsilon = _mm_set1_ps(Vector3::kNormalizeEpsilon);
+        const auto finitePs = [&](__m128 v) { return _mm_cmplt_ps(_mm_andnot_ps(sign, v), infinity); };
+        for (std::size_t first = 0; first < cellCount; first += 4) {
+            const std::size_t count = std::min<std::size_t>(4, cellCount - first);
+            Cell* group[4];
+            for (std::size_t j = 0; j < 4; ++j)
+                group[j] = &cells[first + std::min(j, count - 1)];
+            for (std::size_t j = 0; j < count; ++j)
+                placeFrame(*group[j]);
+            const auto column = [&](Vector3 CellFrame::*v, __m128& x, __m128& y, __m128& z) {
+                lanes::Columns(group[0]->_frame.*v, group[1]->_frame.*v, group[2]->_frame.*v, group[3]->_frame.*v, x, y,
+                               z);
+            };
+            __m128 armX, armY, armZ, cX, cY, cZ, nX, nY, nZ;
+            column(&CellFrame::P, armX, armY, armZ);
+            column(&CellFrame::c, cX, cY, cZ);
+            column(&CellFrame::n, nX, nY, nZ);
+            armX = _mm_sub_ps(armX, cogX);
+            armY = _mm_sub_ps(armY, cogY);
+            armZ = _mm_sub_ps(armZ, cogZ);
+            // -(flow + Cross(spin, arm)), less its part along the span.
+            __m128 uX =
+                _mm_xor_ps(sign, _mm_add_ps(flowX, _mm_sub_ps(_mm_mul_ps(spinY, armZ), _mm_mul_ps(spinZ, armY))));
+            __m128 uY =
+                _mm_xor_ps(sign, _mm_add_ps(flowY, _mm_sub_ps(_mm_mul_ps(spinZ, armX), _mm_mul_ps(spinX, armZ))));
+            __m128 uZ =
+                _mm_xor_ps(sign, _mm_add_ps(flowZ, _mm_sub_ps(_mm_mul_ps(spinX, armY), _mm_mul_ps(spinY, armX))));
+            const __m128 along = lanes::Dot(uX, uY, uZ, rightX, rightY, rightZ);
+            uX = _mm_sub_ps(uX, _mm_mul_ps(rightX, along));
+            uY = _mm_sub_ps(uY, _mm_mul_ps(rightY, along));
+            uZ = _mm_sub_ps(uZ, _mm_mul_ps(rightZ, along));
+            const __m128 flowSpeed = _mm_sqrt_ps(lanes::Dot(uX, uY, uZ, uX, uY, uZ));
+            const __m128 directed = _mm_cmpgt_ps(flowSpeed, epsilon);
+            const __m128 ûX = _mm_and_ps(directed, _mm_div_ps(uX, flowSpeed));
+            const __m128 ûY = _mm_and_ps(directed, _mm_div_ps(uY, flowSpeed));
+            const __m128 ûZ = _mm_and_ps(directed, _mm_div_ps(uZ, flowSpeed));
+            const __m128 chordwise = _mm_xor_ps(sign, lanes::Dot(ûX, ûY, ûZ, cX, cY, cZ));
+            const __m128 below = _mm_cmplt_ps(lanes::Dot(ûX, ûY, ûZ, nX, nY, nZ), _mm_setzero_ps());
+            // No angle without a direction (or for a speed that overflowed) or without a chord.
+            const __m128 angled =
+                _mm_andnot_ps(_mm_castsi128_ps(_mm_setr_epi32(-group[0]->_frame.noChord, -group[1]->_frame.noChord,
+                                                              -group[2]->_frame.noChord, -group[3]->_frame.noChord)),
+                              _mm_and_ps(directed, _mm_cmplt_ps(flowSpeed, infinity)));
+            // The angles of attack two to a register of doubles: MathBase::EstimateAcos in degrees, signed by the
+            // side of the normal the flow comes from, then std::clamp(FiniteOr0(α), -89.999, 89.99999), and none
+            // where there is no angle.
+            alignas(16) float speedOf[4];
+            alignas(16) double angles[4];
+            _mm_store_ps(speedOf, flowSpeed);
+            for (int h = 0; h < 2; ++h) {
+                const __m128 upper = _mm_movehl_ps(chordwise, chordwise);
+                const __m128d x = _mm_cvtps_pd(h == 0 ? chordwise : upper);
+                const __m128d belowPair =
+                    _mm_castps_pd(h == 0 ? _mm_unpacklo_ps(below, below) : _mm_unpackhi_ps(below, below));
+                const __m128d angledPair =
+                    _mm_castps_pd(h == 0 ? _mm_unpacklo_ps(angled, angled) : _mm_unpackhi_ps(angled, angled));
+                const __m128d signs = _mm_set1_pd(-0.0);
+                const __m128d ax = _mm_andnot_pd(signs, x);
+                __m128d p = _mm_mul_pd(ax, _mm_set1_pd(-0.0012624911));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(0.0066700901), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(-0.0170881256), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(0.0308918810), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(-0.0501743046), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(0.0889789874), p));
+                p = _mm_mul_pd(ax, _mm_add_pd(_mm_set1_pd(-0.2145988016), p));
+                p = _mm_add_pd(_mm_set1_pd(1.5707963050), p);
+                const __m128d r = _mm_mul_pd(_mm_sqrt_pd(_mm_sub_pd(_mm_set1_pd(1.0), ax)), p);
+                const __m128d mirrored = _mm_cmplt_pd(x, _mm_setzero_pd());
+                __m128d α = _mm_or_pd(_mm_and_pd(mirrored, _mm_sub_pd(_mm_set1_pd(3.14159265358979323846), r)),
+                                      _mm_andnot_pd(mirrored, r));
+                α = _mm_xor_pd(_mm_mul_pd(α, _mm_set1_pd(kDeg)), _mm_and_pd(belowPair, signs));
+                α = _mm_and_pd(
+                    α, _mm_cmplt_pd(_mm_andnot_pd(signs, α), _mm_set1_pd(std::numeric_limits<double>::infinity())));
+                const __m128d low = _mm_set1_pd(-89.999), high = _mm_set1_pd(89.99999);
+                const __m128d under = _mm_cmplt_pd(α, low);
+                α = _mm_or_pd(_mm_and_pd(under, low), _mm_andnot_pd(under, α));
+                const __m128d over = _mm_cmplt_pd(high, α);
+                α = _mm_or_pd(_mm_and_pd(over, high), _mm_andnot_pd(over, α));
+                _mm_store_pd(angles + 2 * h, _mm_and_pd(α, angledPair));
+            }
+            alignas(16) float liftOf[4], dragOf[4];
+            for (std::size_t j = 0; j < count; ++j) {
+                Cell& cell = *group[j];
+                cellFlow(cell, speedOf[j], angles[j]);
+                cellLoads(cell, first + j);
+                liftOf[j] = static_cast<float>(cell.m_lift);
+                dragOf[j] = static_cast<float>(cell.m_drag);
+            }
+            for (std::size_t j = count; j < 4; ++j) {
+                liftOf[j] = liftOf[count - 1];
+                dragOf[j] = dragOf[count - 1];
+            }
+            // The forces along the normals and the flow, and their moments about the centre of mass.
+            const __m128 l = _mm_load_ps(liftOf), d = _mm_load_ps(dragOf);
+            const __m128 liftX = _mm_mul_ps(nX, l), liftY = _mm_mul_ps(nY, l), liftZ = _mm_mul_ps(nZ, l);
+            const __m128 dragX = _mm_mul_ps(ûX, d), dragY = _mm_mul_ps(ûY, d), dragZ = _mm_mul_ps(ûZ, d);
+            const __m128 FX = _mm_add_ps(liftX, dragX), FY = _mm_add_ps(liftY, dragY), FZ = _mm_add_ps(liftZ, dragZ);
+            const int finite =
+                _mm_movemask_ps(_mm_and_ps(_mm_and_ps(_mm_and_ps(finitePs(liftX), finitePs(liftY)), finitePs(liftZ)),
+                                           _mm_and_ps(_mm_and_ps(finitePs(dragX), finitePs(dragY)), finitePs(dragZ))));
+            const __m128 TX = _mm_sub_ps(_mm_mul_ps(armY, FZ), _mm_mul_ps(armZ, FY));
+            const __m128 TY = _mm_sub_ps(_mm_mul_ps(armZ, FX), _mm_mul_ps(armX, FZ));
+            const __m128 TZ = _mm_sub_ps(_mm_mul_ps(armX, FY), _mm_mul_ps(armY, FX));
+            __m128 forces[4], torques[4];
+            lanes::Rows(FX, FY, FZ, forces);
+            lanes::Rows(TX, TY, TZ, torques);
+            // A cell with a force or a centre not finite takes its lift and drag apart, as one cell at a time does.
+            __m128 arms[4] = {}, lifted[4] = {}, dragged[4] = {};
+            if (finite != 15 || !group[0]->_frame.finite || !group[1]->_frame.finite || !group[2]->_frame.finite ||
+                !group[3]->_frame.finite) {
+                lanes::Rows(armX, armY, armZ, arms);
+                lanes::Rows(liftX, liftY, liftZ, lifted);
+                lanes::Rows(dragX, dragY, dragZ, dragged);
+            }
+            for (std::size_t j = 0; j < count; ++j)
+                addForces(*group[j], lifted[j], dragged[j], forces[j], torques[j], arms[j], (finite >> j) & 1);
+        }
+    } else {
+        for (std::size_t i = 0; i < cellCount; ++i) {
+            Cell& cell = cells[i];
+            placeFrame(cell);
+            const CellFrame& frame = cell._frame;
+            const Vector3& P = frame.P;
+            const __m128 n = lanes::LoadFollowed(frame.n);
+            const __m128 arm = _mm_sub_ps(lanes::LoadFollowed(P), cogLanes);
+
+            // -(flow + Cross(spin, arm)), less its part along the span.
+            __m128 u = lanes::Negate(_mm_add_ps(flowLanes, lanes::Cross(spinYZX, spinZXY, arm)));
+            u = _mm_sub_ps(u, lanes::Times(rightLanes, lanes::Dot(u, rightLanes)));
+            // The flow's direction from its speed, as normalized() would give it.
+            const float flowSpeed = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(lanes::Dot(u, u))));
+            const __m128 û =
+                flowSpeed > Vector3::kNormalizeEpsilon ? _mm_div_ps(u, _mm_set1_ps(flowSpeed)) : _mm_setzero_ps();
+            cellFlow(cell, flowSpeed,
+                     angleOf(-lanes::Dot(û, lanes::LoadFollowed(frame.c)), lanes::Dot(û, n) < 0.0f,
+                             !frame.noChord && flowSpeed > Vector3::kNormalizeEpsilon && flowSpeed < kInfinity));
+            cellLoads(cell, i);
+            const __m128 lift = lanes::Times(n, static_cast<float>(cell.m_lift));
+            const __m128 drag = lanes::Times(û, static_cast<float>(cell.m_drag));
+            const __m128 cellForce = _mm_add_ps(lift, drag);
+            addForces(cell, lift, drag, cellForce, lanes::Cross(arm, cellForce), arm,
+                      lanes::Finite(lift) && lanes::Finite(drag));
+        }
     }
     const Vector3 bodyForce = lanes::Store(bodyForceLanes), bodyTorque = lanes::Store(bodyTorqueLanes);
     Lift = sumLift;

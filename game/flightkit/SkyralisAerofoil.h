@@ -334,6 +334,8 @@ public:
     double Lift = 0.0, Drag = 0.0, Moment = 0.0;
     Vector m_force;
     double m_maximumAOA = 0.0;
+    // The force analysis works four cells at a time in SSE lanes (the same results bit for bit); off, one at a time.
+    bool cellLanes = true;
 
     // The aircraft's motion as each of its surfaces reads it in a physics step. Nothing a surface does in the step
     // moves the body (forces act at the physics step), so the controller reads it once for all of its surfaces.

@@ -82,4 +82,27 @@ inline __m128 Rotate(const engine::Quaternion& q, __m128 v) {
     return _mm_add_ps(_mm_add_ps(v, Times(t, q.w)), Cross(axis, t));
 }
 
+// Four vectors a component to a register (a vector to a lane): from vectors each followed by at least one more
+// float of its record, and back (the fourth lane of each vector is zero).
+inline void Columns(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, __m128& x, __m128& y,
+                    __m128& z) {
+    __m128 r0 = _mm_loadu_ps(&a.x), r1 = _mm_loadu_ps(&b.x), r2 = _mm_loadu_ps(&c.x), r3 = _mm_loadu_ps(&d.x);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    x = r0;
+    y = r1;
+    z = r2;
+}
+inline void Rows(__m128 x, __m128 y, __m128 z, __m128 (&rows)[4]) {
+    __m128 w = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    rows[0] = x;
+    rows[1] = y;
+    rows[2] = z;
+    rows[3] = w;
+}
+// Dot products of four pairs of vectors held a component to a register: (x + y) + z in each lane, as Dot sums.
+inline __m128 Dot(__m128 ax, __m128 ay, __m128 az, __m128 bx, __m128 by, __m128 bz) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by)), _mm_mul_ps(az, bz));
+}
+
 }  // namespace sortie::lanes

@@ -851,6 +851,192 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
     }
 }
 
+// The force analysis works its cells four at a time in SSE lanes. Flown side by side through the same states, a
+// surface in lanes and one a cell at a time must give every cell's flow values, coefficients and forces, what they
+// put on the body and the surface's sums to the bit: surfaces with fewer cells than a group, a group and a part,
+// several groups, through states that take each branch a lane may take on its own (no flow, a flow that overflows,
+// reversed flow, cells in and out of the ground's effect, a cell without finite forces or a centre, its flow along the
+// chord).
+TEST_F(AerofoilSurfaceTest, CellsInLanesGiveWhatCellsOneAtATimeGive) {
+    auto* ground = Make("Ground");
+    ground->SetLayer(8);
+    ground->AddComponent<engine::BoxCollider>()->size = Vector3(4000, 2, 4000);
+    core->groundLayer = 1 << 8;
+    Step(1);  // the physics scene picks up the collider
+    auto design = [](int cells) {
+        return [cells](Foil& f) {
+            f.subdivision = cells;
+            f.m_taper = 30;
+            f.m_sweep = 25;
+            f.sweepDirection = Foil::SweepDirection::Backward;
+            f.m_twist = 4;
+            f.twistDirection = Foil::TwistDirection::Downwards;
+            f.controlState = Foil::ControlType::Controllable;
+            f.surfaceType = Foil::SurfaceType::Aileron;
+            f.controlAnalysis = f.flapAnalysis = Foil::AnalysisMethod::Combined;
+            f.flapState = Foil::ControlState::Active;
+            f.spoilerState = Foil::ControlState::Active;
+            f.groundEffect = Foil::GroundEffectState::Consider;
+            f.m_controlSections.assign(static_cast<std::size_t>(cells), false);
+            f.m_flapSections.assign(static_cast<std::size_t>(cells), false);
+            f.m_spoilerSections.assign(static_cast<std::size_t>(cells), false);
+            for (int i = 0; i < cells; ++i) {
+                f.m_controlSections[static_cast<std::size_t>(i)] = i % 3 != 0;
+                f.m_flapSections[static_cast<std::size_t>(i)] = i < cells / 2;
+                f.m_spoilerSections[static_cast<std::size_t>(i)] = i % 2 == 1;
+            }
+        };
+    };
+    struct State {
+        const char* name;
+        double mach, α, β;                            // flow against the body, degrees
+        Vector3 spin;                                 // body rates, rad/s
+        double control, flap, spoiler;                // deflections, degrees
+        float height = 2000.0f;                       // of the body above the ground's top
+        std::function<void(Foil&)> change = nullptr;  // to both surfaces, kept from this state on
+    };
+    const State states[] = {
+        {"subsonic cruise", 0.6, 3, 0, {}, 0, 0, 0},
+        {"the same again (everything kept)", 0.6, 3, 0, {}, 0, 0, 0},
+        {"climbing, rolling", 0.5, 8, 2, {0.1f, 0.05f, 1.5f}, 9, 0, 0},
+        {"diving through Mach 1", 0.99, -2, 0, {-0.2f, 0, 0}, -3, 0, 0},
+        {"supersonic", 1.3, 1, 1, {}, 2, 0, 0},
+        {"high angle of attack", 0.25, 30, 0, {0.3f, 0, 0}, 15, 20, 0},
+        {"stalled, yawing", 0.15, 55, 20, {0, 0.8f, 0}, -10, 20, 30},
+        {"reversed flow", 0.1, 175, 0, {}, 0, 0, 0},
+        {"spinning: the flow reversed over part of the span", 0.02, 20, 0, {0, 0, 6}, 0, 0, 0},
+        {"flaps and spoilers", 0.3, 6, 0, {}, 4, 30, 45},
+        {"low over the ground", 0.25, 7, 0, {0, 0, 0.1f}, 0, 20, 0, 4.5f},
+        {"on the ground", 0.2, 4, 0, {}, 0, 20, 0, 1.5f},
+        {"no flow", 0, 0, 0, {}, 0, 0, 0},
+        {"no flow but the spin", 0, 0, 0, {0.5f, 0, 0}, 0, 0, 0},
+        {"flow along the chord", 0.4, 0, 0, {}, 0, 0, 0},
+        {"a cell without finite forces",
+         0.6,
+         4,
+         1,
+         {0.2f, 0, 0.4f},
+         5,
+         0,
+         0,
+         2000.0f,
+         [](Foil& f) { f.m_cells.back().m_area = std::numeric_limits<double>::infinity(); }},
+        {"a cell with a NaN area",
+         0.7,
+         3,
+         0,
+         {},
+         -5,
+         0,
+         0,
+         2000.0f,
+         [](Foil& f) { f.m_cells.front().m_area = std::numeric_limits<double>::quiet_NaN(); }},
+        {"a flow that overflows", 2e35, 3, 0, {}, 0, 0, 0},
+        {"a cell whose corners are not finite",
+         0.5,
+         5,
+         0,
+         {},
+         2,
+         0,
+         0,
+         2000.0f,
+         [](Foil& f) {
+             f.m_cells[f.m_cells.size() / 2].m_trailing_tipLocal.x = std::numeric_limits<float>::infinity();
+         }},
+        {"a cell without a chord",
+         0.5,
+         5,
+         0,
+         {},
+         0,
+         0,
+         0,
+         2000.0f,
+         [](Foil& f) {
+             Foil::Cell& c = f.m_cells.front();
+             c.m_trailing_rootLocal = c.m_leading_rootLocal;
+             c.m_trailing_tipLocal = c.m_leading_tipLocal;
+         }},
+        {"flown on after the changes", 0.8, 2, 0, {0, 0, 0.3f}, 3, 10, 0},
+    };
+    const Quaternion attitude = Quaternion::Euler(3, 20, -4);
+    root->transform()->SetRotation(attitude);
+    const double a = core->m_atmosphere.a;
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (int cells : {1, 2, 3, 4, 5, 6, 7, 9}) {
+        for (Foil::Position side : {Foil::Position::Right, Foil::Position::Left}) {
+            SCOPED_TRACE(std::to_string(cells) + (side == Foil::Position::Right ? " cells, right" : " cells, left"));
+            root->transform()->SetPosition(Vector3::zero());
+            Foil* inLanes = Surface("Lanes", 1, side, design(cells));
+            Foil* oneByOne = Surface("OneByOne", 1, side, design(cells));
+            ASSERT_EQ(inLanes->m_cells.size(), static_cast<std::size_t>(cells));
+            inLanes->cellLanes = true;
+            oneByOne->cellLanes = false;
+            bool groundUnder = false, groundBeside = false;
+            for (const State& s : states) {
+                SCOPED_TRACE(s.name);
+                if (s.change) {
+                    s.change(*inLanes);
+                    s.change(*oneByOne);
+                }
+                root->transform()->SetPosition(Vector3(0, 1.0f + s.height, 0));
+                core->AGL = s.height;
+                const double V = s.mach * a, α = s.α * M_PI / 180.0, β = s.β * M_PI / 180.0;
+                const Vector3 local(static_cast<float>(V * std::sin(β)),
+                                    static_cast<float>(-V * std::sin(α) * std::cos(β)),
+                                    static_cast<float>(V * std::cos(α) * std::cos(β)));
+                struct Result {
+                    std::vector<std::uint64_t> values;
+                    Vector3 force, torque;
+                    std::vector<double> φ;
+                };
+                auto fly = [&](Foil* f) {
+                    f->m_controlDeflection = s.control;
+                    f->m_flapDeflection = s.flap;
+                    f->m_spoilerDeflection = s.spoiler;
+                    body->SetVelocity(attitude * local);
+                    body->SetAngularVelocity(attitude * s.spin);
+                    body->accumulated() = {};
+                    f->AnalyseForces();
+                    Result r;
+                    for (const Foil::Cell& c : f->m_cells) {
+                        for (double v : {c.m_V,   c.α,       c.m_Qdyn, c.m_Re,    c.m_Mach, c.m_groundCorrection,
+                                         c.ΔCLδc, c.ΔCLδf,   c.ΔCLδlf, c.ΔCLvort, c.ΔCDδc,  c.ΔCDδf,
+                                         c.ΔCDδs, c.ΔCDvort, c.ΔCDw,   c.ΔCDi,    c.ΔCDsfr, c.ΔCLδs,
+                                         c.CL,    c.CD,      c.Cm,     c.m_lift,  c.m_drag, c.m_moment})
+                            r.values.push_back(bits(v));
+                        r.φ.push_back(c.m_groundCorrection);
+                    }
+                    for (double v :
+                         {f->Lift, f->Drag, f->Moment, f->m_maximumAOA, f->m_force.x, f->m_force.y, f->m_force.z})
+                        r.values.push_back(bits(v));
+                    r.force = body->accumulated().force;
+                    r.torque = body->accumulated().torque;
+                    return r;
+                };
+                const Result got = fly(inLanes), want = fly(oneByOne);
+                ASSERT_EQ(got.values.size(), want.values.size());
+                // The same bits; a NaN may come out with either sign, as the compiler orders an addition's operands.
+                auto same = [](std::uint64_t x, std::uint64_t y) {
+                    return x == y || (std::isnan(std::bit_cast<double>(x)) && std::isnan(std::bit_cast<double>(y)));
+                };
+                for (std::size_t k = 0; k < want.values.size(); ++k)
+                    EXPECT_PRED2(same, got.values[k], want.values[k]) << "cell " << k / 24 << ", value " << k % 24;
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(got.force[k], want.force[k]) << k;
+                    EXPECT_EQ(got.torque[k], want.torque[k]) << k;
+                }
+                for (double φ : want.φ)
+                    (φ < 1.0 ? groundUnder : groundBeside) = true;
+            }
+            // The states took cells both in and out of the ground's effect.
+            EXPECT_TRUE(groundUnder);
+            EXPECT_TRUE(groundBeside);
+        }
+    }
+}
+
 // The controller reads the body's motion once per step for all its surfaces. A surface given that flow must give
 // exactly what it gives reading the motion itself; one given the flow of another body or core must read its own.
 TEST_F(AerofoilSurfaceTest, AFlowReadOnceForAllSurfacesGivesWhatEachReadsItself) {
