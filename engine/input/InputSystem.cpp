@@ -4,8 +4,6 @@
 #include <bit>
 #include <cctype>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
@@ -38,16 +36,18 @@ constexpr const char* kDeclared[] = {"Aileron",       "Elevator",
 constexpr float kGripClosed = 0.5f;
 
 // Equality to the bit of the values two frames hold (a -0 axis is not a +0 one; a NaN equals the same NaN).
-template <class V>
-bool SameBits(const V& a, const V& b) {
-    static_assert(std::is_trivially_copyable_v<V> && sizeof(V) % sizeof(float) == 0);
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
 bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
-static_assert(sizeof(Vector2) == 2 * sizeof(float) && sizeof(Vector3) == 3 * sizeof(float) &&
-              sizeof(Quaternion) == 4 * sizeof(float));
+bool SameBits(const Vector2& a, const Vector2& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
 
 bool SameState(const GyroState& a, const GyroState& b) {
     return a.enabled == b.enabled && SameBits(a.attitude, b.attitude) && SameBits(a.rotationRate, b.rotationRate) &&
