@@ -1,7 +1,9 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -350,6 +352,30 @@ PoseSnapshot ReadPose(const Transform* t, BoundChannel::Kind kind) {
     }
     return s;
 }
+
+// ReadPose(t, kind) == s for a snapshot that ReadPose took, compared in place: the values a kind does not read
+// are zero in both, so only those it reads are compared (to the bit, as ==).
+bool PoseHolds(const Transform* t, BoundChannel::Kind kind, const PoseSnapshot& s) {
+    using Kind = BoundChannel::Kind;
+    if (s.target != t || s.kind != kind) return false;
+    auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    auto same3 = [&](int at, const Vector3& v) {
+        return same(s.values[at], v.x) && same(s.values[at + 1], v.y) && same(s.values[at + 2], v.z);
+    };
+    switch (kind) {
+        case Kind::Position:
+            return same3(0, t->localPosition());
+        case Kind::Scale:
+            return same3(0, t->localScale());
+        case Kind::Euler:
+            if (!same3(4, t->localEulerAngles())) return false;
+            [[fallthrough]];
+        default: {
+            const Quaternion& q = t->localRotation();
+            return same(s.values[0], q.x) && same(s.values[1], q.y) && same(s.values[2], q.z) && same(s.values[3], q.w);
+        }
+    }
+}
 }  // namespace
 
 void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out) {
@@ -372,7 +398,7 @@ bool DrivenHolds(const std::vector<BoundChannel>& bound, const std::vector<PoseS
         for (std::size_t i = 0; i < at; ++i)
             seen = seen || (left[i].target == t && left[i].kind == ch.kind);
         if (seen) continue;
-        if (at >= left.size() || !(ReadPose(t, ch.kind) == left[at])) return false;
+        if (at >= left.size() || !PoseHolds(t, ch.kind, left[at])) return false;
         ++at;
     }
     return true;

@@ -1,7 +1,9 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
@@ -32,6 +34,53 @@ constexpr const char* kDeclared[] = {"Aileron",       "Elevator",
                                      "Eject"};
 
 constexpr float kGripClosed = 0.5f;
+
+// Equality to the bit of the values two frames hold (a -0 axis is not a +0 one; a NaN equals the same NaN).
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(const Vector2& a, const Vector2& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+bool SameState(const GyroState& a, const GyroState& b) {
+    return a.enabled == b.enabled && SameBits(a.attitude, b.attitude) && SameBits(a.rotationRate, b.rotationRate) &&
+           SameBits(a.gravity, b.gravity) && SameBits(a.userAcceleration, b.userAcceleration);
+}
+
+bool SameState(const XRControllerState& a, const XRControllerState& b) {
+    return a.tracked == b.tracked && SameBits(a.position, b.position) && SameBits(a.rotation, b.rotation) &&
+           SameBits(a.thumbstick, b.thumbstick) && SameBits(a.trigger, b.trigger) && SameBits(a.grip, b.grip) &&
+           a.primaryButton == b.primaryButton && a.secondaryButton == b.secondaryButton &&
+           a.thumbstickClick == b.thumbstickClick && a.menuButton == b.menuButton;
+}
+
+bool SameFrame(const InputFrame& a, const InputFrame& b) {
+    if (a.axes.size() != b.axes.size() || a.buttons.size() != b.buttons.size() || a.keys != b.keys ||
+        a.touches.size() != b.touches.size() || a.orientation != b.orientation ||
+        !SameBits(a.mousePosition, b.mousePosition) || !SameBits(a.acceleration, b.acceleration) ||
+        !SameState(a.gyro, b.gyro))
+        return false;
+    for (std::size_t i = 0; i < a.xr.size(); ++i)
+        if (!SameState(a.xr[i], b.xr[i])) return false;
+    for (auto i = a.axes.begin(), j = b.axes.begin(); i != a.axes.end(); ++i, ++j)
+        if (i->first != j->first || !SameBits(i->second, j->second)) return false;
+    if (a.buttons != b.buttons) return false;
+    for (std::size_t i = 0; i < a.touches.size(); ++i) {
+        const InputFrame::TouchPoint& p = a.touches[i];
+        const InputFrame::TouchPoint& q = b.touches[i];
+        if (p.fingerId != q.fingerId || !SameBits(p.position, q.position) || p.phase != q.phase ||
+            p.tapCount != q.tapCount)
+            return false;
+    }
+    return true;
+}
 
 InputSystem& Current() {
     World* w = World::Current();
@@ -129,9 +178,14 @@ void InputSystem::Latch() {
     latchedFrame_ = world_.frameCount();
     for (auto& s : sources_)
         s->Poll(world_.unscaledTime(), pending_);
-    // The frame before goes to previous_, whose storage the new copy reuses.
-    std::swap(previous_, current_);
-    current_ = pending_;
+    // The frame before goes to previous_, whose storage the new copy reuses. With nothing written since the frame
+    // before last, the swap and the copy would leave both frames as they are.
+    const bool same = SameFrame(pending_, current_);
+    if (!(skipSteadyLatch && same && steady_)) {
+        std::swap(previous_, current_);
+        current_ = pending_;
+    }
+    steady_ = same;
     IndexFrame();
     DeriveTouches();
     gyroView_ = current_.gyro;

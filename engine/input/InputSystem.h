@@ -103,6 +103,11 @@ public:
     void Register(XRGrabInteractable* g);
     void Unregister(XRGrabInteractable* g);
 
+    // A latch whose pending frame equals, to the bit, both the frame read now and the one before leaves them as
+    // they are instead of copying the pending frame over (a headless run writes no input). False copies every
+    // frame, for comparing the two.
+    bool skipSteadyLatch = true;
+
 private:
     void Latch();
     void IndexFrame();
@@ -124,6 +129,7 @@ private:
     std::vector<Touch> touches_;
     GyroState gyroView_;
     bool gyroEnabled_ = false;
+    bool steady_ = false;  // previous_ and current_ are equal to the bit
     int latchedFrame_ = -1;
     std::vector<std::unique_ptr<InputSource>> sources_;
     // By InputName id: what is set up, what was reported missing, and the latched frame's axes and buttons (the
