@@ -23,6 +23,7 @@
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/ColumnCeiling.h"
 #include "engine/physics/detail/ExactRay.h"
+#include "engine/physics/detail/FrameProducts.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/HeldLanes.h"
@@ -1804,14 +1805,22 @@ struct PhysicsWorld::Impl {
     // them. A box reaches kLooseSteps steps ahead along the motion and changes once the body has left it, not at
     // every step, which spares the broadphase a re-insert and a search for pairs each time.
     // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
-    static void PoseOnBody(ColliderRec& r, const btTransform& com) { PoseOnBody(r, com, BodyFrameOf(*r.body, com)); }
-    // The body's frame (its transform's) from its simulated frame com: what its triggers are posed from.
-    static btTransform BodyFrameOf(const BodyRec& b, const btTransform& com) { return com * Shift(-ToBt(b.com)); }
+    // With trim, its frames are worked out with less work to the same bits (BodyFrameOf, detail::Compose).
+    static void PoseOnBody(ColliderRec& r, const btTransform& com, bool trim) {
+        PoseOnBody(r, com, BodyFrameOf(*r.body, com, trim), trim);
+    }
+    // The body's frame (its transform's) from its simulated frame com: what its triggers are posed from. With trim,
+    // com's own axes where their product with the identity gives them back (see detail::ShiftAlongAxes).
+    static btTransform BodyFrameOf(const BodyRec& b, const btTransform& com, bool trim) {
+        btTransform frame;
+        if (trim && detail::ShiftAlongAxes(com, -ToBt(b.com), frame)) return frame;
+        return com * Shift(-ToBt(b.com));
+    }
     // The same, the body's frame given (BodyFrameOf(body, com)): a body's triggers share it.
-    static void PoseOnBody(ColliderRec& r, const btTransform& com, const btTransform& bodyFrame) {
+    static void PoseOnBody(ColliderRec& r, const btTransform& com, const btTransform& bodyFrame, bool trim) {
         const BodyRec& b = *r.body;
         r.kept = false;
-        r.object->setWorldTransform(bodyFrame * r.inBody);
+        r.object->setWorldTransform(trim ? detail::Compose(bodyFrame, r.inBody) : bodyFrame * r.inBody);
         r.posedFrom = com;
         r.posedGeneration = b.generation;
         r.posedOnBody = true;
@@ -2048,17 +2057,18 @@ struct PhysicsWorld::Impl {
         PoseTriggers(a, com, reuse);
         a.heldStale = false;
     }
-    // A body's triggers posed from its simulated frame com; with reuse, from its body frame worked out once for all.
+    // A body's triggers posed from its simulated frame com; with reuse, from its body frame worked out once for all
+    // (and trimmed, see BodyFrameOf).
     static void PoseTriggers(const BodyRec& b, const btTransform& com, bool reuse) {
         if (b.triggers.empty()) return;
         if (!reuse) {
             for (ColliderRec* r : b.triggers)
-                if (r->object) PoseOnBody(*r, com);
+                if (r->object) PoseOnBody(*r, com, false);
             return;
         }
-        const btTransform bodyFrame = BodyFrameOf(b, com);
+        const btTransform bodyFrame = BodyFrameOf(b, com, true);
         for (ColliderRec* r : b.triggers)
-            if (r->object) PoseOnBody(*r, com, bodyFrame);
+            if (r->object) PoseOnBody(*r, com, bodyFrame, true);
     }
 
     // A welded body's centre of mass in its carrier's body frame, centre being its centre of mass in its own frame.
@@ -3032,8 +3042,13 @@ struct Syncer {
                k == ShapeDesc::Kind::Heightfield;
     }
 
-    static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q) {
-        return ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+    // A body's simulated frame (about its centre of mass) from its transform's pose. With trim, the axes made from q
+    // where their product with the identity gives them back (see detail::ShiftAlongAxes).
+    static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q, bool trim) {
+        const btTransform frame = ToBt(p, q);
+        btTransform com;
+        if (trim && detail::ShiftAlongAxes(frame, ToBt(b.com), com)) return com;
+        return frame * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     }
 
     // ---- what the edited sync visits
@@ -3226,7 +3241,7 @@ struct Syncer {
         }
         b.reportedBadPose = false;
         if (b.posed) PhysicsWorld::Impl::Wake(b);
-        const btTransform com = ComFrame(b, p, q);
+        const btTransform com = ComFrame(b, p, q, im.self.reuseBodyFrames);
         b.body->setWorldTransform(com);
         // A kinematic body moves from its last pose (its velocity follows); anything else teleports.
         if (!b.kinematic || !b.posed) b.body->setInterpolationWorldTransform(com);
@@ -3248,7 +3263,7 @@ struct Syncer {
             if (!b.inWorld) return;
             const btTransform& com = b.body->getWorldTransform();
             if (r.posedOnBody && r.posedGeneration == b.generation && detail::SameFrame(com, r.posedFrom)) return;
-            PhysicsWorld::Impl::PoseOnBody(r, com);
+            PhysicsWorld::Impl::PoseOnBody(r, com, im.self.reuseBodyFrames);
             if (b.weldedTo != nullptr) {
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
             } else {
