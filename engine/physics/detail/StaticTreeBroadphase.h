@@ -2,6 +2,8 @@
 
 // Private to engine/physics: the world's broadphase. Never include from outside this folder.
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -361,9 +363,12 @@ private:
         btDbvtVolume copy = box;
         tree_.update(r.staticLeaf, copy);
     }
+    // The three axes at once, each compared as Contain compares it (a NaN holds nothing, and is held by nothing);
+    // the fourth float of each vector is padding, left out of the mask.
     static bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& mn, const btVector3& mx) {
-        return lo.x() <= mn.x() && lo.y() <= mn.y() && lo.z() <= mn.z() && hi.x() >= mx.x() && hi.y() >= mx.y() &&
-               hi.z() >= mx.z();
+        const __m128 below = _mm_cmple_ps(_mm_loadu_ps(lo.m_floats), _mm_loadu_ps(mn.m_floats));
+        const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(hi.m_floats), _mm_loadu_ps(mx.m_floats));
+        return (_mm_movemask_ps(_mm_and_ps(below, above)) & 0x7) == 0x7;
     }
     static bool Same(const btVector3& a, const btVector3& b) {
         return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
