@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/ApartPrimitives.h"
+#include "engine/physics/detail/BoundsWalk.h"
 #include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/ColumnCeiling.h"
@@ -1465,6 +1466,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RebuildBody(BodyRec& b) {
+        ++activationsForced;  // its own and its triggers' (see walkSimulatedBounds)
         Rigidbody* rb = b.rb;
         if (b.inWorld) {
             world.removeRigidBody(b.body.get());
@@ -1909,15 +1911,31 @@ struct PhysicsWorld::Impl {
     void UpdateActiveBounds() {
         const btCollisionObjectArray& objects = world.getCollisionObjectArray();
         const bool all = world.getForceUpdateAllAabbs();
+        if (self.walkSimulatedBounds && !all) {
+            // The objects out of the simulation are passed over below whatever else holds: they are not listed
+            // (see detail::ListBoundsWalk), and the list is made again once that may have changed.
+            const std::uint64_t at = broadphase.proxyChanges + activationsForced;
+            if (at != boundsWalkAt) {
+                detail::ListBoundsWalk(objects, boundsWalk);
+                boundsWalkAt = at;
+            }
+            boundsPassedOver += static_cast<std::uint64_t>(objects.size()) - boundsWalk.size();
+            for (btCollisionObject* o : boundsWalk)
+                if (o->isActive()) KeepActiveBounds(o);
+            return;
+        }
         for (int i = 0; i < objects.size(); ++i) {
             btCollisionObject* o = objects[i];
             if (!all && !o->isActive()) continue;
-            if (StillKept(*o)) {
-                ++stillTriggersSkipped;
-                continue;
-            }
-            KeepBounds(o);
+            KeepActiveBounds(o);
         }
+    }
+    void KeepActiveBounds(btCollisionObject* o) {
+        if (StillKept(*o)) {
+            ++stillTriggersSkipped;
+            return;
+        }
+        KeepBounds(o);
     }
 
     // The box of a moving object the sync posed, as Bullet's would be: with loose boxes kept, Bullet hands it to
@@ -2393,6 +2411,16 @@ struct PhysicsWorld::Impl {
     std::set<std::pair<int, int>> ignored;   // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
+
+    // The bounds pass's objects (see walkSimulatedBounds), listed when the proxies made and destroyed and the
+    // activations forced summed to boundsWalkAt.
+    std::vector<btCollisionObject*> boundsWalk;
+    std::uint64_t boundsWalkAt = ~std::uint64_t{0};
+    // Activation states forced (a body rebuilt, or put to sleep by hand): an object may have left the simulation or
+    // come back to it.
+    std::uint64_t activationsForced = 0;
+    std::uint64_t boundsPassedOver = 0;
+
     // Scratch of the step, kept for its capacity.
     std::vector<PairState> nextTouching;
     std::vector<RawContact> rawContacts;
@@ -2607,6 +2635,9 @@ std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
 }
 
+std::uint64_t PhysicsWorld::boundsPassedOver() const {
+    return impl_->boundsPassedOver;
+}
 std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
     return impl_->stillTriggersSkipped;
 }
@@ -4919,6 +4950,7 @@ void PhysicsWorld::Sleep(Rigidbody& body) {
     b->body->setLinearVelocity(btVector3(0, 0, 0));
     b->body->setAngularVelocity(btVector3(0, 0, 0));
     b->body->forceActivationState(ISLAND_SLEEPING);
+    ++impl_->activationsForced;
     b->restTime = Impl::kSleepDelay;
     b->asleep = true;
 }

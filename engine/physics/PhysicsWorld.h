@@ -102,6 +102,10 @@ public:
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
     // every active object.
     bool skipStillTriggers = true;
+    // The bounds pass of a step walks a list of the world's objects in its order less those out of the simulation (a
+    // welded body's and its triggers'), which it would pass over, made anew once an object came or went or an
+    // activation was forced (a body rebuilt or put to sleep by hand). False walks every object.
+    bool walkSimulatedBounds = true;
     // The bounds passes, and the sync for the moving objects it poses, look at whether an object's leaf and its
     // broadphase box hold the box just measured before working out how far the object moves in a step, which only a
     // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
@@ -260,6 +264,9 @@ public:
     std::uint64_t moversKeptDynamic() const;
     // How many times the bounds pass passed over a trigger on a body (see skipStillTriggers).
     std::uint64_t stillTriggersSkipped() const;
+    // How many objects the bounds passes did not visit, out of the simulation, summed over the steps (see
+    // walkSimulatedBounds).
+    std::uint64_t boundsPassedOver() const;
     // How many boxes the bounds passes found held by their leaves at once (see holdKeptBoxes).
     std::uint64_t keptBoxesHeld() const;
     // How many moving bodies' bounds a sweep did not test, lying outside its own along x (see sortSweepMovers).

@@ -24,8 +24,12 @@ public:
     // While set, rayTest and aabbTest visit the static solids alone (set by a query around its walk).
     bool staticOnly = false;
 
+    // Proxies made and destroyed: each comes and goes with an object of the world.
+    std::uint64_t proxyChanges = 0;
+
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int group, int mask, btDispatcher* dispatcher) override {
+        ++proxyChanges;
         btBroadphaseProxy* proxy =
             btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
         if (KeepsMoving(proxy)) Park(static_cast<btDbvtProxy*>(proxy));
@@ -38,6 +42,7 @@ public:
     }
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        ++proxyChanges;
         if (auto* p = static_cast<btDbvtProxy*>(proxy); p->stage == kParked) Unpark(p);
         if (const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             o != nullptr && o->getUserIndex() == kColliderObject) {
