@@ -2914,26 +2914,12 @@ struct Syncer {
         auto& ends = im.jointEnds;
         const bool regather = im.topologyDirty || ends.size() != im.joints.size();
         ends.resize(im.joints.size());
-        bool recount = regather;
-        for (std::size_t i = 0; i < im.joints.size(); ++i) {
-            const Joint* joint = im.joints[i]->joint;
-            if (regather) ends[i].first = joint->GetComponent<Rigidbody>();
-            Rigidbody* other = joint->connectedBody.get();
-            recount = recount || other != ends[i].second;
-            ends[i].second = other;
-        }
-        if (recount) {
-            for (auto& b : im.bodies)
-                b->jointCount = 0;
-            for (const auto& [own, other] : ends)
-                for (Rigidbody* end : {own.get(), other})
-                    if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
-        }
         // The welds are weighed again only when what the test reads may have changed since a weighing that changed
         // nothing: the joints' ends or their counts, a body built anew, a collider attached or let go, or what each
         // joint reads itself (its state, its anchor rule, its bodies' kinematic settings and its own body's
         // contacts, some written without notice). A weighing that welded or let go changes what the others read:
-        // the next sync weighs them again.
+        // the next sync weighs them again. What each joint reads is compared in the pass over its ends (the
+        // counts below read none of it).
         const auto weighed = [](const JointRec& j, const Rigidbody* own, const Rigidbody* other) {
             return JointRec::Weighed{j.broken,
                                      j.welded,
@@ -2942,9 +2928,24 @@ struct Syncer {
                                      own != nullptr && own->isKinematic,
                                      other != nullptr && other->isKinematic};
         };
-        bool reweigh = !im.weldsSteady || regather || recount || rebuilt || attached;
-        for (std::size_t i = 0; !reweigh && i < im.joints.size(); ++i)
-            reweigh = !(weighed(*im.joints[i], ends[i].first.get(), ends[i].second) == im.joints[i]->weighed);
+        bool recount = regather;
+        bool differs = false;
+        for (std::size_t i = 0; i < im.joints.size(); ++i) {
+            const JointRec& j = *im.joints[i];
+            if (regather) ends[i].first = j.joint->GetComponent<Rigidbody>();
+            Rigidbody* other = j.joint->connectedBody.get();
+            recount = recount || other != ends[i].second;
+            ends[i].second = other;
+            differs = differs || !(weighed(j, ends[i].first.get(), other) == j.weighed);
+        }
+        if (recount) {
+            for (auto& b : im.bodies)
+                b->jointCount = 0;
+            for (const auto& [own, other] : ends)
+                for (Rigidbody* end : {own.get(), other})
+                    if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
+        }
+        const bool reweigh = !im.weldsSteady || regather || recount || rebuilt || attached || differs;
         if (reweigh) {
             bool changed = false;
             for (std::size_t i = 0; i < im.joints.size(); ++i) {
