@@ -136,14 +136,17 @@ struct PhysicsWorld::Impl {
         // detail::TagLoneIslands); no body that could make a predictive contact, to resetting hit fractions.
         void calculateSimulationIslands() override {
             const detail::LoneIslands found =
-                impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_)
+                impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_,
+                                                                     impl_->MovingObjects(solverRan_))
                                             : detail::LoneIslands::None;
+            solverRan_ = false;
             lone_ = found != detail::LoneIslands::None;
             apart_ = found == detail::LoneIslands::Apart;
             if (found != detail::LoneIslands::Apart) btDiscreteDynamicsWorld::calculateSimulationIslands();
         }
         void solveConstraints(btContactSolverInfo& info) override {
             if (!lone_) {
+                solverRan_ = true;
                 btDiscreteDynamicsWorld::solveConstraints(info);
                 return;
             }
@@ -196,6 +199,9 @@ struct PhysicsWorld::Impl {
         bool lone_ = false;                     // the step's island pass found nothing to solve
         bool apart_ = false;                    // and every body on its own
         std::vector<btRigidBody*> loneBodies_;  // and these are they
+        // Bullet's solver ran since the island pass last tagged every object: it leaves a kinematic body it gave a
+        // solver body to with a companion of its own.
+        bool solverRan_ = true;
         std::vector<unsigned char> loneIslands_;
         bool kept_ = false;  // the step's solver changed no velocity
     };
@@ -1930,6 +1936,21 @@ struct PhysicsWorld::Impl {
             KeepActiveBounds(o);
         }
     }
+    // The simulated objects for the island tags (see walkMovingIslands), or nullptr when every object is to be tagged:
+    // the switch is off, Bullet's solver ran since every object was last tagged (solverRan), or an object came or
+    // went or changed its kind since the list was made (it is made anew). This step's island pass, ours or Bullet's,
+    // then tags every object.
+    const std::vector<btCollisionObject*>* MovingObjects(bool solverRan) {
+        if (!self.walkMovingIslands) return nullptr;
+        const std::uint64_t at = broadphase.proxyChanges + activationsForced;
+        if (at == movingAt && !solverRan) {
+            ++movingWalks;
+            return &moving;
+        }
+        if (at != movingAt) detail::ListMoving(world.getCollisionObjectArray(), moving);
+        movingAt = at;
+        return nullptr;
+    }
     void KeepActiveBounds(btCollisionObject* o) {
         if (StillKept(*o)) {
             ++stillTriggersSkipped;
@@ -2420,6 +2441,10 @@ struct PhysicsWorld::Impl {
     // come back to it.
     std::uint64_t activationsForced = 0;
     std::uint64_t boundsPassedOver = 0;
+    // The simulated objects (see walkMovingIslands), listed at movingAt as boundsWalk is.
+    std::vector<btCollisionObject*> moving;
+    std::uint64_t movingAt = ~std::uint64_t{0};
+    std::uint64_t movingWalks = 0;
 
     // Scratch of the step, kept for its capacity.
     std::vector<PairState> nextTouching;
@@ -2635,6 +2660,9 @@ std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
 }
 
+std::uint64_t PhysicsWorld::movingIslandWalks() const {
+    return impl_->movingWalks;
+}
 std::uint64_t PhysicsWorld::boundsPassedOver() const {
     return impl_->boundsPassedOver;
 }

@@ -140,6 +140,12 @@ public:
     // make a contact there, and a body without damping is not damped. Activation states, rest times, velocities and
     // poses are Bullet's to the bit; false leaves every step to Bullet's passes.
     bool skipLoneIslands = true;
+    // With it, the island tags are given to a list of the simulated objects in the world's order: the static and
+    // kinematic ones hold what the tags would give them (no island, no companion, a hit fraction of one) from an
+    // island pass that tagged every object until an object comes or goes, an activation is forced (a body rebuilt,
+    // put to sleep by hand; the list is made anew) or Bullet's solver runs (it gives a kinematic body a companion of
+    // its own): the next pass tags every object. False tags every object at every step.
+    bool walkMovingIslands = true;
     // The welded step leaves out the terms of its products that add only zeros: a welded body hanging unturned on
     // its carrier takes the carrier's axes as its own rather than their product with the identity, and a body on
     // the carrier's axes turns its inertia into the world from those axes scaled by its moments rather than from
@@ -276,6 +282,8 @@ public:
     std::uint64_t weldedBodiesPassedOver() const;
     // How many steps left out Bullet's solver pass (see skipLoneIslands).
     std::uint64_t loneIslandSteps() const;
+    // How many of the island passes tagged only the listed simulated objects (see walkMovingIslands).
+    std::uint64_t movingIslandWalks() const;
     // The body's activation as the simulation keeps it, for checks: Bullet's state (1 awake, 2 asleep, 3 let
     // sleep, 4 kept awake, 5 not simulated; 0 out of the world) and how long Bullet has timed it at rest.
     std::pair<int, float> ActivationOf(const Rigidbody& body) const;
