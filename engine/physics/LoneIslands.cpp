@@ -29,7 +29,14 @@ bool SameBits(const btVector3& a, const btVector3& b) {
 
 }  // namespace
 
-LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std::vector<btRigidBody*>& bodies) {
+void ListMoving(const btCollisionObjectArray& objects, std::vector<btCollisionObject*>& moving) {
+    moving.clear();
+    for (int i = 0; i < objects.size(); ++i)
+        if (!objects[i]->isStaticOrKinematicObject()) moving.push_back(objects[i]);
+}
+
+LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std::vector<btRigidBody*>& bodies,
+                           const std::vector<btCollisionObject*>* moving) {
     bodies.clear();
     if (world.getNumConstraints() != 0 || predictiveManifolds != 0) return LoneIslands::None;
     if (!world.getSimulationIslandManager()->getSplitIslands()) return LoneIslands::None;
@@ -63,8 +70,9 @@ LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifol
     // body turns the shortcut down are tagged again by the island pass, as are those of joined islands.
     btCollisionObjectArray& objects = world.getCollisionObjectArray();
     int island = 0;
-    for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* o = objects[i];
+    const int count = moving != nullptr ? static_cast<int>(moving->size()) : objects.size();
+    for (int i = 0; i < count; ++i) {
+        btCollisionObject* o = moving != nullptr ? (*moving)[static_cast<std::size_t>(i)] : objects[i];
         if (!o->isStaticOrKinematicObject()) {
             btRigidBody* body = btRigidBody::upcast(o);
             if (body == nullptr || !NothingToApply(*body)) return LoneIslands::None;

@@ -19,10 +19,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/ApartPrimitives.h"
+#include "engine/physics/detail/BoundsWalk.h"
 #include "engine/physics/detail/BulletChunks.h"
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/ColumnCeiling.h"
 #include "engine/physics/detail/ExactRay.h"
+#include "engine/physics/detail/FrameProducts.h"
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/HeldLanes.h"
@@ -135,14 +137,17 @@ struct PhysicsWorld::Impl {
         // detail::TagLoneIslands); no body that could make a predictive contact, to resetting hit fractions.
         void calculateSimulationIslands() override {
             const detail::LoneIslands found =
-                impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_)
+                impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_,
+                                                                     impl_->MovingObjects(solverRan_))
                                             : detail::LoneIslands::None;
+            solverRan_ = false;
             lone_ = found != detail::LoneIslands::None;
             apart_ = found == detail::LoneIslands::Apart;
             if (found != detail::LoneIslands::Apart) btDiscreteDynamicsWorld::calculateSimulationIslands();
         }
         void solveConstraints(btContactSolverInfo& info) override {
             if (!lone_) {
+                solverRan_ = true;
                 btDiscreteDynamicsWorld::solveConstraints(info);
                 return;
             }
@@ -195,6 +200,9 @@ struct PhysicsWorld::Impl {
         bool lone_ = false;                     // the step's island pass found nothing to solve
         bool apart_ = false;                    // and every body on its own
         std::vector<btRigidBody*> loneBodies_;  // and these are they
+        // Bullet's solver ran since the island pass last tagged every object: it leaves a kinematic body it gave a
+        // solver body to with a companion of its own.
+        bool solverRan_ = true;
         std::vector<unsigned char> loneIslands_;
         bool kept_ = false;  // the step's solver changed no velocity
     };
@@ -1466,6 +1474,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RebuildBody(BodyRec& b) {
+        ++activationsForced;  // its own and its triggers' (see walkSimulatedBounds)
         Rigidbody* rb = b.rb;
         if (b.inWorld) {
             world.removeRigidBody(b.body.get());
@@ -1813,14 +1822,22 @@ struct PhysicsWorld::Impl {
     // them. A box reaches kLooseSteps steps ahead along the motion and changes once the body has left it, not at
     // every step, which spares the broadphase a re-insert and a search for pairs each time.
     // A trigger that follows its body, from the body's simulated frame (about its centre of mass).
-    static void PoseOnBody(ColliderRec& r, const btTransform& com) { PoseOnBody(r, com, BodyFrameOf(*r.body, com)); }
-    // The body's frame (its transform's) from its simulated frame com: what its triggers are posed from.
-    static btTransform BodyFrameOf(const BodyRec& b, const btTransform& com) { return com * Shift(-ToBt(b.com)); }
+    // With trim, its frames are worked out with less work to the same bits (BodyFrameOf, detail::Compose).
+    static void PoseOnBody(ColliderRec& r, const btTransform& com, bool trim) {
+        PoseOnBody(r, com, BodyFrameOf(*r.body, com, trim), trim);
+    }
+    // The body's frame (its transform's) from its simulated frame com: what its triggers are posed from. With trim,
+    // com's own axes where their product with the identity gives them back (see detail::ShiftAlongAxes).
+    static btTransform BodyFrameOf(const BodyRec& b, const btTransform& com, bool trim) {
+        btTransform frame;
+        if (trim && detail::ShiftAlongAxes(com, -ToBt(b.com), frame)) return frame;
+        return com * Shift(-ToBt(b.com));
+    }
     // The same, the body's frame given (BodyFrameOf(body, com)): a body's triggers share it.
-    static void PoseOnBody(ColliderRec& r, const btTransform& com, const btTransform& bodyFrame) {
+    static void PoseOnBody(ColliderRec& r, const btTransform& com, const btTransform& bodyFrame, bool trim) {
         const BodyRec& b = *r.body;
         r.kept = false;
-        r.object->setWorldTransform(bodyFrame * r.inBody);
+        r.object->setWorldTransform(trim ? detail::Compose(bodyFrame, r.inBody) : bodyFrame * r.inBody);
         r.posedFrom = com;
         r.posedGeneration = b.generation;
         r.posedOnBody = true;
@@ -1909,15 +1926,46 @@ struct PhysicsWorld::Impl {
     void UpdateActiveBounds() {
         const btCollisionObjectArray& objects = world.getCollisionObjectArray();
         const bool all = world.getForceUpdateAllAabbs();
+        if (self.walkSimulatedBounds && !all) {
+            // The objects out of the simulation are passed over below whatever else holds: they are not listed
+            // (see detail::ListBoundsWalk), and the list is made again once that may have changed.
+            const std::uint64_t at = broadphase.proxyChanges + activationsForced;
+            if (at != boundsWalkAt) {
+                detail::ListBoundsWalk(objects, boundsWalk);
+                boundsWalkAt = at;
+            }
+            boundsPassedOver += static_cast<std::uint64_t>(objects.size()) - boundsWalk.size();
+            for (btCollisionObject* o : boundsWalk)
+                if (o->isActive()) KeepActiveBounds(o);
+            return;
+        }
         for (int i = 0; i < objects.size(); ++i) {
             btCollisionObject* o = objects[i];
             if (!all && !o->isActive()) continue;
-            if (StillKept(*o)) {
-                ++stillTriggersSkipped;
-                continue;
-            }
-            KeepBounds(o);
+            KeepActiveBounds(o);
         }
+    }
+    // The simulated objects for the island tags (see walkMovingIslands), or nullptr when every object is to be tagged:
+    // the switch is off, Bullet's solver ran since every object was last tagged (solverRan), or an object came or
+    // went or changed its kind since the list was made (it is made anew). This step's island pass, ours or Bullet's,
+    // then tags every object.
+    const std::vector<btCollisionObject*>* MovingObjects(bool solverRan) {
+        if (!self.walkMovingIslands) return nullptr;
+        const std::uint64_t at = broadphase.proxyChanges + activationsForced;
+        if (at == movingAt && !solverRan) {
+            ++movingWalks;
+            return &moving;
+        }
+        if (at != movingAt) detail::ListMoving(world.getCollisionObjectArray(), moving);
+        movingAt = at;
+        return nullptr;
+    }
+    void KeepActiveBounds(btCollisionObject* o) {
+        if (StillKept(*o)) {
+            ++stillTriggersSkipped;
+            return;
+        }
+        KeepBounds(o);
     }
 
     // The box of a moving object the sync posed, as Bullet's would be: with loose boxes kept, Bullet hands it to
@@ -2057,17 +2105,18 @@ struct PhysicsWorld::Impl {
         PoseTriggers(a, com, reuse);
         a.heldStale = false;
     }
-    // A body's triggers posed from its simulated frame com; with reuse, from its body frame worked out once for all.
+    // A body's triggers posed from its simulated frame com; with reuse, from its body frame worked out once for all
+    // (and trimmed, see BodyFrameOf).
     static void PoseTriggers(const BodyRec& b, const btTransform& com, bool reuse) {
         if (b.triggers.empty()) return;
         if (!reuse) {
             for (ColliderRec* r : b.triggers)
-                if (r->object) PoseOnBody(*r, com);
+                if (r->object) PoseOnBody(*r, com, false);
             return;
         }
-        const btTransform bodyFrame = BodyFrameOf(b, com);
+        const btTransform bodyFrame = BodyFrameOf(b, com, true);
         for (ColliderRec* r : b.triggers)
-            if (r->object) PoseOnBody(*r, com, bodyFrame);
+            if (r->object) PoseOnBody(*r, com, bodyFrame, true);
     }
 
     // A welded body's centre of mass in its carrier's body frame, centre being its centre of mass in its own frame.
@@ -2392,6 +2441,20 @@ struct PhysicsWorld::Impl {
     std::set<std::pair<int, int>> ignored;   // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
+
+    // The bounds pass's objects (see walkSimulatedBounds), listed when the proxies made and destroyed and the
+    // activations forced summed to boundsWalkAt.
+    std::vector<btCollisionObject*> boundsWalk;
+    std::uint64_t boundsWalkAt = ~std::uint64_t{0};
+    // Activation states forced (a body rebuilt, or put to sleep by hand): an object may have left the simulation or
+    // come back to it.
+    std::uint64_t activationsForced = 0;
+    std::uint64_t boundsPassedOver = 0;
+    // The simulated objects (see walkMovingIslands), listed at movingAt as boundsWalk is.
+    std::vector<btCollisionObject*> moving;
+    std::uint64_t movingAt = ~std::uint64_t{0};
+    std::uint64_t movingWalks = 0;
+
     // Scratch of the step, kept for its capacity.
     std::vector<PairState> nextTouching;
     std::vector<RawContact> rawContacts;
@@ -2606,6 +2669,12 @@ std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
 }
 
+std::uint64_t PhysicsWorld::movingIslandWalks() const {
+    return impl_->movingWalks;
+}
+std::uint64_t PhysicsWorld::boundsPassedOver() const {
+    return impl_->boundsPassedOver;
+}
 std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
     return impl_->stillTriggersSkipped;
 }
@@ -2882,26 +2951,12 @@ struct Syncer {
         auto& ends = im.jointEnds;
         const bool regather = im.topologyDirty || ends.size() != im.joints.size();
         ends.resize(im.joints.size());
-        bool recount = regather;
-        for (std::size_t i = 0; i < im.joints.size(); ++i) {
-            const Joint* joint = im.joints[i]->joint;
-            if (regather) ends[i].first = joint->GetComponent<Rigidbody>();
-            Rigidbody* other = joint->connectedBody.get();
-            recount = recount || other != ends[i].second;
-            ends[i].second = other;
-        }
-        if (recount) {
-            for (auto& b : im.bodies)
-                b->jointCount = 0;
-            for (const auto& [own, other] : ends)
-                for (Rigidbody* end : {own.get(), other})
-                    if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
-        }
         // The welds are weighed again only when what the test reads may have changed since a weighing that changed
         // nothing: the joints' ends or their counts, a body built anew, a collider attached or let go, or what each
         // joint reads itself (its state, its anchor rule, its bodies' kinematic settings and its own body's
         // contacts, some written without notice). A weighing that welded or let go changes what the others read:
-        // the next sync weighs them again.
+        // the next sync weighs them again. What each joint reads is compared in the pass over its ends (the
+        // counts below read none of it).
         const auto weighed = [](const JointRec& j, const Rigidbody* own, const Rigidbody* other) {
             return JointRec::Weighed{j.broken,
                                      j.welded,
@@ -2910,9 +2965,24 @@ struct Syncer {
                                      own != nullptr && own->isKinematic,
                                      other != nullptr && other->isKinematic};
         };
-        bool reweigh = !im.weldsSteady || regather || recount || rebuilt || attached;
-        for (std::size_t i = 0; !reweigh && i < im.joints.size(); ++i)
-            reweigh = !(weighed(*im.joints[i], ends[i].first.get(), ends[i].second) == im.joints[i]->weighed);
+        bool recount = regather;
+        bool differs = false;
+        for (std::size_t i = 0; i < im.joints.size(); ++i) {
+            const JointRec& j = *im.joints[i];
+            if (regather) ends[i].first = j.joint->GetComponent<Rigidbody>();
+            Rigidbody* other = j.joint->connectedBody.get();
+            recount = recount || other != ends[i].second;
+            ends[i].second = other;
+            differs = differs || !(weighed(j, ends[i].first.get(), other) == j.weighed);
+        }
+        if (recount) {
+            for (auto& b : im.bodies)
+                b->jointCount = 0;
+            for (const auto& [own, other] : ends)
+                for (Rigidbody* end : {own.get(), other})
+                    if (end != nullptr && end->rec() != nullptr) ++end->rec()->jointCount;
+        }
+        const bool reweigh = !im.weldsSteady || regather || recount || rebuilt || attached || differs;
         if (reweigh) {
             bool changed = false;
             for (std::size_t i = 0; i < im.joints.size(); ++i) {
@@ -3041,8 +3111,13 @@ struct Syncer {
                k == ShapeDesc::Kind::Heightfield;
     }
 
-    static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q) {
-        return ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+    // A body's simulated frame (about its centre of mass) from its transform's pose. With trim, the axes made from q
+    // where their product with the identity gives them back (see detail::ShiftAlongAxes).
+    static btTransform ComFrame(const BodyRec& b, const Vector3& p, const Quaternion& q, bool trim) {
+        const btTransform frame = ToBt(p, q);
+        btTransform com;
+        if (trim && detail::ShiftAlongAxes(frame, ToBt(b.com), com)) return com;
+        return frame * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     }
 
     // ---- what the edited sync visits
@@ -3235,7 +3310,7 @@ struct Syncer {
         }
         b.reportedBadPose = false;
         if (b.posed) PhysicsWorld::Impl::Wake(b);
-        const btTransform com = ComFrame(b, p, q);
+        const btTransform com = ComFrame(b, p, q, im.self.reuseBodyFrames);
         b.body->setWorldTransform(com);
         // A kinematic body moves from its last pose (its velocity follows); anything else teleports.
         if (!b.kinematic || !b.posed) b.body->setInterpolationWorldTransform(com);
@@ -3257,7 +3332,7 @@ struct Syncer {
             if (!b.inWorld) return;
             const btTransform& com = b.body->getWorldTransform();
             if (r.posedOnBody && r.posedGeneration == b.generation && detail::SameFrame(com, r.posedFrom)) return;
-            PhysicsWorld::Impl::PoseOnBody(r, com);
+            PhysicsWorld::Impl::PoseOnBody(r, com, im.self.reuseBodyFrames);
             if (b.weldedTo != nullptr) {
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));
             } else {
@@ -4905,6 +4980,7 @@ void PhysicsWorld::Sleep(Rigidbody& body) {
     b->body->setLinearVelocity(btVector3(0, 0, 0));
     b->body->setAngularVelocity(btVector3(0, 0, 0));
     b->body->forceActivationState(ISLAND_SLEEPING);
+    ++impl_->activationsForced;
     b->restTime = Impl::kSleepDelay;
     b->asleep = true;
 }

@@ -87,7 +87,11 @@ public:
     // frame is taken from the carrier's last fold of the masses while that still holds, by the integration and by
     // the placing after the step; a body's triggers are posed from its frame worked out once for all of them; a
     // centre of mass that moves in its body (fuel burning) re-places its solids from what their frames in the body
-    // gave last time. False works each out where it is used; the values are the same to the bit.
+    // gave last time; a body's frame moved to its centre of mass and back (the sync's poses, its triggers') keeps
+    // its axes as they are where their product with the identity would give every element back unchanged (none
+    // zero, infinite or NaN), and works out only the origin; a trigger's frame from its body's is worked out in SSE
+    // lanes, each as Bullet's scalar product works out its element. False works each out where it is used, with
+    // Bullet's products; the values are the same to the bit.
     bool reuseBodyFrames = true;
     // The broadphase boxes of bodies and of their triggers stay in Bullet's tree of moving objects, changed there,
     // instead of going to its tree of still objects once left alone for two steps and back at their next change.
@@ -98,6 +102,10 @@ public:
     // step that posed it) is passed over by the next step's bounds pass, which would keep the same box. False visits
     // every active object.
     bool skipStillTriggers = true;
+    // The bounds pass of a step walks a list of the world's objects in its order less those out of the simulation (a
+    // welded body's and its triggers'), which it would pass over, made anew once an object came or went or an
+    // activation was forced (a body rebuilt or put to sleep by hand). False walks every object.
+    bool walkSimulatedBounds = true;
     // The bounds passes, and the sync for the moving objects it poses, look at whether an object's leaf and its
     // broadphase box hold the box just measured before working out how far the object moves in a step, which only a
     // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
@@ -132,6 +140,12 @@ public:
     // make a contact there, and a body without damping is not damped. Activation states, rest times, velocities and
     // poses are Bullet's to the bit; false leaves every step to Bullet's passes.
     bool skipLoneIslands = true;
+    // With it, the island tags are given to a list of the simulated objects in the world's order: the static and
+    // kinematic ones hold what the tags would give them (no island, no companion, a hit fraction of one) from an
+    // island pass that tagged every object until an object comes or goes, an activation is forced (a body rebuilt,
+    // put to sleep by hand; the list is made anew) or Bullet's solver runs (it gives a kinematic body a companion of
+    // its own): the next pass tags every object. False tags every object at every step.
+    bool walkMovingIslands = true;
     // The welded step leaves out the terms of its products that add only zeros: a welded body hanging unturned on
     // its carrier takes the carrier's axes as its own rather than their product with the identity, and a body on
     // the carrier's axes turns its inertia into the world from those axes scaled by its moments rather than from
@@ -256,6 +270,9 @@ public:
     std::uint64_t moversKeptDynamic() const;
     // How many times the bounds pass passed over a trigger on a body (see skipStillTriggers).
     std::uint64_t stillTriggersSkipped() const;
+    // How many objects the bounds passes did not visit, out of the simulation, summed over the steps (see
+    // walkSimulatedBounds).
+    std::uint64_t boundsPassedOver() const;
     // How many boxes the bounds passes found held by their leaves at once (see holdKeptBoxes).
     std::uint64_t keptBoxesHeld() const;
     // How many moving bodies' bounds a sweep did not test, lying outside its own along x (see sortSweepMovers).
@@ -265,6 +282,8 @@ public:
     std::uint64_t weldedBodiesPassedOver() const;
     // How many steps left out Bullet's solver pass (see skipLoneIslands).
     std::uint64_t loneIslandSteps() const;
+    // How many of the island passes tagged only the listed simulated objects (see walkMovingIslands).
+    std::uint64_t movingIslandWalks() const;
     // The body's activation as the simulation keeps it, for checks: Bullet's state (1 awake, 2 asleep, 3 let
     // sleep, 4 kept awake, 5 not simulated; 0 out of the world) and how long Bullet has timed it at rest.
     std::pair<int, float> ActivationOf(const Rigidbody& body) const;

@@ -332,6 +332,18 @@ struct JointRec : Pooled<JointRec> {
     bool broken = false;
     bool welded = false;  // a weld of a to b: no constraint
     bool referenced = false;
+    // What the sync's weld test last read of the joint itself and of its bodies' settings (see Syncer::Topology):
+    // broken, welded, the anchor rule, its own body's contacts, and whether each body is kinematic. Beside the
+    // joint and its state, which the test reads with it at every sync: one line of the record for all three.
+    struct Weighed {
+        bool broken = false;
+        bool welded = false;
+        bool anchor = false;
+        bool contacts = false;
+        bool ownKinematic = false;
+        bool otherKinematic = false;
+        bool operator==(const Weighed&) const = default;
+    } weighed;
     float lastAngle = 0.0f;
     btJointFeedback feedback;
     btTransform relBody0 = btTransform::getIdentity();  // A's body frame in B's (or the world's) when made
@@ -345,17 +357,6 @@ struct JointRec : Pooled<JointRec> {
     btTransform jointInB = btTransform::getIdentity();
     Vector3 comA;
     Vector3 comB;
-    // What the sync's weld test last read of the joint itself and of its bodies' settings (see Syncer::Topology):
-    // broken, welded, the anchor rule, its own body's contacts, and whether each body is kinematic.
-    struct Weighed {
-        bool broken = false;
-        bool welded = false;
-        bool anchor = false;
-        bool contacts = false;
-        bool ownKinematic = false;
-        bool otherKinematic = false;
-        bool operator==(const Weighed&) const = default;
-    } weighed;
 };
 
 // A setting of the record's component was written with a new value: the next sync compares it.

@@ -27,7 +27,14 @@ enum class LoneIslands {
 // in bodies (in the order of the world's objects) and tagged as the island pass tags bodies on their own (each its
 // own island by that order; static and kinematic objects in none), which is what the pass gives unless two bodies
 // near each other join: then Joined asks for the island pass itself.
-LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std::vector<btRigidBody*>& bodies);
+// moving, when given, lists the world's simulated objects (those neither static nor kinematic) in its order, and
+// every other object already holds what the pass gives it (no island, no companion, a hit fraction of one), as it
+// does after any island pass while no object came or went and none changed its kind: only those listed are tagged.
+LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std::vector<btRigidBody*>& bodies,
+                           const std::vector<btCollisionObject*>* moving = nullptr);
+
+// The objects neither static nor kinematic, in the order of objects.
+void ListMoving(const btCollisionObjectArray& objects, std::vector<btCollisionObject*>& moving);
 
 // What the island and solver passes do to a world TagLoneIslands found nothing to solve in, once its bodies carry
 // their island tags: an island neither active nor kept awake sleeps, a sleeping member of an awake one is let sleep

@@ -2,6 +2,8 @@
 
 // Private to engine/physics: the world's broadphase. Never include from outside this folder.
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -22,8 +24,12 @@ public:
     // While set, rayTest and aabbTest visit the static solids alone (set by a query around its walk).
     bool staticOnly = false;
 
+    // Proxies made and destroyed: each comes and goes with an object of the world.
+    std::uint64_t proxyChanges = 0;
+
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int group, int mask, btDispatcher* dispatcher) override {
+        ++proxyChanges;
         btBroadphaseProxy* proxy =
             btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
         if (KeepsMoving(proxy)) Park(static_cast<btDbvtProxy*>(proxy));
@@ -36,6 +42,7 @@ public:
     }
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        ++proxyChanges;
         if (auto* p = static_cast<btDbvtProxy*>(proxy); p->stage == kParked) Unpark(p);
         if (const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             o != nullptr && o->getUserIndex() == kColliderObject) {
@@ -361,9 +368,12 @@ private:
         btDbvtVolume copy = box;
         tree_.update(r.staticLeaf, copy);
     }
+    // The three axes at once, each compared as Contain compares it (a NaN holds nothing, and is held by nothing);
+    // the fourth float of each vector is padding, left out of the mask.
     static bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& mn, const btVector3& mx) {
-        return lo.x() <= mn.x() && lo.y() <= mn.y() && lo.z() <= mn.z() && hi.x() >= mx.x() && hi.y() >= mx.y() &&
-               hi.z() >= mx.z();
+        const __m128 below = _mm_cmple_ps(_mm_loadu_ps(lo.m_floats), _mm_loadu_ps(mn.m_floats));
+        const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(hi.m_floats), _mm_loadu_ps(mx.m_floats));
+        return (_mm_movemask_ps(_mm_and_ps(below, above)) & 0x7) == 0x7;
     }
     static bool Same(const btVector3& a, const btVector3& b) {
         return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();

@@ -54,6 +54,23 @@ void NoteBodies(const PairScene& s, std::vector<std::uint32_t>& out) {
     }
 }
 
+// Each scene stepped with the cut on and off: the same events, poses and bodies' states after every step.
+void ExpectSameBodies(const std::vector<PairCutScene>& table, const PairCut& cut, Journal& journal) {
+    for (const PairCutScene& c : table) {
+        std::vector<std::uint32_t> onStates, offStates;
+        const PairCutOutcome on =
+            RunPairCutScene(c, cut, true, journal, [&onStates](const PairScene& s) { NoteBodies(s, onStates); });
+        const PairCutOutcome off =
+            RunPairCutScene(c, cut, false, journal, [&offStates](const PairScene& s) { NoteBodies(s, offStates); });
+        EXPECT_EQ(on.events, off.events) << c.name;
+        EXPECT_EQ(on.poses, off.poses) << c.name;
+        EXPECT_EQ(onStates, offStates) << c.name;
+        EXPECT_EQ(on.leftOut > 0, c.cuts) << c.name << ": " << on.leftOut << " " << cut.what;
+        EXPECT_EQ(off.leftOut, 0u) << c.name;
+        ExpectSceneEvents(c, on.events);
+    }
+}
+
 TEST_F(LoneIslandTest, BodiesOnTheirOwnComeOutOfTheStepAsBulletsPassesLeaveThem) {
     const std::vector<PairCutScene> table = {
         {"a body flies and turns with negative zeros in its velocities, one falls swept continuously",
@@ -261,20 +278,90 @@ TEST_F(LoneIslandTest, BodiesOnTheirOwnComeOutOfTheStepAsBulletsPassesLeaveThem)
          {},
          {}},
     };
-    const PairCut cut{&PhysicsWorld::skipLoneIslands, &PhysicsWorld::loneIslandSteps, "steps left to the lone pass"};
-    for (const PairCutScene& c : table) {
-        std::vector<std::uint32_t> onStates, offStates;
-        const PairCutOutcome on =
-            RunPairCutScene(c, cut, true, journal, [&onStates](const PairScene& s) { NoteBodies(s, onStates); });
-        const PairCutOutcome off =
-            RunPairCutScene(c, cut, false, journal, [&offStates](const PairScene& s) { NoteBodies(s, offStates); });
-        EXPECT_EQ(on.events, off.events) << c.name;
-        EXPECT_EQ(on.poses, off.poses) << c.name;
-        EXPECT_EQ(onStates, offStates) << c.name;
-        EXPECT_EQ(on.leftOut > 0, c.cuts) << c.name << ": " << on.leftOut << " " << cut.what;
-        EXPECT_EQ(off.leftOut, 0u) << c.name;
-        ExpectSceneEvents(c, on.events);
-    }
+    ExpectSameBodies(table,
+                     {&PhysicsWorld::skipLoneIslands, &PhysicsWorld::loneIslandSteps, "steps left to the lone pass"},
+                     journal);
+}
+
+// The island tags given to a list of the simulated objects alone (walkMovingIslands), the static and kinematic ones
+// left as an earlier pass that tagged every object left them: the same bodies' states after every step, through
+// objects coming and going, bodies changing their kind, Bullet's solver running for a kinematic push, hand-made sleep.
+TEST_F(LoneIslandTest, IslandTagsOfTheSimulatedObjectsAloneLeaveTheBodiesAsEveryObjectsDo) {
+    const std::vector<PairCutScene> table = {
+        {"bodies apart while one is added, one removed and a post is set down",
+         [](PairScene& s) {
+             Crate(s, "Flyer", {0, 5, 0});
+             Crate(s, "Sleeper", {10, 5, 0});
+         },
+         [](PairScene& s, int i) {
+             if (i == 0) BodyOf(s, "Flyer")->SetVelocity({3, 0, 1});
+             if (i == 10) Crate(s, "Late", {-10, 5, 0})->SetVelocity({0, 0, -2});
+             if (i == 20) s.Box(s.Object("Post", {5, 0, 5}), {0.3f, 2, 0.3f});
+             if (i == 30) s.Remove("Sleeper");
+         },
+         120,
+         true,
+         {},
+         {}},
+        {"a kinematic hand pushes a box, which flies off on its own and is caught by a wall",
+         [](PairScene& s) {
+             GameObject* hand = s.Object("Hand", {-2, 5, 0});
+             s.Box(hand, {0.5f, 0.5f, 0.5f});
+             s.Body(hand, true);
+             Crate(s, "Box", {-1, 5, 0});
+             s.Box(s.Object("Wall", {4, 5, 0}), {0.2f, 3, 3});
+         },
+         [](PairScene& s, int i) {
+             if (i < 12) s.Named("Hand")->transform()->SetPosition({-2 + 0.06f * static_cast<float>(i), 5, 0});
+         },
+         120,
+         true,
+         {"Box.OnCollisionEnter(Hand)", "Box.OnCollisionEnter(Wall)"},
+         {}},
+        {"a body made kinematic and back, another put to sleep by hand and woken",
+         [](PairScene& s) {
+             Crate(s, "Switcher", {0, 5, 0})->SetVelocity({1, 0, 0});
+             Crate(s, "Dozer", {10, 5, 0})->SetVelocity({0, 0.5f, 0});
+         },
+         [](PairScene& s, int i) {
+             if (i == 10) BodyOf(s, "Switcher")->isKinematic = true;
+             if (i == 25) BodyOf(s, "Switcher")->isKinematic = false;
+             if (i == 30) BodyOf(s, "Switcher")->SetVelocity({-1, 0, 0.5f});
+             if (i == 15) PhysicsWorld::Of(s.w).Sleep(*BodyOf(s, "Dozer"));
+             if (i == 40) PhysicsWorld::Of(s.w).WakeUp(*BodyOf(s, "Dozer"));
+             if (i == 41) BodyOf(s, "Dozer")->SetVelocity({0.3f, 0, 0});
+         },
+         80,
+         true,
+         {},
+         {}},
+        {"a store welded under a flying carrier is let go, the walk off for a while in the run that has it",
+         [](PairScene& s) {
+             Rigidbody* carrier = Crate(s, "Carrier", {0, 5, 0}, {2, 1, 4});
+             carrier->mass = 1000.0f;
+             carrier->SetVelocity({0, 0, 2});
+             GameObject* store = s.Object("Store", {0, 3.8f, 0}, s.Named("Carrier"));
+             Rigidbody* rb = s.Body(store);
+             rb->useGravity = false;
+             rb->mass = 100.0f;
+             store->AddComponent<FixedJoint>()->connectedBody = carrier;
+         },
+         [flipped = std::make_shared<bool>(false)](PairScene& s, int i) {
+             PhysicsWorld& p = PhysicsWorld::Of(s.w);
+             if (i == 0) *flipped = p.walkMovingIslands;
+             if (i == 10 && *flipped) p.walkMovingIslands = false;
+             if (i == 20 && *flipped) p.walkMovingIslands = true;
+             if (i == 30) s.w.DestroyImmediate(s.Named("Store")->GetComponent<FixedJoint>());
+             if (i == 31) BodyOf(s, "Store")->SetVelocity({0, -1, 2});
+         },
+         70,
+         true,
+         {},
+         {}},
+    };
+    ExpectSameBodies(
+        table, {&PhysicsWorld::walkMovingIslands, &PhysicsWorld::movingIslandWalks, "island passes over the list"},
+        journal);
 }
 
 }  // namespace
