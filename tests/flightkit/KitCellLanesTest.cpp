@@ -2,8 +2,6 @@
 // lanes and one cell at a time give the same motion, flight state and every cell's values to the bit, frame by frame.
 
 #include <algorithm>
-#include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -13,17 +11,11 @@
 #include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisWheels.h"
 #include "tests/flightkit/F16CFlightTest.h"
+#include "tests/flightkit/FlightBits.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::test {
 namespace {
-
-void Put(std::vector<std::uint64_t>& out, double v) {
-    out.push_back(std::bit_cast<std::uint64_t>(v));
-}
-void Put(std::vector<std::uint64_t>& out, const Vector3& v) {
-    for (float f : {v.x, v.y, v.z})
-        out.push_back(std::bit_cast<std::uint32_t>(f));
-}
 
 // What the flight covered, for the scenarios' own checks.
 struct Reach {
@@ -174,11 +166,8 @@ TEST_P(KitCellLanesFlights, FlyAsWithTheCellsOneAtATime) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, KitCellLanesFlights,
                          ::testing::Range(0, static_cast<int>(KitCellLanesTest::Scenarios().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             std::string n;
-                             for (char ch :
-                                  std::string(KitCellLanesTest::Scenarios()[static_cast<std::size_t>(info.param)].name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                             return n;
+                             return engine::test::TestName(
+                                 KitCellLanesTest::Scenarios()[static_cast<std::size_t>(info.param)].name);
                          });
 
 }  // namespace

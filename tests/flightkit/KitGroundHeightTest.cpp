@@ -2,7 +2,6 @@
 // looked for at every step and only where it is read give the same motion, flight state and readers' answers.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,20 +16,11 @@
 #include "game/weapons/stores/WeaponDrop.h"
 #include "game/weapons/stores/WeaponJETT.h"
 #include "tests/flightkit/F16CFlightTest.h"
+#include "tests/flightkit/FlightBits.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::test {
 namespace {
-
-template <class T>
-void Put(std::vector<std::uint64_t>& out, T value) {
-    std::uint64_t b = 0;
-    std::memcpy(&b, &value, sizeof value);
-    out.push_back(b);
-}
-void Put(std::vector<std::uint64_t>& out, const Vector3& v) {
-    for (float f : {v.x, v.y, v.z})
-        Put(out, f);
-}
 
 // One frame of a flight: the motion and flight state to the bit, AGL, the height its readers compare it with, and
 // what each reader made of it.
@@ -204,11 +194,8 @@ TEST_P(KitGroundHeightFlights, FlyAsWithTheGroundMeasuredEveryStep) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, KitGroundHeightFlights,
                          ::testing::Range(0, static_cast<int>(KitGroundHeightTest::Scenarios().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             std::string n;
-                             for (char ch : std::string(
-                                      KitGroundHeightTest::Scenarios()[static_cast<std::size_t>(info.param)].name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                             return n;
+                             return engine::test::TestName(
+                                 KitGroundHeightTest::Scenarios()[static_cast<std::size_t>(info.param)].name);
                          });
 
 // The height read is that of the readers on board: twice the span of each surface taking ground effect, the

@@ -3,7 +3,6 @@
 // where it was give the same motion, flight state, mass, computer outputs and display poses, to the bit, frame by
 // frame.
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,24 +13,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/avionics/radar/RadarAHI.h"
 #include "tests/flightkit/F16CFlightTest.h"
+#include "tests/flightkit/FlightBits.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::test {
 namespace {
-
-template <class T>
-void Put(std::vector<std::uint64_t>& out, T value) {
-    std::uint64_t b = 0;
-    std::memcpy(&b, &value, sizeof value);
-    out.push_back(b);
-}
-void Put(std::vector<std::uint64_t>& out, const Vector3& v) {
-    for (float f : {v.x, v.y, v.z})
-        Put(out, f);
-}
-void Put(std::vector<std::uint64_t>& out, const Quaternion& q) {
-    for (float f : {q.x, q.y, q.z, q.w})
-        Put(out, f);
-}
 
 struct Flight {
     std::vector<std::vector<std::uint64_t>> frames;
@@ -145,7 +131,9 @@ const std::vector<KitStepWorkTest::Scenario>& KitStepWorkTest::Scenarios() {
          },
          [](const Flight& f) { return f.machHigh > 1.0; }},
         {"pulls to a high angle of attack", 6, [](KitStepWorkTest& t) { t.AirStart(3000, 130); },
-         [](KitStepWorkTest&, float) { return Controls{0, 1, 0.2f, 0.5f}; },
+         [](KitStepWorkTest&, float) {
+             return Controls{0, 1, 0.2f, 0.5f};
+         },
          [](const Flight& f) { return f.alphaHigh > 15.0; }},
         {"rolls one way and back", 8, [](KitStepWorkTest& t) { t.AirStart(3000, 200); },
          [](KitStepWorkTest&, float time) {
@@ -218,11 +206,8 @@ TEST_P(KitStepWorkFlights, FlyAsWithEverythingWorkedOutInTheStep) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, KitStepWorkFlights,
                          ::testing::Range(0, static_cast<int>(KitStepWorkTest::Scenarios().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             std::string n;
-                             for (char ch :
-                                  std::string(KitStepWorkTest::Scenarios()[static_cast<std::size_t>(info.param)].name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                             return n;
+                             return engine::test::TestName(
+                                 KitStepWorkTest::Scenarios()[static_cast<std::size_t>(info.param)].name);
                          });
 
 // The Euler angles the core keeps are those of the rotation asked about, whoever asked last and in any order.

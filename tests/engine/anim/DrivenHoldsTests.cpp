@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,6 +11,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine {
 namespace {
@@ -134,10 +134,7 @@ TEST_P(DrivenHoldsTest, AnswersAsTheGatheredReadings) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrivenHoldsTest, ::testing::ValuesIn(kHeldCases),
                          [](const ::testing::TestParamInfo<HeldCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return test::TestName(info.param.name);
                          });
 
 }  // namespace

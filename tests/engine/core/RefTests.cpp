@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -10,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine {
 namespace {
@@ -290,12 +290,7 @@ const RefCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<RefCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<RefCase>& info) { return test::TestName(info.param.name); });
 
 }  // namespace
 }  // namespace sortie::engine

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "engine/core/Register.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -226,10 +226,7 @@ TEST_P(InputLatchTest, SteadyFramesLeftInPlaceReadAsCopied) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputLatchTest, ::testing::ValuesIn(kLatchCases),
                          [](const ::testing::TestParamInfo<LatchCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p != '\0'; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n + "_" + std::to_string(info.index);
+                             return TestName(info.param.name) + "_" + std::to_string(info.index);
                          });
 
 }  // namespace

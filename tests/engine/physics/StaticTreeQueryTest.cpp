@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/engine/physics/RayAnswer.h"
+#include "tests/support/TestName.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -528,11 +528,7 @@ TEST_F(StaticTreeQueryTest, EditsOneAfterTheOtherAnswerAsTheWholeBroadphaseDoes)
 
 INSTANTIATE_TEST_SUITE_P(Edits, StaticTreeEdits, ::testing::Range(0, static_cast<int>(StaticTreeEdits::Edits().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             std::string n;
-                             for (char ch :
-                                  std::string(StaticTreeEdits::Edits()[static_cast<std::size_t>(info.param)].name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                             return n;
+                             return TestName(StaticTreeEdits::Edits()[static_cast<std::size_t>(info.param)].name);
                          });
 
 }  // namespace
