@@ -49,6 +49,9 @@ function(sortie_profile_use)
       list(APPEND profiled ${gcda})
     endforeach()
     target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training)
+    # ccache cannot cache these compiles (it does not know -fprofile-partial-training and looks for the counts in
+    # the wrong place), and the file names the compiler sees must be those of the instrumented compile.
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER "")
     add_dependencies(${target} sortie_profile)
     set(all_gcda ${all_gcda} ${profiled})
   endforeach()

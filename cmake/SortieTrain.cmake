@@ -19,7 +19,11 @@ if(MODE STREQUAL "build")
   if(PARALLEL AND NOT DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
     set(parallel --parallel ${PARALLEL})
   endif()
-  run_checked("Building the instrumented program" ${CMAKE_COMMAND} --build ${TREE} --target sortie ${parallel})
+  # GCC checks each function's counts against a checksum of its place that takes in the file's name as the compiler
+  # was given it. The profiled objects are compiled with the names the build wrote (SortieProfile.cmake); ccache
+  # would rewrite the names under its base directory relative to this tree, so it keeps them here too.
+  run_checked("Building the instrumented program"
+              ${CMAKE_COMMAND} -E env CCACHE_BASEDIR= ${CMAKE_COMMAND} --build ${TREE} --target sortie ${parallel})
   return()
 endif()
 
