@@ -43,13 +43,23 @@ file(REMOVE_RECURSE ${TREE}/training-data)
 set(sessions
     "--seed 1"
     "--training AerialRefuel --seconds 120")
+# With the address space laid out the same way each run, the counts repeat from one training to the next (pointer
+# values are profiled too), so a new training replaces only the counts of what changed.
+set(fixed_layout)
+find_program(SETARCH setarch)
+if(SETARCH)
+  execute_process(COMMAND ${SETARCH} -R true RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(rc EQUAL 0)
+    set(fixed_layout ${SETARCH} -R)
+  endif()
+endif()
 set(index 0)
 foreach(session ${sessions})
   separate_arguments(session_args UNIX_COMMAND "${session}")
   math(EXPR index "${index} + 1")
   message(STATUS "Training: sortie run ${session}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SORTIE_CONTENT=${CONTENT}
-                          ${PROGRAM} run ${session_args} --data-dir ${TREE}/training-data/${index}
+                          ${fixed_layout} ${PROGRAM} run ${session_args} --data-dir ${TREE}/training-data/${index}
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_FILE ${TREE}/training-${index}.log)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "The training session `sortie run ${session}` failed (${rc}); see ${TREE}/training-${index}.log")
