@@ -18,8 +18,10 @@ $(RELEASE_DIR)/build.ninja: | deps
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORTIE_SANITIZE=ON -DSORTIE_WERROR=ON
 
+# The release build first builds and runs an instrumented program (SORTIE_PGO, CMakeLists.txt): that build takes
+# the same job count.
 release: deps $(RELEASE_DIR)/build.ninja
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: release
 	$(RELEASE_DIR)/apps/sortie/sortie run $(RUN_ARGS)
