@@ -133,10 +133,10 @@ void FixedController::Fuselage::ApplyForces() {
     const engine::Vector3 f = along * static_cast<float>(Fx) - aircraft->transform()->up() * static_cast<float>(Fz);
     const engine::Vector3 centre = body->worldCenterOfMass();
     if (SkyralisCore::keepStepWork && Finite(f) && Finite(centre)) {
-        // At the centre of mass the arm is exactly zero: the same force, and the same zero torque (signed as the
-        // cross product signs it), as the general push adds after working the centre out again.
+        // At the centre of mass the arm is +0 (a finite centre less itself): the same force, and the same zero torque
+        // (signed as the cross product signs it), as the general push adds after working the centre out again.
         body->AddForce(f);
-        body->AddTorque(engine::Vector3::Cross(centre - centre, f));
+        body->AddTorque(engine::Vector3::Cross(engine::Vector3::zero(), f));
     } else {
         body->AddForceAtPosition(f, centre);
     }

@@ -225,9 +225,7 @@ protected:
             if (largestTorque != nullptr)
                 for (const Ref<FixedJoint>& joint : j.joints)
                     if (joint) *largestTorque = std::max(*largestTorque, joint->currentTorque().magnitude());
-            const bool read = reads == Reads::EveryStep || (reads == Reads::EveryTenthStep && i % 10 == 0) ||
-                              (reads == Reads::AtTheEnd && i == kSteps);
-            if (read) Read(j, trace);
+            if (ReadsAt(reads, i) || (reads == Reads::AtTheEnd && i == kSteps)) Read(j, trace);
         }
         if (mid != nullptr) {
             EXPECT_GT(mid->steps, 50) << "read in the middle of the steps";
@@ -258,6 +256,27 @@ protected:
         // The welded bodies' boxes were found to hold, or set anew, at the same steps.
         EXPECT_EQ(PhysicsWorld::Of(on).boxesSet(), PhysicsWorld::Of(off).boxesSet());
         EXPECT_GT(largest[0], 1.0f) << "the welds give torques";
+    }
+
+    // What a test reads besides every value a reader may take, on the steps its schedule reads at; what it sets up
+    // at each step before the flight's own edits.
+    using Extra = std::function<void(World&, Jet&, std::vector<float>&)>;
+    using Before = std::function<void(World&, Jet&, int)>;
+    // Every flight on every schedule, the switch flag on and off (FlyBoth), reading extra as well.
+    static void FlyEvery(const std::vector<Flight>& cases, bool PhysicsWorld::*flag, const Extra& extra = {},
+                         const Before& before = {}, const std::function<void()>& between = {}) {
+        for (const Flight& c : cases) {
+            for (const auto& [name, reads] : Schedules()) {
+                SCOPED_TRACE(std::string(c.name) + ", " + name);
+                const Reads schedule = reads;
+                const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
+                    if (before) before(w, j, i);
+                    c.during(w, j, i, trace);
+                    if (extra && ReadsAt(schedule, i)) extra(w, j, trace);
+                };
+                FlyBoth(flag, reads, during, c.gone, between);
+            }
+        }
     }
 };
 
@@ -352,38 +371,30 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUnchangedFramesAreReused) {
                       },
                       0},
                  });
-    for (const Flight& c : cases) {
-        for (const auto& [name, reads] : Schedules()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name);
-            const Reads schedule = reads;
-            std::vector<Transform*> probed;
-            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
-                if (i == 1) {
-                    GameObject* wing = w.CreateGameObject("Wing", j.carrier->transform());
-                    wing->transform()->SetLocalPosition({1.5f, 0, 0.2f});
-                    wing->transform()->SetLocalRotation(Quaternion::Euler(0, 30, -8));
-                    wing->AddComponent<BoxCollider>()->size = {3.0f, 0.1f, 1.2f};
-                    probed = {sphere(w, j.carrier->transform(), "Sensor", {0.6f, 0.9f, -1.2f}, 0.5f)->transform(),
-                              sphere(w, j.carrier->transform(), "Sensor", {-0.7f, 0.8f, 1.5f}, 0.3f)->transform(),
-                              sphere(w, j.stores[0]->transform(), "Fuse", {0.1f, 0, -0.9f}, 0.25f)->transform(),
-                              j.stores[2]->transform(), wing->transform()};
-                }
-                c.during(w, j, i, trace);
-                const bool read = ReadsAt(schedule, i);
-                if (!read) return;
-                for (const Transform* t : probed)
-                    Probe(w, t, trace);
-                auto mass = [&trace](const Rigidbody* rb) {
-                    const Vector3 at = rb->worldCenterOfMass(), inertia = rb->inertiaTensor();
-                    trace.insert(trace.end(), {rb->mass.get(), at.x, at.y, at.z, inertia.x, inertia.y, inertia.z});
-                };
-                mass(j.carrier);
-                for (const Rigidbody* rb : j.stores)
-                    mass(rb);
-            };
-            FlyBoth(&PhysicsWorld::reuseBodyFrames, reads, during, c.gone, [&probed] { probed.clear(); });
-        }
-    }
+    std::vector<Transform*> probed;
+    const Before rig = [&](World& w, Jet& j, int i) {
+        if (i != 1) return;
+        GameObject* wing = w.CreateGameObject("Wing", j.carrier->transform());
+        wing->transform()->SetLocalPosition({1.5f, 0, 0.2f});
+        wing->transform()->SetLocalRotation(Quaternion::Euler(0, 30, -8));
+        wing->AddComponent<BoxCollider>()->size = {3.0f, 0.1f, 1.2f};
+        probed = {sphere(w, j.carrier->transform(), "Sensor", {0.6f, 0.9f, -1.2f}, 0.5f)->transform(),
+                  sphere(w, j.carrier->transform(), "Sensor", {-0.7f, 0.8f, 1.5f}, 0.3f)->transform(),
+                  sphere(w, j.stores[0]->transform(), "Fuse", {0.1f, 0, -0.9f}, 0.25f)->transform(),
+                  j.stores[2]->transform(), wing->transform()};
+    };
+    const Extra read = [&](World& w, Jet& j, std::vector<float>& trace) {
+        for (const Transform* t : probed)
+            Probe(w, t, trace);
+        auto mass = [&trace](const Rigidbody* rb) {
+            const Vector3 at = rb->worldCenterOfMass(), inertia = rb->inertiaTensor();
+            trace.insert(trace.end(), {rb->mass.get(), at.x, at.y, at.z, inertia.x, inertia.y, inertia.z});
+        };
+        mass(j.carrier);
+        for (const Rigidbody* rb : j.stores)
+            mass(rb);
+    };
+    FlyEvery(cases, &PhysicsWorld::reuseBodyFrames, read, rig, [&probed] { probed.clear(); });
 }
 
 // The same flights with what a welded body's step reads kept in its record (keepHeldInRecord: its broadphase boxes
@@ -493,22 +504,12 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldStepReadsItsRecord) {
                       },
                       0},
                  });
-    for (const Flight& c : cases) {
-        for (const auto& [name, reads] : Schedules()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name);
-            const Reads schedule = reads;
-            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
-                c.during(w, j, i, trace);
-                const bool read = ReadsAt(schedule, i);
-                if (!read) return;
-                Probe(w, j.carrier->transform(), trace);
-                for (const Rigidbody* rb : j.stores)
-                    Probe(w, rb->transform(), trace);
-                Probe(w, fuse(j), trace);
-            };
-            FlyBoth(&PhysicsWorld::keepHeldInRecord, reads, during, c.gone);
-        }
-    }
+    FlyEvery(cases, &PhysicsWorld::keepHeldInRecord, [&](World& w, Jet& j, std::vector<float>& trace) {
+        Probe(w, j.carrier->transform(), trace);
+        for (const Rigidbody* rb : j.stores)
+            Probe(w, rb->transform(), trace);
+        Probe(w, fuse(j), trace);
+    });
 }
 
 // The same flights with a store's chain up to its carrier left unwalked while none of its transforms was edited
@@ -568,27 +569,17 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenUneditedChainsAreNotWalked) {
                       },
                       0},
                  });
-    for (const Flight& c : cases) {
-        for (const auto& [name, reads] : Schedules()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name);
-            const Reads schedule = reads;
-            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
-                c.during(w, j, i, trace);
-                const bool read = ReadsAt(schedule, i);
-                if (!read) return;
-                for (std::size_t k = 0; k < j.stores.size(); ++k) {
-                    const Rigidbody* rb = j.stores[k];
-                    Probe(w, rb->transform(), trace);
-                    if (!j.joints[k]) continue;
-                    const Vector3 at = rb->worldCenterOfMass();
-                    trace.insert(trace.end(), {at.x, at.y, at.z});
-                }
-                const Vector3 at = j.carrier->worldCenterOfMass(), inertia = j.carrier->inertiaTensor();
-                trace.insert(trace.end(), {at.x, at.y, at.z, inertia.x, inertia.y, inertia.z});
-            };
-            FlyBoth(&PhysicsWorld::watchHeldChains, reads, during, c.gone);
+    FlyEvery(cases, &PhysicsWorld::watchHeldChains, [](World& w, Jet& j, std::vector<float>& trace) {
+        for (std::size_t k = 0; k < j.stores.size(); ++k) {
+            const Rigidbody* rb = j.stores[k];
+            Probe(w, rb->transform(), trace);
+            if (!j.joints[k]) continue;
+            const Vector3 at = rb->worldCenterOfMass();
+            trace.insert(trace.end(), {at.x, at.y, at.z});
         }
-    }
+        const Vector3 at = j.carrier->worldCenterOfMass(), inertia = j.carrier->inertiaTensor();
+        trace.insert(trace.end(), {at.x, at.y, at.z, inertia.x, inertia.y, inertia.z});
+    });
 }
 
 // The same flights with the welded step's products left without the terms that add only zeros (trimWeldedProducts:
@@ -678,23 +669,16 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenProductsLeaveOutTheirZeroTerms
                                    },
                                    0},
                               });
-    for (const Flight& c : cases) {
-        for (const auto& [name, reads] : Schedules()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name);
-            const Reads schedule = reads;
-            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
-                if (i == 1)
-                    for (std::size_t k = 0; k < 2; ++k)
-                        pylon(j, k)->SetLocalRotation(Quaternion::identity());
-                c.during(w, j, i, trace);
-                const bool read = ReadsAt(schedule, i);
-                if (!read) return;
-                for (const Rigidbody* rb : j.stores)
-                    Probe(w, rb->transform(), trace);
-            };
-            FlyBoth(&PhysicsWorld::trimWeldedProducts, reads, during, c.gone);
-        }
-    }
+    const Extra read = [](World& w, Jet& j, std::vector<float>& trace) {
+        for (const Rigidbody* rb : j.stores)
+            Probe(w, rb->transform(), trace);
+    };
+    const Before unturned = [pylon](World&, Jet& j, int i) {
+        if (i == 1)
+            for (std::size_t k = 0; k < 2; ++k)
+                pylon(j, k)->SetLocalRotation(Quaternion::identity());
+    };
+    FlyEvery(cases, &PhysicsWorld::trimWeldedProducts, read, unturned);
 }
 
 // The same flights with the fold of the carrier's and its stores' inertia added a row at a time in SSE lanes
@@ -734,25 +718,15 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFoldAddsInLanes) {
                                    },
                                    0},
                               });
-    for (const Flight& c : cases) {
-        for (const auto& [name, reads] : Schedules()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name);
-            const Reads schedule = reads;
-            const During during = [&](World& w, Jet& j, int i, std::vector<float>& trace) {
-                c.during(w, j, i, trace);
-                const bool read = ReadsAt(schedule, i);
-                if (!read) return;
-                auto centre = [&trace](const Rigidbody* rb) {
-                    const Vector3 at = rb->worldCenterOfMass();
-                    trace.insert(trace.end(), {at.x, at.y, at.z});
-                };
-                centre(j.carrier);
-                for (const Rigidbody* rb : j.stores)
-                    centre(rb);
-            };
-            FlyBoth(&PhysicsWorld::foldInLanes, reads, during, c.gone);
-        }
-    }
+    FlyEvery(cases, &PhysicsWorld::foldInLanes, [](World&, Jet& j, std::vector<float>& trace) {
+        auto centre = [&trace](const Rigidbody* rb) {
+            const Vector3 at = rb->worldCenterOfMass();
+            trace.insert(trace.end(), {at.x, at.y, at.z});
+        };
+        centre(j.carrier);
+        for (const Rigidbody* rb : j.stores)
+            centre(rb);
+    });
 }
 
 // The same flights with the stores' velocities after the step worked out from their carrier's axes and velocities in
@@ -793,12 +767,7 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFollowWorksInLanes) {
                                    },
                                    0},
                               });
-    for (const Flight& c : cases) {
-        for (const auto& [name, reads] : Schedules()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name);
-            FlyBoth(&PhysicsWorld::followInLanes, reads, c.during, c.gone);
-        }
-    }
+    FlyEvery(cases, &PhysicsWorld::followInLanes);
 }
 
 }  // namespace
