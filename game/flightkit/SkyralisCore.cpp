@@ -35,6 +35,14 @@ bool NearZero(float value) {
 }
 
 using engine::SameBits;
+
+// The world position of a transform: for one the root carries directly, from the root's matrix and its own local
+// position, as the transform's world values are built from them (the same products and sums, so the same bits),
+// without rebuilding its world pose, which only this read would take.
+engine::Vector3 PositionOnRoot(const engine::Transform* root, const engine::Transform* t, bool direct) {
+    if (direct && t->parent() == root) return root->localToWorldMatrix().MultiplyPoint3x4(t->localPosition());
+    return t->position();
+}
 }  // namespace
 
 void SkyralisCore::Initialize() {
@@ -194,7 +202,8 @@ void SkyralisCore::ComputeCG() {
 
     // Weighted sum in the root's turned frame; turning back afterwards gives the world centre.
     engine::Transform* empty = emptyCenterOfMass ? emptyCenterOfMass.get() : transform();
-    const engine::Vector3 emptyAt = empty->position();
+    const bool keep = keepStepWork;
+    const engine::Vector3 emptyAt = PositionOnRoot(rt, empty, keep);
     engine::Vector3 sum = rt->TransformDirection(emptyAt) * emptyWeight;
     for (const auto& ref : root->m_fuelTanks) {
         SkyralisTank* tank = ref.get();
@@ -202,13 +211,12 @@ void SkyralisCore::ComputeCG() {
         const float amount = tank->currentAmount();
         fuelLoad += amount;
         totalWeight += amount;
-        sum += rt->TransformDirection(tank->transform()->position()) * amount;
+        sum += rt->TransformDirection(PositionOnRoot(rt, tank->transform(), keep)) * amount;
     }
     centerOfMass = sum / (totalWeight > 0.0f ? totalWeight : emptyWeight);
 
     engine::Rigidbody* body = root->m_rigidbody.get();
     // The empty centre in the root's frame is only the deviation's: with keepStepWork it is inverted when read.
-    const bool keep = keepStepWork;
     engine::Vector3 emptyLocal;
     if (keep) {
         _emptyAt = emptyAt;
