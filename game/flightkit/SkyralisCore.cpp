@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/MathBase.h"
+#include "game/flightkit/ParentPose.h"
 #include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisTank.h"
 #include "game/flightkit/Transformation.h"
@@ -36,12 +37,9 @@ bool NearZero(float value) {
 
 using engine::SameBits;
 
-// The world position of a transform: for one the root carries directly, from the root's matrix and its own local
-// position, as the transform's world values are built from them (the same products and sums, so the same bits),
-// without rebuilding its world pose, which only this read would take.
-engine::Vector3 PositionOnRoot(const engine::Transform* root, const engine::Transform* t, bool direct) {
-    if (direct && t->parent() == root) return root->localToWorldMatrix().MultiplyPoint3x4(t->localPosition());
-    return t->position();
+// The centre's and the tanks' world positions are read for the weighted sum only.
+engine::Vector3 PositionForSum(const engine::Transform& t, bool keep) {
+    return keep ? PositionFromParent(t) : t.position();
 }
 }  // namespace
 
@@ -203,7 +201,7 @@ void SkyralisCore::ComputeCG() {
     // Weighted sum in the root's turned frame; turning back afterwards gives the world centre.
     engine::Transform* empty = emptyCenterOfMass ? emptyCenterOfMass.get() : transform();
     const bool keep = keepStepWork;
-    const engine::Vector3 emptyAt = PositionOnRoot(rt, empty, keep);
+    const engine::Vector3 emptyAt = PositionForSum(*empty, keep);
     engine::Vector3 sum = rt->TransformDirection(emptyAt) * emptyWeight;
     for (const auto& ref : root->m_fuelTanks) {
         SkyralisTank* tank = ref.get();
@@ -211,7 +209,7 @@ void SkyralisCore::ComputeCG() {
         const float amount = tank->currentAmount();
         fuelLoad += amount;
         totalWeight += amount;
-        sum += rt->TransformDirection(PositionOnRoot(rt, tank->transform(), keep)) * amount;
+        sum += rt->TransformDirection(PositionForSum(*tank->transform(), keep)) * amount;
     }
     centerOfMass = sum / (totalWeight > 0.0f ? totalWeight : emptyWeight);
 

@@ -88,7 +88,7 @@ public:
     // from the core, which keeps them for the last rotation asked about (the next step reads the rotation a display
     // read after the last one); the fuselage pushes its force at the centre of mass as the force and the zero
     // torque the general push adds; the fuselage and the engines take the body's world centre of mass from the
-    // step's flow; the empty centre and the tanks the root carries directly are placed with the root's matrix; the
+    // step's flow; the empty centre, the tanks and the engines' exit points are placed from their parents' poses; the
     // attitude display turns its bank pivot about its one axis. Unset, all of these take the general paths every
     // time.
     static inline bool keepStepWork = true;

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/Controller.h"
+#include "game/flightkit/ParentPose.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/foundation/UtilityFunctions.h"
 
@@ -64,8 +65,12 @@ void SkyralisTurbofan::Compute(float dt, const engine::Vector3* centre) {
     if (!initialized) return;
     engine::Rigidbody* body = controller ? controller->m_rigidbody.get() : nullptr;
     if (engineThrust > 0.0f && std::isfinite(engineThrust) && body != nullptr && exitPoint) {
-        const engine::Vector3 at = exitPoint->position();
-        const engine::Vector3 force = exitPoint->forward() * (engineThrust * thrustFactor);
+        // The exit point's pose is read for the push only.
+        const engine::Transform& exit = *exitPoint;
+        const bool keep = SkyralisCore::keepStepWork;
+        const engine::Vector3 at = keep ? PositionFromParent(exit) : exit.position();
+        const engine::Vector3 force = (keep ? RotationFromParent(exit) * engine::Vector3::forward() : exit.forward()) *
+                                      (engineThrust * thrustFactor);
         if (centre != nullptr && Finite(force) && Finite(at)) {
             // The general push's force and torque about the centre, without working the centre out again.
             body->AddForce(force);
