@@ -250,15 +250,21 @@ void FixedController::ComputeFixedUpdate() {
     // the surfaces one physics step later whatever the frame rate.
     BaseFixedUpdate();
     if (!allOk || !isInitialized) return;
+    // The body's motion once for all surfaces (their controls and the forces pushed in the step do not move it
+    // within the step), and their forces summed in the body's frame for one push. Its world centre of mass is the
+    // one the fuselage's and the engines' pushes would work out again.
+    engine::Rigidbody* body = m_rigidbody.get();
+    SkyralisCore* core = m_core.get();
+    const bool flowRead = isControllable && body != nullptr && core != nullptr;
+    const SkyralisAerofoil::AirframeFlow flow =
+        flowRead ? SkyralisAerofoil::ReadFlow(body, core) : SkyralisAerofoil::AirframeFlow{};
+    const engine::Vector3 centre = flow.worldCentre.ToVector3();
+    const engine::Vector3* centreAtHand = flowRead && SkyralisCore::keepStepWork ? &centre : nullptr;
     if (isControllable) {
         m_fuselage.Compute();
-        m_fuselage.ApplyForces();
+        m_fuselage.ApplyForces(m_fuselage._aircraft.get() == this ? centreAtHand : nullptr);
         HandInputsToWings();
-        // The body's motion once for all surfaces (their controls and forces do not move it within the step), and
-        // their forces summed in the body's frame for one push.
-        engine::Rigidbody* body = m_rigidbody.get();
-        if (SkyralisCore* core = m_core.get(); body != nullptr && core != nullptr) {
-            const SkyralisAerofoil::AirframeFlow flow = SkyralisAerofoil::ReadFlow(body, core);
+        if (flowRead) {
             SkyralisAerofoil::AirframeLoads loads;
             for (const auto& w : m_wings)
                 if (w) w->Compute(_fixedTimestep, flow, &loads);
@@ -269,7 +275,7 @@ void FixedController::ComputeFixedUpdate() {
         }
     }
     for (const auto& fan : m_fans)
-        if (fan) fan->Compute(_fixedTimestep);
+        if (fan) fan->Compute(_fixedTimestep, fan->controller.get() == this ? centreAtHand : nullptr);
 }
 
 void FixedController::BaseUpdate() {

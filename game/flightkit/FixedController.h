@@ -46,7 +46,8 @@ public:
 
         void Initialize();
         void Compute();
-        void ApplyForces();
+        // centre: the body's world centre of mass when the caller has it at hand for this step (else it is read).
+        void ApplyForces(const engine::Vector3* centre = nullptr);
         void Draw() {}
     };
 

@@ -124,14 +124,14 @@ void FixedController::Fuselage::Compute() {
     m_moment = {0.0, FiniteOr0(0.07898953125 * std::abs(u) * w), FiniteOr0(-0.07898953125 * u * v)};
 }
 
-void FixedController::Fuselage::ApplyForces() {
+void FixedController::Fuselage::ApplyForces(const engine::Vector3* given) {
     FixedController* aircraft = _aircraft.get();
     engine::Rigidbody* body = aircraft ? aircraft->m_rigidbody.get() : nullptr;
     if (!initialized || body == nullptr) return;
     const engine::Vector3 velocity = body->velocity();
     const engine::Vector3 along = velocity.magnitude() < 1e-5f ? engine::Vector3::zero() : velocity.normalized();
     const engine::Vector3 f = along * static_cast<float>(Fx) - aircraft->transform()->up() * static_cast<float>(Fz);
-    const engine::Vector3 centre = body->worldCenterOfMass();
+    const engine::Vector3 centre = given != nullptr ? *given : body->worldCenterOfMass();
     if (SkyralisCore::keepStepWork && Finite(f) && Finite(centre)) {
         // At the centre of mass the arm is +0 (a finite centre less itself): the same force, and the same zero torque
         // (signed as the cross product signs it), as the general push adds after working the centre out again.

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/MathBase.h"
+#include "game/flightkit/ParentPose.h"
 #include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisTank.h"
 #include "game/flightkit/Transformation.h"
@@ -35,6 +36,11 @@ bool NearZero(float value) {
 }
 
 using engine::SameBits;
+
+// The centre's and the tanks' world positions are read for the weighted sum only.
+engine::Vector3 PositionForSum(const engine::Transform& t, bool keep) {
+    return keep ? PositionFromParent(t) : t.position();
+}
 }  // namespace
 
 void SkyralisCore::Initialize() {
@@ -194,7 +200,8 @@ void SkyralisCore::ComputeCG() {
 
     // Weighted sum in the root's turned frame; turning back afterwards gives the world centre.
     engine::Transform* empty = emptyCenterOfMass ? emptyCenterOfMass.get() : transform();
-    const engine::Vector3 emptyAt = empty->position();
+    const bool keep = keepStepWork;
+    const engine::Vector3 emptyAt = PositionForSum(*empty, keep);
     engine::Vector3 sum = rt->TransformDirection(emptyAt) * emptyWeight;
     for (const auto& ref : root->m_fuelTanks) {
         SkyralisTank* tank = ref.get();
@@ -202,13 +209,12 @@ void SkyralisCore::ComputeCG() {
         const float amount = tank->currentAmount();
         fuelLoad += amount;
         totalWeight += amount;
-        sum += rt->TransformDirection(tank->transform()->position()) * amount;
+        sum += rt->TransformDirection(PositionForSum(*tank->transform(), keep)) * amount;
     }
     centerOfMass = sum / (totalWeight > 0.0f ? totalWeight : emptyWeight);
 
     engine::Rigidbody* body = root->m_rigidbody.get();
     // The empty centre in the root's frame is only the deviation's: with keepStepWork it is inverted when read.
-    const bool keep = keepStepWork;
     engine::Vector3 emptyLocal;
     if (keep) {
         _emptyAt = emptyAt;

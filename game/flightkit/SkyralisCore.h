@@ -87,7 +87,10 @@ public:
     // the step, is kept as its inputs and worked out when read; the attitude displays take the root's Euler angles
     // from the core, which keeps them for the last rotation asked about (the next step reads the rotation a display
     // read after the last one); the fuselage pushes its force at the centre of mass as the force and the zero
-    // torque the general push adds. Unset, all three take the general paths every time.
+    // torque the general push adds; the fuselage and the engines take the body's world centre of mass from the
+    // step's flow; the empty centre, the tanks and the engines' exit points are placed from their parents' poses; the
+    // attitude display turns its bank pivot about its one axis. Unset, all of these take the general paths every
+    // time.
     static inline bool keepStepWork = true;
 
     // AGL is read by comparing it with heights: a surface that takes ground effect with twice its span, a jettison

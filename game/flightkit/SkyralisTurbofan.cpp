@@ -9,10 +9,17 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/Controller.h"
+#include "game/flightkit/ParentPose.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/foundation/UtilityFunctions.h"
 
 namespace sortie {
+
+namespace {
+bool Finite(const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
 
 void SkyralisTurbofan::Initialize() {
     if (!computer) {
@@ -54,11 +61,24 @@ void SkyralisTurbofan::AnalyseThermodynamics() {
     if (T > 1.0) mf = static_cast<float>(T * TSFC / 3600.0);
 }
 
-void SkyralisTurbofan::Compute(float dt) {
+void SkyralisTurbofan::Compute(float dt, const engine::Vector3* centre) {
     if (!initialized) return;
     engine::Rigidbody* body = controller ? controller->m_rigidbody.get() : nullptr;
-    if (engineThrust > 0.0f && std::isfinite(engineThrust) && body != nullptr && exitPoint)
-        body->AddForceAtPosition(exitPoint->forward() * (engineThrust * thrustFactor), exitPoint->position());
+    if (engineThrust > 0.0f && std::isfinite(engineThrust) && body != nullptr && exitPoint) {
+        // The exit point's pose is read for the push only.
+        const engine::Transform& exit = *exitPoint;
+        const bool keep = SkyralisCore::keepStepWork;
+        const engine::Vector3 at = keep ? PositionFromParent(exit) : exit.position();
+        const engine::Vector3 force = (keep ? RotationFromParent(exit) * engine::Vector3::forward() : exit.forward()) *
+                                      (engineThrust * thrustFactor);
+        if (centre != nullptr && Finite(force) && Finite(at)) {
+            // The general push's force and torque about the centre, without working the centre out again.
+            body->AddForce(force);
+            body->AddTorque(engine::Vector3::Cross(at - *centre, force));
+        } else {
+            body->AddForceAtPosition(force, at);
+        }
+    }
     EGT += std::clamp(0.05f * dt, 0.0f, 1.0f) * (core.EGT_target - EGT);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "game/flightkit/EngineCore.h"
 
 namespace sortie::engine {
@@ -46,8 +47,9 @@ public:
     float currentThrust = 0.0f;             // kN
 
     void Initialize();
-    // Physics step: thrust at the exit point.
-    void Compute(float dt);
+    // Physics step: thrust at the exit point. centre: the body's world centre of mass when the caller has it at hand
+    // for this step (the general push works it out again).
+    void Compute(float dt, const engine::Vector3* centre = nullptr);
     // Frame step: core, thermodynamics, reverse.
     void SlowCompute();
     void AnalyseThermodynamics();

@@ -36,19 +36,21 @@ const engine::InputName& ThrottleAxis() {
     return name;
 }
 
-// A gamepad axis, or 0 when the input configuration has none of that name (a phone without a pad).
-float Axis(const engine::InputName& name) {
+// The current world's input, if there is a world.
+engine::InputSystem* CurrentInput() {
     engine::World* w = engine::World::Current();
-    if (w == nullptr) return 0.0f;
-    auto& input = engine::InputSystem::Of(*w);
-    return input.IsDeclared(name) ? input.GetAxis(name) : 0.0f;
+    return w != nullptr ? &engine::InputSystem::Of(*w) : nullptr;
+}
+
+// A gamepad axis, or 0 when the input configuration has none of that name (a phone without a pad).
+float Axis(engine::InputSystem* input, const engine::InputName& name) {
+    return input != nullptr && input->IsDeclared(name) ? input->GetAxis(name) : 0.0f;
 }
 
 // The input of this frame carries the axis: some source has written it. An axis that is only declared by the
 // input configuration (every axis is, headless or on a phone) does not count.
-bool Fed(const engine::InputName& name) {
-    engine::World* w = engine::World::Current();
-    return w != nullptr && engine::InputSystem::Of(*w).AxisWritten(name);
+bool Fed(engine::InputSystem* input, const engine::InputName& name) {
+    return input != nullptr && input->AxisWritten(name);
 }
 }  // namespace
 
@@ -87,9 +89,10 @@ void VantoSkyra_Input::Update() {
 }
 
 void VantoSkyra_Input::ControlCalibrate() {
-    _aileronCalibrate = Axis(AileronAxis());
-    _elevatorCalibrate = Axis(ElevatorAxis());
-    _rudderCalibrate = Axis(RudderAxis());
+    engine::InputSystem* input = CurrentInput();
+    _aileronCalibrate = Axis(input, AileronAxis());
+    _elevatorCalibrate = Axis(input, ElevatorAxis());
+    _rudderCalibrate = Axis(input, RudderAxis());
 }
 
 void VantoSkyra_Input::ConnectFlightControls() {
@@ -114,14 +117,16 @@ void VantoSkyra_Input::HandheldInput() {
 }
 
 void VantoSkyra_Input::GamepadInput() {
-    pad_.throttle = Fed(ThrottleAxis());
-    pad_.rudder = Fed(RudderAxis());
-    pad_.aileron = Fed(AileronAxis());
-    pad_.elevator = Fed(ElevatorAxis());
-    pc_throttle = (Axis(ThrottleAxis()) + 1.0f) * 0.5f;
-    pad_.yaw = (Axis(RudderAxis()) - _rudderCalibrate) * pc_control_sense_rudd;
-    pad_.roll = (Axis(AileronAxis()) - _aileronCalibrate) * pc_control_sense_ail;
-    pad_.pitch = (Axis(ElevatorAxis()) - _elevatorCalibrate) * pc_control_sense_elev;
+    // The world's input once for the frame's eight reads.
+    engine::InputSystem* input = CurrentInput();
+    pad_.throttle = Fed(input, ThrottleAxis());
+    pad_.rudder = Fed(input, RudderAxis());
+    pad_.aileron = Fed(input, AileronAxis());
+    pad_.elevator = Fed(input, ElevatorAxis());
+    pc_throttle = (Axis(input, ThrottleAxis()) + 1.0f) * 0.5f;
+    pad_.yaw = (Axis(input, RudderAxis()) - _rudderCalibrate) * pc_control_sense_rudd;
+    pad_.roll = (Axis(input, AileronAxis()) - _aileronCalibrate) * pc_control_sense_ail;
+    pad_.pitch = (Axis(input, ElevatorAxis()) - _elevatorCalibrate) * pc_control_sense_elev;
     pc_rudder = pad_.yaw * InputSettingsController::Yaw_Sens;
     pc_aileron = pad_.roll * InputSettingsController::Roll_Sens;
     pc_elevator = pad_.pitch * InputSettingsController::Pitch_Sens;

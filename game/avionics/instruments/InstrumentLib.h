@@ -4,6 +4,7 @@
 // file holds what the radar displays use so far; the instrument drives complete it.
 
 #include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace sortie {
@@ -18,6 +19,9 @@ public:
 
     // The angle (negated when invert) on the component of axis; the zero vector for any other axis value.
     static engine::Vector3 v3_angle(RotateAxis axis, float angle, bool invert);
+    // Quaternion::Euler(v3_angle(axis, angle, invert)) to the bit, with only the one angle's sine and cosine worked
+    // out: the other two half-angles are +0, whose sine and cosine are exactly +0 and 1.
+    static engine::Quaternion AxisTurn(RotateAxis axis, float angle, bool invert);
 };
 
 }  // namespace sortie

@@ -43,7 +43,9 @@ void RadarAHI::Update() {
     bankAngle = -attitude.z;
     if (tBankPivot)
         tBankPivot->SetLocalRotation(
-            engine::Quaternion::Euler(InstrumentLib::v3_angle(bankAxis, bankAngle, invert_bank)));
+            SkyralisCore::keepStepWork
+                ? InstrumentLib::AxisTurn(bankAxis, bankAngle, invert_bank)
+                : engine::Quaternion::Euler(InstrumentLib::v3_angle(bankAxis, bankAngle, invert_bank)));
     posed_ = true;
     posedAt_ = {vehicle,
                 tPitchPivot.get(),
