@@ -36,6 +36,7 @@
 #include "engine/physics/detail/VelocityLimits.h"
 #include "engine/physics/detail/WeldFold.h"
 #include "engine/physics/detail/WeldedIntegration.h"
+#include "engine/physics/detail/WheelRoom.h"
 
 namespace sortie::engine {
 
@@ -823,6 +824,8 @@ struct PhysicsWorld::Impl {
         const btScalar pad = btScalar(0.01) + btScalar(1e-5) * far + placing;
         const btVector3 room(pad, pad, pad);
         const btVector3 lo = mn - room, hi = mx + room;
+        if (self.boundWheelProbes && self.keepWheelRooms && detail::RoomWanted(b))
+            return ClearAroundWheels(b, lo, hi, mask);
         if (self.boundWheelProbes) return !AnyProbeHittable(b, lo, hi, static_cast<int>(mask));
         struct Near : btBroadphaseAabbCallback {
             Impl* im;
@@ -839,6 +842,21 @@ struct PhysicsWorld::Impl {
         near.mask = static_cast<int>(mask);
         broadphase.aabbTest(lo, hi, near);
         return !near.hittable;
+    }
+
+    // See detail::ClearAroundWheels.
+    [[gnu::noinline]] bool ClearAroundWheels(BodyRec& b, const btVector3& lo, const btVector3& hi, unsigned mask) {
+        struct Walk final : detail::ProbeWalk {
+            Impl* im;
+            const BodyRec* own;
+            int mask;
+            Walk(Impl* i, const BodyRec* o, int m) : im(i), own(o), mask(m) {}
+            bool AnyHittable(const btVector3& l, const btVector3& h) override {
+                return im->AnyProbeHittable(*own, l, h, mask);
+            }
+        } walk(this, &b, static_cast<int>(mask));
+        return detail::ClearAroundWheels(b, broadphase, lo, hi, mask, LayerEdits(),
+                                         b.body->getLinearVelocity() * btScalar(lastDt), walk, wheelRoomsKept);
     }
 
     // What a suspension ray of own's wheels would test of the proxy's object (see RayFilter).
@@ -1212,11 +1230,13 @@ struct PhysicsWorld::Impl {
         }
         r.body = nullptr;
         r.childIndex = -1;
+        broadphase.Rewatch();
     }
 
     void Attach(ColliderRec& r, BodyRec* body) {
         r.body = body;
         layersCounted = false;
+        broadphase.Rewatch();
         if (body == nullptr) {
             if (!r.wheel) MakeStandalone(r);
             return;
@@ -2428,6 +2448,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t terrainRaysDirect = 0;
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t wheelRaysMeasured = 0;       // see WheelRays
+    std::uint64_t wheelRoomsKept = 0;          // see keepWheelRooms
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
@@ -2651,6 +2672,9 @@ std::uint64_t PhysicsWorld::staticOnlySyncs() const {
 }
 std::uint64_t PhysicsWorld::wheelRaysMeasured() const {
     return impl_->wheelRaysMeasured;
+}
+std::uint64_t PhysicsWorld::wheelRoomsKept() const {
+    return impl_->wheelRoomsKept;
 }
 std::uint64_t PhysicsWorld::weldWeighings() const {
     return impl_->weldWeighings;

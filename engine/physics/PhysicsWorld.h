@@ -79,6 +79,11 @@ public:
     // so the test needs only the body's pose; the answers are the same as measuring every wheel, which is what
     // false asks for.
     bool boundWheelProbes = true;
+    // With boundWheelProbes, a room around a body's wheel rays (reaching ahead along its travel) found to hold
+    // nothing they could test answers the test for the rays inside it, until an object comes or goes, a collider
+    // joins or leaves a body, a layer or the layers the rays test change, or a box they could test grows into the
+    // room. False walks the broadphase at every test; the answers are the same.
+    bool keepWheelRooms = true;
     // The torque a welded body's joint gave it over the step, which only a torque limit reads at once, is worked out
     // when first read, from what the step kept of it; with no limit set nothing may read it at all. False works it
     // out at every step; the torques read are the same.
@@ -248,6 +253,8 @@ public:
     // How many times a body's wheel rays were measured from the wheels' transforms for its clear test (see
     // boundWheelProbes).
     std::uint64_t wheelRaysMeasured() const;
+    // How many clear tests a room kept clear around the wheel rays answered (see keepWheelRooms).
+    std::uint64_t wheelRoomsKept() const;
     // How many syncs weighed which fixed joints to simulate as welds: those where a joint, its bodies' settings or
     // builds, or the colliders on bodies may have changed since a weighing that changed nothing.
     std::uint64_t weldWeighings() const;

@@ -292,6 +292,24 @@ struct BodyRec : Pooled<BodyRec> {
         std::uint64_t parents = 0;
         std::vector<Ray> rays;
     } wheelRays;
+    // A box around its wheel rays found to meet nothing they could test, in the broadphase's watch epoch `epoch`
+    // (0: none), for the layers of `mask` at the layer stamp `layers`; `clear` false: something was found in it.
+    // While kept, the broadphase forgets it once a box that could be tested grows into it (see
+    // StaticTreeBroadphase::WatchClear); listed: in the broadphase's watch list of that epoch. answered: the tests
+    // it answered since it was made (tried); rest: tests left to walk before another room is tried, backoff: how
+    // many there were.
+    struct ClearRoom {
+        std::uint64_t epoch = 0;
+        std::uint64_t layers = 0;
+        std::uint64_t listed = 0;
+        unsigned mask = 0;
+        std::uint32_t answered = 0;
+        std::uint32_t rest = 0;
+        std::uint32_t backoff = 0;
+        bool tried = false;
+        bool clear = false;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    } clearRoom;
 
     std::unique_ptr<btCompoundShape> compound;
     float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)

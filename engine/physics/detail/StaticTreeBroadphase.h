@@ -30,6 +30,7 @@ public:
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int group, int mask, btDispatcher* dispatcher) override {
         ++proxyChanges;
+        Rewatch();
         btBroadphaseProxy* proxy =
             btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
         if (KeepsMoving(proxy)) Park(static_cast<btDbvtProxy*>(proxy));
@@ -43,6 +44,7 @@ public:
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
         ++proxyChanges;
+        Rewatch();
         if (auto* p = static_cast<btDbvtProxy*>(proxy); p->stage == kParked) Unpark(p);
         if (const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             o != nullptr && o->getUserIndex() == kColliderObject) {
@@ -106,6 +108,7 @@ public:
         if (keep && p->stage != STAGECOUNT) {
             Park(p);
             MoveInDynamicSet(p, aabbMin, aabbMax);
+            if (!clearWatch_.empty()) WatchClear(p);
             return;
         }
         btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
@@ -114,6 +117,35 @@ public:
             Refit(*r);
             MarkPending(*r);
         }
+        if (!clearWatch_.empty()) WatchClear(p);
+    }
+
+    // The boxes kept clear around bodies' wheel rays (BodyRec::ClearRoom) hold while their epoch is this one: it
+    // moves on when an object comes or goes, or a collider joins or leaves a body (what a wheel ray could test
+    // changes with either). A tree leaf grows only where a box is set (SetBox) or made; Bullet's own moves of leaves
+    // between its trees give a leaf its proxy's box, which the leaf held. Every other change of a leaf shrinks it.
+    std::uint64_t watchEpoch = 1;
+    void Rewatch() {
+        ++watchEpoch;
+        clearWatch_.clear();
+    }
+    // A body whose room was found clear in this epoch: forgotten when a leaf that a ray could test grows into it.
+    // Every box set that could be tested is compared with the rooms watched: a few at a time (CanWatch).
+    static constexpr std::size_t kMostWatched = 2;
+    bool CanWatch(const BodyRec& b) const {
+        return b.clearRoom.listed == watchEpoch || clearWatch_.size() < kMostWatched;
+    }
+    void WatchClear(BodyRec& b) {
+        if (clearWatch_.empty()) {
+            watchLo_ = b.clearRoom.lo;
+            watchHi_ = b.clearRoom.hi;
+        } else {
+            watchLo_.setMin(b.clearRoom.lo);
+            watchHi_.setMax(b.clearRoom.hi);
+        }
+        if (b.clearRoom.listed == watchEpoch) return;
+        b.clearRoom.listed = watchEpoch;
+        clearWatch_.push_back(&b);
     }
 
     // The stage a parked proxy has: in no list.
@@ -223,6 +255,48 @@ public:
     }
 
 private:
+    // The proxy's leaf was set anew: a room kept clear that it meets now is forgotten, unless nothing in the leaf
+    // could be tested by a wheel ray (a trigger, a wheel, a body without solids) or the room is its own body's
+    // (whose rays never test it). See PhysicsWorld::Impl::ProbeHittable.
+    void WatchClear(const btDbvtProxy* p) {
+        const btDbvtVolume& leaf = p->leaf->volume;
+        // The rooms watched all lie within [watchLo_, watchHi_] (which may be larger than they are now).
+        if (!Intersect(leaf, btDbvtVolume::FromMM(watchLo_, watchHi_))) return;
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o == nullptr) return;
+        const BodyRec* owner = nullptr;
+        if (o->getUserIndex() == kBodyObject) {
+            owner = static_cast<const BodyRec*>(o->getUserPointer());
+            if (owner->solids.empty()) return;
+        } else if (o->getUserIndex() == kColliderObject) {
+            const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+            if (r->trigger || r->wheel) return;
+            owner = r->body;
+        } else {
+            return;
+        }
+        bool dropped = false;
+        for (std::size_t i = 0; i < clearWatch_.size();) {
+            BodyRec* b = clearWatch_[i];
+            if (b != owner && Intersect(leaf, btDbvtVolume::FromMM(b->clearRoom.lo, b->clearRoom.hi))) {
+                b->clearRoom.epoch = 0;
+                b->clearRoom.listed = 0;
+                clearWatch_[i] = clearWatch_.back();
+                clearWatch_.pop_back();
+                dropped = true;
+            } else {
+                ++i;
+            }
+        }
+        if (!dropped || clearWatch_.empty()) return;
+        watchLo_ = clearWatch_.front()->clearRoom.lo;
+        watchHi_ = clearWatch_.front()->clearRoom.hi;
+        for (const BodyRec* b : clearWatch_) {
+            watchLo_.setMin(b->clearRoom.lo);
+            watchHi_.setMax(b->clearRoom.hi);
+        }
+    }
+
     // A box given to the proxy of a body or of a trigger on a body: the body hears of it (see
     // BodyRec::heldBoxesSet). Every write to a proxy's box passes here.
     static void NoteBoxSet(const btBroadphaseProxy* proxy) {
@@ -408,6 +482,8 @@ private:
     }
 
     btDbvt tree_;
+    std::vector<BodyRec*> clearWatch_;
+    btVector3 watchLo_{0, 0, 0}, watchHi_{0, 0, 0};
     std::vector<ColliderRec*> pending_;
     std::vector<btBroadphaseProxy*> reached_;
     btAlignedObjectArray<const btDbvtNode*> stack_;
