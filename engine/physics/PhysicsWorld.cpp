@@ -28,6 +28,7 @@
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/HeldLanes.h"
+#include "engine/physics/detail/NarrowPools.h"
 #include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/SameFrame.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
@@ -2390,7 +2391,7 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsWorld& self;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{detail::CollisionConstruction()};
     Dispatcher dispatcher;
     detail::StaticTreeBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
