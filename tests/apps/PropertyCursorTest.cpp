@@ -153,7 +153,7 @@ TEST(PropertyCursorTest, OneCursorServesTablesThatHoldItsKeyInDifferentPlaces) {
 // values change in place between reads of unchanged keys, which is what a remembered place must follow.
 TEST(PropertyCursorTest, ReadsWhatALookUpReadsAtEveryStepOfAScript) {
     NetProperties tables[2] = {Table(5), Table(20)};
-    using Edit = void (*)(NetProperties (&)[2]);
+    using Edit = void (*)(NetProperties(&)[2]);
     const std::pair<const char*, Edit> kScript[] = {
         {"nothing", [](NetProperties(&)[2]) {}},
         {"a value set in place", [](NetProperties(&t)[2]) { t[0].Set("k1", 100); }},
@@ -163,8 +163,14 @@ TEST(PropertyCursorTest, ReadsWhatALookUpReadsAtEveryStepOfAScript) {
         {"it set again, at the end", [](NetProperties(&t)[2]) { t[0].Set("k1", 101); }},
         {"a missing key set", [](NetProperties(&t)[2]) { t[1].Set("late", 7); }},
         {"a missing key's value set again", [](NetProperties(&t)[2]) { t[1].Set("late", 8); }},
-        {"merged out", [](NetProperties(&t)[2]) { t[1].Merge(NetProperties{{"k12", engine::NetValue()}}); }},
-        {"merged in", [](NetProperties(&t)[2]) { t[1].Merge(NetProperties{{"k12", 1201}, {"k1", 11}}); }},
+        {"merged out",
+         [](NetProperties(&t)[2]) {
+             t[1].Merge(NetProperties{{"k12", engine::NetValue()}});
+         }},
+        {"merged in",
+         [](NetProperties(&t)[2]) {
+             t[1].Merge(NetProperties{{"k12", 1201}, {"k1", 11}});
+         }},
         {"one table copied over the other", [](NetProperties(&t)[2]) { t[0] = t[1]; }},
         {"a copy's value set", [](NetProperties(&t)[2]) { t[0].Set("k12", 1202); }},
         {"swapped", [](NetProperties(&t)[2]) { std::swap(t[0], t[1]); }},
