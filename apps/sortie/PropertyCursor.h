@@ -12,8 +12,8 @@ namespace sortie::app {
 
 // One key of a property table that is read every frame. A table keeps each key where it was first set, so the
 // place the key was found last time is looked at first: a comparison of the key, not a hashed look-up or a scan.
-// Whatever that place holds now, the answer is the table's own. A key found missing is not looked for again while
-// the table's keys stay as they were.
+// Whatever that place holds now, the answer is the table's own. While the table read last keeps its keys as they
+// were (its key stamp), the key is where it was found, or still missing, and is not compared or looked for again.
 class PropertyCursor {
 public:
     explicit PropertyCursor(std::string key) : key_(std::move(key)) {}
@@ -31,7 +31,9 @@ public:
 private:
     std::string key_;
     std::size_t at_ = 0;
-    std::uint64_t missingAt_ = 0;  // the key stamp of the table that last lacked the key; stamps start at 1
+    // The key stamp of the table read last (stamps start at 1: none is 0) and whether it held the key, at at_.
+    std::uint64_t readAt_ = 0;
+    bool present_ = false;
 };
 
 }  // namespace sortie::app

@@ -28,7 +28,9 @@
 #include "engine/physics/detail/FreeBodies.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/HeldLanes.h"
+#include "engine/physics/detail/IgnoredPairs.h"
 #include "engine/physics/detail/LoneIslands.h"
+#include "engine/physics/detail/NarrowPools.h"
 #include "engine/physics/detail/SameFrame.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/StepMotion.h"
@@ -2410,7 +2412,7 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsWorld& self;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{detail::CollisionConstruction()};
     Dispatcher dispatcher;
     detail::StaticTreeBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -2459,7 +2461,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
     btManifoldArray apartManifolds;          // scratch of PairApart
     btManifoldArray forgetManifolds;         // scratch of ForgetContacts
-    std::set<std::pair<int, int>> ignored;   // instance ids, smaller first
+    detail::IgnoredPairs ignored;            // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
 

@@ -148,5 +148,50 @@ TEST(PropertyCursorTest, OneCursorServesTablesThatHoldItsKeyInDifferentPlaces) {
     EXPECT_EQ(cursor.Get<float>(a), 3.0f);  // converted as the table's own Get converts
 }
 
+// A script of edits over two tables, three cursors reading after every edit (and reading twice, so that the
+// second read comes from what the first remembered): at each step every read gives what a plain look-up gives. The
+// values change in place between reads of unchanged keys, which is what a remembered place must follow.
+TEST(PropertyCursorTest, ReadsWhatALookUpReadsAtEveryStepOfAScript) {
+    NetProperties tables[2] = {Table(5), Table(20)};
+    using Edit = void (*)(NetProperties(&)[2]);
+    const std::pair<const char*, Edit> kScript[] = {
+        {"nothing", [](NetProperties(&)[2]) {}},
+        {"a value set in place", [](NetProperties(&t)[2]) { t[0].Set("k1", 100); }},
+        {"a value set in place, hashed", [](NetProperties(&t)[2]) { t[1].Set("k12", 1200); }},
+        {"the key read removed", [](NetProperties(&t)[2]) { t[0].Remove("k1"); }},
+        {"a value set where it was", [](NetProperties(&t)[2]) { t[0].Set("k2", 200); }},
+        {"it set again, at the end", [](NetProperties(&t)[2]) { t[0].Set("k1", 101); }},
+        {"a missing key set", [](NetProperties(&t)[2]) { t[1].Set("late", 7); }},
+        {"a missing key's value set again", [](NetProperties(&t)[2]) { t[1].Set("late", 8); }},
+        {"merged out",
+         [](NetProperties(&t)[2]) {
+             t[1].Merge(NetProperties{{"k12", engine::NetValue()}});
+         }},
+        {"merged in",
+         [](NetProperties(&t)[2]) {
+             t[1].Merge(NetProperties{{"k12", 1201}, {"k1", 11}});
+         }},
+        {"one table copied over the other", [](NetProperties(&t)[2]) { t[0] = t[1]; }},
+        {"a copy's value set", [](NetProperties(&t)[2]) { t[0].Set("k12", 1202); }},
+        {"swapped", [](NetProperties(&t)[2]) { std::swap(t[0], t[1]); }},
+        {"emptied", [](NetProperties(&t)[2]) { t[1] = NetProperties(); }},
+        {"filled again", [](NetProperties(&t)[2]) { t[1] = Table(3); }},
+    };
+    PropertyCursor cursors[] = {PropertyCursor("k1"), PropertyCursor("k12"), PropertyCursor("late")};
+    for (const auto& [name, edit] : kScript) {
+        SCOPED_TRACE(name);
+        edit(tables);
+        for (int read = 0; read < 2; ++read)
+            for (const NetProperties& table : tables)
+                for (PropertyCursor& cursor : cursors) {
+                    SCOPED_TRACE(cursor.key());
+                    EXPECT_EQ(cursor.Get<int>(table), table.Get<int>(cursor.key()));
+                    // One table read again straight after the other: each read gives its own table's answer.
+                    EXPECT_EQ(cursor.Get<int>(tables[0]), tables[0].Get<int>(cursor.key()));
+                    EXPECT_EQ(cursor.Get<int>(table), table.Get<int>(cursor.key()));
+                }
+    }
+}
+
 }  // namespace
 }  // namespace sortie::app
