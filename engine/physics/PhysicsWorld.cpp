@@ -1422,11 +1422,17 @@ struct PhysicsWorld::Impl {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
             const btTransform oldComWorld = b.body->getWorldTransform();
             const int oldGeneration = b.generation;
-            const btTransform bodyFrame = oldComWorld * Shift(-ToBt(b.com));
+            const bool reuse = self.reuseBodyFrames;
+            const btTransform bodyFrame = BodyFrameOf(b, oldComWorld, reuse);
             b.com = com;
-            PlaceSolids(b, self.reuseBodyFrames);
-            b.compound->recalculateLocalAabb();
-            const btTransform comWorld = bodyFrame * Shift(ToBt(b.com));
+            PlaceSolids(b, reuse);
+            if (reuse)
+                b.compound->RefitLocalBox();  // every solid shifted, none turned
+            else
+                b.compound->recalculateLocalAabb();
+            btTransform comWorld;
+            if (!(reuse && detail::ShiftAlongAxes(bodyFrame, ToBt(b.com), comWorld)))
+                comWorld = bodyFrame * Shift(ToBt(b.com));
             b.body->setWorldTransform(comWorld);
             b.body->setInterpolationWorldTransform(comWorld);
             if (b.inWorld) world.updateSingleAabb(b.body.get());
@@ -1505,7 +1511,7 @@ struct PhysicsWorld::Impl {
         Vector3 inert = rb->inertiaTensor();
 
         // The compound lives in the centre-of-mass frame.
-        b.compound = std::make_unique<btCompoundShape>(false, shapes);
+        b.compound = std::make_unique<detail::BodyCompound>(shapes);
         btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             ColliderRec* r = b.solids[i];

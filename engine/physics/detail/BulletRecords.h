@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyCompound.h"
 #include "engine/physics/detail/RecordPool.h"
 
 namespace sortie::engine {
@@ -293,7 +294,7 @@ struct BodyRec : Pooled<BodyRec> {
         std::vector<Ray> rays;
     } wheelRays;
 
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<BodyCompound> compound;
     float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
     RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
     CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;

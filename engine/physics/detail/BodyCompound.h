@@ -1,0 +1,40 @@
+#pragma once
+
+// Private to engine/physics: a body's compound of solids. Never include from outside this folder.
+
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+
+namespace sortie::engine::detail {
+
+// A body's solids about its centre of mass. Its box about its own frame can be worked out again without asking each
+// child for its box where a child's box is its origin less and plus a reach that only the child's axes and shape set
+// (boxes, spheres and capsules): a centre of mass that moves in its body shifts every child and turns none.
+class BodyCompound : public btCompoundShape {
+public:
+    explicit BodyCompound(int childCapacity) : btCompoundShape(false, childCapacity) {}
+
+    // The box of the children as they are placed now, to the bit the box recalculateLocalAabb works out: each child
+    // whose axes and shape are those its reach was measured on takes its origin less and plus that reach, any other
+    // child its shape's own box. Where the box would hold a zero, a value that is not finite, or a child's box
+    // something that is not a number (which the smallest and largest of the boxes may pass over or keep), it is left
+    // to recalculateLocalAabb.
+    void RefitLocalBox();
+
+private:
+    // A child's box about its own origin on the axes it was measured on: from origin - extent to origin + extent,
+    // when shifts (a box, sphere or capsule whose box was found to be just that there).
+    struct Reach {
+        const btCollisionShape* shape = nullptr;
+        btVector3 rows[3];
+        btVector3 extent{0, 0, 0};
+        bool shifts = false;
+    };
+    static void Measure(Reach& r, const btCompoundShapeChild& child);
+    static bool OnAxes(const Reach& r, const btMatrix3x3& axes);
+
+    std::vector<Reach> reaches_;
+};
+
+}  // namespace sortie::engine::detail
