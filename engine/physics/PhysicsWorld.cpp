@@ -1362,13 +1362,7 @@ struct PhysicsWorld::Impl {
     // conversion to axes is not made.
     static btTransform Shift(const btVector3& by) { return btTransform(btMatrix3x3::getIdentity(), by); }
     // The same frame to the bit, zeros' signs too (a product of frames may carry them into its sums).
-    static bool IdenticalBits(const btTransform& a, const btTransform& b) {
-        auto same = [](const btVector3& x, const btVector3& y) {
-            return std::memcmp(x.m_floats, y.m_floats, 3 * sizeof(btScalar)) == 0;
-        };
-        return same(a.getBasis()[0], b.getBasis()[0]) && same(a.getBasis()[1], b.getBasis()[1]) &&
-               same(a.getBasis()[2], b.getBasis()[2]) && same(a.getOrigin(), b.getOrigin());
-    }
+    static bool IdenticalBits(const btTransform& a, const btTransform& b) { return detail::IdenticalFrame(a, b); }
     // The same frame to the bit.
     static bool SameBits(const btTransform& a, const btTransform& b) {
         return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
@@ -1475,7 +1469,7 @@ struct PhysicsWorld::Impl {
                 p.at = r->inBody.getOrigin().dot3(turn[0], turn[1], turn[2]);
                 p.valid = true;
             }
-            b.compound->updateChildTransform(r->childIndex, btTransform(p.basis, p.at + toCom.getOrigin()), false);
+            b.compound->PlaceChild(r->childIndex, btTransform(p.basis, p.at + toCom.getOrigin()));
         }
     }
 

@@ -21,6 +21,14 @@ public:
     // something that is not a number (which the smallest and largest of the boxes may pass over or keep), it is left
     // to recalculateLocalAabb.
     void RefitLocalBox();
+    // A child's frame, as updateChildTransform(index, frame, false) sets it: without a tree of the children, that
+    // sets the frame alone (the revision, which counts children added and removed, stays).
+    void PlaceChild(int index, const btTransform& frame) {
+        if (m_dynamicAabbTree != nullptr)
+            updateChildTransform(index, frame, false);
+        else
+            m_children[index].m_transform = frame;
+    }
 
 private:
     // A child's box about its own origin on the axes it was measured on: from origin - extent to origin + extent,

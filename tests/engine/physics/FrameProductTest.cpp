@@ -162,7 +162,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          {},
          60,
          0,
-         {"Gate.OnTriggerEnter(Nose)", "Gate.OnTriggerEnter(Reach)"}},
+         {"Gate.OnTriggerEnter(Nose)", "Gate.OnTriggerEnter(Reach)"},
+         {}},
         {"a body on the world's axes teleported between turned and unturned poses, the switch flipped mid-run",
          [](PairScene& s) {
              s.Box(s.Object("Gate", {3, 0, 0}), {1, 3, 3}, true);
@@ -180,7 +181,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          },
          60,
          15,
-         {"Gate.OnTriggerEnter(Craft)"}},
+         {"Gate.OnTriggerEnter(Craft)"},
+         {}},
         {"a kinematic hand turning as it carries a trigger past a post, the origin shifted",
          [](PairScene& s) {
              s.Box(s.Object("Post", {0, 1, 0}), {0.2f, 2, 0.2f});
@@ -195,7 +197,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          },
          60,
          0,
-         {"Palm.OnTriggerEnter(Post)"}},
+         {"Palm.OnTriggerEnter(Post)"},
+         {}},
         {"a body far from the origin, its centre of mass moved every step",
          [](PairScene& s) {
              s.Box(s.Object("Gate", {5000, 200, -3000}), {0.5f, 3, 3}, true);
@@ -207,7 +210,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          },
          60,
          0,
-         {"Gate.OnTriggerEnter(Nose)"}},
+         {"Gate.OnTriggerEnter(Nose)"},
+         {}},
         // Its solids shifted in their compound at every step: the compound's box from each one's reach about its
         // origin, measured again once a part turned or a shape was rebuilt.
         {"a body of many shapes, its centre of mass moved every step, a part turned and one resized",
@@ -223,7 +227,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          },
          60,
          0,
-         {"Gate.OnTriggerEnter(Rack)", "Gate.OnTriggerExit(Rack)"}},
+         {"Gate.OnTriggerEnter(Rack)", "Gate.OnTriggerExit(Rack)"},
+         {}},
         {"the same body at rest on the world's axes, its boxes as the shapes give them, read by rays close about its "
          "solids",
          [](PairScene& s) {
