@@ -1449,20 +1449,28 @@ struct PhysicsWorld::Impl {
     // keeps the parts of its placing that the centre does not change (its axes and its origin as the shift, which
     // turns nothing, turns them) while its frame in the body is the same to the bit, and the centre's shift is added
     // as the product of the frames adds it.
+    // While no solid moved in the body since its children were placed so (placingsHeld), only their origins move.
     static void PlaceSolids(BodyRec& b, bool reuse) {
         const btTransform toCom = Shift(-ToBt(b.com));
+        std::vector<BodyRec::SolidPlacing>& placings = b.solidPlacings;
         if (!reuse) {
+            b.placingsHeld = false;
             for (ColliderRec* r : b.solids)
                 if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
             return;
         }
-        std::vector<BodyRec::SolidPlacing>& placings = b.solidPlacings;
+        if (b.placingsHeld && b.placingsAt == b.solidsPlaced && placings.size() == b.solids.size()) {
+            for (const BodyRec::SolidPlacing& p : placings)
+                if (p.child >= 0) b.compound->MoveChild(p.child, p.at + toCom.getOrigin());
+            return;
+        }
         placings.resize(b.solids.size());
         const btMatrix3x3& turn = toCom.getBasis();
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             const ColliderRec* r = b.solids[i];
-            if (r->childIndex < 0) continue;
             BodyRec::SolidPlacing& p = placings[i];
+            p.child = r->childIndex;
+            if (r->childIndex < 0) continue;
             if (!p.valid || !IdenticalBits(p.inBody, r->inBody)) {
                 p.inBody = r->inBody;
                 p.basis = turn * r->inBody.getBasis();
@@ -1471,6 +1479,8 @@ struct PhysicsWorld::Impl {
             }
             b.compound->PlaceChild(r->childIndex, btTransform(p.basis, p.at + toCom.getOrigin()));
         }
+        b.placingsHeld = true;
+        b.placingsAt = b.solidsPlaced;
     }
 
     void RebuildBody(BodyRec& b) {
@@ -1506,6 +1516,7 @@ struct PhysicsWorld::Impl {
 
         // The compound lives in the centre-of-mass frame.
         b.compound = std::make_unique<detail::BodyCompound>(shapes);
+        b.placingsHeld = false;
         btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             ColliderRec* r = b.solids[i];

@@ -29,6 +29,13 @@ public:
         else
             m_children[index].m_transform = frame;
     }
+    // The same with the child's axes as they are.
+    void MoveChild(int index, const btVector3& origin) {
+        if (m_dynamicAabbTree != nullptr)
+            updateChildTransform(index, btTransform(m_children[index].m_transform.getBasis(), origin), false);
+        else
+            m_children[index].m_transform.setOrigin(origin);
+    }
 
 private:
     // A child's box about its own origin on the axes it was measured on: from origin - extent to origin + extent,

@@ -230,7 +230,7 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          {"Gate.OnTriggerEnter(Rack)", "Gate.OnTriggerExit(Rack)"},
          {}},
         {"the same body at rest on the world's axes, its boxes as the shapes give them, read by rays close about its "
-         "solids",
+         "solids, a part turned, one moved and one resized",
          [](PairScene& s) {
              PhysicsWorld::Of(s.w).keepLooseBoxes = false;
              Rack(s, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
@@ -240,6 +240,7 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
              s.Named("Rack")->GetComponent<Rigidbody>()->SetCenterOfMass(
                  {0.6f - 0.06f * t, 0.02f * t, 0.4f - 0.04f * t});
              if (i == 20) s.Named("Fin")->transform()->SetLocalEulerAngles({0, 0, 80});
+             if (i == 28) s.Named("Hull")->transform()->SetLocalPosition({0.5f, -1.0f, -2.1f});
              if (i == 35) s.Named("Ball")->GetComponent<SphereCollider>()->radius = 0.7f;
          },
          60,
