@@ -41,12 +41,13 @@ bool BodyCompound::OnAxes(const Reach& r, const btMatrix3x3& axes) {
     return (_mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) & 0xfff) == 0xfff;
 }
 
-void BodyCompound::Measure(Reach& r, const btCompoundShapeChild& child) {
+void BodyCompound::Measure(Reach& r, btVector3& extent, const btCompoundShapeChild& child) {
     const btMatrix3x3& axes = child.m_transform.getBasis();
     r.shape = child.m_childShape;
     for (int k = 0; k < 3; ++k)
         r.rows[k] = axes[k];
-    r.shifts = false;
+    extent.setValue(0, 0, 0);
+    extent.setW(0);
     const int type = child.m_childShape->getShapeType();
     if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return;
     // Its box on these axes about a zero origin, and where it is: the same reach from both origins.
@@ -55,17 +56,24 @@ void BodyCompound::Measure(Reach& r, const btCompoundShapeChild& child) {
     child.m_childShape->getAabb(btTransform(axes, zero), lo0, hi0);
     child.m_childShape->getAabb(child.m_transform, lo, hi);
     const btVector3& at = child.m_transform.getOrigin();
-    r.extent = hi0;
-    r.shifts = Finite(hi0) && SameBits(lo0, zero - hi0) && SameBits(lo, at - hi0) && SameBits(hi, at + hi0);
+    if (Finite(hi0) && SameBits(lo0, zero - hi0) && SameBits(lo, at - hi0) && SameBits(hi, at + hi0)) {
+        extent = hi0;
+        extent.setW(kShifts);
+    }
 }
 
-void BodyCompound::RefitLocalBox() {
+void BodyCompound::RefitLocalBox(bool axesKept) {
     const int n = m_children.size();
     if (n == 0) {
         recalculateLocalAabb();
         return;
     }
-    if (reaches_.size() != static_cast<std::size_t>(n)) reaches_.assign(static_cast<std::size_t>(n), Reach{});
+    const std::size_t count = static_cast<std::size_t>(n);
+    if (reaches_.size() != count) {
+        reaches_.assign(count, Reach{});
+        extents_.assign(count, btVector3(0, 0, 0));
+        axesKept = false;
+    }
     // In SSE lanes, x, y and z in the first three (a btVector3's fourth float is never read from a result). The
     // smallest and largest of two values are those of the scalar comparisons but for a zero or a value that is not a
     // number, which the check at the end leaves to recalculateLocalAabb.
@@ -74,12 +82,17 @@ void BodyCompound::RefitLocalBox() {
     __m128 seen = _mm_setzero_ps();  // the sum of every box's corners: not a number once one of them holds one
     for (int i = 0; i < n; ++i) {
         const btCompoundShapeChild& child = m_children[i];
-        Reach& r = reaches_[static_cast<std::size_t>(i)];
-        if (r.shape != child.m_childShape || !OnAxes(r, child.m_transform.getBasis())) Measure(r, child);
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (!axesKept) {
+            Reach& r = reaches_[k];
+            if (r.shape != child.m_childShape || !OnAxes(r, child.m_transform.getBasis()))
+                Measure(r, extents_[k], child);
+        }
+        const btVector3& reach = extents_[k];
         __m128 childLo, childHi;
-        if (r.shifts) {
+        if (reach.w() == kShifts) {
             const __m128 at = _mm_loadu_ps(child.m_transform.getOrigin().m_floats);
-            const __m128 extent = _mm_loadu_ps(r.extent.m_floats);
+            const __m128 extent = _mm_loadu_ps(reach.m_floats);
             childLo = _mm_sub_ps(at, extent);
             childHi = _mm_add_ps(at, extent);
         } else {

@@ -1419,9 +1419,9 @@ struct PhysicsWorld::Impl {
             const bool reuse = self.reuseBodyFrames;
             const btTransform bodyFrame = BodyFrameOf(b, oldComWorld, reuse);
             b.com = com;
-            PlaceSolids(b, reuse);
+            const bool axesKept = PlaceSolids(b, reuse);
             if (reuse)
-                b.compound->RefitLocalBox();  // every solid shifted, none turned
+                b.compound->RefitLocalBox(axesKept);  // every solid shifted, none turned
             else
                 b.compound->recalculateLocalAabb();
             btTransform comWorld;
@@ -1449,20 +1449,21 @@ struct PhysicsWorld::Impl {
     // keeps the parts of its placing that the centre does not change (its axes and its origin as the shift, which
     // turns nothing, turns them) while its frame in the body is the same to the bit, and the centre's shift is added
     // as the product of the frames adds it.
-    // While no solid moved in the body since its children were placed so (placingsHeld), only their origins move.
-    static void PlaceSolids(BodyRec& b, bool reuse) {
+    // While no solid moved in the body since its children were placed so (placingsHeld), only their origins move:
+    // then true.
+    static bool PlaceSolids(BodyRec& b, bool reuse) {
         const btTransform toCom = Shift(-ToBt(b.com));
         std::vector<BodyRec::SolidPlacing>& placings = b.solidPlacings;
         if (!reuse) {
             b.placingsHeld = false;
             for (ColliderRec* r : b.solids)
                 if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
-            return;
+            return false;
         }
         if (b.placingsHeld && b.placingsAt == b.solidsPlaced && placings.size() == b.solids.size()) {
             for (const BodyRec::SolidPlacing& p : placings)
                 if (p.child >= 0) b.compound->MoveChild(p.child, p.at + toCom.getOrigin());
-            return;
+            return true;
         }
         placings.resize(b.solids.size());
         const btMatrix3x3& turn = toCom.getBasis();
@@ -1481,6 +1482,7 @@ struct PhysicsWorld::Impl {
         }
         b.placingsHeld = true;
         b.placingsAt = b.solidsPlaced;
+        return false;
     }
 
     void RebuildBody(BodyRec& b) {
