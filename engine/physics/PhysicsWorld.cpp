@@ -1384,13 +1384,7 @@ struct PhysicsWorld::Impl {
     // conversion to axes is not made.
     static btTransform Shift(const btVector3& by) { return btTransform(btMatrix3x3::getIdentity(), by); }
     // The same frame to the bit, zeros' signs too (a product of frames may carry them into its sums).
-    static bool IdenticalBits(const btTransform& a, const btTransform& b) {
-        auto same = [](const btVector3& x, const btVector3& y) {
-            return std::memcmp(x.m_floats, y.m_floats, 3 * sizeof(btScalar)) == 0;
-        };
-        return same(a.getBasis()[0], b.getBasis()[0]) && same(a.getBasis()[1], b.getBasis()[1]) &&
-               same(a.getBasis()[2], b.getBasis()[2]) && same(a.getOrigin(), b.getOrigin());
-    }
+    static bool IdenticalBits(const btTransform& a, const btTransform& b) { return detail::IdenticalFrame(a, b); }
     // The same frame to the bit.
     static bool SameBits(const btTransform& a, const btTransform& b) {
         return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
@@ -1444,11 +1438,17 @@ struct PhysicsWorld::Impl {
             // The compound and the body's own frame are about the centre of mass: move both, the body stays put.
             const btTransform oldComWorld = b.body->getWorldTransform();
             const int oldGeneration = b.generation;
-            const btTransform bodyFrame = oldComWorld * Shift(-ToBt(b.com));
+            const bool reuse = self.reuseBodyFrames;
+            const btTransform bodyFrame = BodyFrameOf(b, oldComWorld, reuse);
             b.com = com;
-            PlaceSolids(b, self.reuseBodyFrames);
-            b.compound->recalculateLocalAabb();
-            const btTransform comWorld = bodyFrame * Shift(ToBt(b.com));
+            const bool axesKept = PlaceSolids(b, reuse);
+            if (reuse)
+                b.compound->RefitLocalBox(axesKept);  // every solid shifted, none turned
+            else
+                b.compound->recalculateLocalAabb();
+            btTransform comWorld;
+            if (!(reuse && detail::ShiftAlongAxes(bodyFrame, ToBt(b.com), comWorld)))
+                comWorld = bodyFrame * Shift(ToBt(b.com));
             b.body->setWorldTransform(comWorld);
             b.body->setInterpolationWorldTransform(comWorld);
             if (b.inWorld) world.updateSingleAabb(b.body.get());
@@ -1471,28 +1471,40 @@ struct PhysicsWorld::Impl {
     // keeps the parts of its placing that the centre does not change (its axes and its origin as the shift, which
     // turns nothing, turns them) while its frame in the body is the same to the bit, and the centre's shift is added
     // as the product of the frames adds it.
-    static void PlaceSolids(BodyRec& b, bool reuse) {
+    // While no solid moved in the body since its children were placed so (placingsHeld), only their origins move:
+    // then true.
+    static bool PlaceSolids(BodyRec& b, bool reuse) {
         const btTransform toCom = Shift(-ToBt(b.com));
+        std::vector<BodyRec::SolidPlacing>& placings = b.solidPlacings;
         if (!reuse) {
+            b.placingsHeld = false;
             for (ColliderRec* r : b.solids)
                 if (r->childIndex >= 0) b.compound->updateChildTransform(r->childIndex, toCom * r->inBody, false);
-            return;
+            return false;
         }
-        std::vector<BodyRec::SolidPlacing>& placings = b.solidPlacings;
+        if (b.placingsHeld && b.placingsAt == b.solidsPlaced && placings.size() == b.solids.size()) {
+            for (const BodyRec::SolidPlacing& p : placings)
+                if (p.child >= 0) b.compound->MoveChild(p.child, p.at + toCom.getOrigin());
+            return true;
+        }
         placings.resize(b.solids.size());
         const btMatrix3x3& turn = toCom.getBasis();
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             const ColliderRec* r = b.solids[i];
-            if (r->childIndex < 0) continue;
             BodyRec::SolidPlacing& p = placings[i];
+            p.child = r->childIndex;
+            if (r->childIndex < 0) continue;
             if (!p.valid || !IdenticalBits(p.inBody, r->inBody)) {
                 p.inBody = r->inBody;
                 p.basis = turn * r->inBody.getBasis();
                 p.at = r->inBody.getOrigin().dot3(turn[0], turn[1], turn[2]);
                 p.valid = true;
             }
-            b.compound->updateChildTransform(r->childIndex, btTransform(p.basis, p.at + toCom.getOrigin()), false);
+            b.compound->PlaceChild(r->childIndex, btTransform(p.basis, p.at + toCom.getOrigin()));
         }
+        b.placingsHeld = true;
+        b.placingsAt = b.solidsPlaced;
+        return false;
     }
 
     void RebuildBody(BodyRec& b) {
@@ -1527,7 +1539,8 @@ struct PhysicsWorld::Impl {
         Vector3 inert = rb->inertiaTensor();
 
         // The compound lives in the centre-of-mass frame.
-        b.compound = std::make_unique<btCompoundShape>(false, shapes);
+        b.compound = std::make_unique<detail::BodyCompound>(shapes);
+        b.placingsHeld = false;
         btTransform toCom(btQuaternion::getIdentity(), -ToBt(b.com));
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             ColliderRec* r = b.solids[i];

@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyCompound.h"
 #include "engine/physics/detail/RecordPool.h"
 
 namespace sortie::engine {
@@ -311,7 +312,7 @@ struct BodyRec : Pooled<BodyRec> {
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     } clearRoom;
 
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<BodyCompound> compound;
     float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
     RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
     CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
@@ -325,14 +326,20 @@ struct BodyRec : Pooled<BodyRec> {
     btMatrix3x3 weldInvInertia = btMatrix3x3::getIdentity();  // body axes, about com (forces)
     // A body whose centre of mass moves in it (fuel burning, stores let go), by solid: its frame in the body as last
     // placed about a centre of mass, and the parts of that placing the centre does not change (see
-    // Impl::PlaceSolids). Empty until the centre first moves.
+    // Impl::PlaceSolids). Empty until the centre first moves. What a placing that only moves the centre reads comes
+    // first.
     struct SolidPlacing {
+        btVector3 at{0, 0, 0};
+        int child = -1;  // its compound child, -1 for none
+        bool valid = false;
         btTransform inBody = btTransform::getIdentity();
         btMatrix3x3 basis = btMatrix3x3::getIdentity();
-        btVector3 at{0, 0, 0};
-        bool valid = false;
     };
     std::vector<SolidPlacing> solidPlacings;
+    // Whether every solid's compound child holds the axes of its placing, and no solid moved in the body since
+    // (solidsPlaced as it was then): a new centre then moves only the children's origins.
+    bool placingsHeld = false;
+    int placingsAt = 0;
     // In the world's list of bodies the next sync looks at (see ListBody): one whose settings were written, whose
     // mass or centre of mass changed, or whose build is due. A body off the list has none of these.
     ListedBodies* listedIn = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PairScene.h"
 
 namespace sortie::engine::test {
@@ -25,6 +26,8 @@ struct ShiftScene {
     int steps;
     int flipAt;  // from this step to twice it, the run with the switch on has it off (0: never)
     std::vector<std::string> happens;
+    // More that the scene reads after each step (may be empty).
+    std::function<std::vector<float>(PairScene&)> read;
 };
 
 struct ShiftRun {
@@ -71,6 +74,7 @@ ShiftRun Fly(const ShiftScene& c, bool on, Journal& journal) {
         journal.Clear();
         run.poses.push_back(ScenePoses(s));
         run.hits.push_back(RayHits(s));
+        if (c.read) run.hits.push_back(c.read(s));
     }
     return run;
 }
@@ -96,6 +100,57 @@ GameObject* Craft(PairScene& s, const Vector3& at, const Vector3& euler, const V
     return craft;
 }
 
+// A free body of many solids, each kind of shape on parts of its own about its origin (a turned box, a sphere, a
+// capsule along each axis and a convex hull), flying and turning without gravity: the rays at every part meet each
+// one only where the body's box holds it.
+GameObject* Rack(PairScene& s, const Vector3& at, const Vector3& euler, const Vector3& velocity, const Vector3& spin) {
+    GameObject* rack = s.Object("Rack", at);
+    rack->transform()->SetEulerAngles(euler);
+    s.Box(rack, {0.8f, 0.3f, 0.8f});
+    auto part = [&](const char* name, const Vector3& local, const Vector3& euler) {
+        GameObject* go = s.Object(name, at, rack);
+        go->transform()->SetLocalPosition(local);
+        go->transform()->SetLocalEulerAngles(euler);
+        return go;
+    };
+    s.Box(part("Fin", {1.6f, 0.4f, -0.9f}, {0, 35, 20}), {0.2f, 1.2f, 0.7f});
+    s.Sphere(part("Ball", {-1.7f, -0.3f, 0.6f}, {0, 0, 0}), 0.45f);
+    const char* rods[] = {"RodX", "RodY", "RodZ"};
+    for (int axis = 0; axis < 3; ++axis) {
+        const float k = static_cast<float>(axis);
+        s.Capsule(part(rods[axis], {0.4f * k - 0.4f, 1.1f - 0.9f * k, 1.8f - 0.6f * k}, {10.0f * k, 0, 0}), 0.15f, 1.4f,
+                  axis);
+    }
+    auto* hull = part("Hull", {0.2f, -1.2f, -1.6f}, {-20, 0, 30})->AddComponent<MeshCollider>();
+    hull->convex = true;
+    hull->vertices = {{-0.5f, 0, -0.4f}, {0.6f, 0, -0.3f}, {0, 0, 0.7f}, {0.1f, 0.8f, 0}};
+    hull->triangles = {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0};
+    Rigidbody* rb = s.Body(rack);
+    rb->useGravity = false;
+    rb->SetVelocity(velocity);
+    rb->SetAngularVelocity(spin);
+    return rack;
+}
+
+// Rays straight down on a grid about a body, 10 cm apart: every hit's point, distance and collider. The outermost
+// ones that meet its solids pass them where the body's broadphase box must hold them.
+std::vector<float> CombBelow(PairScene& s, const char* name) {
+    std::vector<float> out;
+    PhysicsWorld& p = PhysicsWorld::Of(s.w);
+    const Vector3 at = s.Named(name)->transform()->position();
+    for (int i = -28; i <= 28; ++i)
+        for (int k = -28; k <= 28; ++k) {
+            RaycastHit h;
+            const Vector3 from = at + Vector3(0.1f * static_cast<float>(i), 10, 0.1f * static_cast<float>(k));
+            if (!p.Raycast(from, Vector3::down(), h, 20.0f)) continue;
+            out.insert(out.end(),
+                       {static_cast<float>(i), static_cast<float>(k), h.point.x, h.point.y, h.point.z, h.distance});
+            out.push_back(static_cast<float>(std::find(s.objects.begin(), s.objects.end(), h.collider->gameObject()) -
+                                             s.objects.begin()));
+        }
+    return out;
+}
+
 TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
     const std::vector<ShiftScene> cases = {
         {"a turned body spinning through a gate past a post",
@@ -107,7 +162,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          {},
          60,
          0,
-         {"Gate.OnTriggerEnter(Nose)", "Gate.OnTriggerEnter(Reach)"}},
+         {"Gate.OnTriggerEnter(Nose)", "Gate.OnTriggerEnter(Reach)"},
+         {}},
         {"a body on the world's axes teleported between turned and unturned poses, the switch flipped mid-run",
          [](PairScene& s) {
              s.Box(s.Object("Gate", {3, 0, 0}), {1, 3, 3}, true);
@@ -125,7 +181,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          },
          60,
          15,
-         {"Gate.OnTriggerEnter(Craft)"}},
+         {"Gate.OnTriggerEnter(Craft)"},
+         {}},
         {"a kinematic hand turning as it carries a trigger past a post, the origin shifted",
          [](PairScene& s) {
              s.Box(s.Object("Post", {0, 1, 0}), {0.2f, 2, 0.2f});
@@ -140,7 +197,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          },
          60,
          0,
-         {"Palm.OnTriggerEnter(Post)"}},
+         {"Palm.OnTriggerEnter(Post)"},
+         {}},
         {"a body far from the origin, its centre of mass moved every step",
          [](PairScene& s) {
              s.Box(s.Object("Gate", {5000, 200, -3000}), {0.5f, 3, 3}, true);
@@ -152,7 +210,43 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
          },
          60,
          0,
-         {"Gate.OnTriggerEnter(Nose)"}},
+         {"Gate.OnTriggerEnter(Nose)"},
+         {}},
+        // Its solids shifted in their compound at every step: the compound's box from each one's reach about its
+        // origin, measured again once a part turned or a shape was rebuilt.
+        {"a body of many shapes, its centre of mass moved every step, a part turned and one resized",
+         [](PairScene& s) {
+             s.Box(s.Object("Gate", {6, 0, -2}), {0.5f, 4, 4}, true);
+             Rack(s, {0, 0, 0}, {15, -40, 5}, {9, 0.2f, -1}, {0.3f, 1.1f, -0.4f});
+         },
+         [](PairScene& s, int i) {
+             const float t = static_cast<float>(i);
+             s.Named("Rack")->GetComponent<Rigidbody>()->SetCenterOfMass({0.3f - 0.02f * t, 0.01f * t, -0.2f});
+             if (i == 20) s.Named("Fin")->transform()->SetLocalEulerAngles({0, -50, 10});
+             if (i == 35) s.Named("Ball")->GetComponent<SphereCollider>()->radius = 0.7f;
+         },
+         60,
+         0,
+         {"Gate.OnTriggerEnter(Rack)", "Gate.OnTriggerExit(Rack)"},
+         {}},
+        {"the same body at rest on the world's axes, its boxes as the shapes give them, read by rays close about its "
+         "solids, a part turned, one moved and one resized",
+         [](PairScene& s) {
+             PhysicsWorld::Of(s.w).keepLooseBoxes = false;
+             Rack(s, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
+         },
+         [](PairScene& s, int i) {
+             const float t = static_cast<float>(i % 20);
+             s.Named("Rack")->GetComponent<Rigidbody>()->SetCenterOfMass(
+                 {0.6f - 0.06f * t, 0.02f * t, 0.4f - 0.04f * t});
+             if (i == 20) s.Named("Fin")->transform()->SetLocalEulerAngles({0, 0, 80});
+             if (i == 28) s.Named("Hull")->transform()->SetLocalPosition({0.5f, -1.0f, -2.1f});
+             if (i == 35) s.Named("Ball")->GetComponent<SphereCollider>()->radius = 0.7f;
+         },
+         60,
+         0,
+         {},
+         [](PairScene& s) { return CombBelow(s, "Rack"); }},
     };
     for (const ShiftScene& c : cases) {
         const ShiftRun on = Fly(c, true, journal);
@@ -164,7 +258,8 @@ TEST_F(FrameProductTest, EventsPosesAndRayHitsAreTheSameStepByStep) {
             EXPECT_EQ(on.hits[i], off.hits[i]) << c.name << ", step " << i;
         }
         for (const std::string& e : c.happens)
-            EXPECT_TRUE(HasPairEvent(on.events, e)) << c.name << ": no " << e;
+            EXPECT_TRUE(HasPairEvent(on.events, e))
+                << c.name << ": no " << e << " in " << ::testing::PrintToString(on.events);
     }
 }
 
