@@ -349,6 +349,7 @@ bool Animator::FindPlayed(int hash, int layer, int& outLayer, int& outState) {
 }
 
 bool Animator::skipRepeatedPlay = true;
+bool Animator::skipHeldTimes = true;
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (skipRepeatedPlay && Replayed(stateHash, layer, normalizedTime)) return;
@@ -360,11 +361,13 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     }
     LayerRt& l = layers_[li];
     const float len = StateLength(l.states[si]);
+    const float before = l.time;
     if (normalizedTime == kKeepTime) {
         if (l.current != si) l.time = 0.0f;
     } else {
         l.time = normalizedTime * len;
     }
+    if (std::bit_cast<std::uint32_t>(l.time) != std::bit_cast<std::uint32_t>(before)) ++timeMoves_;
     // The time is not an edit: it moves every frame, and a pose's key holds the clip time it was made at.
     if (l.current != si || l.next != -1) Edited();
     l.current = si;
@@ -556,6 +559,7 @@ void Animator::Advance(float deltaTime) {
     bool holds = false;
     if (skippable && memo_.valid && key_ == memo_.key) {
         memo_.edits = edits_;
+        memo_.moves = timeMoves_;
         Driven(scratch_);
         holds = scratch_ == memo_.left;
         if (holds && memo_.stable) return;
@@ -570,6 +574,7 @@ void Animator::Advance(float deltaTime) {
     memo_.stable = holds && scratch_ == memo_.left;
     memo_.valid = true;
     memo_.edits = edits_;
+    memo_.moves = timeMoves_;
     std::swap(memo_.key, key_);
     memo_.left.swap(scratch_);
 }
@@ -631,22 +636,31 @@ bool Animator::AtRest(bool quick) {
     if (quick && memo_.edits == edits_) return TimesAndDrivenHold();
     if (!FullAtRest()) return false;
     memo_.edits = edits_;
+    memo_.moves = timeMoves_;
     return true;
 }
 
 // FullAtRest with the key's parts taken as they are: the parts follow from the layers' states, weights and fades,
-// which nothing has edited.
-bool Animator::TimesAndDrivenHold() const {
+// which nothing has edited. The clip times are sampled only when one moved since they last matched the key: the
+// sample is a function of the state (unedited) and the time alone.
+bool Animator::TimesAndDrivenHold() {
     auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    if (!skipHeldTimes || memo_.moves != timeMoves_) {
+        for (std::size_t li = 0; li < layers_.size(); ++li) {
+            const LayerRt& l = layers_[li];
+            const LayerKey& k = memo_.key.layers[li];
+            for (int p = 0; p < k.parts; ++p) {
+                const int index = k.state[p];
+                if (k.time[p] != bits(SampleTime(l.states[index], index == l.current ? l.time : l.nextTime)))
+                    return false;
+            }
+        }
+        memo_.moves = timeMoves_;
+    }
     std::size_t at = 0;
     for (std::size_t li = 0; li < layers_.size(); ++li) {
         const LayerRt& l = layers_[li];
         const LayerKey& k = memo_.key.layers[li];
-        for (int p = 0; p < k.parts; ++p) {
-            const int index = k.state[p];
-            if (k.time[p] != bits(SampleTime(l.states[index], index == l.current ? l.time : l.nextTime)))
-                return false;
-        }
         for (int p = 0; p < k.parts; ++p)
             if (!detail::DrivenHolds(l.states[k.state[p]].bound, memo_.left, at)) return false;
     }

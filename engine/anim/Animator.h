@@ -176,6 +176,9 @@ public:
     // Play returns at once when asked again for what it did last and nothing has moved the layers since (the
     // actuators hold their level most frames). Off: every call finds its state and sets the time.
     static bool skipRepeatedPlay;
+    // A resting animator whose clip times have not moved since its pose's key last matched them takes the key's
+    // times as they are, without sampling them again. Off: every resting frame samples each posed part's time.
+    static bool skipHeldTimes;
 
 private:
     struct Param {
@@ -250,6 +253,7 @@ private:
         bool valid = false;
         bool stable = false;
         std::uint64_t edits = 0;  // edits_ when the state was last found to match the key
+        std::uint64_t moves = ~std::uint64_t{0};  // timeMoves_ when the clip times were last found to match it
         PoseKey key;
         std::vector<detail::PoseSnapshot> left;
     };
@@ -282,7 +286,7 @@ private:
     // since the key last matched, only the clip times and the driven transforms can differ, and only they are read.
     bool AtRest(bool quick);
     bool FullAtRest() const;
-    bool TimesAndDrivenHold() const;
+    bool TimesAndDrivenHold();
     bool Quick() const;  // the world's quickAnimatorRest
     // Counts what the key and the transitions read besides the clip times: a parameter's value, a layer's weight,
     // state or fade, the controller, the bindings. Writes that leave a value as it was do not count.
@@ -304,7 +308,7 @@ private:
 
     ControllerRef built_;
     std::uint64_t edits_ = 1;
-    std::uint64_t timeMoves_ = 0;  // counts the frames' steps that changed a layer's clip time
+    std::uint64_t timeMoves_ = 0;  // counts the frames' steps and the plays that changed a layer's clip time
     struct PlayedState {
         bool valid = false;
         bool settled = false;  // the last Play succeeded with these; edits and moves as it left them
