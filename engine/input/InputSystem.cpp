@@ -181,13 +181,17 @@ void InputSystem::Latch() {
     // The frame before goes to previous_, whose storage the new copy reuses. With nothing written since the frame
     // before last, the swap and the copy would leave both frames as they are.
     const bool same = SameFrame(pending_, current_);
-    if (!(skipSteadyLatch && same && steady_)) {
+    const bool held = skipSteadyLatch && same && steady_;
+    if (!held) {
         std::swap(previous_, current_);
         current_ = pending_;
     }
     steady_ = same;
-    IndexFrame();
-    DeriveTouches();
+    // Held frames index as the last latch left them: the same frame gives the same axes and buttons, and the buttons
+    // of the frame before, made from an equal frame, are those of this one already. Touches still move on (their
+    // phases and frame times) while any is down or was down last frame.
+    if (!held) IndexFrame();
+    if (!held || !touches_.empty() || !current_.touches.empty()) DeriveTouches();
     gyroView_ = current_.gyro;
     gyroView_.enabled = gyroEnabled_;
     if (!gyroEnabled_) {
