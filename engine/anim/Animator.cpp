@@ -532,12 +532,14 @@ void Animator::Advance(float deltaTime) {
     const float dt = deltaTime * speed;
     for (LayerRt& l : layers_) {
         if (l.current < 0) continue;
-        EvaluateTransitions(l, quick);
+        // A fading layer, or one found with none to take and not edited since, has no transition to look for.
+        if (l.next < 0 && !(quick && l.idleAt == edits_)) EvaluateTransitions(l, quick);
         StateRt& cur = l.states[l.current];
         const float before = l.time;
         l.time += dt * StateSpeed(cur);
         if (std::bit_cast<std::uint32_t>(l.time) != std::bit_cast<std::uint32_t>(before)) ++timeMoves_;
-        if (cur.def->clip) {
+        // Events fire only where the time moved (a NaN always moves) and the clip has any.
+        if (cur.def->clip && !cur.def->clip->events.empty() && before != l.time) {
             const bool loop = cur.def->loop || cur.def->clip->wrapMode == WrapMode::Loop;
             detail::FireEvents(*cur.def->clip, loop ? WrapMode::Loop : WrapMode::ClampForever, before, l.time,
                                gameObject());
