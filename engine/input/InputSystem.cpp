@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
@@ -54,11 +56,17 @@ bool SameState(const GyroState& a, const GyroState& b) {
            SameBits(a.gravity, b.gravity) && SameBits(a.userAcceleration, b.userAcceleration);
 }
 
+// A controller's floats, position to grip, lie next to one another, as do its four buttons: each run is compared as
+// its bytes, which is SameBits on every float and == on every bool (a bool's byte is 0 or 1).
+constexpr std::size_t kXRFloats =
+    offsetof(XRControllerState, grip) + sizeof(float) - offsetof(XRControllerState, position);
+constexpr std::size_t kXRButtons =
+    offsetof(XRControllerState, menuButton) + sizeof(bool) - offsetof(XRControllerState, primaryButton);
+static_assert(kXRFloats == 11 * sizeof(float) && kXRButtons == 4 * sizeof(bool));
+
 bool SameState(const XRControllerState& a, const XRControllerState& b) {
-    return a.tracked == b.tracked && SameBits(a.position, b.position) && SameBits(a.rotation, b.rotation) &&
-           SameBits(a.thumbstick, b.thumbstick) && SameBits(a.trigger, b.trigger) && SameBits(a.grip, b.grip) &&
-           a.primaryButton == b.primaryButton && a.secondaryButton == b.secondaryButton &&
-           a.thumbstickClick == b.thumbstickClick && a.menuButton == b.menuButton;
+    return a.tracked == b.tracked && std::memcmp(&a.position, &b.position, kXRFloats) == 0 &&
+           std::memcmp(&a.primaryButton, &b.primaryButton, kXRButtons) == 0;
 }
 
 bool SameFrame(const InputFrame& a, const InputFrame& b) {
