@@ -350,6 +350,7 @@ bool Animator::FindPlayed(int hash, int layer, int& outLayer, int& outState) {
 
 bool Animator::skipRepeatedPlay = true;
 bool Animator::skipHeldTimes = true;
+bool Animator::skipMovingMemo = true;
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (skipRepeatedPlay && Replayed(stateHash, layer, normalizedTime)) return;
@@ -557,6 +558,15 @@ void Animator::Advance(float deltaTime) {
     }
     // A machine at rest (an actuator held at its level, most frames) would be posed where it already is.
     if (AtRest(quick)) return;
+    // A clip time moved since the memo was taken or last matched, and the posed parts sample other times than when
+    // last looked at: the machine is moving (an actuator travelling), and a memo taken now would not match the next
+    // frame's key either. Posed without one; the next frame that finds the times where they were takes one again.
+    if (skipMovingMemo && memo_.moves != timeMoves_ && SampledTimesMoved()) {
+        PoseLayers();
+        memo_.valid = false;
+        memo_.moves = timeMoves_;
+        return;
+    }
     const bool skippable = Gather(key_);
     bool holds = false;
     if (skippable && memo_.valid && key_ == memo_.key) {
@@ -579,6 +589,33 @@ void Animator::Advance(float deltaTime) {
     memo_.moves = timeMoves_;
     std::swap(memo_.key, key_);
     memo_.left.swap(scratch_);
+}
+
+bool Animator::SampledTimesMoved() {
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    std::size_t at = 0;
+    bool moved = false;
+    for (const LayerRt& l : layers_) {
+        std::pair<int, float> parts[2];
+        const int n = PosedParts(l, parts);
+        for (int p = 0; p < n; ++p) {
+            const int index = parts[p].first;
+            const std::uint32_t t = bits(SampleTime(l.states[index], index == l.current ? l.time : l.nextTime));
+            if (at == sampled_.size()) {
+                sampled_.push_back(t);
+                moved = true;
+            } else if (sampled_[at] != t) {
+                sampled_[at] = t;
+                moved = true;
+            }
+            ++at;
+        }
+    }
+    if (at != sampled_.size()) {
+        sampled_.resize(at);
+        moved = true;
+    }
+    return moved;
 }
 
 int Animator::PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]) {

@@ -179,6 +179,9 @@ public:
     // A resting animator whose clip times have not moved since its pose's key last matched them takes the key's
     // times as they are, without sampling them again. Off: every resting frame samples each posed part's time.
     static bool skipHeldTimes;
+    // A frame whose posed parts sample other clip times than the frame before poses without taking a memo (its key
+    // and what it left): a moving machine's memo would not match the next frame. Off: every pose takes its memo.
+    static bool skipMovingMemo;
 
 private:
     struct Param {
@@ -253,7 +256,7 @@ private:
         bool valid = false;
         bool stable = false;
         std::uint64_t edits = 0;  // edits_ when the state was last found to match the key
-        std::uint64_t moves = ~std::uint64_t{0};  // timeMoves_ when the clip times were last found to match it
+        std::uint64_t moves = ~std::uint64_t{0};  // timeMoves_ when the memo was taken, passed over or found to match
         PoseKey key;
         std::vector<detail::PoseSnapshot> left;
     };
@@ -297,6 +300,9 @@ private:
     static int PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]);
     void BindState(StateRt& s);
     float SampleTime(const StateRt& s, float time) const;
+    // Samples the posed parts' clip times and keeps them; true when any differs from those kept last time (or the
+    // parts do).
+    bool SampledTimesMoved();
 
     // Whether Play(hash, layer, normalizedTime) now would leave everything as it is: the last Play asked the same
     // and set it, and since then no edit (a state or fade changed) and no clip time moved.
@@ -324,6 +330,7 @@ private:
     PoseMemo memo_;
     PoseKey key_;                                // this frame's, kept for its storage
     std::vector<detail::PoseSnapshot> scratch_;  // likewise
+    std::vector<std::uint32_t> sampled_;         // the posed parts' clip times, as SampledTimesMoved last took them
 };
 
 }  // namespace sortie::engine

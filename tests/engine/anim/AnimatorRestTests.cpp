@@ -296,5 +296,20 @@ TEST(AnimatorRest, HeldClipTimesLeaveWhatSampledOnesLeaveFrameByFrame) {
     Animator::skipHeldTimes = true;
 }
 
+// A moving machine posed without taking a memo, on in one rig and off in the other: the same frames to the bit as it
+// travels, stops, rests and is woken, through every case above.
+TEST(AnimatorRest, PosesWithoutAMemoWhileMovingLeaveWhatPosesWithOneLeaveFrameByFrame) {
+    Rig bare(true);
+    Rig kept(true);
+    std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
+    cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
+    cases.insert(cases.end(), std::begin(kHeldTimeCases), std::end(kHeldTimeCases));
+    SideBySide(bare, kept, cases, [&bare](Rig& r) {
+        r.world.MakeCurrent();
+        Animator::skipMovingMemo = &r == &bare;
+    });
+    Animator::skipMovingMemo = true;
+}
+
 }  // namespace
 }  // namespace sortie::engine
