@@ -255,7 +255,7 @@ private:
     struct PoseMemo {
         bool valid = false;
         bool stable = false;
-        std::uint64_t edits = 0;  // edits_ when the state was last found to match the key
+        std::uint64_t edits = 0;                  // edits_ when the state was last found to match the key
         std::uint64_t moves = ~std::uint64_t{0};  // timeMoves_ when the memo was taken, passed over or found to match
         PoseKey key;
         std::vector<detail::PoseSnapshot> left;

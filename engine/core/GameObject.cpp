@@ -245,8 +245,8 @@ int GameObject::BroadcastFrom(GameObject* go, int id, const Value& arg) {
     for (GameObject* at = go;;) {
         if (at->activeInHierarchy()) {
             // Most objects a broadcast passes handle nothing of it: told by the mask without a call.
-            const bool passed = at->world_->settings().maskMessages &&
-                                !MaskHas(at->handledMask_, at->handledAt_, at->components_, id);
+            const bool passed =
+                at->world_->settings().maskMessages && !MaskHas(at->handledMask_, at->handledAt_, at->components_, id);
             if (!passed) n += at->Deliver(id, arg);
             const std::vector<Transform*>& children = at->transform()->children();
             stack.insert(stack.end(), children.rbegin(), children.rend());
