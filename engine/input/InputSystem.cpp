@@ -142,6 +142,12 @@ InputSystem::InputSystem(World& world) : world_(world) {
         Declare(InputName(n));
 }
 
+// Outside a frame the last frame's values stay readable; the next frame latches.
+inline void InputSystem::Latch() {
+    if (world_.inStep() && latchedFrame_ != world_.frameCount()) [[unlikely]]
+        LatchFrame();
+}
+
 InputSystem& InputSystem::Of(World& world) {
     if (auto* s = world.GetSystem<InputSystem>()) return *s;
     return world.AddSystem<InputSystem>(world);
@@ -180,9 +186,7 @@ void InputSystem::SetKey(KeyCode key, bool held) {
         pending_.keys.erase(key);
 }
 
-void InputSystem::Latch() {
-    // Outside a frame the last frame's values stay readable; the next frame latches.
-    if (!world_.inStep() || latchedFrame_ == world_.frameCount()) return;
+void InputSystem::LatchFrame() {
     latchedFrame_ = world_.frameCount();
     for (auto& s : sources_)
         s->Poll(world_.unscaledTime(), pending_);
