@@ -349,6 +349,8 @@ bool Animator::FindPlayed(int hash, int layer, int& outLayer, int& outState) {
 }
 
 bool Animator::skipRepeatedPlay = true;
+bool Animator::skipHeldTimes = true;
+bool Animator::skipMovingMemo = true;
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (skipRepeatedPlay && Replayed(stateHash, layer, normalizedTime)) return;
@@ -360,11 +362,13 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     }
     LayerRt& l = layers_[li];
     const float len = StateLength(l.states[si]);
+    const float before = l.time;
     if (normalizedTime == kKeepTime) {
         if (l.current != si) l.time = 0.0f;
     } else {
         l.time = normalizedTime * len;
     }
+    if (std::bit_cast<std::uint32_t>(l.time) != std::bit_cast<std::uint32_t>(before)) ++timeMoves_;
     // The time is not an edit: it moves every frame, and a pose's key holds the clip time it was made at.
     if (l.current != si || l.next != -1) Edited();
     l.current = si;
@@ -529,12 +533,14 @@ void Animator::Advance(float deltaTime) {
     const float dt = deltaTime * speed;
     for (LayerRt& l : layers_) {
         if (l.current < 0) continue;
-        EvaluateTransitions(l, quick);
+        // A fading layer, or one found with none to take and not edited since, has no transition to look for.
+        if (l.next < 0 && !(quick && l.idleAt == edits_)) EvaluateTransitions(l, quick);
         StateRt& cur = l.states[l.current];
         const float before = l.time;
         l.time += dt * StateSpeed(cur);
         if (std::bit_cast<std::uint32_t>(l.time) != std::bit_cast<std::uint32_t>(before)) ++timeMoves_;
-        if (cur.def->clip) {
+        // Events fire only where the time moved (a NaN always moves) and the clip has any.
+        if (cur.def->clip && !cur.def->clip->events.empty() && before != l.time) {
             const bool loop = cur.def->loop || cur.def->clip->wrapMode == WrapMode::Loop;
             detail::FireEvents(*cur.def->clip, loop ? WrapMode::Loop : WrapMode::ClampForever, before, l.time,
                                gameObject());
@@ -552,10 +558,20 @@ void Animator::Advance(float deltaTime) {
     }
     // A machine at rest (an actuator held at its level, most frames) would be posed where it already is.
     if (AtRest(quick)) return;
+    // A clip time moved since the memo was taken or last matched, and the posed parts sample other times than when
+    // last looked at: the machine is moving (an actuator travelling), and a memo taken now would not match the next
+    // frame's key either. Posed without one; the next frame that finds the times where they were takes one again.
+    if (skipMovingMemo && memo_.moves != timeMoves_ && SampledTimesMoved()) {
+        PoseLayers();
+        memo_.valid = false;
+        memo_.moves = timeMoves_;
+        return;
+    }
     const bool skippable = Gather(key_);
     bool holds = false;
     if (skippable && memo_.valid && key_ == memo_.key) {
         memo_.edits = edits_;
+        memo_.moves = timeMoves_;
         Driven(scratch_);
         holds = scratch_ == memo_.left;
         if (holds && memo_.stable) return;
@@ -570,8 +586,36 @@ void Animator::Advance(float deltaTime) {
     memo_.stable = holds && scratch_ == memo_.left;
     memo_.valid = true;
     memo_.edits = edits_;
+    memo_.moves = timeMoves_;
     std::swap(memo_.key, key_);
     memo_.left.swap(scratch_);
+}
+
+bool Animator::SampledTimesMoved() {
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    std::size_t at = 0;
+    bool moved = false;
+    for (const LayerRt& l : layers_) {
+        std::pair<int, float> parts[2];
+        const int n = PosedParts(l, parts);
+        for (int p = 0; p < n; ++p) {
+            const int index = parts[p].first;
+            const std::uint32_t t = bits(SampleTime(l.states[index], index == l.current ? l.time : l.nextTime));
+            if (at == sampled_.size()) {
+                sampled_.push_back(t);
+                moved = true;
+            } else if (sampled_[at] != t) {
+                sampled_[at] = t;
+                moved = true;
+            }
+            ++at;
+        }
+    }
+    if (at != sampled_.size()) {
+        sampled_.resize(at);
+        moved = true;
+    }
+    return moved;
 }
 
 int Animator::PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]) {
@@ -631,22 +675,31 @@ bool Animator::AtRest(bool quick) {
     if (quick && memo_.edits == edits_) return TimesAndDrivenHold();
     if (!FullAtRest()) return false;
     memo_.edits = edits_;
+    memo_.moves = timeMoves_;
     return true;
 }
 
 // FullAtRest with the key's parts taken as they are: the parts follow from the layers' states, weights and fades,
-// which nothing has edited.
-bool Animator::TimesAndDrivenHold() const {
+// which nothing has edited. The clip times are sampled only when one moved since they last matched the key: the
+// sample is a function of the state (unedited) and the time alone.
+bool Animator::TimesAndDrivenHold() {
     auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    if (!skipHeldTimes || memo_.moves != timeMoves_) {
+        for (std::size_t li = 0; li < layers_.size(); ++li) {
+            const LayerRt& l = layers_[li];
+            const LayerKey& k = memo_.key.layers[li];
+            for (int p = 0; p < k.parts; ++p) {
+                const int index = k.state[p];
+                if (k.time[p] != bits(SampleTime(l.states[index], index == l.current ? l.time : l.nextTime)))
+                    return false;
+            }
+        }
+        memo_.moves = timeMoves_;
+    }
     std::size_t at = 0;
     for (std::size_t li = 0; li < layers_.size(); ++li) {
         const LayerRt& l = layers_[li];
         const LayerKey& k = memo_.key.layers[li];
-        for (int p = 0; p < k.parts; ++p) {
-            const int index = k.state[p];
-            if (k.time[p] != bits(SampleTime(l.states[index], index == l.current ? l.time : l.nextTime)))
-                return false;
-        }
         for (int p = 0; p < k.parts; ++p)
             if (!detail::DrivenHolds(l.states[k.state[p]].bound, memo_.left, at)) return false;
     }

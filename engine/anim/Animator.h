@@ -176,6 +176,12 @@ public:
     // Play returns at once when asked again for what it did last and nothing has moved the layers since (the
     // actuators hold their level most frames). Off: every call finds its state and sets the time.
     static bool skipRepeatedPlay;
+    // A resting animator whose clip times have not moved since its pose's key last matched them takes the key's
+    // times as they are, without sampling them again. Off: every resting frame samples each posed part's time.
+    static bool skipHeldTimes;
+    // A frame whose posed parts sample other clip times than the frame before poses without taking a memo (its key
+    // and what it left): a moving machine's memo would not match the next frame. Off: every pose takes its memo.
+    static bool skipMovingMemo;
 
 private:
     struct Param {
@@ -249,7 +255,8 @@ private:
     struct PoseMemo {
         bool valid = false;
         bool stable = false;
-        std::uint64_t edits = 0;  // edits_ when the state was last found to match the key
+        std::uint64_t edits = 0;                  // edits_ when the state was last found to match the key
+        std::uint64_t moves = ~std::uint64_t{0};  // timeMoves_ when the memo was taken, passed over or found to match
         PoseKey key;
         std::vector<detail::PoseSnapshot> left;
     };
@@ -282,7 +289,7 @@ private:
     // since the key last matched, only the clip times and the driven transforms can differ, and only they are read.
     bool AtRest(bool quick);
     bool FullAtRest() const;
-    bool TimesAndDrivenHold() const;
+    bool TimesAndDrivenHold();
     bool Quick() const;  // the world's quickAnimatorRest
     // Counts what the key and the transitions read besides the clip times: a parameter's value, a layer's weight,
     // state or fade, the controller, the bindings. Writes that leave a value as it was do not count.
@@ -293,6 +300,9 @@ private:
     static int PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]);
     void BindState(StateRt& s);
     float SampleTime(const StateRt& s, float time) const;
+    // Samples the posed parts' clip times and keeps them; true when any differs from those kept last time (or the
+    // parts do).
+    bool SampledTimesMoved();
 
     // Whether Play(hash, layer, normalizedTime) now would leave everything as it is: the last Play asked the same
     // and set it, and since then no edit (a state or fade changed) and no clip time moved.
@@ -304,7 +314,7 @@ private:
 
     ControllerRef built_;
     std::uint64_t edits_ = 1;
-    std::uint64_t timeMoves_ = 0;  // counts the frames' steps that changed a layer's clip time
+    std::uint64_t timeMoves_ = 0;  // counts the frames' steps and the plays that changed a layer's clip time
     struct PlayedState {
         bool valid = false;
         bool settled = false;  // the last Play succeeded with these; edits and moves as it left them
@@ -320,6 +330,7 @@ private:
     PoseMemo memo_;
     PoseKey key_;                                // this frame's, kept for its storage
     std::vector<detail::PoseSnapshot> scratch_;  // likewise
+    std::vector<std::uint32_t> sampled_;         // the posed parts' clip times, as SampledTimesMoved last took them
 };
 
 }  // namespace sortie::engine

@@ -234,25 +234,27 @@ void NoReceiver(std::string_view message, const GameObject* go) {
 
 }  // namespace
 
-// The children are taken before any of them hears the message, since a handler may change the tree. They go on a
-// stack shared by the whole walk (and by any broadcast a handler starts), so that a walk allocates nothing once
-// the stack has grown.
+// An object's children are taken once it has heard the message and before any of them does, since a handler may
+// change the tree. They wait on a stack shared by the whole walk (and by any broadcast a handler starts, which works
+// above this walk's part of it), last child first: each is visited, with everything below it, before its next
+// sibling, depth first in child order. A walk allocates nothing once the stack has grown.
 int GameObject::BroadcastFrom(GameObject* go, int id, const Value& arg) {
-    if (!go->activeInHierarchy()) return 0;
-    // Most objects a broadcast passes handle nothing of it: told by the mask without a call.
-    const bool passed =
-        go->world_->settings().maskMessages && !MaskHas(go->handledMask_, go->handledAt_, go->components_, id);
-    int n = passed ? 0 : go->Deliver(id, arg);
-    const std::vector<Transform*>& children = go->transform()->children();
-    if (children.empty()) return n;
     std::vector<Transform*>& stack = go->world_->broadcastStack_;
     const std::size_t base = stack.size();
-    stack.insert(stack.end(), children.begin(), children.end());
-    const std::size_t end = stack.size();
-    for (std::size_t i = base; i < end; ++i)
-        n += BroadcastFrom(stack[i]->gameObject(), id, arg);
-    stack.resize(base);
-    return n;
+    int n = 0;
+    for (GameObject* at = go;;) {
+        if (at->activeInHierarchy()) {
+            // Most objects a broadcast passes handle nothing of it: told by the mask without a call.
+            const bool passed =
+                at->world_->settings().maskMessages && !MaskHas(at->handledMask_, at->handledAt_, at->components_, id);
+            if (!passed) n += at->Deliver(id, arg);
+            const std::vector<Transform*>& children = at->transform()->children();
+            stack.insert(stack.end(), children.rbegin(), children.rend());
+        }
+        if (stack.size() == base) return n;
+        at = stack.back()->gameObject();
+        stack.pop_back();
+    }
 }
 
 int GameObject::SendMessage(std::string_view message, const Value& arg, SendMessageOptions options) {

@@ -837,6 +837,42 @@ void World::RunInvokes() {
     std::uint64_t due = DueInvokeQueues(limit);
     while (due != 0) {
         const std::size_t queue = NextInvoke(due);
+        if (queue > 0) {
+            // A repeating call at the head of its period's ring, as most are, goes round the ring: the slot it frees
+            // takes it again when it comes after every call left (else it goes to the heap, as PushInvoke puts it).
+            // PopInvoke, then PushInvoke, with the ring's head found once.
+            InvokeFifo& f = invokeFifos_[queue - 1];
+            const std::size_t mask = f.ring.size() - 1;
+            InvokeEntry* e = f.ring[f.head].entry;
+            if (e->repeating && !e->cancelled && e->scheduledFrame < frameCount_ &&
+                e->fifo == static_cast<int>(queue - 1)) {
+                f.head = (f.head + 1) & mask;
+                --f.count;
+                e->due += e->period;
+                const InvokeKey again{e->due, e->seq, e};
+                if (f.count == 0 || again > f.ring[(f.head + f.count - 1) & mask]) {
+                    f.ring[(f.head + f.count) & mask] = again;
+                    ++f.count;
+                } else {
+                    invokes_.push_back(again);
+                    std::push_heap(invokes_.begin(), invokes_.end(), std::greater<InvokeKey>());
+                    invokeHeads_[0] = {invokes_.front().due, invokes_.front().seq};
+                }
+                const InvokeKey& first = f.ring[f.head];
+                invokeHeads_[queue] = {first.due, first.seq};
+                if (!(first.due <= limit)) due &= ~(std::uint64_t{1} << queue);
+                if (e->due <= limit) due = DueInvokeQueues(limit);
+                Component* c = e->component;
+                if (const MethodInfo* method = e->method) {
+                    try {
+                        method->call(c, Value());
+                    } catch (...) {
+                        ReportException(c, method->name, std::current_exception());
+                    }
+                }
+                continue;
+            }
+        }
         const InvokeKey key =
             queue == 0 ? invokes_.front() : invokeFifos_[queue - 1].ring[invokeFifos_[queue - 1].head];
         PopInvoke(queue);

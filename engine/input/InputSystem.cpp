@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
@@ -54,11 +56,17 @@ bool SameState(const GyroState& a, const GyroState& b) {
            SameBits(a.gravity, b.gravity) && SameBits(a.userAcceleration, b.userAcceleration);
 }
 
+// A controller's floats, position to grip, lie next to one another, as do its four buttons: each run is compared as
+// its bytes, which is SameBits on every float and == on every bool (a bool's byte is 0 or 1).
+constexpr std::size_t kXRFloats =
+    offsetof(XRControllerState, grip) + sizeof(float) - offsetof(XRControllerState, position);
+constexpr std::size_t kXRButtons =
+    offsetof(XRControllerState, menuButton) + sizeof(bool) - offsetof(XRControllerState, primaryButton);
+static_assert(kXRFloats == 11 * sizeof(float) && kXRButtons == 4 * sizeof(bool));
+
 bool SameState(const XRControllerState& a, const XRControllerState& b) {
-    return a.tracked == b.tracked && SameBits(a.position, b.position) && SameBits(a.rotation, b.rotation) &&
-           SameBits(a.thumbstick, b.thumbstick) && SameBits(a.trigger, b.trigger) && SameBits(a.grip, b.grip) &&
-           a.primaryButton == b.primaryButton && a.secondaryButton == b.secondaryButton &&
-           a.thumbstickClick == b.thumbstickClick && a.menuButton == b.menuButton;
+    return a.tracked == b.tracked && std::memcmp(&a.position, &b.position, kXRFloats) == 0 &&
+           std::memcmp(&a.primaryButton, &b.primaryButton, kXRButtons) == 0;
 }
 
 bool SameFrame(const InputFrame& a, const InputFrame& b) {
@@ -134,6 +142,12 @@ InputSystem::InputSystem(World& world) : world_(world) {
         Declare(InputName(n));
 }
 
+// Outside a frame the last frame's values stay readable; the next frame latches.
+inline void InputSystem::Latch() {
+    if (world_.inStep() && latchedFrame_ != world_.frameCount()) [[unlikely]]
+        LatchFrame();
+}
+
 InputSystem& InputSystem::Of(World& world) {
     if (auto* s = world.GetSystem<InputSystem>()) return *s;
     return world.AddSystem<InputSystem>(world);
@@ -172,22 +186,24 @@ void InputSystem::SetKey(KeyCode key, bool held) {
         pending_.keys.erase(key);
 }
 
-void InputSystem::Latch() {
-    // Outside a frame the last frame's values stay readable; the next frame latches.
-    if (!world_.inStep() || latchedFrame_ == world_.frameCount()) return;
+void InputSystem::LatchFrame() {
     latchedFrame_ = world_.frameCount();
     for (auto& s : sources_)
         s->Poll(world_.unscaledTime(), pending_);
     // The frame before goes to previous_, whose storage the new copy reuses. With nothing written since the frame
     // before last, the swap and the copy would leave both frames as they are.
     const bool same = SameFrame(pending_, current_);
-    if (!(skipSteadyLatch && same && steady_)) {
+    const bool held = skipSteadyLatch && same && steady_;
+    if (!held) {
         std::swap(previous_, current_);
         current_ = pending_;
     }
     steady_ = same;
-    IndexFrame();
-    DeriveTouches();
+    // Held frames index as the last latch left them: the same frame gives the same axes and buttons, and the buttons
+    // of the frame before, made from an equal frame, are those of this one already. Touches still move on (their
+    // phases and frame times) while any is down or was down last frame.
+    if (!held) IndexFrame();
+    if (!held || !touches_.empty() || !current_.touches.empty()) DeriveTouches();
     gyroView_ = current_.gyro;
     gyroView_.enabled = gyroEnabled_;
     if (!gyroEnabled_) {

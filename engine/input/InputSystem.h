@@ -109,7 +109,10 @@ public:
     bool skipSteadyLatch = true;
 
 private:
+    // The frame's input is latched at its first read inside the frame; the reads after it pay one test (InputSystem.cpp
+    // takes it in line).
     void Latch();
+    void LatchFrame();
     void IndexFrame();
     bool Known(const InputName& name);
     void DeriveTouches();

@@ -262,5 +262,54 @@ TEST(AnimatorRest, ARepeatedPlayLeavesWhatAFullPlayLeavesFrameByFrame) {
     Animator::skipRepeatedPlay = true;
 }
 
+// Clip times moved by plays alone (nothing edited) while the machine rests between them: levels that differ, levels
+// that wrap or clamp to the same clip time, a level asked on the weightless layer, and plays between steps that run.
+const RestCase kHeldTimeCases[] = {
+    {"held still, a new level each fifth frame", [](Rig& r) { r.animator->speed = 0.0f; },
+     [](Rig& r) { r.animator->Play("Hold", 0, 0.1f * static_cast<float>(r.world.frameCount() / 5 % 7)); }},
+    {"held still, levels past the end in turn", nullptr,
+     [](Rig& r) { r.animator->Play("Hold", 0, r.world.frameCount() % 2 == 0 ? 3.0f : 5.0f); }},
+    {"held still, levels before the start in turn", nullptr,
+     [](Rig& r) { r.animator->Play("Hold", 0, r.world.frameCount() % 3 == 0 ? -1.0f : -2.0f); }},
+    {"held still, the weightless layer played at new levels", nullptr,
+     [](Rig& r) { r.animator->Play("Nudge", 1, 0.25f * static_cast<float>(r.world.frameCount() % 4)); }},
+    {"held still, a level that swings each frame", [](Rig& r) { r.animator->Play("Swing", 0, 0.0f); },
+     [](Rig& r) { r.animator->Play("Swing", 0, r.world.frameCount() % 2 == 0 ? 0.3f : 0.6f); }},
+    {"running, then a level now and then", [](Rig& r) { r.animator->speed = 1.0f; },
+     [](Rig& r) {
+         if (r.world.frameCount() % 25 == 0) r.animator->Play("Hold", 0, 0.5f);
+     }},
+};
+
+// The sampled clip times of a resting animator taken as held while none moved, on in one rig and off in the other:
+// the same frames to the bit, through the resting and waking cases, the repeated plays and plays to new levels.
+TEST(AnimatorRest, HeldClipTimesLeaveWhatSampledOnesLeaveFrameByFrame) {
+    Rig held(true);
+    Rig sampled(true);
+    std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
+    cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
+    cases.insert(cases.end(), std::begin(kHeldTimeCases), std::end(kHeldTimeCases));
+    SideBySide(held, sampled, cases, [&held](Rig& r) {
+        r.world.MakeCurrent();
+        Animator::skipHeldTimes = &r == &held;
+    });
+    Animator::skipHeldTimes = true;
+}
+
+// A moving machine posed without taking a memo, on in one rig and off in the other: the same frames to the bit as it
+// travels, stops, rests and is woken, through every case above.
+TEST(AnimatorRest, PosesWithoutAMemoWhileMovingLeaveWhatPosesWithOneLeaveFrameByFrame) {
+    Rig bare(true);
+    Rig kept(true);
+    std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
+    cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
+    cases.insert(cases.end(), std::begin(kHeldTimeCases), std::end(kHeldTimeCases));
+    SideBySide(bare, kept, cases, [&bare](Rig& r) {
+        r.world.MakeCurrent();
+        Animator::skipMovingMemo = &r == &bare;
+    });
+    Animator::skipMovingMemo = true;
+}
+
 }  // namespace
 }  // namespace sortie::engine

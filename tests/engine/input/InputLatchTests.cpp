@@ -199,8 +199,9 @@ class InputLatchTest : public ::testing::TestWithParam<LatchCase> {};
 
 // The latch that leaves steady frames in place and the one that copies every frame give every reader the same
 // values, in the frame (the first read latches) and after it, frame by frame.
-TEST_P(InputLatchTest, SteadyFramesLeftInPlaceReadAsCopied) {
-    const LatchCase& c = GetParam();
+// Runs a case on a world whose latch leaves steady frames in place and one whose latch copies every frame, `frameTime`
+// giving each frame's length, and compares every reading in the frame and after it.
+void CompareLatches(const LatchCase& c, const std::function<float(int)>& frameTime) {
     World skipping, copying;
     InputSystem& a = InputSystem::Of(skipping);
     InputSystem& b = InputSystem::Of(copying);
@@ -214,14 +215,24 @@ TEST_P(InputLatchTest, SteadyFramesLeftInPlaceReadAsCopied) {
     for (int f = 0; f < kFrames; ++f) {
         c.write(a, f);
         c.write(b, f);
-        skipping.Step(0.02f);
-        copying.Step(0.02f);
+        skipping.Step(frameTime(f));
+        copying.Step(frameTime(f));
         const std::vector<std::string>& inA = reader(skipping)->seen;
         const std::vector<std::string>& inB = reader(copying)->seen;
         ASSERT_EQ(inA.size(), static_cast<std::size_t>(f + 1)) << c.name;
         ASSERT_EQ(inA, inB) << c.name << ", in frame " << f;
         ASSERT_EQ(Reading(a), Reading(b)) << c.name << ", after frame " << f;
     }
+}
+
+TEST_P(InputLatchTest, SteadyFramesLeftInPlaceReadAsCopied) {
+    CompareLatches(GetParam(), [](int) { return 0.02f; });
+}
+
+// Frames of changing length: what a held frame carries over from the last latch (a touch's frame time among it) must
+// be what the copying latch works out anew.
+TEST_P(InputLatchTest, SteadyFramesOfChangingLengthReadAsCopied) {
+    CompareLatches(GetParam(), [](int f) { return 0.01f + 0.005f * static_cast<float>(f % 3); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputLatchTest, ::testing::ValuesIn(kLatchCases),
