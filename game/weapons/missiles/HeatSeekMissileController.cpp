@@ -307,6 +307,14 @@ void HeatSeekMissileController::SlowUpdate() {
     if (isTrack && targetRig) targetRig->gameObject()->BroadcastMessage("IncomingMissileHeatSeek", rigMissile.get());
 }
 
+bool HeatSeekMissileController::SteeringAimed() const {
+    // The conditions under which the step below reaches the frame's LookAt, and the LookAt turns it (its own test
+    // of a target at the frame's position).
+    const engine::Transform* target = tTarget.get();
+    if (!isAct || !rigMissile || !isLocked || target == nullptr) return false;
+    return !((target->position() - tSteering->position()).sqrMagnitude() < 1e-12f);
+}
+
 void HeatSeekMissileController::FixedUpdate() {
     // A store that hangs with its seeker off has nothing to steer: its steering frame is only read by the
     // guidance, and the first step with the seeker on or after launch levels it again.
@@ -317,7 +325,8 @@ void HeatSeekMissileController::FixedUpdate() {
         body->drag = MissileGuidance::AirDrag(altitude, missileBaseDrag);
     }
     const engine::Transform* missile = tMissile ? tMissile.get() : transform();
-    if (tSteering) tSteering->SetEulerAngles({0.0f, missile->eulerAngles().y, 0.0f});
+    if (tSteering && !(levelOnlyUnaimed && SteeringAimed()))
+        tSteering->SetEulerAngles({0.0f, missile->eulerAngles().y, 0.0f});
     if (!isAct) return;
     if (body == nullptr) {
         rigMissile = GetComponentInParent<engine::Rigidbody>(true);

@@ -35,6 +35,10 @@ public:
     static constexpr int kMaxSpheres = 1000;             // a search longer than this is refused as bad content
     static constexpr float kSearchMargin = 2.0f;         // m added to a source's bounds when a sphere is culled
     static constexpr float kSearchMarginShare = 0.001f;  // of the sphere's distance, likewise
+    // A locked seeker's step points the steering frame at the target, which sets all of its rotation: the level
+    // heading is then not worked out first. Cleared, the step levels the frame before it points it (the tests fly
+    // both ways side by side).
+    static inline bool levelOnlyUnaimed = true;
 
     // What every fixed step reads first, side by side: a store hanging with its seeker off stops at them.
     bool isRemote = false;
@@ -124,6 +128,7 @@ private:
     bool LocalHuman() const { return !isRemote && !isAI; }
     // The gimbal limit test of this step; an AI carrier's missile passes in the first seconds after launch.
     bool GimbalLimitExceeded(float limit);
+    bool SteeringAimed() const;  // the step points the steering frame at the locked target
     void LoseTarget();
     void GimbalToRest();
     void ShowHelmetCue(bool show);

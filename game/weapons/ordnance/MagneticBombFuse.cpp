@@ -48,7 +48,9 @@ void MagneticBombFuse::FixedUpdate() {
     if (!bomb->isArmed) return;  // on its station most of the time: its sensing sphere is not even measured
     const float radius = DetectionRadius();
     if (radius <= 0.0f) return;
-    for (engine::Collider* c : engine::Physics::OverlapCapsule(from, now, radius)) {
+    const engine::QueryTriggerInteraction triggers =
+        skipTriggers ? engine::QueryTriggerInteraction::Ignore : engine::QueryTriggerInteraction::UseGlobal;
+    for (engine::Collider* c : engine::Physics::OverlapCapsule(from, now, radius, engine::kAllLayers, triggers)) {
         if (!IsMetal(c) || c->transform()->IsChildOf(t.get())) continue;
         // It goes off where its path came nearest to the object.
         const engine::Vector3 path = now - from;

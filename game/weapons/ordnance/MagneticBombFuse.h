@@ -38,6 +38,11 @@ public:
     float DetectionRadius() const;
     // A non-trigger collider whose physics material's name contains "metal".
     static bool IsMetal(const engine::Collider* collider);
+
+    // The path's query leaves triggers out: IsMetal turns every one of them down, the store's own sensing sphere
+    // among them, so they are not worth a narrow phase. Cleared, the query takes them as the world's setting says
+    // and the fuse drops them after (the tests fly both ways side by side).
+    static inline bool skipTriggers = true;
 };
 
 }  // namespace sortie

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -24,16 +26,20 @@ using Mode = HeatSeekMissileController::SeekerMode;
 class HeatSeekerTest : public MissileTest {
 protected:
     void SetUp() override {
+        seeker = MakeSeeker();
+        Step();
+    }
+    HeatSeekMissileController* MakeSeeker() {
         GameObject* go = Make("Seeker", nullptr, false);
         go->transform()->SetPosition({0, kAltitude, 0});
         go->AddComponent<engine::Rigidbody>()->isKinematic = true;
-        seeker = go->AddComponent<HeatSeekMissileController>();
-        seeker->seekerHitLayer = 1 << HeatSeekMissileController::kHeatSourceLayer;
+        auto* made = go->AddComponent<HeatSeekMissileController>();
+        made->seekerHitLayer = 1 << HeatSeekMissileController::kHeatSourceLayer;
         GameObject* gimbal = Make("Gimbal", go);
-        seeker->tGimbal = gimbal->transform();
-        seeker->tSeeker = Make("Head", gimbal)->transform();
+        made->tGimbal = gimbal->transform();
+        made->tSeeker = Make("Head", gimbal)->transform();
         go->SetActive(true);
-        Step();
+        return made;
     }
     Vector3 Ahead(float range, float offDegrees = 0.0f) const {
         const float r = offDegrees * engine::Mathf::Deg2Rad;
@@ -331,6 +337,80 @@ TEST_F(HeatSeekerTest, TheSteeringFrameFollowsTheHeadingWithTheSeekerOnOrOnceLau
             EXPECT_NEAR(e.y, yaw, 0.01f) << c.what;
             EXPECT_NEAR(UtilityFunctions::Convert360To180(e.z), 0.0f, 0.01f) << c.what;
         }
+    }
+}
+
+// Locked, the step points the steering frame at the target and no longer levels it first: over a table of
+// flights (hanging with the seeker on, launched; a target ahead, off to one side, none, one at the frame itself, one
+// kept without the lock)
+// the frame, the gimbal and the lock are the same step by step, to the bit, as when it is levelled first.
+TEST_F(HeatSeekerTest, ALockedSeekersSteeringFrameIsAsWhenItIsLevelledBeforeItIsPointed) {
+    enum class Held { None, AtItsFrame, Unlocked };
+    struct Case {
+        const char* label;
+        bool fired;
+        bool heat;   // a heat source at `at`
+        Vector3 at;  // ahead of the seeker
+        Held held;   // a target the flight sets before every step
+    };
+    // What one step leaves: the frame's world and local rotation, the gimbal's, the lock.
+    struct Frame {
+        std::uint32_t bits[12];
+        bool locked;
+        bool operator==(const Frame& o) const {
+            return locked == o.locked && std::memcmp(bits, o.bits, sizeof bits) == 0;
+        }
+    };
+    // A frame of one fixed step each, so that the second flight of a case steps as the first did.
+    constexpr float kFixedStep = 0.02f;
+    auto fly = [&](const Case& c, bool levelOnlyUnaimed) {
+        HeatSeekMissileController::levelOnlyUnaimed = levelOnlyUnaimed;
+        HeatSeekMissileController* m = MakeSeeker();
+        m->tSteering = Make("Steering", m->gameObject())->transform();
+        GameObject* heat = c.heat ? Heat(nullptr, 9, c.at) : nullptr;
+        GameObject* decoy = Make("Decoy");
+        decoy->transform()->SetPosition(Ahead(800, 3));
+        Step(1, kFixedStep);
+        m->SendMessage("SetAct", true);
+        if (c.fired) m->Fire();
+        std::vector<Frame> frames;
+        for (int i = 0; i < 40; ++i) {
+            m->transform()->SetEulerAngles({2.0f + 0.1f * i, 1.5f * i, 3.0f - 0.2f * i});
+            if (c.held != Held::None) {
+                m->tTarget = c.held == Held::AtItsFrame ? m->tSteering.get() : decoy->transform();
+                m->isLocked = c.held == Held::AtItsFrame;
+            }
+            Step(1, kFixedStep);
+            Frame f{{}, m->isLocked};
+            const engine::Quaternion q[3] = {m->tSteering->rotation(), m->tSteering->localRotation(),
+                                             m->tGimbal->rotation()};
+            std::memcpy(f.bits, q, sizeof f.bits);
+            frames.push_back(f);
+        }
+        world.DestroyImmediate(m->gameObject());
+        if (heat != nullptr) world.DestroyImmediate(heat);
+        world.DestroyImmediate(decoy);
+        HeatSeekMissileController::levelOnlyUnaimed = true;
+        return frames;
+    };
+    for (const Case& c : {Case{"hanging_ahead", false, true, Ahead(2000, 1), Held::None},
+                          Case{"hanging_aside", false, true, Ahead(1500, 12), Held::None},
+                          Case{"hanging_none", false, false, {}, Held::None},
+                          Case{"hanging_at_its_frame", false, false, {}, Held::AtItsFrame},
+                          Case{"hanging_kept_unlocked", false, false, {}, Held::Unlocked},
+                          Case{"launched_ahead", true, true, Ahead(2500, 2), Held::None},
+                          Case{"launched_none", true, false, {}, Held::None},
+                          Case{"launched_kept_unlocked", true, false, {}, Held::Unlocked}}) {
+        SCOPED_TRACE(c.label);
+        const std::vector<Frame> levelled = fly(c, false);
+        const std::vector<Frame> pointed = fly(c, true);
+        ASSERT_EQ(levelled.size(), pointed.size());
+        int locked = 0;
+        for (std::size_t i = 0; i < levelled.size(); ++i) {
+            ASSERT_TRUE(levelled[i] == pointed[i]) << "step " << i;
+            locked += pointed[i].locked ? 1 : 0;
+        }
+        EXPECT_EQ(locked > 0, c.heat || c.held == Held::AtItsFrame) << "the flight locks when it has something to lock";
     }
 }
 

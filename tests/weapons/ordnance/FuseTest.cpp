@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/FixedJoint.h"
@@ -70,6 +75,100 @@ TEST_F(FuseTest, AWarheadThatTunnelsBelowTheGroundGoesOffInTheNextStepArmedOrNot
     missile->transform()->SetPosition({0, -30, 0});
     Step(2);
     EXPECT_FALSE(missile);
+}
+
+// The path's query with triggers left out against the query that takes them and drops them after: over a table of
+// flights past targets, the same step by step, to the bit.
+class FuseTriggerTest : public FuseTest {
+protected:
+    struct Case {
+        const char* label;
+        float speed;
+        bool armed;
+        Vector3 at;  // the target, ahead of the launch point at 5 000 m
+        Vector3 size;
+        Vector3 velocity;  // zero: it stands still
+        const char* material;
+        bool trigger;      // the target's box is a trigger
+        int destroyAfter;  // frames after launch; -1 never
+        bool goesOff;      // the warhead bursts in the flight
+    };
+    // One frame of a flight: whether the warhead is there, its position's bits, the damage the target has heard.
+    struct Frame {
+        bool flying;
+        std::uint32_t bits[3];
+        std::vector<float> damages;
+        bool operator==(const Frame& o) const {
+            return flying == o.flying && std::memcmp(bits, o.bits, sizeof bits) == 0 && damages == o.damages;
+        }
+    };
+
+    // A frame of one fixed step each, so that the second flight of a case steps as the first did.
+    static constexpr float kFixedStep = 0.02f;
+
+    std::vector<Frame> Fly(const Case& c, bool skipTriggers) {
+        MagneticBombFuse::skipTriggers = skipTriggers;
+        GameObject* target = Target("Target", c.at, c.size, c.velocity, 0, c.material);
+        if (c.trigger) target->GetComponent<engine::BoxCollider>()->isTrigger = true;
+        DamageProbe* probe = target->GetComponent<DamageProbe>();
+        std::vector<float> heard;
+        engine::Ref<SimBomb> missile = Launch(c.speed, c.armed);
+        std::vector<Frame> frames;
+        for (int i = 0; i < 90; ++i) {
+            if (i == c.destroyAfter && target != nullptr) {
+                heard = probe->Damages();
+                world.DestroyImmediate(target);
+                target = nullptr;
+            }
+            Step(1, kFixedStep);
+            Frame f{static_cast<bool>(missile), {}, target != nullptr ? probe->Damages() : heard};
+            if (missile) {
+                const Vector3 p = missile->transform()->position();
+                const float xyz[3] = {p.x, p.y, p.z};
+                std::memcpy(f.bits, xyz, sizeof f.bits);
+            }
+            frames.push_back(f);
+        }
+        if (missile) world.DestroyImmediate(missile->gameObject());
+        if (target != nullptr) world.DestroyImmediate(target);
+        Step(1, kFixedStep);
+        MagneticBombFuse::skipTriggers = true;
+        return frames;
+    }
+};
+
+TEST_F(FuseTriggerTest, LeavingTriggersOutOfThePathsQueryFliesAsTakingThemAndDroppingThem) {
+    const Case cases[] = {
+        {"metal_beside", 100.0f, true, {6.0f, 5000, 60}, {2, 8, 10}, {}, "Metal", false, -1, true},
+        {"metal_far", 100.0f, true, {60.0f, 5000, 60}, {2, 8, 10}, {}, "Metal", false, -1, false},
+        {"metal_unarmed", 100.0f, false, {4.0f, 5000, 50}, {2, 8, 10}, {}, "Metal", false, -1, false},
+        {"wood_beside", 100.0f, true, {1.5f, 5000, 40}, {1, 1, 1}, {}, "Wood", false, -1, false},
+        {"metal_trigger", 100.0f, true, {3.0f, 5000, 40}, {2, 2, 2}, {}, "Metal", true, -1, false},
+        {"metal_crossing", 300.0f, true, {-60.0f, 5000, 150}, {1, 1, 4}, {120, 0, 0}, "Metal", false, -1, true},
+        {"metal_fast_between_steps",
+         800.0f,
+         true,
+         {9.25f, 5000, 24.0f},
+         {0.5f, 0.5f, 0.5f},
+         {},
+         "Metal",
+         false,
+         -1,
+         true},
+        {"metal_destroyed_first", 100.0f, true, {6.0f, 5000, 60}, {2, 8, 10}, {}, "Metal", false, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<Frame> taking = Fly(c, false);
+        const std::vector<Frame> skipping = Fly(c, true);
+        ASSERT_EQ(taking.size(), skipping.size());
+        for (std::size_t i = 0; i < taking.size(); ++i)
+            ASSERT_TRUE(taking[i] == skipping[i])
+                << "frame " << i << ": flying " << taking[i].flying << " / " << skipping[i].flying << ", heard "
+                << taking[i].damages.size() << " / " << skipping[i].damages.size();
+        EXPECT_EQ(!skipping.back().flying, c.goesOff);
+        EXPECT_EQ(!skipping.back().damages.empty(), c.goesOff);
+    }
 }
 
 TEST(MetalTest, MetalIsASolidColliderWhoseMaterialNameSaysSo) {
