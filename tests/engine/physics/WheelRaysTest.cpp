@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "tests/engine/physics/WheelLook.h"
 
 namespace sortie::engine::test {
 namespace {
@@ -79,27 +80,7 @@ struct Airfield {
     }
 
     // The jet's pose and every wheel's contact, to the bit.
-    std::vector<std::string> Look() {
-        std::vector<std::string> out;
-        char text[400];
-        const Vector3 p = jet->transform()->position();
-        const Quaternion q = jet->transform()->rotation();
-        std::snprintf(text, sizeof text, "jet %a %a %a %a %a %a %a", p.x, p.y, p.z, q.x, q.y, q.z, q.w);
-        out.emplace_back(text);
-        for (const WheelCollider* w : wheels) {
-            WheelHit hit;
-            if (w->GetGroundHit(hit)) {
-                std::snprintf(text, sizeof text, "%s on %s at %a %a %a n %a %a %a c %a f %a",
-                              w->gameObject()->name.c_str(), hit.collider->gameObject()->name.c_str(), hit.point.x,
-                              hit.point.y, hit.point.z, hit.normal.x, hit.normal.y, hit.normal.z, w->compression(),
-                              hit.force);
-            } else {
-                std::snprintf(text, sizeof text, "%s in the air", w->gameObject()->name.c_str());
-            }
-            out.emplace_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> Look() const { return LookAtWheels(jet, wheels); }
 };
 
 struct Flight {
