@@ -281,34 +281,30 @@ const RestCase kHeldTimeCases[] = {
      }},
 };
 
-// The sampled clip times of a resting animator taken as held while none moved, on in one rig and off in the other:
-// the same frames to the bit, through the resting and waking cases, the repeated plays and plays to new levels.
-TEST(AnimatorRest, HeldClipTimesLeaveWhatSampledOnesLeaveFrameByFrame) {
-    Rig held(true);
-    Rig sampled(true);
+// Every rest, replay and held-time case flown in two rigs, the switch on in one and off in the other, the same frames
+// to the bit; the switch is left on.
+void FlyBothWays(bool& on) {
+    Rig with(true);
+    Rig without(true);
     std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
     cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
     cases.insert(cases.end(), std::begin(kHeldTimeCases), std::end(kHeldTimeCases));
-    SideBySide(held, sampled, cases, [&held](Rig& r) {
+    SideBySide(with, without, cases, [&with, &on](Rig& r) {
         r.world.MakeCurrent();
-        Animator::skipHeldTimes = &r == &held;
+        on = &r == &with;
     });
-    Animator::skipHeldTimes = true;
+    on = true;
 }
 
-// A moving machine posed without taking a memo, on in one rig and off in the other: the same frames to the bit as it
-// travels, stops, rests and is woken, through every case above.
+// The sampled clip times of a resting animator taken as held while none moved: the same frames through the resting
+// and waking cases, the repeated plays and plays to new levels.
+TEST(AnimatorRest, HeldClipTimesLeaveWhatSampledOnesLeaveFrameByFrame) {
+    FlyBothWays(Animator::skipHeldTimes);
+}
+
+// A moving machine posed without taking a memo: the same frames as it travels, stops, rests and is woken.
 TEST(AnimatorRest, PosesWithoutAMemoWhileMovingLeaveWhatPosesWithOneLeaveFrameByFrame) {
-    Rig bare(true);
-    Rig kept(true);
-    std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
-    cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
-    cases.insert(cases.end(), std::begin(kHeldTimeCases), std::end(kHeldTimeCases));
-    SideBySide(bare, kept, cases, [&bare](Rig& r) {
-        r.world.MakeCurrent();
-        Animator::skipMovingMemo = &r == &bare;
-    });
-    Animator::skipMovingMemo = true;
+    FlyBothWays(Animator::skipMovingMemo);
 }
 
 }  // namespace
