@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -289,6 +290,73 @@ TEST_F(LookAndZoom, TheHeadRisesWithTheGearDownAndLeansIntoSideAndDownLooks) {
     mount->SetXYRotation({0, 0});
     Step(5);
     EXPECT_TRUE(knees->activeSelf());
+}
+
+// Frame by frame the head holds what writing its eased seat gives, bit for bit, and the camera on it sees the world
+// pose that gives, whoever else moved the head in between and whether the seat still eases or has settled; a settled
+// head is not written again (its pose version holds).
+TEST_F(LookAndZoom, TheHeadHoldsItsSeatWhateverWasWrittenBetweenFrames) {
+    GameObject* head = Make("Head", mount->gameObject());
+    auto* body = head->AddComponent<CameraMountBodyMove>();
+    body->camZoomPan = mount;
+    GameObject* gearGo = Make("Gear");
+    auto* gear = gearGo->AddComponent<SimLandingGear>();
+    body->simLandingGear = gear;
+    engine::Transform* eye = Make("Eye", head)->transform();
+    eye->SetLocalPosition({0.0f, 0.02f, 0.1f});
+    engine::Transform* t = head->transform();
+    engine::Transform* scratchHead = Make("ScratchHead", mount->gameObject())->transform();
+    engine::Transform* scratchEye = Make("ScratchEye", scratchHead->gameObject())->transform();
+    scratchEye->SetLocalPosition(eye->localPosition());
+    struct Case {
+        const char* name;
+        std::function<void(int frame)> edit;  // before the frame
+    };
+    const std::vector<Case> cases = {
+        {"settled", [](int) {}},
+        {"the gear goes down: the seat eases up", [&](int k) { gear->isGearDown = k >= 2; }},
+        {"another writer moves the head", [&](int k) {
+             if (k == 3) t->SetLocalPosition({0.5f, -0.25f, 1.0f});
+         }},
+        {"another writer gives it the very position it holds", [&](int k) {
+             if (k == 3) t->SetLocalPosition(Vector3(t->localPosition()));
+         }},
+        {"another writer gives it a zero of the other sign", [&](int k) {
+             if (k == 3) t->SetLocalPosition({-0.0f, t->localPosition().y, -0.0f});
+         }},
+        {"the mount above turns", [&](int k) {
+             if (k % 3 == 0) mount->SetXYRotation({5.0f * static_cast<float>(k), 0.0f});
+         }},
+        {"the head is disabled and enabled", [&](int k) {
+             if (k == 2) body->SetEnabled(false);
+             if (k == 3) t->SetLocalPosition({0.0f, 0.3f, 0.0f});
+             if (k == 4) body->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gear->isGearDown = false;
+        mount->SetXYRotation({0.0f, 0.0f});
+        Step(900);  // settled: the easing has reached its fixed point
+        for (int k = 1; k <= 8; ++k) {
+            c.edit(k);
+            const Vector3 before = t->localPosition();
+            const std::uint64_t headBefore = t->poseVersion(), mountBefore = mount->transform()->poseVersion();
+            Step();
+            const Vector3 seat{body->fwdMove, body->upMove + body->dnMove, body->Zmove};
+            if (body->enabled()) {
+                EXPECT_TRUE(engine::SameBits(t->localPosition(), seat)) << "frame " << k;
+                // Nothing above moved and the seat is what the head held: the write is left out.
+                if (engine::SameBits(before, seat) && mount->transform()->poseVersion() == mountBefore) {
+                    EXPECT_EQ(t->poseVersion(), headBefore) << "a settled head written again, frame " << k;
+                }
+            }
+            scratchHead->SetLocalPosition(t->localPosition());
+            scratchHead->SetLocalRotation(t->localRotation());
+            EXPECT_TRUE(engine::SameBits(eye->position(), scratchEye->position())) << "frame " << k;
+            EXPECT_TRUE(engine::SameBits(eye->rotation(), scratchEye->rotation())) << "frame " << k;
+        }
+    }
 }
 
 // Frame by frame the mount holds what writing its look angles gives, bit for bit, whoever else wrote its rotation
