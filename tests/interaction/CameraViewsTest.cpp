@@ -278,16 +278,20 @@ TEST_F(CameraViews, ACameraAtRestHoldsItsPlaceWhateverWasWrittenBetweenFrames) {
     };
     const std::vector<Case> cases = {
         {"at rest", [](int) {}},
-        {"a short shake", [&](int k) {
+        {"a short shake",
+         [&](int k) {
              if (k == 1) shake->ShakeCamera(3.0f);
          }},
-        {"another writer moves it", [&](int k) {
+        {"another writer moves it",
+         [&](int k) {
              if (k == 3) t->SetLocalPosition({0.5f, -0.25f, 1.0f});
          }},
-        {"another writer gives it the very place it holds", [&](int k) {
+        {"another writer gives it the very place it holds",
+         [&](int k) {
              if (k == 3) t->SetLocalPosition(Vector3(t->localPosition()));
          }},
-        {"another writer gives it a zero of the other sign", [&](int k) {
+        {"another writer gives it a zero of the other sign",
+         [&](int k) {
              if (k == 3) t->SetLocalPosition({-shake->orgPos.x, shake->orgPos.y, shake->orgPos.z});
          }},
     };
