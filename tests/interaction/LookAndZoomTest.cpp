@@ -195,6 +195,24 @@ TEST_F(LookAndZoom, SpreadingTwoFingersZoomsInUntilTheFieldOfViewStopsAtFifteen)
     EXPECT_NEAR(touch->AdjDelta.x, 30.0f * 2 * 200 / static_cast<float>(engine::Screen::width()), 1e-4f);
     EXPECT_NEAR(touch->AdjDelta.y, 20.0f * 200 / height, 1e-4f);
     EXPECT_FLOAT_EQ(touch->zoomMagnitude, 0.0f);
+    // Every finger lifted, after a look and after a pinch: neither is left behind.
+    struct Gesture {
+        std::vector<Vector2> from, to;
+    };
+    for (const Gesture& g :
+         {Gesture{{{930, 560}}, {{950, 580}}}, Gesture{{{800, 540}, {1100, 540}}, {{780, 540}, {1120, 540}}}}) {
+        const std::vector<Vector2>& before = g.to;
+        Fingers(g.from);
+        Step();
+        Fingers(g.to);
+        Step();
+        EXPECT_TRUE(touch->AdjDelta != Vector3::zero() || touch->zoomMagnitude != 0.0f) << before.size();
+        Fingers({});
+        Step();
+        EXPECT_EQ(touch->AdjDelta, Vector3::zero()) << before.size();
+        EXPECT_FLOAT_EQ(touch->zoomMagnitude, 0.0f) << before.size();
+        Step(static_cast<int>(0.3f / kFrame));  // a pinch's lock wears off
+    }
 }
 
 TEST_F(LookAndZoom, ADeflectedTouchStickKeepsTheFingerFromLooking) {
@@ -315,19 +333,24 @@ TEST_F(LookAndZoom, TheHeadHoldsItsSeatWhateverWasWrittenBetweenFrames) {
     const std::vector<Case> cases = {
         {"settled", [](int) {}},
         {"the gear goes down: the seat eases up", [&](int k) { gear->isGearDown = k >= 2; }},
-        {"another writer moves the head", [&](int k) {
+        {"another writer moves the head",
+         [&](int k) {
              if (k == 3) t->SetLocalPosition({0.5f, -0.25f, 1.0f});
          }},
-        {"another writer gives it the very position it holds", [&](int k) {
+        {"another writer gives it the very position it holds",
+         [&](int k) {
              if (k == 3) t->SetLocalPosition(Vector3(t->localPosition()));
          }},
-        {"another writer gives it a zero of the other sign", [&](int k) {
+        {"another writer gives it a zero of the other sign",
+         [&](int k) {
              if (k == 3) t->SetLocalPosition({-0.0f, t->localPosition().y, -0.0f});
          }},
-        {"the mount above turns", [&](int k) {
+        {"the mount above turns",
+         [&](int k) {
              if (k % 3 == 0) mount->SetXYRotation({5.0f * static_cast<float>(k), 0.0f});
          }},
-        {"the head is disabled and enabled", [&](int k) {
+        {"the head is disabled and enabled",
+         [&](int k) {
              if (k == 2) body->SetEnabled(false);
              if (k == 3) t->SetLocalPosition({0.0f, 0.3f, 0.0f});
              if (k == 4) body->SetEnabled(true);
