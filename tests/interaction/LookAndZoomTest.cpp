@@ -280,6 +280,61 @@ TEST_F(LookAndZoom, AResetZoomShowsTheDefaultForAFrameAndTheSharedZoomSurvives) 
     EXPECT_FLOAT_EQ(CameraZoomController::currentFOV, 30.0f);
 }
 
+// Frame by frame the zoom sets the field of view of the camera a lookup on its object finds then, whatever cameras
+// were added to or removed from the object in between; the others keep theirs.
+TEST_F(LookAndZoom, TheZoomSetsTheCameraALookupFindsWhateverCamerasCameAndWent) {
+    GameObject* go = camera->gameObject();
+    std::vector<engine::Camera*> extra;
+    struct Case {
+        const char* name;
+        std::function<void(int frame)> edit;  // before the frame
+    };
+    const std::vector<Case> cases = {
+        {"the camera stays", [](int) {}},
+        {"a second camera added behind it",
+         [&](int k) {
+             if (k == 2) extra.push_back(go->AddComponent<engine::Camera>());
+         }},
+        {"the first camera removed, the second takes over",
+         [&](int k) {
+             if (k == 2) extra.push_back(go->AddComponent<engine::Camera>());
+             if (k == 4) world.Destroy(go->GetComponent<engine::Camera>());
+         }},
+        {"every camera removed, then one added",
+         [&](int k) {
+             if (k == 2)
+                 for (engine::Camera* c : go->GetComponents<engine::Camera>())
+                     world.Destroy(c);
+             if (k == 5) extra.push_back(go->AddComponent<engine::Camera>());
+         }},
+        {"the camera disabled and enabled",
+         [&](int k) {
+             if (k == 2) go->GetComponent<engine::Camera>()->SetEnabled(false);
+             if (k == 4) go->GetComponent<engine::Camera>()->SetEnabled(true);
+         }},
+    };
+    float fov = 20.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (go->GetComponent<engine::Camera>() == nullptr) go->AddComponent<engine::Camera>();
+        for (int k = 1; k <= 7; ++k) {
+            c.edit(k);
+            fov = fov < 70.0f ? fov + 1.5f : 20.0f;
+            CameraZoomController::currentFOV = fov;
+            Step();  // the frame of the edit: a removed camera is gone at its end
+            const engine::Camera* first = go->GetComponent<engine::Camera>();
+            for (engine::Camera* each : go->GetComponents<engine::Camera>())
+                if (each != first) each->fieldOfView = -1.0f;  // marked: the zoom must leave these alone
+            CameraZoomController::currentFOV = fov + 0.5f;
+            Step();
+            for (engine::Camera* each : go->GetComponents<engine::Camera>()) {
+                EXPECT_FLOAT_EQ(each->fieldOfView, each == go->GetComponent<engine::Camera>() ? fov + 0.5f : -1.0f)
+                    << "frame " << k;
+            }
+        }
+    }
+}
+
 TEST_F(LookAndZoom, TheHeadRisesWithTheGearDownAndLeansIntoSideAndDownLooks) {
     GameObject* head = Make("Head");
     auto* body = head->AddComponent<CameraMountBodyMove>();
