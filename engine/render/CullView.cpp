@@ -9,11 +9,14 @@
 
 namespace sortie::engine {
 
-// Each value as Camera::Sees forms it, by the same operations in the same order.
-CullView::CullView(const Camera& camera)
-    : camera_(camera),
-      inverse_(Quaternion::Inverse(camera.transform()->rotation())),
-      eye_(camera.transform()->position()) {}
+// Each value as Camera::Sees forms it, by the same operations in the same order. The eye's rotation and position
+// come from one walk up the camera's chain: it has usually moved since the last frame, and rotation() then
+// position() would walk it twice.
+CullView::CullView(const Camera& camera) : camera_(camera) {
+    Quaternion rotation;
+    camera.transform()->ReadWorldPose(eye_, rotation);
+    inverse_ = Quaternion::Inverse(rotation);
+}
 
 void CullView::FindSides() const {
     sidesFound_ = true;

@@ -152,7 +152,8 @@ void RenderSystem::RenderFrame() {
     }
     current_ = nullptr;
     passCameras_ = std::move(cams);
-    if (Camera* m = Camera::main())
+    // The main camera is looked up only for groups to set: a world without any has none to look up.
+    if (Camera* m = lodGroups_.empty() ? nullptr : Camera::main())
         for (const auto& ref : lodGroups_)
             if (LODGroup* g = ref.get()) g->SetCurrent(g->LevelFor(*m));
 

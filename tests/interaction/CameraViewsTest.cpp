@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/math/Bits.h"
 #include "engine/render/RenderSystem.h"
 #include "game/aircraft/ejection/EjectionPilotController.h"
 #include "game/aircraft/ejection/EjectionSeatManager.h"
@@ -262,6 +265,53 @@ TEST_F(CameraViews, ShakesLastTheirFramesAndFadeByAPartInElevenEachFrame) {
     // A duration that is no count of frames shakes nothing.
     rig.cockpit->gameObject()->SendMessage("ShakeCamera", -5.0f);
     EXPECT_EQ(shake->counter, 0);
+}
+
+// Frame by frame a camera at rest holds its own place, bit for bit, whoever else moved it in between, and a camera
+// already there is not written again (its pose version holds while nothing above it moves).
+TEST_F(CameraViews, ACameraAtRestHoldsItsPlaceWhateverWasWrittenBetweenFrames) {
+    auto* shake = rig.cockpit->GetComponent<cameraShaking>();
+    engine::Transform* t = rig.cockpit->transform();
+    struct Case {
+        const char* name;
+        std::function<void(int frame)> edit;  // before the frame
+    };
+    const std::vector<Case> cases = {
+        {"at rest", [](int) {}},
+        {"a short shake",
+         [&](int k) {
+             if (k == 1) shake->ShakeCamera(3.0f);
+         }},
+        {"another writer moves it",
+         [&](int k) {
+             if (k == 3) t->SetLocalPosition({0.5f, -0.25f, 1.0f});
+         }},
+        {"another writer gives it the very place it holds",
+         [&](int k) {
+             if (k == 3) t->SetLocalPosition(Vector3(t->localPosition()));
+         }},
+        {"another writer gives it a zero of the other sign",
+         [&](int k) {
+             if (k == 3) t->SetLocalPosition({-shake->orgPos.x, shake->orgPos.y, shake->orgPos.z});
+         }},
+    };
+    shake->orgPos = {0.0f, 0.125f, 0.25f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step(10);
+        for (int k = 1; k <= 8; ++k) {
+            c.edit(k);
+            const Vector3 before = t->localPosition();
+            const std::uint64_t version = t->poseVersion(), above = t->parent() ? t->parent()->poseVersion() : 0;
+            const bool resting = shake->counter == 0;
+            Step();
+            if (!resting) continue;
+            EXPECT_TRUE(engine::SameBits(t->localPosition(), shake->orgPos)) << "frame " << k;
+            if (engine::SameBits(before, shake->orgPos) && (t->parent() ? t->parent()->poseVersion() : 0) == above) {
+                EXPECT_EQ(t->poseVersion(), version) << "a camera at rest written again, frame " << k;
+            }
+        }
+    }
 }
 
 TEST_F(CameraViews, MountsCopyTheirMountPointOncePerPhysicsStep) {

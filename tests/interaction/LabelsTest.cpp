@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/math/Bits.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -211,6 +213,48 @@ TEST_F(Labels, TheSearchWaitsFiveSecondsAndNeedsAMainCamera) {
     Unit("Second", {0, 0, 3000});
     Step(static_cast<int>(2.1f / kFrame));
     EXPECT_EQ(search->targetList.size(), 1u) << "no main camera: the last list stays";
+}
+
+// The labels are placed only while there are targets, labels and a main camera: each way of lacking one hides them
+// all, and they come back as placed before once it is back.
+TEST_F(Labels, LabelsHideWithoutACameraOrTargetsAndComeBackPlacedAsBefore) {
+    GameObject* near = Unit("Near", {0, 0, 400});
+    Unit("Far", {200, 50, 3000});
+    search->radarRadius = 11000;
+    Step(static_cast<int>(6.5f / kFrame));
+    ASSERT_EQ(display->items.size(), 2u);
+    std::vector<Vector3> placed;
+    for (const auto& item : display->items) {
+        ASSERT_TRUE(item->activeSelf());
+        placed.push_back(item->transform()->localPosition());
+    }
+    GameObject* eye = world.Find("Eye");
+    struct Case {
+        const char* name;
+        std::function<void()> take, giveBack;
+    };
+    const Case cases[] = {
+        {"the main camera off", [&] { eye->SetActive(false); }, [&] { eye->SetActive(true); }},
+        {"the camera untagged", [&] { eye->tag = "Untagged"; }, [&] { eye->tag = "MainCamera"; }},
+        {"the target list emptied", [&] { display->targetList.clear(); }, [&] { display->SlowUpdate(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.take();
+        Step();
+        for (const auto& item : display->items) {
+            ASSERT_NE(item.get(), nullptr);
+            EXPECT_FALSE(item->activeSelf());
+        }
+        c.giveBack();
+        Step();
+        ASSERT_EQ(display->items.size(), placed.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_TRUE(display->items[i]->activeSelf()) << i;
+            EXPECT_TRUE(engine::SameBits(display->items[i]->transform()->localPosition(), placed[i])) << i;
+        }
+    }
+    EXPECT_TRUE(near->activeSelf());
 }
 
 TEST_F(Labels, TheSideSwitcherPointsTheSearchesAtThePlayersTeam) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -194,6 +195,24 @@ TEST_F(LookAndZoom, SpreadingTwoFingersZoomsInUntilTheFieldOfViewStopsAtFifteen)
     EXPECT_NEAR(touch->AdjDelta.x, 30.0f * 2 * 200 / static_cast<float>(engine::Screen::width()), 1e-4f);
     EXPECT_NEAR(touch->AdjDelta.y, 20.0f * 200 / height, 1e-4f);
     EXPECT_FLOAT_EQ(touch->zoomMagnitude, 0.0f);
+    // Every finger lifted, after a look and after a pinch: neither is left behind.
+    struct Gesture {
+        std::vector<Vector2> from, to;
+    };
+    for (const Gesture& g :
+         {Gesture{{{930, 560}}, {{950, 580}}}, Gesture{{{800, 540}, {1100, 540}}, {{780, 540}, {1120, 540}}}}) {
+        const std::vector<Vector2>& before = g.to;
+        Fingers(g.from);
+        Step();
+        Fingers(g.to);
+        Step();
+        EXPECT_TRUE(touch->AdjDelta != Vector3::zero() || touch->zoomMagnitude != 0.0f) << before.size();
+        Fingers({});
+        Step();
+        EXPECT_EQ(touch->AdjDelta, Vector3::zero()) << before.size();
+        EXPECT_FLOAT_EQ(touch->zoomMagnitude, 0.0f) << before.size();
+        Step(static_cast<int>(0.3f / kFrame));  // a pinch's lock wears off
+    }
 }
 
 TEST_F(LookAndZoom, ADeflectedTouchStickKeepsTheFingerFromLooking) {
@@ -261,6 +280,61 @@ TEST_F(LookAndZoom, AResetZoomShowsTheDefaultForAFrameAndTheSharedZoomSurvives) 
     EXPECT_FLOAT_EQ(CameraZoomController::currentFOV, 30.0f);
 }
 
+// Frame by frame the zoom sets the field of view of the camera a lookup on its object finds then, whatever cameras
+// were added to or removed from the object in between; the others keep theirs.
+TEST_F(LookAndZoom, TheZoomSetsTheCameraALookupFindsWhateverCamerasCameAndWent) {
+    GameObject* go = camera->gameObject();
+    std::vector<engine::Camera*> extra;
+    struct Case {
+        const char* name;
+        std::function<void(int frame)> edit;  // before the frame
+    };
+    const std::vector<Case> cases = {
+        {"the camera stays", [](int) {}},
+        {"a second camera added behind it",
+         [&](int k) {
+             if (k == 2) extra.push_back(go->AddComponent<engine::Camera>());
+         }},
+        {"the first camera removed, the second takes over",
+         [&](int k) {
+             if (k == 2) extra.push_back(go->AddComponent<engine::Camera>());
+             if (k == 4) world.Destroy(go->GetComponent<engine::Camera>());
+         }},
+        {"every camera removed, then one added",
+         [&](int k) {
+             if (k == 2)
+                 for (engine::Camera* c : go->GetComponents<engine::Camera>())
+                     world.Destroy(c);
+             if (k == 5) extra.push_back(go->AddComponent<engine::Camera>());
+         }},
+        {"the camera disabled and enabled",
+         [&](int k) {
+             if (k == 2) go->GetComponent<engine::Camera>()->SetEnabled(false);
+             if (k == 4) go->GetComponent<engine::Camera>()->SetEnabled(true);
+         }},
+    };
+    float fov = 20.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (go->GetComponent<engine::Camera>() == nullptr) go->AddComponent<engine::Camera>();
+        for (int k = 1; k <= 7; ++k) {
+            c.edit(k);
+            fov = fov < 70.0f ? fov + 1.5f : 20.0f;
+            CameraZoomController::currentFOV = fov;
+            Step();  // the frame of the edit: a removed camera is gone at its end
+            const engine::Camera* first = go->GetComponent<engine::Camera>();
+            for (engine::Camera* each : go->GetComponents<engine::Camera>())
+                if (each != first) each->fieldOfView = -1.0f;  // marked: the zoom must leave these alone
+            CameraZoomController::currentFOV = fov + 0.5f;
+            Step();
+            for (engine::Camera* each : go->GetComponents<engine::Camera>()) {
+                EXPECT_FLOAT_EQ(each->fieldOfView, each == go->GetComponent<engine::Camera>() ? fov + 0.5f : -1.0f)
+                    << "frame " << k;
+            }
+        }
+    }
+}
+
 TEST_F(LookAndZoom, TheHeadRisesWithTheGearDownAndLeansIntoSideAndDownLooks) {
     GameObject* head = Make("Head");
     auto* body = head->AddComponent<CameraMountBodyMove>();
@@ -289,6 +363,78 @@ TEST_F(LookAndZoom, TheHeadRisesWithTheGearDownAndLeansIntoSideAndDownLooks) {
     mount->SetXYRotation({0, 0});
     Step(5);
     EXPECT_TRUE(knees->activeSelf());
+}
+
+// Frame by frame the head holds what writing its eased seat gives, bit for bit, and the camera on it sees the world
+// pose that gives, whoever else moved the head in between and whether the seat still eases or has settled; a settled
+// head is not written again (its pose version holds).
+TEST_F(LookAndZoom, TheHeadHoldsItsSeatWhateverWasWrittenBetweenFrames) {
+    GameObject* head = Make("Head", mount->gameObject());
+    auto* body = head->AddComponent<CameraMountBodyMove>();
+    body->camZoomPan = mount;
+    GameObject* gearGo = Make("Gear");
+    auto* gear = gearGo->AddComponent<SimLandingGear>();
+    body->simLandingGear = gear;
+    engine::Transform* eye = Make("Eye", head)->transform();
+    eye->SetLocalPosition({0.0f, 0.02f, 0.1f});
+    engine::Transform* t = head->transform();
+    engine::Transform* scratchHead = Make("ScratchHead", mount->gameObject())->transform();
+    engine::Transform* scratchEye = Make("ScratchEye", scratchHead->gameObject())->transform();
+    scratchEye->SetLocalPosition(eye->localPosition());
+    struct Case {
+        const char* name;
+        std::function<void(int frame)> edit;  // before the frame
+    };
+    const std::vector<Case> cases = {
+        {"settled", [](int) {}},
+        {"the gear goes down: the seat eases up", [&](int k) { gear->isGearDown = k >= 2; }},
+        {"another writer moves the head",
+         [&](int k) {
+             if (k == 3) t->SetLocalPosition({0.5f, -0.25f, 1.0f});
+         }},
+        {"another writer gives it the very position it holds",
+         [&](int k) {
+             if (k == 3) t->SetLocalPosition(Vector3(t->localPosition()));
+         }},
+        {"another writer gives it a zero of the other sign",
+         [&](int k) {
+             if (k == 3) t->SetLocalPosition({-0.0f, t->localPosition().y, -0.0f});
+         }},
+        {"the mount above turns",
+         [&](int k) {
+             if (k % 3 == 0) mount->SetXYRotation({5.0f * static_cast<float>(k), 0.0f});
+         }},
+        {"the head is disabled and enabled",
+         [&](int k) {
+             if (k == 2) body->SetEnabled(false);
+             if (k == 3) t->SetLocalPosition({0.0f, 0.3f, 0.0f});
+             if (k == 4) body->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gear->isGearDown = false;
+        mount->SetXYRotation({0.0f, 0.0f});
+        Step(900);  // settled: the easing has reached its fixed point
+        for (int k = 1; k <= 8; ++k) {
+            c.edit(k);
+            const Vector3 before = t->localPosition();
+            const std::uint64_t headBefore = t->poseVersion(), mountBefore = mount->transform()->poseVersion();
+            Step();
+            const Vector3 seat{body->fwdMove, body->upMove + body->dnMove, body->Zmove};
+            if (body->enabled()) {
+                EXPECT_TRUE(engine::SameBits(t->localPosition(), seat)) << "frame " << k;
+                // Nothing above moved and the seat is what the head held: the write is left out.
+                if (engine::SameBits(before, seat) && mount->transform()->poseVersion() == mountBefore) {
+                    EXPECT_EQ(t->poseVersion(), headBefore) << "a settled head written again, frame " << k;
+                }
+            }
+            scratchHead->SetLocalPosition(t->localPosition());
+            scratchHead->SetLocalRotation(t->localRotation());
+            EXPECT_TRUE(engine::SameBits(eye->position(), scratchEye->position())) << "frame " << k;
+            EXPECT_TRUE(engine::SameBits(eye->rotation(), scratchEye->rotation())) << "frame " << k;
+        }
+    }
 }
 
 // Frame by frame the mount holds what writing its look angles gives, bit for bit, whoever else wrote its rotation

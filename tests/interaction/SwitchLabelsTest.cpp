@@ -148,16 +148,23 @@ TEST_F(SwitchLabels, ALabelOffTheMiddlePlacesItselfWhereATouchFindsItAndATapClic
 }
 
 TEST_F(SwitchLabels, LabelsAreMadeAgainOnlyWhenTheNumberOfSwitchesChanges) {
-    Switch("One", {0, 0, 1.0f});
+    Interactable_Object* one = Switch("One", {0, 0, 1.0f});
     Settle();
     ASSERT_EQ(display->items.size(), 1u);
     GameObject* first = display->items[0].get();
     Step(static_cast<int>(2.1f / kFrame));
     EXPECT_EQ(display->items[0].get(), first);
-    Switch("Two", {0.05f, 0, 1.0f});
+    Interactable_Object* two = Switch("Two", {0.05f, 0, 1.0f});
     Step(static_cast<int>(4.1f / kFrame));
     ASSERT_EQ(display->items.size(), 2u);
     EXPECT_NE(Shown("Two"), nullptr);
+    EXPECT_TRUE(CameraZoomPanTouchController::ignoreResetDoubleTap);
+    // Every switch gone: no labels left, and taps reset the view again.
+    world.Destroy(one->gameObject());
+    world.Destroy(two->gameObject());
+    Step(static_cast<int>(4.1f / kFrame));
+    EXPECT_TRUE(display->items.empty());
+    EXPECT_FALSE(CameraZoomPanTouchController::ignoreResetDoubleTap);
 }
 
 }  // namespace

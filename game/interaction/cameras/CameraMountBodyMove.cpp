@@ -6,6 +6,7 @@
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Mathf.h"
 #include "game/aircraft/gear/SimLandingGear.h"
 #include "game/frontend/MainUICanvasController.h"
@@ -59,7 +60,11 @@ void CameraMountBodyMove::Update() {
         turnAngle = pan->y;
         pitchAngle = pan->x;
     }
-    transform()->SetLocalPosition({fwdMove, upMove + dnMove, Zmove});
+    // Once the easing has settled the head sits where it is put every frame: writing the very same bits again would
+    // only make everything below it (the camera) work out its world pose anew. -0 and 0 apart, as written.
+    engine::Transform* t = transform();
+    const engine::Vector3 seat{fwdMove, upMove + dnMove, Zmove};
+    if (!engine::SameBits(t->localPosition(), seat)) t->SetLocalPosition(seat);
 }
 
 }  // namespace sortie

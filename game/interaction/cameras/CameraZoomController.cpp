@@ -13,7 +13,12 @@ void CameraZoomController::Start() {
 
 void CameraZoomController::Update() {
     currentFOV = engine::Mathf::Clamp(currentFOV, _minFOV, _maxFOV);
-    if (auto* own = GetComponent<engine::Camera>()) own->fieldOfView = currentFOV;
+    engine::Camera* own = own_.get();
+    if (own == nullptr) {
+        own = GetComponent<engine::Camera>();
+        own_ = own;
+    }
+    if (own != nullptr) own->fieldOfView = currentFOV;
     if (childCamera) childCamera->fieldOfView = currentFOV;
     if (childCamera1) childCamera1->fieldOfView = currentFOV;
 }

@@ -27,6 +27,11 @@ public:
     void Update() override;
 
     void ResetZoom();
+
+private:
+    // The object's first camera as last looked up: components are only ever added after it, so while it lives it
+    // stays the one a lookup finds; once it is gone the lookup is made again.
+    engine::Ref<engine::Camera> own_;
 };
 
 }  // namespace sortie

@@ -31,11 +31,11 @@ void CameraZoomPanTouchController::Update() {
     if (AdvancedTouchControlController::airplane_joystick_R != engine::Vector2::zero() ||
         AdvancedTouchControlController::airplane_joystick_trim != engine::Vector2::zero())
         return;
-    const std::vector<engine::Touch>& touches = engine::Input::touches();
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
+    // The touches and the screen are read only with a finger on the free area: most frames there is none.
     const int fingers = Fingers();
     if (fingers == 2) {
+        const std::vector<engine::Touch>& touches = engine::Input::touches();
+        const float height = static_cast<float>(engine::Screen::height());
         const engine::Touch* first = nullptr;
         const engine::Touch* second = nullptr;
         for (const engine::Touch& t : touches) {
@@ -59,6 +59,9 @@ void CameraZoomPanTouchController::Update() {
         return;
     }
     if (fingers == 1 && !isLocking) {
+        const std::vector<engine::Touch>& touches = engine::Input::touches();
+        const float width = static_cast<float>(engine::Screen::width());
+        const float height = static_cast<float>(engine::Screen::height());
         const engine::Touch* active = nullptr;
         for (const engine::Touch& t : touches)
             if (t.fingerId == pointOver->activeTouchIndex) active = &t;

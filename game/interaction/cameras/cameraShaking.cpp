@@ -4,6 +4,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Bits.h"
 
 namespace sortie {
 
@@ -20,7 +22,10 @@ void cameraShaking::Update() {
         --counter;
         return;
     }
-    transform()->SetLocalPosition(orgPos);
+    // At rest the camera holds its own place: written again with the same bits, it would only make its world pose be
+    // worked out anew every frame. -0 and 0 apart, as written.
+    engine::Transform* own = transform();
+    if (!engine::SameBits(own->localPosition(), orgPos)) own->SetLocalPosition(orgPos);
 }
 
 void cameraShaking::ShakeCamera(float duration) {

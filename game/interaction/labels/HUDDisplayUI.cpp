@@ -161,10 +161,12 @@ bool HUDDisplayUI::Place(std::size_t i, const engine::Camera& camera, const Fram
 }
 
 void HUDDisplayUI::LateUpdate() {
-    const engine::Camera* camera = engine::Camera::main();
-    // The same for every label of the frame; measured only when a label is to be placed (with no targets the
-    // labels are only hidden, and the eye and canvas would be measured for nothing).
-    const bool placing = camera != nullptr && !targetList.empty() && !items.empty();
+    // The main camera, the eye and the canvas, the same for every label of the frame, are looked up and measured only
+    // when a label is to be placed: with no targets the labels are only hidden, and with no labels there is nothing
+    // to do (the friendly and enemy layers both run, and one of them is usually empty).
+    const bool wanted = !targetList.empty() && !items.empty();
+    const engine::Camera* camera = wanted ? engine::Camera::main() : nullptr;
+    const bool placing = camera != nullptr;
     const Frame frame =
         placing ? Frame{camera->transform()->position(), static_cast<float>(engine::Screen::width()),
                         static_cast<float>(engine::Screen::height()), canvasRect ? canvasRect->rect() : engine::Rect()}

@@ -76,7 +76,8 @@ bool Interactable_UI_Display::Place(std::size_t i, const engine::Camera* camera)
 }
 
 void Interactable_UI_Display::LateUpdate() {
-    const engine::Camera* camera = engine::Camera::main();
+    // The main camera only with labels to place: most of the flight there are none.
+    const engine::Camera* camera = items.empty() ? nullptr : engine::Camera::main();
     bool any = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         engine::GameObject* label = items[i].get();

@@ -100,6 +100,43 @@ TEST_P(CullViewMatchesTheCamera, ForEveryBoxAndLayer) {
     EXPECT_GT(unseen, 0);
 }
 
+// The camera on a rig that moves between frames: the view is made while the chain above the camera is stale, as in
+// a flight, where the jet carries the mount every step, and must see what the camera sees once the chain is current.
+TEST_P(CullViewMatchesTheCamera, OnARigMovedSinceTheLastRead) {
+    GameObject* rig = Make("Rig");
+    GameObject* mount = Make("Mount");
+    mount->transform()->SetParent(rig->transform(), false);
+    mount->transform()->SetLocalPosition({0.75f, 1.5f, 6.25f});
+    mount->transform()->SetLocalRotation(Quaternion::Euler(3.0f, -8.0f, 1.0f));
+    GameObject* eye = Make("Eye");
+    eye->transform()->SetParent(mount->transform(), false);
+    eye->transform()->SetLocalPosition({0.0f, 0.125f, -0.5f});
+    Camera* camera = eye->AddComponent<Camera>();
+    GetParam().setUp(*camera);
+    struct Move {
+        Vector3 position;
+        Vector3 euler;
+    };
+    const Move moves[] = {{{4000.5f, 812.25f, -15000.0f}, {-12.0f, 137.0f, 4.0f}},
+                          {{4003.25f, 812.5f, -14987.5f}, {-11.5f, 137.5f, 4.25f}},
+                          {{-250.0f, 5500.0f, 80.0f}, {30.0f, -90.0f, -45.0f}}};
+    for (const Move& m : moves) {
+        (void)camera->transform()->position();  // the chain current before the move, as after the last frame
+        rig->transform()->SetPositionAndRotation(m.position, Quaternion::Euler(m.euler));
+        const CullView view(*camera);
+        int seen = 0, unseen = 0;
+        for (const Bounds& b : BoxesAround(*camera))
+            for (int layer : {0, 3, 5, 8}) {
+                const bool want = camera->Sees(b, layer);
+                ASSERT_EQ(view.Sees(b, layer), want) << "rig at " << Show(m.position) << ", box at " << Show(b.center)
+                                                     << " size " << Show(b.size()) << " layer " << layer;
+                (want ? seen : unseen) += 1;
+            }
+        EXPECT_GT(seen, 0);
+        EXPECT_GT(unseen, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CullViewMatchesTheCamera, ::testing::ValuesIn(kViewCases),
                          [](const auto& info) { return TestName(info.param.name); });
 
