@@ -26,6 +26,7 @@
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FrameProducts.h"
 #include "engine/physics/detail/FreeBodies.h"
+#include "engine/physics/detail/GroundReach.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/HeldLanes.h"
 #include "engine/physics/detail/IgnoredPairs.h"
@@ -362,6 +363,10 @@ struct PhysicsWorld::Impl {
             if (ObjectIsTrigger(a) || ObjectIsTrigger(b)) {
                 if (!d.needsCollision(a, b)) return;  // all the default callback would do
                 im->ForgetContacts(*pair.m_algorithm);
+                if (im->self.skipTriggersAboveGround && detail::AboveGroundReach(a, b)) {
+                    ++im->triggersAboveGround;
+                    return;
+                }
                 TestPair(pair, a, b, info);  // the default callback, less asking the dispatcher again
                 return;
             }
@@ -2469,6 +2474,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t apartPairsSkipped = 0;
     std::uint64_t apartPairsBounded = 0;
     std::uint64_t primitivePairsBounded = 0;
+    std::uint64_t triggersAboveGround = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
@@ -2722,6 +2728,9 @@ std::uint64_t PhysicsWorld::keptBoxesHeld() const {
 }
 std::uint64_t PhysicsWorld::primitivePairsBounded() const {
     return impl_->primitivePairsBounded;
+}
+std::uint64_t PhysicsWorld::triggersAboveGround() const {
+    return impl_->triggersAboveGround;
 }
 
 std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {

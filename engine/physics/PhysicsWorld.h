@@ -69,6 +69,10 @@ public:
     // has moved by less, the pair is passed over without being measured, as it would be found apart. False measures
     // every such pair at every step.
     bool boundPrimitivePairs = true;
+    // A trigger pair of a convex and the terrain whose convex lies above every corner of the terrain cells under its
+    // box is not tested: the narrow phase would hand it no triangle and find no contact. Its manifold is emptied as
+    // for any trigger pair. False tests every such pair, with the same (no) contacts.
+    bool skipTriggersAboveGround = true;
     // A box the broadphase is given that the tree leaf it has still holds leaves the leaf as it is; one it does not
     // hold is set looser, reaching ahead along the object's motion, so that an object carried at speed (a hand in
     // a cockpit) is not put back into the tree at every step. The pairs found are the same, some sooner. False
@@ -271,6 +275,8 @@ public:
     std::uint64_t apartPairsBounded() const;
     // How many times a pair of primitives was passed over by what was kept of it apart (see boundPrimitivePairs).
     std::uint64_t primitivePairsBounded() const;
+    // How many times a trigger pair was left untested above the terrain (see skipTriggersAboveGround).
+    std::uint64_t triggersAboveGround() const;
     // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
     std::uint64_t boxesSet() const;
     // How many boxes of bodies and of their triggers were kept out of Bullet's moves between its trees, summed over

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <typeinfo>
 
@@ -156,6 +157,52 @@ public:
             for (int i = i0; i <= i1 + 1; ++i)
                 top = std::max(top, Vertex(i, j).y());
         return top;
+    }
+
+    // Whether a convex's contact search with the query box aabbMin..aabbMax (the callback's box, in the shape's
+    // frame) hands no triangle over: the cells it visits are those whose extent along x and z meets the box (see
+    // processAllTriangles), and a triangle handed over has its box meet the query's, so a corner at least as high as
+    // the query's floor. True when every corner of the cells meeting the box grown by slack along x and z lies lower
+    // than that floor by more than slack. False on a field of another kind (its walk is Bullet's own) or for a box
+    // that is not finite.
+    bool BelowQuery(const btVector3& aabbMin, const btVector3& aabbMax, btScalar slack) const {
+        if (m_upAxis != 1 || !m_flipQuadEdges || m_flipTriangleWinding || m_heightDataType != PHY_FLOAT ||
+            !(m_localScaling[0] > 0) || !(m_localScaling[2] > 0))
+            return false;
+        for (int axis = 0; axis < 3; ++axis)
+            if (!std::isfinite(aabbMin[axis]) || !std::isfinite(aabbMax[axis])) return false;
+        const btScalar floor = aabbMin[1] - slack;
+        const btVector3 lo = aabbMin - btVector3(slack, 0, slack);
+        const btVector3 hi = aabbMax + btVector3(slack, 0, slack);
+        int x0, x1, z0, z1;
+        CellRange(lo, hi, x0, x1, z0, z1);
+        // The cells that meet the box along an axis are a run of them (the cells' edges rise along it): the run's
+        // ends, by the walk's own test of a cell.
+        const btScalar slackX = btScalar(1e-3) * m_localScaling[0];
+        const btScalar slackZ = btScalar(1e-3) * m_localScaling[2];
+        auto cellX = [this](int i) {
+            return (-m_width / btScalar(2.0) + static_cast<btScalar>(i)) * m_localScaling[0];
+        };
+        auto cellZ = [this](int j) {
+            return (-m_length / btScalar(2.0) + static_cast<btScalar>(j)) * m_localScaling[2];
+        };
+        while (x0 < x1 && cellX(x0 + 1) < lo[0] - slackX)
+            ++x0;
+        while (x1 > x0 && cellX(x1 - 1) > hi[0] + slackX)
+            --x1;
+        while (z0 < z1 && cellZ(z0 + 1) < lo[2] - slackZ)
+            ++z0;
+        while (z1 > z0 && cellZ(z1 - 1) > hi[2] + slackZ)
+            --z1;
+        if (x0 >= x1 || z0 >= z1) return true;  // no cell is visited
+        // The corners of those cells, their heights as Vertex gives them.
+        const btScalar originY = m_localOrigin.getY(), scaleY = m_localScaling[1];
+        for (int j = z0; j <= z1; ++j) {
+            const float* row = m_heightfieldDataFloat + static_cast<std::ptrdiff_t>(j) * m_heightStickWidth;
+            for (int x = x0; x <= x1; ++x)
+                if (!((row[x] - originY) * scaleY < floor)) return false;
+        }
+        return true;
     }
 
 private:
