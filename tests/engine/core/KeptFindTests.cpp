@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,13 @@ class Sensor : public Component {};
 class IrSensor : public Sensor {};
 class RfSensor : public Sensor {};
 
-// Runs a change from inside a frame: the kept answer is taken just before it in the same frame and compared with
-// a fresh find just after it.
+// Runs a change from inside a frame: its own kept answer is taken just before it in the same frame and compared
+// with a fresh find just after it.
 class Meddler : public Component {
 public:
     void Update() override {
         if (!change) return;
+        if (!kept) kept.emplace(world());
         kept->Get();
         const std::function<void()> now = std::move(change);
         change = nullptr;
@@ -32,7 +34,7 @@ public:
         ran = true;
     }
     std::function<void()> change;
-    KeptFind<Sensor>* kept = nullptr;
+    std::optional<KeptFind<Sensor>> kept;
     bool ran = false;
     bool matched = false;
 };
@@ -53,7 +55,6 @@ protected:
         asset = world.CreateAsset("Stored");
         asset->AddComponent<IrSensor>();
         meddler = Make("Meddler")->AddComponent<Meddler>();
-        meddler->kept = &kept;
     }
     // Each step is a change made between frames or, through the meddler, inside one.
     void InFrame(std::function<void()> change) {
