@@ -160,7 +160,9 @@ TEST_F(MissileReportTest, TheSeekerReadFollowsThePlayerAndItsTreeAsTheyChange) {
         SCOPED_TRACE(c.what);
         c.change();
         Frames(c.frames);
-        if (c.frames > 1) ASSERT_TRUE(missile->isLocked);
+        if (c.frames > 1) {
+            ASSERT_TRUE(missile->isLocked);
+        }
         EXPECT_EQ(taken(), c.locks) << Lines();
     }
     // A second searching store made on the player now, last in its tree, is the one read once it locks.
