@@ -90,7 +90,7 @@ void BattleReport::ReadRoom() {
 void BattleReport::ReadAIUnits() {
     // Each read stamps the units it finds, so no set of them is built every frame.
     ++aiReads_;
-    for (const AIManagerNET* m : world_.FindObjectsOfType<AIManagerNET>()) {
+    for (const AIManagerNET* m : aiManagers_.Get()) {
         AIUnitSeen& seen = aiUnits_[m->GetInstanceID()];
         seen.readAt = aiReads_;
         if (m->mySide != 0) seen.team = m->mySide;

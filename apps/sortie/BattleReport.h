@@ -12,12 +12,14 @@
 
 #include "apps/sortie/PropertyCursor.h"
 #include "engine/core/Component.h"
+#include "engine/core/KeptFind.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 #include "game/session/MainGameSession.h"
 
 namespace sortie {
+class AIManagerNET;
 class ChatQuor;
 class MainGameBattleTicketManager;
 class MainGamePlayInstantCombat;
@@ -101,6 +103,7 @@ private:
     // Looks for AI units that appeared, and for those that went down (crash reported) or were removed.
     void ReadAIUnits();
     std::map<int, AIUnitSeen> aiUnits_;
+    engine::KeptFind<AIManagerNET> aiManagers_{world_};
     long aiReads_ = 0;
 };
 

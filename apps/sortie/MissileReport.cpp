@@ -26,36 +26,6 @@ bool Under(const engine::Transform* t, const engine::Transform* root) {
     return false;
 }
 
-// The seeker of the selected station's next missile, the one the cockpit display keeps searching: of the player's
-// searching, unfired heat missiles the last in the tree's order. The world's index of the type finds the few
-// candidates without walking the aircraft's tree each frame; the tree is walked only to order several.
-const HeatSeekMissileController* SearchingSeeker(const std::vector<HeatSeekMissileController*>& heat,
-                                                 engine::GameObject& player) {
-    const auto searching = [](const HeatSeekMissileController* m) { return m->isAct && !m->fired; };
-    const HeatSeekMissileController* found = nullptr;
-    int candidates = 0;
-    for (const HeatSeekMissileController* m : heat)
-        if (searching(m) && Under(m->transform(), player.transform())) {
-            found = m;
-            ++candidates;
-        }
-    if (candidates <= 1) return found;
-    for (const HeatSeekMissileController* m : player.GetComponentsInChildren<HeatSeekMissileController>())
-        if (searching(m)) found = m;
-    return found;
-}
-
-// The player's radar: the first in the tree's order, found the same way.
-const GenericRadarController* PlayerRadar(engine::World& world, engine::GameObject& player) {
-    const GenericRadarController* found = nullptr;
-    int candidates = 0;
-    for (const GenericRadarController* r : world.FindObjectsOfType<GenericRadarController>())
-        if (Under(r->transform(), player.transform())) {
-            found = r;
-            ++candidates;
-        }
-    return candidates <= 1 ? found : player.GetComponentInChildren<GenericRadarController>();
-}
 }  // namespace
 
 std::string MissileReport::UnitName(const engine::Transform* t) {
@@ -68,20 +38,63 @@ std::string MissileReport::UnitName(const engine::Transform* t) {
 
 void MissileReport::Update() {
     // One look for the heat missiles serves both reads: neither changes the world.
-    const HeatMissiles heat = world_.FindObjectsOfType<HeatSeekMissileController>();
+    const HeatMissiles& heat = heat_.Get();
     ReadLocks(heat);
     ReadLaunches(heat);
 }
 
+void MissileReport::FindPlayer(const HeatMissiles& heat) {
+    if (playerFoundAt_ == world_.structureChanges()) return;
+    playerFoundAt_ = world_.structureChanges();
+    player_ = world_.FindWithTag("Player");
+    playerHeat_.clear();
+    playerTree_.clear();
+    playerTreeFound_ = false;
+    playerRadar_ = nullptr;
+    if (player_ == nullptr) return;
+    for (HeatSeekMissileController* m : heat)
+        if (Under(m->transform(), player_->transform())) playerHeat_.push_back(m);
+    // The player's radar: the first in the tree's order. The world's index of the type finds the few candidates
+    // without walking the aircraft's tree; the tree is walked only to order several.
+    int candidates = 0;
+    for (const GenericRadarController* r : radars_.Get())
+        if (Under(r->transform(), player_->transform())) {
+            playerRadar_ = r;
+            ++candidates;
+        }
+    if (candidates > 1) playerRadar_ = player_->GetComponentInChildren<GenericRadarController>();
+}
+
+// The seeker of the selected station's next missile, the one the cockpit display keeps searching: of the player's
+// searching, unfired heat missiles the last in the tree's order, the tree walked only to order several.
+const HeatSeekMissileController* MissileReport::SearchingSeeker() {
+    const auto searching = [](const HeatSeekMissileController* m) { return m->isAct && !m->fired; };
+    const HeatSeekMissileController* found = nullptr;
+    int candidates = 0;
+    for (const HeatSeekMissileController* m : playerHeat_)
+        if (searching(m)) {
+            found = m;
+            ++candidates;
+        }
+    if (candidates <= 1) return found;
+    if (!playerTreeFound_) {
+        playerTree_ = player_->GetComponentsInChildren<HeatSeekMissileController>();
+        playerTreeFound_ = true;
+    }
+    for (const HeatSeekMissileController* m : playerTree_)
+        if (searching(m)) found = m;
+    return found;
+}
+
 void MissileReport::ReadLocks(const HeatMissiles& heat) {
-    engine::GameObject* player = world_.FindWithTag("Player");
-    if (player == nullptr) return;
-    const HeatSeekMissileController* seeker = SearchingSeeker(heat, *player);
+    FindPlayer(heat);
+    if (player_ == nullptr) return;
+    const HeatSeekMissileController* seeker = SearchingSeeker();
     const bool locked = seeker != nullptr && seeker->isLocked;
     if (locked && !seekerLocked_)
         AddLock(MissileName(*seeker->gameObject()) + " seeker on " + UnitName(seeker->tTarget.get()));
     seekerLocked_ = locked;
-    const GenericRadarController* radar = PlayerRadar(world_, *player);
+    const GenericRadarController* radar = playerRadar_;
     const bool tracking = radar != nullptr && radar->current_mode == GenericRadarController::RADAR_MODE::STT;
     if (tracking && !radarTracking_)
         AddLock(
@@ -128,7 +141,7 @@ void MissileReport::ReadLaunches(const HeatMissiles& heat) {
     };
     for (HeatSeekMissileController* m : heat)
         if (m->fired && !m->isRemote) launch(m->gameObject(), m->tTarget.get());
-    for (RadarMissileController* m : world_.FindObjectsOfType<RadarMissileController>())
+    for (RadarMissileController* m : radarMissiles_.Get())
         if (m->fired && !m->isRemote) launch(m->gameObject(), m->tTarget.get());
     // A missile gone from the world has ended: a hit when its target took damage in the frame it went.
     for (auto& [id, flight] : flights_) {

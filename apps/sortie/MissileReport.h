@@ -4,11 +4,13 @@
 // every launch with its target, and how each missile ended (a hit when its target took damage as it went, a miss
 // otherwise, still flying at the end of the run).
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptFind.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -16,6 +18,7 @@
 namespace sortie {
 class GenericRadarController;
 class HeatSeekMissileController;
+class RadarMissileController;
 class SimDamagablePart;
 }  // namespace sortie
 
@@ -23,7 +26,7 @@ namespace sortie::app {
 
 class MissileReport {
 public:
-    explicit MissileReport(engine::World& world) : world_(world) {}
+    explicit MissileReport(engine::World& world) : world_(world), heat_(world), radarMissiles_(world), radars_(world) {}
 
     // Once a frame, after the world's step.
     void Update();
@@ -58,8 +61,20 @@ private:
     void AddLock(const std::string& text, const std::string& key = {});
     void ReadLaunches(const HeatMissiles& heat);
     void Track(Flight& flight, engine::Transform* target);
+    // The player, its radar and the heat missiles under it, found again only once the world's structure changed.
+    void FindPlayer(const HeatMissiles& heat);
+    const HeatSeekMissileController* SearchingSeeker();
 
     engine::World& world_;
+    engine::KeptFind<HeatSeekMissileController> heat_;
+    engine::KeptFind<RadarMissileController> radarMissiles_;
+    engine::KeptFind<GenericRadarController> radars_;
+    std::uint64_t playerFoundAt_ = ~std::uint64_t{0};
+    engine::GameObject* player_ = nullptr;
+    const GenericRadarController* playerRadar_ = nullptr;
+    HeatMissiles playerHeat_;  // the world's heat missiles under the player, in the world's order
+    HeatMissiles playerTree_;  // the player's heat missiles in its tree's order, found when first wanted
+    bool playerTreeFound_ = false;
     std::map<int, Flight> flights_;  // by the missile's instance id, in launch order of ids
     std::vector<int> order_;
     std::vector<Lock> locks_;

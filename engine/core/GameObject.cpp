@@ -75,6 +75,7 @@ void GameObject::RefreshActive() {
         return;
     }
     activeInHierarchy_ = false;
+    ++world_->structureChanges_;
     world_->Deactivate(this);
     // Hooks above may have changed the tree; walk a copy.
     std::vector<Transform*> children = transform_->children();
@@ -84,6 +85,7 @@ void GameObject::RefreshActive() {
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
+    if (scene_ != scene) ++world_->structureChanges_;
     scene_ = scene;
     for (Transform* child : transform_->children())
         child->gameObject()->SetSceneRecursive(scene);

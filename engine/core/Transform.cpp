@@ -382,6 +382,7 @@ void Transform::LinkParent(Transform* parent, int index) {
     NoteEdit();
     if (watched_) NoteWatchedEdit();
     if (sync_ != Sync::Unmarked) ++world().transformEdits_.parents;
+    ++world().structureChanges_;
     // A new parent changes the scale inherited from above as well.
     const std::uint64_t stamp = NextStamp();
     Raise(gParentChange, stamp);
@@ -459,6 +460,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (parent_ == nullptr) return;
+    ++world().structureChanges_;
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));

@@ -91,6 +91,7 @@ Scene* World::MakeScene(std::string_view name) {
 // ---------------------------------------------------------------- objects
 
 void World::RegisterObject(GameObject* go) {
+    ++structureChanges_;
     go->index_ = objects_.size();
     objects_.push_back(go);
     owned_.emplace_back(go);
@@ -207,6 +208,7 @@ void World::MarkActive(GameObject* go, std::vector<GameObject*>& woken) {
     bool active =
         go->activeSelf_ && !go->destroyPending_ && (parent == nullptr || parent->gameObject()->activeInHierarchy_);
     if (!active) return;
+    ++structureChanges_;
     go->activeInHierarchy_ = true;
     woken.push_back(go);
     for (Transform* child : go->transform_->children())
@@ -279,6 +281,7 @@ bool World::Registered(const GameObject* go) const {
 }
 
 void World::Retag(GameObject* go, std::string_view previous) {
+    ++structureChanges_;
     // An object already destroyed and unlisted (its OnDestroy has run) is not listed again.
     if (!Registered(go)) return;
     if (previous != GameObject::Tag::kUntagged) UnlistTag(go, previous);
@@ -331,6 +334,7 @@ std::size_t World::SystemSlot(const std::type_info& type) {
 }
 
 void World::IndexComponent(Component* c) {
+    ++structureChanges_;
     auto [it, added] = bucketOfType_.emplace(c->type_, buckets_.size());
     if (added) buckets_.emplace_back();
     TypeBucket& b = buckets_[it->second];
@@ -347,6 +351,7 @@ void World::IndexComponent(Component* c) {
 }
 
 void World::UnindexComponent(Component* c) {
+    ++structureChanges_;
     auto it = bucketOfType_.find(c->type_);
     if (it == bucketOfType_.end()) return;
     TypeBucket& b = buckets_[it->second];
@@ -381,6 +386,9 @@ void World::SortBucket(std::size_t bucket) const {
 const std::vector<std::size_t>& World::FamilyMembers(std::size_t key, IsA isA) const {
     if (key >= families_.size()) families_.resize(key + 1);
     TypeFamily& f = families_[key];
+    // A bucket is made, and an empty one fills, only as a component is listed, which moves the count.
+    if (f.sweptAt == structureChanges_) return f.members;
+    f.sweptAt = structureChanges_;
     for (; f.seen < buckets_.size(); ++f.seen)
         f.unknown.push_back(f.seen);
     // A type is decided by any one of its components: they all convert alike.
@@ -502,6 +510,7 @@ void World::Deactivate(GameObject* go) {
 
 void World::EnableComponent(Component* c) {
     if (c->onEnableCalled_) return;
+    ++structureChanges_;
     c->onEnableCalled_ = true;
     AddToPhases(c);
     if (!c->started_ && !c->startPending_) {
@@ -513,6 +522,7 @@ void World::EnableComponent(Component* c) {
 
 void World::DisableComponent(Component* c) {
     if (!c->onEnableCalled_) return;
+    ++structureChanges_;
     c->onEnableCalled_ = false;
     RemoveFromPhases(c);
     CallHook(c, &Component::OnDisable, "OnDisable");
@@ -1138,6 +1148,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
     // OnDisable for what was active, then OnDestroy for everything that woke.
     for (GameObject* go : tree) {
         if (!go->activeInHierarchy_) continue;
+        ++structureChanges_;
         go->activeInHierarchy_ = false;
         if (runCallbacks) Deactivate(go);
     }
@@ -1149,6 +1160,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
         }
     }
     if (Transform* parent = root->transform_->parent()) {
+        ++structureChanges_;
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform_), siblings.end());
         root->transform_->parent_ = nullptr;
@@ -1207,6 +1219,7 @@ void World::FreeDestroyed() {
 void World::CompactObjects() {
     std::size_t holes = objects_.size() - liveObjects_;
     if (holes < 64 || holes * 2 < objects_.size()) return;
+    ++structureChanges_;
     std::size_t w = 0;
     for (std::size_t r = 0; r < objects_.size(); ++r) {
         if (objects_[r] == nullptr) continue;

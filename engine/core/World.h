@@ -128,6 +128,10 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // The components of exactly this registered type (not its subtypes), appended in no set order.
     void CollectOfExactType(const TypeInfo* type, bool includeInactive, std::vector<Component*>& out) const;
+    // Goes up at every change a find could see: objects and components made and destroyed, components enabled and
+    // disabled, objects activated, deactivated, moved into a scene, reparented or reordered among their siblings,
+    // tags set. An answer found under one count holds as long as the count stands.
+    std::uint64_t structureChanges() const { return structureChanges_; }
 
     // Scenes. LoadScene replaces every loaded scene (objects kept by DontDestroyOnLoad survive); additive keeps
     // them. Inside a frame the change is made at the end of the frame.
@@ -392,14 +396,16 @@ private:
         bool sorted = true;
     };
     struct TypeFamily {
-        std::size_t seen = 0;              // buckets looked at
-        std::vector<std::size_t> members;  // buckets whose type converts
-        std::vector<std::size_t> unknown;  // looked at while empty: decided once they hold a component
+        std::size_t seen = 0;                       // buckets looked at
+        std::vector<std::size_t> members;           // buckets whose type converts
+        std::vector<std::size_t> unknown;           // looked at while empty: decided once they hold a component
+        std::uint64_t sweptAt = ~std::uint64_t{0};  // the structure count when the unknown were last looked at
     };
     mutable std::vector<TypeBucket> buckets_;
     std::unordered_map<const TypeInfo*, std::size_t> bucketOfType_;
     mutable std::vector<TypeFamily> families_;
     mutable std::vector<Component*> foundScratch_;  // FindObjectsOfType's gathering list
+    std::uint64_t structureChanges_ = 0;
 
     std::vector<Transform*> broadcastStack_;  // children waiting for a broadcast, shared by nested walks
     TransformEdits transformEdits_;

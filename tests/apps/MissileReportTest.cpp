@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,63 @@ TEST_F(MissileReportTest, TheSeekerReadIsTheLastSearchingOneInThePlayersTree) {
     EXPECT_NE(Lines().find("] AIM-9M seeker on BANDIT\n"), std::string::npos) << Lines();
     EXPECT_EQ(Lines().find("AIM-9X"), std::string::npos) << Lines();
     EXPECT_EQ(Lines().find("AIM-9P"), std::string::npos) << Lines();
+}
+
+// The report keeps what it found of the player between frames: the player, its radar and the heat missiles in its
+// tree. Each change below is one such a keep could miss; the locks counted after it are those of a report that
+// looks afresh every frame.
+TEST_F(MissileReportTest, TheSeekerReadFollowsThePlayerAndItsTreeAsTheyChange) {
+    GameObject* player = missile->transform()->parent()->gameObject();
+    const auto taken = [this] {
+        const std::vector<std::string> lines = report.Summary();
+        return lines.empty() ? 0 : std::stoi(lines.front().substr(std::string("locks: ").size()));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int frames;
+        int locks;  // taken by then
+    };
+    const std::vector<Case> cases = {
+        // The seeker locks all the same, but it is no longer the player's.
+        {"the store taken off the player", [&] { missile->transform()->SetParent(nullptr); }, 30, 0},
+        {"the store put back", [&] { missile->transform()->SetParent(player->transform()); }, 1, 1},
+        {"the player's tag moved to the bandit",
+         [&] {
+             player->tag = "Untagged";
+             bandit->tag = "Player";
+         },
+         1, 1},
+        {"the tag moved back: the lock is taken again",
+         [&] {
+             bandit->tag = "Untagged";
+             player->tag = "Player";
+         },
+         1, 2},
+        // Without an active player nothing is read, so the lock held before is not taken anew.
+        {"the player deactivated", [&] { player->SetActive(false); }, 1, 2},
+        {"the player activated", [&] { player->SetActive(true); }, 1, 2},
+        {"the missile's controller destroyed", [&] { world.DestroyImmediate(missile); }, 1, 2},
+    };
+    ASSERT_FALSE(missile->isLocked);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Frames(c.frames);
+        if (c.frames > 1) {
+            ASSERT_TRUE(missile->isLocked);
+        }
+        EXPECT_EQ(taken(), c.locks) << Lines();
+    }
+    // A second searching store made on the player now, last in its tree, is the one read once it locks.
+    GameObject* store = Make("AIM9X", player, false);
+    auto* other = store->AddComponent<HeatSeekMissileController>();
+    other->seekerHitLayer = 1 << HeatSeekMissileController::kHeatSourceLayer;
+    other->isAct = true;
+    store->SetActive(true);
+    Frames(30);
+    ASSERT_TRUE(other->isLocked);
+    EXPECT_NE(Lines().find("] AIM-9X seeker on BANDIT\n"), std::string::npos) << Lines();
 }
 
 }  // namespace

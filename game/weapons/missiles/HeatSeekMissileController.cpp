@@ -167,7 +167,8 @@ bool HeatSeekMissileController::GatherSources(float spread) {
     // broadphase. What a sphere of the march can report is among them, inactive or disabled ones included.
     searchSources_.clear();
     if (((seekerHitLayer >> kHeatSourceLayer) & 1) == 0) return true;
-    for (const engine::SphereCollider* sphere : world().FindObjectsOfType<engine::SphereCollider>(true)) {
+    if (!spheres_) spheres_.emplace(world(), true);
+    for (const engine::SphereCollider* sphere : spheres_->Get()) {
         // Locks, for a collider known to be a sphere.
         if (sphere->gameObject()->layer() != kHeatSourceLayer || !(sphere->radius > tempThreshold_x100C)) continue;
         const engine::Vector3 ls = sphere->transform()->lossyScale();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptFind.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
@@ -14,6 +16,7 @@
 namespace sortie::engine {
 class Camera;
 class Rigidbody;
+class SphereCollider;
 class TextMesh;
 }  // namespace sortie::engine
 
@@ -149,6 +152,8 @@ private:
     bool searchUsable_ = true;
     std::vector<HeatSource> searchSources_;  // kept for its storage
     std::vector<unsigned char> searchAsk_;   // likewise
+    // The world's spheres, inactive and disabled ones too, found again only once the world's structure changed.
+    std::optional<engine::KeptFind<engine::SphereCollider>> spheres_;
 };
 
 }  // namespace sortie

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -79,6 +80,40 @@ TEST_F(HeatSeekerTest, TheNearestSphereWinsAndNothingFoundDropsTheLock) {
     seeker->Search(seeker->seeker_scan_FOV);
     EXPECT_FALSE(seeker->isLocked);
     EXPECT_EQ(seeker->tTarget.get(), nullptr);
+}
+
+// The seeker keeps its list of the world's spheres between searches: each change below, made between two searches,
+// must reach the next one, which locks the nearest source still there and active.
+TEST_F(HeatSeekerTest, EachSearchSeesTheSourcesAsTheyAreNow) {
+    GameObject* far = Heat(nullptr, 20, Ahead(6000));
+    GameObject* near = nullptr;
+    GameObject* shelter = Make("Shelter", nullptr, false);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<GameObject*()> locked;  // the source the search locks, or none
+    };
+    const std::vector<Case> cases = {
+        {"one source", [] {}, [&] { return far; }},
+        {"a nearer one made", [&] { near = Heat(nullptr, 9, Ahead(900, 2)); }, [&] { return near; }},
+        {"the nearer one deactivated", [&] { near->SetActive(false); }, [&] { return far; }},
+        {"and activated", [&] { near->SetActive(true); }, [&] { return near; }},
+        {"moved under an inactive object", [&] { near->transform()->SetParent(shelter->transform()); },
+         [&] { return far; }},
+        {"that object activated", [&] { shelter->SetActive(true); }, [&] { return near; }},
+        {"the nearer one destroyed", [&] { world.DestroyImmediate(shelter); }, [&] { return far; }},
+        {"the last one's sphere destroyed",
+         [&] { world.DestroyImmediate(far->GetComponent<engine::SphereCollider>()); },
+         [] { return static_cast<GameObject*>(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        seeker->Search(seeker->seeker_scan_FOV);
+        GameObject* want = c.locked();
+        EXPECT_EQ(seeker->isLocked, want != nullptr);
+        EXPECT_EQ(seeker->tTarget.get(), want != nullptr ? want->transform() : nullptr);
+    }
 }
 
 // The search volume: spheres of radius a tan F at a = 300, 600 ... below maxRange (8 334 m: the last at 8 100 m).
