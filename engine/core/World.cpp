@@ -848,26 +848,17 @@ void World::RunInvokes() {
     while (due != 0) {
         const std::size_t queue = NextInvoke(due);
         if (queue > 0) {
-            // A repeating call at the head of its period's ring, as most are, goes round the ring: the slot it frees
-            // takes it again when it comes after every call left (else it goes to the heap, as PushInvoke puts it).
-            // PopInvoke, then PushInvoke, with the ring's head found once.
+            // A repeating call at the head of its period's ring, as most are, goes round the ring: taken off its head
+            // and queued again (PushInvoke: into the slot it freed when it comes after every call left, else the
+            // heap), the ring's head noted once after both.
             InvokeFifo& f = invokeFifos_[queue - 1];
-            const std::size_t mask = f.ring.size() - 1;
             InvokeEntry* e = f.ring[f.head].entry;
             if (e->repeating && !e->cancelled && e->scheduledFrame < frameCount_ &&
                 e->fifo == static_cast<int>(queue - 1)) {
-                f.head = (f.head + 1) & mask;
+                f.head = (f.head + 1) & (f.ring.size() - 1);
                 --f.count;
                 e->due += e->period;
-                const InvokeKey again{e->due, e->seq, e};
-                if (f.count == 0 || again > f.ring[(f.head + f.count - 1) & mask]) {
-                    f.ring[(f.head + f.count) & mask] = again;
-                    ++f.count;
-                } else {
-                    invokes_.push_back(again);
-                    std::push_heap(invokes_.begin(), invokes_.end(), std::greater<InvokeKey>());
-                    invokeHeads_[0] = {invokes_.front().due, invokes_.front().seq};
-                }
+                PushInvoke({e->due, e->seq, e});
                 const InvokeKey& first = f.ring[f.head];
                 invokeHeads_[queue] = {first.due, first.seq};
                 if (!(first.due <= limit)) due &= ~(std::uint64_t{1} << queue);
