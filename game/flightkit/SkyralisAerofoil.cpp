@@ -621,6 +621,23 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     AerofoilDesign::SkinDragTerms inboardTip;
     double inboardTipRe = 0.0;
     bool haveInboardTip = false;
+    // The cut-off's Mach term for a cell above Mach 0.9 whose Mach number is not the last cell's, out of the cell
+    // loop's way.
+    const auto machPowerAt = [&](double M) __attribute__((noinline)) {
+        machOfPower = M;
+        machPower = shareSkinTerms ? shared().MachPower(M) : AerofoilDesign::ReCutoffMachPower(M);
+    };
+    // A cell's skin friction from its root and tip Reynolds numbers, out of the cell loop's way: nearly every cell
+    // finds it in its memo.
+    const auto skinDragOf = [&](double reR, double reT) __attribute__((noinline)) {
+        const double rootTerm = haveInboardTip && reR == inboardTipRe ? inboardTip.root
+                                : shareSkinTerms                      ? shared().RootTerm(reR)
+                                                                      : AerofoilDesign::EstimateRootSkinDragTerm(reR);
+        inboardTip = shareSkinTerms ? shared().Terms(reT) : AerofoilDesign::EstimateSkinDragTerms(reT);
+        inboardTipRe = reT;
+        haveInboardTip = true;
+        return AerofoilDesign::SkinDragFromTerms(rootTerm, inboardTip);
+    };
     // What the cell loop reads of the surface, and its sums, in locals: its writes to the cells could alias the
     // surface's members, so the compiler would read them again (and store the sums) for every cell. Nothing in the
     // loop changes them.
@@ -804,21 +821,10 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what
         // they can: the Mach term while the flow speed repeats, and a cell's root terms with its inboard
         // neighbour's tip. The other surfaces (a mirror image above all) then find the terms worked out here.
-        if (!(M < 0.9) && !(M == machOfPower)) {
-            machOfPower = M;
-            machPower = shareSkinTerms ? shared().MachPower(M) : AerofoilDesign::ReCutoffMachPower(M);
-        }
+        if (!(M < 0.9) && !(M == machOfPower)) machPowerAt(M);
         const double reR = AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, μ, M, rootBase, machPower);
         const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, μ, M, tipBase, machPower);
-        cell.ΔCDsfr = FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] {
-            const double rootTerm = haveInboardTip && reR == inboardTipRe ? inboardTip.root
-                                    : shareSkinTerms                      ? shared().RootTerm(reR)
-                                                     : AerofoilDesign::EstimateRootSkinDragTerm(reR);
-            inboardTip = shareSkinTerms ? shared().Terms(reT) : AerofoilDesign::EstimateSkinDragTerms(reT);
-            inboardTipRe = reT;
-            haveInboardTip = true;
-            return AerofoilDesign::SkinDragFromTerms(rootTerm, inboardTip);
-        }));
+        cell.ΔCDsfr = FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] { return skinDragOf(reR, reT); }));
         return SectionTerms{CL, CD, Cm, cosLE, sweepPower};
     };
     // A cell's forces as the body takes them: added to the sums, or (anything not finite) handed to the engine
