@@ -24,6 +24,7 @@
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/Handler.h"
 #include "game/flightkit/MathBase.h"
+#include "game/flightkit/SkinDragShare.h"
 #include "game/flightkit/SkyralisActuator.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/Transformation.h"
@@ -611,9 +612,32 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     }
     bool pushed = false;
     double machOfPower = std::numeric_limits<double>::quiet_NaN(), machPower = 1.0;
+    // Taken when a cell first works out a skin-friction or Mach term.
+    SkinDragShare* share = nullptr;
+    const auto shared = [&]() -> SkinDragShare& {
+        if (share == nullptr) share = &SkinDragShare::ThisThread();
+        return *share;
+    };
     AerofoilDesign::SkinDragTerms inboardTip;
     double inboardTipRe = 0.0;
     bool haveInboardTip = false;
+    // The cut-off's Mach term for a cell above Mach 0.9 whose Mach number is not the last cell's, out of the cell
+    // loop's way.
+    const auto machPowerAt = [&](double M) __attribute__((noinline)) {
+        machOfPower = M;
+        machPower = shareSkinTerms ? shared().MachPower(M) : AerofoilDesign::ReCutoffMachPower(M);
+    };
+    // A cell's skin friction from its root and tip Reynolds numbers, out of the cell loop's way: nearly every cell
+    // finds it in its memo.
+    const auto skinDragOf = [&](double reR, double reT) __attribute__((noinline)) {
+        const double rootTerm = haveInboardTip && reR == inboardTipRe ? inboardTip.root
+                                : shareSkinTerms                      ? shared().RootTerm(reR)
+                                                                      : AerofoilDesign::EstimateRootSkinDragTerm(reR);
+        inboardTip = shareSkinTerms ? shared().Terms(reT) : AerofoilDesign::EstimateSkinDragTerms(reT);
+        inboardTipRe = reT;
+        haveInboardTip = true;
+        return AerofoilDesign::SkinDragFromTerms(rootTerm, inboardTip);
+    };
     // What the cell loop reads of the surface, and its sums, in locals: its writes to the cells could alias the
     // surface's members, so the compiler would read them again (and store the sums) for every cell. Nothing in the
     // loop changes them.
@@ -730,7 +754,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     struct SectionTerms {
         double CL, CD, Cm, cosLE, sweepPower;
     };
-    const auto sectionTerms = [&](Cell& cell, std::size_t i) __attribute__((always_inline)) {
+    const auto sectionTerms = [&](Cell & cell, std::size_t i) __attribute__((always_inline)) {
         const double α = cell.α;
         const double f = cell._mfx;
         double CL, CD;
@@ -796,21 +820,11 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         const double speed = cell.m_V * 1.945;
         // Above Mach 0.9 the cut-off moves with the Mach number, so the memo below misses; the cells then share what
         // they can: the Mach term while the flow speed repeats, and a cell's root terms with its inboard
-        // neighbour's tip.
-        if (!(M < 0.9) && !(M == machOfPower)) {
-            machOfPower = M;
-            machPower = AerofoilDesign::ReCutoffMachPower(M);
-        }
+        // neighbour's tip. The other surfaces (a mirror image above all) then find the terms worked out here.
+        if (!(M < 0.9) && !(M == machOfPower)) machPowerAt(M);
         const double reR = AerofoilDesign::EstimateReFromBase(speed, cell.m_rootChord, ρ, μ, M, rootBase, machPower);
         const double reT = AerofoilDesign::EstimateReFromBase(speed, cell.m_tipChord, ρ, μ, M, tipBase, machPower);
-        cell.ΔCDsfr = FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] {
-            const double rootTerm =
-                haveInboardTip && reR == inboardTipRe ? inboardTip.root : AerofoilDesign::EstimateRootSkinDragTerm(reR);
-            inboardTip = AerofoilDesign::EstimateSkinDragTerms(reT);
-            inboardTipRe = reT;
-            haveInboardTip = true;
-            return AerofoilDesign::SkinDragFromTerms(rootTerm, inboardTip);
-        }));
+        cell.ΔCDsfr = FiniteOr0(cell._skinDrag.Get({reR, reT}, [&] { return skinDragOf(reR, reT); }));
         return SectionTerms{CL, CD, Cm, cosLE, sweepPower};
     };
     // A cell's forces as the body takes them: added to the sums, or (anything not finite) handed to the engine
@@ -861,7 +875,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         return angled ? α : 0.0;
     };
     // Its flow terms.
-    const auto cellFlow = [&](Cell& cell, float flowSpeed, double α) __attribute__((always_inline)) {
+    const auto cellFlow = [&](Cell & cell, float flowSpeed, double α) __attribute__((always_inline)) {
         cell.m_V = flowSpeed;
         cell.α = α;
         maximumAOA = std::max(maximumAOA, α);
@@ -871,7 +885,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         cell.m_Mach = cell.m_V / soundSpeed;
     };
     // Then its coefficients, lift, drag and moment.
-    const auto cellLoads = [&](Cell& cell, std::size_t i) __attribute__((always_inline)) {
+    const auto cellLoads = [&](Cell & cell, std::size_t i) __attribute__((always_inline)) {
         const SectionTerms terms = sectionTerms(cell, i);
         double CL = terms.CL, CD = terms.CD;
         const double f = cell._mfx;

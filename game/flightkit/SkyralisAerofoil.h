@@ -336,6 +336,10 @@ public:
     double m_maximumAOA = 0.0;
     // The force analysis works four cells at a time in SSE lanes (the same results bit for bit); off, one at a time.
     bool cellLanes = true;
+    // While set, the skin-friction terms and the cut-off's Mach term that a cell works out are kept for the next
+    // cells and surfaces of the thread that ask for the same Reynolds or Mach number (SkinDragShare); unset, each
+    // works them out for itself.
+    static inline bool shareSkinTerms = true;
 
     // The aircraft's motion as each of its surfaces reads it in a physics step. Nothing a surface does in the step
     // moves the body (forces act at the physics step), so the controller reads it once for all of its surfaces.

@@ -1,11 +1,14 @@
-// The surfaces' cells worked four at a time in SSE lanes: the same F-16 flights flown with every surface's cells in
-// lanes and one cell at a time give the same motion, flight state and every cell's values to the bit, frame by frame.
+// The surfaces' cells worked four at a time in SSE lanes, and their skin-friction terms shared between cells and
+// surfaces: the same F-16 flights flown with every surface's cells in lanes and one cell at a time, and with the
+// terms shared and each cell working out its own, give the same motion, flight state and every cell's values to the
+// bit, frame by frame.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/flightkit/SkyralisAerofoil.h"
@@ -41,14 +44,20 @@ public:
         return all;
     }
 
+    // How the surfaces work their cells.
+    struct Way {
+        bool inLanes = true, shareSkinTerms = true;
+    };
     // Every frame's motion, flight state and each surface's cells.
-    std::vector<std::vector<std::uint64_t>> FlyScenario(const Scenario& s, bool inLanes, Reach& reach) {
+    std::vector<std::vector<std::uint64_t>> FlyScenario(const Scenario& s, Way way, Reach& reach) {
         engine::World fresh;
         Open(fresh);
         s.start(*this);
         double fuelAtStart = -1.0;
         for (SkyralisAerofoil* a : Surfaces())
-            a->cellLanes = inLanes;
+            a->cellLanes = way.inLanes;
+        const bool shareSkinTerms = SkyralisAerofoil::shareSkinTerms;
+        SkyralisAerofoil::shareSkinTerms = way.shareSkinTerms;
         std::vector<std::vector<std::uint64_t>> frames;
         Fly(
             s.seconds, [&](float t) { return s.pilot(*this, t); },
@@ -81,6 +90,7 @@ public:
                 reach.fuel = fuelAtStart - core->fuelLoad;
                 frames.push_back(std::move(m));
             });
+        SkyralisAerofoil::shareSkinTerms = shareSkinTerms;
         w = &world;
         world.MakeCurrent();
         return frames;
@@ -146,28 +156,42 @@ const std::vector<KitCellLanesTest::Scenario>& KitCellLanesTest::Scenarios() {
     return all;
 }
 
-class KitCellLanesFlights : public KitCellLanesTest, public ::testing::WithParamInterface<int> {};
+// The ways compared: each flown against the usual one (every saving on).
+struct Comparison {
+    const char* name;
+    KitCellLanesTest::Way other;
+};
+const Comparison kComparisons[] = {
+    {"cells one at a time", {false, true}},
+    {"own skin terms", {true, false}},
+};
 
-TEST_P(KitCellLanesFlights, FlyAsWithTheCellsOneAtATime) {
-    const Scenario& s = Scenarios()[static_cast<std::size_t>(GetParam())];
-    Reach inLanes, oneByOne;
-    const auto lanes = FlyScenario(s, true, inLanes);
-    const auto single = FlyScenario(s, false, oneByOne);
-    ASSERT_EQ(lanes.size(), single.size());
-    ASSERT_FALSE(lanes.empty());
-    for (std::size_t i = 0; i < lanes.size(); ++i) {
-        ASSERT_EQ(lanes[i].size(), single[i].size()) << s.name << ", frame " << i;
-        for (std::size_t k = 0; k < lanes[i].size(); ++k)
-            ASSERT_EQ(lanes[i][k], single[i][k]) << s.name << ", frame " << i << ", value " << k;
+class KitCellLanesFlights : public KitCellLanesTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(KitCellLanesFlights, FlyAsTheOtherWay) {
+    const Comparison& way = kComparisons[std::get<0>(GetParam())];
+    const Scenario& s = Scenarios()[static_cast<std::size_t>(std::get<1>(GetParam()))];
+    Reach usual, other;
+    const auto expected = FlyScenario(s, Way{}, usual);
+    const auto flown = FlyScenario(s, way.other, other);
+    ASSERT_EQ(expected.size(), flown.size());
+    ASSERT_FALSE(expected.empty());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(expected[i].size(), flown[i].size()) << s.name << ", frame " << i;
+        for (std::size_t k = 0; k < expected[i].size(); ++k)
+            ASSERT_EQ(expected[i][k], flown[i][k]) << way.name << ", " << s.name << ", frame " << i << ", value " << k;
     }
-    s.check(oneByOne);
+    s.check(other);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, KitCellLanesFlights,
-                         ::testing::Range(0, static_cast<int>(KitCellLanesTest::Scenarios().size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kComparisons))),
+                                            ::testing::Range(0,
+                                                             static_cast<int>(KitCellLanesTest::Scenarios().size()))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                              return engine::test::TestName(
-                                 KitCellLanesTest::Scenarios()[static_cast<std::size_t>(info.param)].name);
+                                 std::string(kComparisons[std::get<0>(info.param)].name) + " " +
+                                 KitCellLanesTest::Scenarios()[static_cast<std::size_t>(std::get<1>(info.param))].name);
                          });
 
 }  // namespace
