@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/LeafMove.h"
 
 namespace sortie::engine::detail {
 
@@ -95,6 +96,10 @@ public:
     // Bullet would have grown, maybe a step later. A parked proxy is given back to a stage list before Bullet sees
     // it again (its removal, a box set while the switch is off).
     const bool* keepMovers = nullptr;
+    // The leaves this broadphase moves itself (those kept among the movers, those of the tree of static solids) are
+    // moved by LeafMove, in SSE lanes, to the same trees to the bit as Bullet's scalar move leaves. False takes
+    // Bullet's.
+    static inline bool moveLeavesInLanes = true;
     std::uint64_t moversKept = 0;  // parked proxies, summed over the pair searches
 
     // Bullet's box for the proxy set to [aabbMin, aabbMax] as it is, the tree of static solids following.
@@ -355,7 +360,7 @@ private:
         btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
         ++m_updates_call;
         ++m_updates_done;
-        m_sets[DYNAMIC_SET].update(p->leaf, box);
+        MoveLeaf(m_sets[DYNAMIC_SET], p->leaf, box);
         p->m_aabbMin = aabbMin;
         p->m_aabbMax = aabbMax;
         m_needcleanup = true;
@@ -439,8 +444,16 @@ private:
         const btDbvtVolume& box = static_cast<const btDbvtProxy*>(r.object->getBroadphaseHandle())->leaf->volume;
         const btDbvtVolume& mine = r.staticLeaf->volume;
         if (Same(box.Mins(), mine.Mins()) && Same(box.Maxs(), mine.Maxs())) return;
+        MoveLeaf(tree_, r.staticLeaf, box);
+    }
+    // A leaf moved to box as btDbvt::update moves it, in lanes while moveLeavesInLanes.
+    static void MoveLeaf(btDbvt& tree, btDbvtNode* leaf, const btDbvtVolume& box) {
+        if (moveLeavesInLanes) {
+            LeafMove::Move(tree, leaf, box);
+            return;
+        }
         btDbvtVolume copy = box;
-        tree_.update(r.staticLeaf, copy);
+        tree.update(leaf, copy);
     }
     // The three axes at once, each compared as Contain compares it (a NaN holds nothing, and is held by nothing);
     // the fourth float of each vector is padding, left out of the mask.
