@@ -51,12 +51,16 @@ private:
         const __m128 in = _mm_and_ps(_mm_cmple_ps(Lo(outer), Lo(inner)), _mm_cmpge_ps(Hi(outer), Hi(inner)));
         return (_mm_movemask_ps(in) & 0x7) == 0x7;
     }
-    // Bullet's Proximity of a box to one whose mins plus maxs are sum: |dx| + |dy| + |dz|, added in that order.
-    static float Distance(__m128 sum, const btDbvtVolume& v) {
-        const __m128 d = _mm_sub_ps(sum, _mm_add_ps(Lo(v), Hi(v)));
-        const __m128 a = _mm_and_ps(d, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-        const __m128 xy = _mm_add_ss(a, _mm_shuffle_ps(a, a, 1));
-        return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(a, a)));
+    // Whether the box whose mins plus maxs are sum is nearer to a than to b by Bullet's Proximity (|dx| + |dy| + |dz|,
+    // added in that order), the two worked out side by side in lanes 0 and 1. A NaN is nearer to neither.
+    static bool Nearer(__m128 sum, const btDbvtVolume& a, const btDbvtVolume& b) {
+        const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 da = _mm_and_ps(_mm_sub_ps(sum, _mm_add_ps(Lo(a), Hi(a))), abs);
+        const __m128 db = _mm_and_ps(_mm_sub_ps(sum, _mm_add_ps(Lo(b), Hi(b))), abs);
+        const __m128 xy = _mm_unpacklo_ps(da, db);  // ax bx ay by
+        const __m128 zw = _mm_unpackhi_ps(da, db);  // az bz aw bw
+        const __m128 d = _mm_add_ps(_mm_add_ps(xy, _mm_movehl_ps(xy, xy)), zw);
+        return _mm_cvtss_f32(d) < _mm_cvtss_f32(_mm_shuffle_ps(d, d, 1));
     }
 
     static int SlotOf(const btDbvtNode* n) { return n->parent->childs[1] == n ? 1 : 0; }
@@ -85,7 +89,7 @@ private:
         const __m128 sum = _mm_add_ps(Lo(leaf->volume), Hi(leaf->volume));
         btDbvtNode* at = tree.m_root;
         while (at->isinternal())
-            at = at->childs[Distance(sum, at->childs[0]->volume) < Distance(sum, at->childs[1]->volume) ? 0 : 1];
+            at = at->childs[Nearer(sum, at->childs[0]->volume, at->childs[1]->volume) ? 0 : 1];
         btDbvtNode* prev = at->parent;
         btDbvtNode* node = tree.m_free;
         tree.m_free = nullptr;

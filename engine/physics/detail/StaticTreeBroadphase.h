@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/LeafMeet.h"
 #include "engine/physics/detail/LeafMove.h"
 
 namespace sortie::engine::detail {
@@ -100,6 +101,9 @@ public:
     // moved by LeafMove, in SSE lanes, to the same trees to the bit as Bullet's scalar move leaves. False takes
     // Bullet's.
     static inline bool moveLeavesInLanes = true;
+    // The leaves a box moved among the movers meets are found by LeafMeet, in SSE lanes, in the order Bullet's walk
+    // of both trees finds them. False takes Bullet's walk.
+    static inline bool meetLeavesInLanes = true;
     std::uint64_t moversKept = 0;  // parked proxies, summed over the pair searches
 
     // Bullet's box for the proxy set to [aabbMin, aabbMax] as it is, the tree of static solids following.
@@ -365,6 +369,15 @@ private:
         p->m_aabbMax = aabbMax;
         m_needcleanup = true;
         if (m_deferedcollide) return;
+        if (meetLeavesInLanes) {
+            auto meet = [this, p](const btDbvtNode* other) {
+                m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(other->data), p);
+                ++m_newpairs;
+            };
+            LeafMeet::Walk(m_sets[FIXED_SET].m_root, p->leaf, meet);
+            LeafMeet::Walk(m_sets[DYNAMIC_SET].m_root, p->leaf, meet);
+            return;
+        }
         struct Pairs : btDbvt::ICollide {
             btDbvtBroadphase* bp = nullptr;
             void Process(const btDbvtNode* a, const btDbvtNode* b) override {
