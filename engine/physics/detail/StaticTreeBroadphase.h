@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/LeafMeet.h"
+#include "engine/physics/detail/LeafMove.h"
 
 namespace sortie::engine::detail {
 
@@ -95,6 +97,13 @@ public:
     // Bullet would have grown, maybe a step later. A parked proxy is given back to a stage list before Bullet sees
     // it again (its removal, a box set while the switch is off).
     const bool* keepMovers = nullptr;
+    // The leaves this broadphase moves itself (those kept among the movers, those of the tree of static solids) are
+    // moved by LeafMove, in SSE lanes, to the same trees to the bit as Bullet's scalar move leaves. False takes
+    // Bullet's.
+    static inline bool moveLeavesInLanes = true;
+    // The leaves a box moved among the movers meets are found by LeafMeet, in SSE lanes, in the order Bullet's walk
+    // of both trees finds them. False takes Bullet's walk.
+    static inline bool meetLeavesInLanes = true;
     std::uint64_t moversKept = 0;  // parked proxies, summed over the pair searches
 
     // Bullet's box for the proxy set to [aabbMin, aabbMax] as it is, the tree of static solids following.
@@ -355,11 +364,20 @@ private:
         btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
         ++m_updates_call;
         ++m_updates_done;
-        m_sets[DYNAMIC_SET].update(p->leaf, box);
+        MoveLeaf(m_sets[DYNAMIC_SET], p->leaf, box);
         p->m_aabbMin = aabbMin;
         p->m_aabbMax = aabbMax;
         m_needcleanup = true;
         if (m_deferedcollide) return;
+        if (meetLeavesInLanes) {
+            auto meet = [this, p](const btDbvtNode* other) {
+                m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(other->data), p);
+                ++m_newpairs;
+            };
+            LeafMeet::Walk(m_sets[FIXED_SET].m_root, p->leaf, meet);
+            LeafMeet::Walk(m_sets[DYNAMIC_SET].m_root, p->leaf, meet);
+            return;
+        }
         struct Pairs : btDbvt::ICollide {
             btDbvtBroadphase* bp = nullptr;
             void Process(const btDbvtNode* a, const btDbvtNode* b) override {
@@ -439,8 +457,16 @@ private:
         const btDbvtVolume& box = static_cast<const btDbvtProxy*>(r.object->getBroadphaseHandle())->leaf->volume;
         const btDbvtVolume& mine = r.staticLeaf->volume;
         if (Same(box.Mins(), mine.Mins()) && Same(box.Maxs(), mine.Maxs())) return;
+        MoveLeaf(tree_, r.staticLeaf, box);
+    }
+    // A leaf moved to box as btDbvt::update moves it, in lanes while moveLeavesInLanes.
+    static void MoveLeaf(btDbvt& tree, btDbvtNode* leaf, const btDbvtVolume& box) {
+        if (moveLeavesInLanes) {
+            LeafMove::Move(tree, leaf, box);
+            return;
+        }
         btDbvtVolume copy = box;
-        tree_.update(r.staticLeaf, copy);
+        tree.update(leaf, copy);
     }
     // The three axes at once, each compared as Contain compares it (a NaN holds nothing, and is held by nothing);
     // the fourth float of each vector is padding, left out of the mask.
