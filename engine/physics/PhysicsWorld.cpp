@@ -1456,7 +1456,13 @@ struct PhysicsWorld::Impl {
                 comWorld = bodyFrame * Shift(ToBt(b.com));
             b.body->setWorldTransform(comWorld);
             b.body->setInterpolationWorldTransform(comWorld);
-            if (b.inWorld) world.updateSingleAabb(b.body.get());
+            if (b.inWorld) {
+                // Its shapes moved in it as much as it moved: a loose box still holds them, most times.
+                if (self.holdRefoldedBoxes)
+                    PosedBounds(b.body.get());
+                else
+                    world.updateSingleAabb(b.body.get());
+            }
             ++b.generation;  // trigger poses are about the centre of mass (joints re-frame, see ReframeJoint)
             // So are the frames the triggers were posed from, but the triggers stay where they are: one posed from
             // the body as it was counts as posed from its new frame (the sync re-poses one the body moved away from).

@@ -121,6 +121,10 @@ public:
     // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
     // the same way). False works it out for every box; the boxes kept are the same.
     bool holdKeptBoxes = true;
+    // A body whose centre of mass moved in it (fuel burning, a store let go) gets its box the way the sync's posed
+    // bodies get theirs (with holdKeptBoxes, one its leaf and its box still hold is left as it is, its motion not
+    // worked out) rather than through Bullet's own update. False takes Bullet's; the boxes are the same.
+    bool holdRefoldedBoxes = true;
     // Among many moving bodies, a sweep looks for those in reach along their bounds sorted by their least x once a
     // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
     // test of every one lists them. False tests the bounds of every moving body.

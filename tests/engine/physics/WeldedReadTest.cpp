@@ -770,5 +770,54 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFollowWorksInLanes) {
     FlyEvery(cases, &PhysicsWorld::followInLanes);
 }
 
+// The same flights with the box of a carrier whose centre of mass moved kept where it still holds the carrier's
+// shapes (holdRefoldedBoxes), against Bullet's update of it; besides the shared flights (fuel burning and a tank
+// emptying refold at every step), a heavy store let go from the carrier's nose and one welded under its tail (the
+// centre moves by most of a metre each time, further than a loose box's room), fuel burning on a carrier spun fast,
+// and the origin shifted while the fuel burns. Rays down past the carrier's nose, tail and wing tips, and past the
+// stores, read what the broadphase boxes let them meet on the schedule's steps, beside every value a reader may take.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenRefoldedBoxesAreHeld) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"a heavy store let go from the nose, another welded under the tail",
+                                   [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                                       if (i == 1) j.stores[1]->mass = 2500.0f;
+                                       if (i == 18) Let(w, j, 1, trace);
+                                       if (i == 30) AddStore(w, j, {0.2f, -0.7f, -1.9f}, 3000.0f, true);
+                                       j.carrier->AddTorque({0, 1500.0f, 500.0f});
+                                   },
+                                   1},
+                                  {"fuel burning on a carrier spun fast",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 1) j.carrier->SetAngularVelocity({1.5f, -2.5f, 2.0f});
+                                       j.carrier->mass = 1000.0f - 6.0f * static_cast<float>(i);
+                                       j.stores[0]->mass = 220.0f - 2.0f * static_cast<float>(i);
+                                   },
+                                   0},
+                                  {"the origin shifted while the fuel burns",
+                                   [](World& w, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 15 || i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                                       j.carrier->mass = 1000.0f - 3.0f * static_cast<float>(i);
+                                   },
+                                   0},
+                              });
+    FlyEvery(cases, &PhysicsWorld::holdRefoldedBoxes, [](World& w, Jet& j, std::vector<float>& trace) {
+        const Transform* t = j.carrier->transform();
+        for (const Vector3& end :
+             {Vector3(0, 0, 1.95f), Vector3(0, 0, -1.95f), Vector3(0.95f, 0, 0), Vector3(-0.95f, 0, 0)}) {
+            const std::vector<RaycastHit> hits =
+                PhysicsWorld::Of(w).RaycastAll(t->TransformPoint(end) + Vector3(0, 20.0f, 0), Vector3(0, -1, 0), 40.0f,
+                                               kAllLayers, QueryTriggerInteraction::Collide);
+            trace.push_back(static_cast<float>(hits.size()));
+            for (const RaycastHit& h : hits)
+                trace.insert(trace.end(), {h.distance, h.point.x, h.point.y, h.point.z});
+        }
+        for (const Rigidbody* rb : j.stores)
+            Probe(w, rb->transform(), trace);
+        const Vector3 at = j.carrier->worldCenterOfMass();
+        trace.insert(trace.end(), {at.x, at.y, at.z});
+    });
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
