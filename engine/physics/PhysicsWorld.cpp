@@ -3771,7 +3771,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
             detail::IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames, keepHeldInRecord,
-                                    trimWeldedProducts);
+                                    trimWeldedProducts, integrateInLanes);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());

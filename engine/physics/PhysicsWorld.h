@@ -168,6 +168,10 @@ public:
     // out. With it, the angular drag of a body on the carrier's axes is worked out in SSE lanes, each lane as the
     // scalar products work out its element. The velocities are the same to the bit.
     bool trimWeldedProducts = true;
+    // The welded step keeps the vectors its bodies add up (their arms, the impulses and moments summed over them, the
+    // velocities they start the step with, their drag) in SSE lanes, each lane as the scalar arithmetic works out its
+    // element and in the same order: the velocities are the same to the bit. False works them out element by element.
+    bool integrateInLanes = true;
     // The fold of a carrier's and its welded bodies' inertia about their common centre adds each body's part a row
     // at a time in SSE lanes, each lane as the scalar sums add its element and in their order: the same bits. False
     // adds element by element.

@@ -43,9 +43,10 @@ inline bool PlainMoments(const Vector3& d) {
 // carrier). The carrier keeps its own drag limits and constraints.
 // With fromRecord, what a welded body's component holds that its record keeps is taken from the record (see
 // PhysicsWorld::keepHeldInRecord). With trim, products whose terms add only zeros are worked out without them
-// (see PhysicsWorld::trimWeldedProducts); the velocities are the same to the bit.
+// (see PhysicsWorld::trimWeldedProducts); the velocities are the same to the bit. With inLanes, the vectors the
+// bodies add up are kept in SSE lanes (see PhysicsWorld::integrateInLanes).
 void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
-                     bool fromRecord, bool trim);
+                     bool fromRecord, bool trim, bool inLanes);
 
 // Whether m is the identity (its zeros of either sign): a welded body's frame in its carrier that does not turn it
 // (BodyRec::weldUnturned).

@@ -819,5 +819,66 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenRefoldedBoxesAreHeld) {
     });
 }
 
+// The same flights with the welded step's vectors added up in SSE lanes (integrateInLanes), against element by
+// element: first with the pylons as made (every store turned on the carrier: its inertia turned into the world from
+// its own axes), then with the two in the carrier's tree unturned (their inertia from the carrier's axes scaled by
+// their moments). Besides the shared flights: stores pushed, turned and given velocity changes of their own while
+// the carrier turns, a store falling no more (the weight then pulls where the falling masses are), stores with a
+// heavy drag and none at all on a carrier spun fast, and the carrier teleported and stopped. Every value a reader may
+// take, the stores' and the carrier's, is read on the schedule's steps.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheWeldedStepAddsInLanes) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"stores pushed, turned and given velocity changes",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       j.stores[0]->AddForce({300.0f, -120.0f, 2500.0f});
+                                       if (i % 3 == 0) j.stores[1]->AddTorque({40.0f, -15.0f, 8.0f});
+                                       if (i % 5 == 0)
+                                           j.stores[2]->AddForce({0, 0.4f, -0.2f}, ForceMode::VelocityChange);
+                                       if (i % 7 == 0)
+                                           j.stores[0]->AddTorque({0.3f, 0, -0.1f}, ForceMode::Acceleration);
+                                       if (i % 4 == 0) j.carrier->AddTorque({0.1f, -0.2f, 0}, ForceMode::Acceleration);
+                                       j.carrier->AddTorque({3000.0f, 1000.0f, -2000.0f});
+                                   },
+                                   0},
+                                  {"a store falling no more",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 8) j.stores[2]->useGravity = false;
+                                       if (i == 40) j.stores[2]->useGravity = true;
+                                       j.carrier->AddTorque({0, 2000.0f, 1000.0f});
+                                   },
+                                   0},
+                                  {"heavy drag and none on a carrier spun fast",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 1) {
+                                           j.stores[0]->drag = 0.0f;
+                                           j.stores[0]->angularDrag = 0.0f;
+                                           j.stores[1]->drag = 4.0f;
+                                           j.stores[1]->angularDrag = 30.0f;
+                                           j.carrier->SetAngularVelocity({2.5f, -4.0f, 3.0f});
+                                       }
+                                       j.carrier->AddTorque({90000.0f, 40000.0f, -60000.0f});
+                                   },
+                                   0},
+                                  {"the carrier teleported and stopped",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 20)
+                                           j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
+                                       if (i == 30) {
+                                           j.carrier->SetRotation(Quaternion::identity());
+                                           j.carrier->SetVelocity(Vector3::zero());
+                                           j.carrier->SetAngularVelocity(Vector3::zero());
+                                       }
+                                   },
+                                   0},
+                              });
+    FlyEvery(cases, &PhysicsWorld::integrateInLanes);
+    FlyEvery(cases, &PhysicsWorld::integrateInLanes, {}, [](World&, Jet& j, int i) {
+        if (i == 1)
+            for (std::size_t k = 0; k < 2; ++k)
+                j.carrier->transform()->children()[k]->SetLocalRotation(Quaternion::identity());
+    });
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
