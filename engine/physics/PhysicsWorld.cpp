@@ -29,6 +29,7 @@
 #include "engine/physics/detail/GroundReach.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/HeldLanes.h"
+#include "engine/physics/detail/HeldShift.h"
 #include "engine/physics/detail/IgnoredPairs.h"
 #include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/NarrowPools.h"
@@ -2180,6 +2181,9 @@ struct PhysicsWorld::Impl {
     // the roundings of the poses; the boxes are those the placing set (HeldBoxesKept). rounding:
     // HeldRounding(carrierFrame).
     bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame, btScalar rounding) const {
+        if (self.heldCheckInLanes)
+            return detail::HeldShiftInside(carrierFrame, a.heldRef, a.heldSlackLo, a.heldSlackHi, a.heldReach,
+                                           rounding);
         const btVector3 shift = carrierFrame.getOrigin() - a.heldRef.getOrigin();
         const btMatrix3x3& now = carrierFrame.getBasis();
         const btMatrix3x3& then = a.heldRef.getBasis();

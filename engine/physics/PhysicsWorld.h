@@ -180,6 +180,10 @@ public:
     // carrier's axes and velocities held in SSE lanes once for all its welded bodies, each lane as the scalar
     // arithmetic works out its component: the same bits. False works it out component by component.
     bool followInLanes = true;
+    // Whether a welded body's boxes still hold it after its carrier's step (the carrier's shift and turn since they
+    // were set, against their slack) is worked out in SSE lanes, each lane as the scalar arithmetic works out its
+    // element: the same answer. False works it out element by element.
+    bool heldCheckInLanes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

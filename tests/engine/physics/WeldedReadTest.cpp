@@ -880,5 +880,42 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheWeldedStepAddsInLanes) {
     });
 }
 
+// The same flights with the check of whether a welded body's boxes still hold it worked out in SSE lanes
+// (heldCheckInLanes), against element by element: the boxes are found to hold, or set anew, at the same steps, and
+// rays down past the stores meet the same. Besides the shared flights: the carrier spun fast one way then another
+// (the turn since the boxes were set pads them), pulled hard along each axis in turn (its shift leaves the slack on
+// one side), teleported, and the origin shifted.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldCheckWorksInLanes) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(
+        cases.end(),
+        {
+            {"spun fast one way then another",
+             [](World&, Jet& j, int i, std::vector<float>&) {
+                 if (i == 1) j.carrier->SetAngularVelocity({3.0f, -1.0f, 2.0f});
+                 if (i == 30) j.carrier->SetAngularVelocity({-2.0f, 4.0f, -0.5f});
+             },
+             0},
+            {"pulled hard along each axis in turn",
+             [](World&, Jet& j, int i, std::vector<float>&) {
+                 const float pull = (i / 10) % 2 == 0 ? 80000.0f : -80000.0f;
+                 const int axis = (i / 10) % 3;
+                 j.carrier->AddForce({axis == 0 ? pull : 0.0f, axis == 1 ? -pull : 0.0f, axis == 2 ? pull : 0.0f});
+             },
+             0},
+            {"teleported, then the origin shifted",
+             [](World& w, Jet& j, int i, std::vector<float>&) {
+                 if (i == 20) j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
+                 if (i == 35) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                 j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
+             },
+             0},
+        });
+    FlyEvery(cases, &PhysicsWorld::heldCheckInLanes, [](World& w, Jet& j, std::vector<float>& trace) {
+        for (const Rigidbody* rb : j.stores)
+            Probe(w, rb->transform(), trace);
+    });
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
