@@ -34,6 +34,17 @@ bool PlainAxes(const btMatrix3x3& axes) {
     return plain;
 }
 
+// PlainAxes in SSE lanes: the same comparisons of each element's size, a NaN failing both.
+bool PlainAxesInLanes(const btMatrix3x3& axes) {
+    const __m128 sign = _mm_set1_ps(-0.0f), least = _mm_set1_ps(1e-15f), most = _mm_set1_ps(2.0f);
+    __m128 plain = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int i = 0; i < 3; ++i) {
+        const __m128 x = _mm_andnot_ps(sign, _mm_loadu_ps(axes[i].m_floats));
+        plain = _mm_and_ps(plain, _mm_and_ps(_mm_cmpge_ps(x, least), _mm_cmple_ps(x, most)));
+    }
+    return (_mm_movemask_ps(plain) & 7) == 7;
+}
+
 // A body's inertia turned into the world from its axes (turnT: the carrier's axes transposed, which are its own
 // when carrierAxes).
 [[gnu::always_inline]] inline btMatrix3x3 InertiaInWorld(const WeldPart& p, const btMatrix3x3& turnT) {
@@ -130,7 +141,7 @@ void IntegrateInLanes(BodyRec& b, const Vector3& gravity, float dt, std::vector<
     const btMatrix3x3 turnT = turn.transpose();
     const Columns invI(turn * b.weldInvInertia * turnT);
     const Columns axes(turn);
-    const bool plain = trim && PlainAxes(turn);
+    const bool plain = trim && PlainAxesInLanes(turn);
     const std::size_t count = b.welds.size() + 1;
     if (list.size() != count) list.resize(count);
     list[0] = {rb, ownArm, turn, rb->inertiaTensor(), true, plain, plain && PlainMoments(rb->inertiaTensor())};
@@ -158,9 +169,13 @@ void IntegrateInLanes(BodyRec& b, const Vector3& gravity, float dt, std::vector<
     __m128 fallMoment = zero;  // of the masses that fall, when not all do
     float fallMass = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
-        const WeldPart& p = list[i];
+        WeldPart& p = list[i];
         Rigidbody::Accumulated& acc = p.rb->accumulated();
         const float m = std::max(p.rb->mass.get(), 1e-7f);
+        // What the drag below reads of the component, while it is at hand.
+        p.m = m;
+        p.lose = 1.0f - std::max(0.0f, 1.0f - p.rb->drag * dt);
+        p.loseTurn = 1.0f - std::max(0.0f, 1.0f - p.rb->angularDrag * dt);
         const __m128 arm = _mm_loadu_ps(p.arm.m_floats);
         Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
         const bool pushed = p.pushes && acc.any;
@@ -214,9 +229,7 @@ void IntegrateInLanes(BodyRec& b, const Vector3& gravity, float dt, std::vector<
                               _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 2, 2))};
     for (std::size_t i = 0; i < count; ++i) {
         const WeldPart& p = list[i];
-        const float m = std::max(p.rb->mass.get(), 1e-7f);
-        const float lose = 1.0f - std::max(0.0f, 1.0f - p.rb->drag * dt);
-        const float loseTurn = 1.0f - std::max(0.0f, 1.0f - p.rb->angularDrag * dt);
+        const float m = p.m, lose = p.lose, loseTurn = p.loseTurn;
         if (lose > 0.0f) {
             const __m128 arm = _mm_loadu_ps(p.arm.m_floats);
             const __m128 j = _mm_mul_ps(_mm_add_ps(v, Cross(w, arm)), _mm_set1_ps(-m * lose));

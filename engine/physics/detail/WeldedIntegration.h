@@ -29,6 +29,11 @@ struct WeldPart {
     // On the carrier's axes with plain moments (PlainMoments): its inertia is turned into the world from the axes
     // scaled by its moments.
     bool scaled = false;
+    // In lanes (see IntegrateWelded): its component's mass (at least 1e-7 kg) and the shares of its motion its drag
+    // and angular drag take over the step, noted as its pushes are taken for its drag to read.
+    float m = 0.0f;
+    float lose = 0.0f;
+    float loseTurn = 0.0f;
 };
 
 // Moments whose products with the elements of axes the trimmed products take (finite, 1e-15 to 2 in size) are
