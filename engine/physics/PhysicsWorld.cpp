@@ -29,6 +29,7 @@
 #include "engine/physics/detail/GroundReach.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/HeldLanes.h"
+#include "engine/physics/detail/HeldShift.h"
 #include "engine/physics/detail/IgnoredPairs.h"
 #include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/NarrowPools.h"
@@ -1456,7 +1457,13 @@ struct PhysicsWorld::Impl {
                 comWorld = bodyFrame * Shift(ToBt(b.com));
             b.body->setWorldTransform(comWorld);
             b.body->setInterpolationWorldTransform(comWorld);
-            if (b.inWorld) world.updateSingleAabb(b.body.get());
+            if (b.inWorld) {
+                // Its shapes moved in it as much as it moved: a loose box still holds them, most times.
+                if (self.holdRefoldedBoxes)
+                    PosedBounds(b.body.get());
+                else
+                    world.updateSingleAabb(b.body.get());
+            }
             ++b.generation;  // trigger poses are about the centre of mass (joints re-frame, see ReframeJoint)
             // So are the frames the triggers were posed from, but the triggers stay where they are: one posed from
             // the body as it was counts as posed from its new frame (the sync re-poses one the body moved away from).
@@ -2174,6 +2181,9 @@ struct PhysicsWorld::Impl {
     // the roundings of the poses; the boxes are those the placing set (HeldBoxesKept). rounding:
     // HeldRounding(carrierFrame).
     bool HeldBoxesHold(const BodyRec& a, const btTransform& carrierFrame, btScalar rounding) const {
+        if (self.heldCheckInLanes)
+            return detail::HeldShiftInside(carrierFrame, a.heldRef, a.heldSlackLo, a.heldSlackHi, a.heldReach,
+                                           rounding);
         const btVector3 shift = carrierFrame.getOrigin() - a.heldRef.getOrigin();
         const btMatrix3x3& now = carrierFrame.getBasis();
         const btMatrix3x3& then = a.heldRef.getBasis();
@@ -3765,7 +3775,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 a->rb->accumulated() = {};
         } else if (!b.welds.empty())
             detail::IntegrateWelded(b, gravity_, dt, im.weldParts, reuseBodyFrames, keepHeldInRecord,
-                                    trimWeldedProducts);
+                                    trimWeldedProducts, integrateInLanes);
         else if (b.weldedTo == nullptr)
             Integrate(b, gravity_, dt);  // a welded body's forces went to its carrier
         b.preVelocity = FromBt(b.body->getLinearVelocity());

@@ -121,6 +121,10 @@ public:
     // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
     // the same way). False works it out for every box; the boxes kept are the same.
     bool holdKeptBoxes = true;
+    // A body whose centre of mass moved in it (fuel burning, a store let go) gets its box the way the sync's posed
+    // bodies get theirs (with holdKeptBoxes, one its leaf and its box still hold is left as it is, its motion not
+    // worked out) rather than through Bullet's own update. False takes Bullet's; the boxes are the same.
+    bool holdRefoldedBoxes = true;
     // Among many moving bodies, a sweep looks for those in reach along their bounds sorted by their least x once a
     // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
     // test of every one lists them. False tests the bounds of every moving body.
@@ -164,6 +168,10 @@ public:
     // out. With it, the angular drag of a body on the carrier's axes is worked out in SSE lanes, each lane as the
     // scalar products work out its element. The velocities are the same to the bit.
     bool trimWeldedProducts = true;
+    // The welded step keeps the vectors its bodies add up (their arms, the impulses and moments summed over them, the
+    // velocities they start the step with, their drag) in SSE lanes, each lane as the scalar arithmetic works out its
+    // element and in the same order: the velocities are the same to the bit. False works them out element by element.
+    bool integrateInLanes = true;
     // The fold of a carrier's and its welded bodies' inertia about their common centre adds each body's part a row
     // at a time in SSE lanes, each lane as the scalar sums add its element and in their order: the same bits. False
     // adds element by element.
@@ -172,6 +180,10 @@ public:
     // carrier's axes and velocities held in SSE lanes once for all its welded bodies, each lane as the scalar
     // arithmetic works out its component: the same bits. False works it out component by component.
     bool followInLanes = true;
+    // Whether a welded body's boxes still hold it after its carrier's step (the carrier's shift and turn since they
+    // were set, against their slack) is worked out in SSE lanes, each lane as the scalar arithmetic works out its
+    // element: the same answer. False works it out element by element.
+    bool heldCheckInLanes = true;
     // A body whose kinetic energy per kilogram, J/kg, stays below this for a short while sleeps; 0 keeps every
     // body awake.
     float sleepThreshold = 0.005f;

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletRecords.h"
+#include "engine/physics/detail/VectorLanes.h"
 #include "engine/physics/detail/VelocityLimits.h"
 
 namespace sortie::engine::detail {
@@ -31,6 +32,17 @@ bool PlainAxes(const btMatrix3x3& axes) {
             plain &= (x >= btScalar(1e-15)) & (x <= btScalar(2));  // false for a NaN
         }
     return plain;
+}
+
+// PlainAxes in SSE lanes: the same comparisons of each element's size, a NaN failing both.
+bool PlainAxesInLanes(const btMatrix3x3& axes) {
+    const __m128 sign = _mm_set1_ps(-0.0f), least = _mm_set1_ps(1e-15f), most = _mm_set1_ps(2.0f);
+    __m128 plain = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int i = 0; i < 3; ++i) {
+        const __m128 x = _mm_andnot_ps(sign, _mm_loadu_ps(axes[i].m_floats));
+        plain = _mm_and_ps(plain, _mm_and_ps(_mm_cmpge_ps(x, least), _mm_cmple_ps(x, most)));
+    }
+    return (_mm_movemask_ps(plain) & 7) == 7;
 }
 
 // A body's inertia turned into the world from its axes (turnT: the carrier's axes transposed, which are its own
@@ -65,8 +77,8 @@ struct AxesLanes {
 // InertiaInWorld(p, turnT) * w * scale for a body on the carrier's axes with plain moments d: the scaled axes'
 // columns, the product with the axes transposed column by column, and its product with w, as the scalar products
 // work them out element by element.
-[[gnu::always_inline]] inline btVector3 TurnedInertiaTimes(const AxesLanes& a, const Vector3& d, const __m128 w[3],
-                                                           float scale) {
+[[gnu::always_inline]] inline __m128 TurnedInertiaLanes(const AxesLanes& a, const Vector3& d, const __m128 w[3],
+                                                        float scale) {
     const __m128 s0 = _mm_mul_ps(a.col[0], _mm_set1_ps(d.x));
     const __m128 s1 = _mm_mul_ps(a.col[1], _mm_set1_ps(d.y));
     const __m128 s2 = _mm_mul_ps(a.col[2], _mm_set1_ps(d.z));
@@ -78,10 +90,31 @@ struct AxesLanes {
         const __m128 term = _mm_mul_ps(column, w[j]);
         sum = j == 0 ? term : _mm_add_ps(sum, term);
     }
+    return _mm_mul_ps(sum, _mm_set1_ps(scale));
+}
+// The same, taken out of the lanes.
+[[gnu::always_inline]] inline btVector3 TurnedInertiaTimes(const AxesLanes& a, const Vector3& d, const __m128 w[3],
+                                                           float scale) {
     alignas(16) float r[4];
-    _mm_store_ps(r, _mm_mul_ps(sum, _mm_set1_ps(scale)));
+    _mm_store_ps(r, TurnedInertiaLanes(a, d, w, scale));
     return btVector3(r[0], r[1], r[2]);
 }
+
+// A matrix's columns (lane i of col[k] holds row i's element k), for its products with vectors: row i dotted with
+// v, x first.
+struct Columns {
+    __m128 col[3];
+    explicit Columns(const btMatrix3x3& m) {
+        for (int k = 0; k < 3; ++k)
+            col[k] = _mm_setr_ps(m[0][k], m[1][k], m[2][k], 0.0f);
+    }
+    [[gnu::always_inline]] __m128 Times(__m128 v) const {
+        const __m128 x = _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(col[0], x), _mm_mul_ps(col[1], y)), _mm_mul_ps(col[2], z));
+    }
+};
 
 }  // namespace
 
@@ -90,8 +123,143 @@ bool IsIdentity(const btMatrix3x3& m) {
            (m[2][0] == 0) & (m[2][1] == 0) & (m[2][2] == 1);
 }
 
+namespace {
+
+// IntegrateWelded with every vector the bodies add up kept in SSE lanes (see PhysicsWorld::integrateInLanes): the
+// same products and sums, each lane as the scalar arithmetic works out its element and in the same order, so the
+// velocities are the same to the bit. The pushes, and the inertia of a body not on the carrier's axes, are worked out
+// as the scalar step does and added in lanes.
+void IntegrateInLanes(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& list, bool reuse,
+                      bool fromRecord, bool trim) {
+    Rigidbody* rb = b.rb;
+    const btTransform& frame = b.body->getWorldTransform();  // about the common centre
+    const btMatrix3x3& turn = frame.getBasis();
+    const btVector3 w0 = ToBt(rb->angularVelocity());
+    const btVector3 common = ToBt(b.com);
+    const btVector3 ownArm = turn * (ToBt(rb->centerOfMass()) - common);
+    const btVector3 v0 = ToBt(rb->velocity()) - w0.cross(ownArm);
+    const btMatrix3x3 turnT = turn.transpose();
+    const Columns invI(turn * b.weldInvInertia * turnT);
+    const Columns axes(turn);
+    const bool plain = trim && PlainAxesInLanes(turn);
+    const std::size_t count = b.welds.size() + 1;
+    if (list.size() != count) list.resize(count);
+    list[0] = {rb, ownArm, turn, rb->inertiaTensor(), true, plain, plain && PlainMoments(rb->inertiaTensor())};
+    const __m128 commonL = Lanes(common);
+    std::size_t k = 0;
+    for (const BodyRec* a : b.welds) {
+        const bool shared = a->foldShare.valid && !a->massDirty;
+        const btVector3 centre = reuse && shared ? a->foldShare.at : CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
+        const bool carrierAxes = plain && a->weldUnturned;
+        const bool fromShare = fromRecord && shared;
+        const Vector3 inertia = fromShare ? a->foldShare.inertia : a->rb->inertiaTensor();
+        list[++k] = {a->rb,
+                     BtOf(axes.Times(_mm_sub_ps(Lanes(centre), commonL))),
+                     carrierAxes ? turn : turn * a->weldInCarrier.getBasis(),
+                     inertia,
+                     !fromRecord || a->pushWaiting,
+                     carrierAxes,
+                     carrierAxes && (fromShare ? a->foldShare.plainMoments : PlainMoments(inertia))};
+    }
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 v0L = Lanes(v0), w0L = Lanes(w0);
+    const __m128 heldTurn = _mm_add_ps(w0L, zero);  // w0 and no turn of its own
+    __m128 linear = zero, angular = zero;           // impulses over the step
+    bool allFall = true;
+    __m128 fallMoment = zero;  // of the masses that fall, when not all do
+    float fallMass = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        WeldPart& p = list[i];
+        Rigidbody::Accumulated& acc = p.rb->accumulated();
+        const float m = std::max(p.rb->mass.get(), 1e-7f);
+        // What the drag below reads of the component, while it is at hand.
+        p.m = m;
+        p.lose = 1.0f - std::max(0.0f, 1.0f - p.rb->drag * dt);
+        p.loseTurn = 1.0f - std::max(0.0f, 1.0f - p.rb->angularDrag * dt);
+        const __m128 arm = _mm_loadu_ps(p.arm.m_floats);
+        Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
+        const bool pushed = p.pushes && acc.any;
+        if (pushed) {
+            const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
+            btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
+            if (i > 0) {
+                ownPush = FromBt(j) / m;
+                const Vector3 d = p.inertia;
+                const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
+                ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
+                          acc.angularVelocityChange;
+            }
+            if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
+                l += InertiaInWorld(p, turnT) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
+            const __m128 jL = Lanes(j);
+            linear = _mm_add_ps(linear, jL);
+            angular = _mm_add_ps(angular, _mm_add_ps(Lanes(l), Cross(arm, jL)));
+        }
+        if (i > 0) {
+            BodyRec& held = *b.welds[i - 1];
+            const __m128 carried = _mm_add_ps(v0L, Cross(w0L, arm));
+            Store(held.heldVelocity, _mm_add_ps(carried, pushed ? Lanes(ownPush) : zero));
+            Store(held.heldAngularVelocity, pushed ? _mm_add_ps(w0L, Lanes(ownTurn)) : heldTurn);
+            held.pushWaiting = false;  // none left
+        }
+        if (pushed) acc = {};  // every push marks it
+        if (p.rb->useGravity) {
+            fallMass += m;
+            fallMoment = _mm_add_ps(fallMoment, _mm_mul_ps(arm, _mm_set1_ps(m)));
+        } else {
+            allFall = false;
+        }
+    }
+    __m128 v = _mm_add_ps(v0L, _mm_mul_ps(linear, _mm_set1_ps(btScalar(1.0) / b.weldMass)));
+    __m128 w = _mm_add_ps(w0L, invI.Times(angular));
+    const btVector3 g = ToBt(gravity) * dt;
+    if (allFall) {
+        v = _mm_add_ps(v, Lanes(g));
+    } else if (fallMass > 0.0f) {
+        v = _mm_add_ps(v, Lanes(g * (fallMass / b.weldMass)));
+        w = _mm_add_ps(w, invI.Times(Cross(fallMoment, Lanes(g))));
+    }
+    // Drag: each body loses the share of its own motion that its drag takes, as an impulse where it is.
+    linear = zero;
+    angular = zero;
+    std::optional<AxesLanes> lanes;
+    if (plain) lanes.emplace(turn);
+    const __m128 wLanes[3] = {_mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 0)),
+                              _mm_shuffle_ps(w, w, _MM_SHUFFLE(1, 1, 1, 1)),
+                              _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 2, 2))};
+    for (std::size_t i = 0; i < count; ++i) {
+        const WeldPart& p = list[i];
+        const float m = p.m, lose = p.lose, loseTurn = p.loseTurn;
+        if (lose > 0.0f) {
+            const __m128 arm = _mm_loadu_ps(p.arm.m_floats);
+            const __m128 j = _mm_mul_ps(_mm_add_ps(v, Cross(w, arm)), _mm_set1_ps(-m * lose));
+            linear = _mm_add_ps(linear, j);
+            angular = _mm_add_ps(angular, Cross(arm, j));
+        }
+        if (loseTurn > 0.0f) {
+            if (p.scaled) {
+                angular = _mm_sub_ps(angular, TurnedInertiaLanes(*lanes, p.inertia, wLanes, loseTurn));
+            } else {
+                angular = _mm_sub_ps(angular, Lanes(InertiaInWorld(p, turnT) * BtOf(w) * loseTurn));
+            }
+        }
+    }
+    v = _mm_add_ps(v, _mm_mul_ps(linear, _mm_set1_ps(btScalar(1.0) / b.weldMass)));
+    w = _mm_add_ps(w, invI.Times(angular));
+    Vector3 lv = Vector3Of(v), av = Vector3Of(w);
+    LimitVelocities(*rb, lv, av);
+    b.body->setLinearVelocity(ToBt(lv));
+    b.body->setAngularVelocity(ToBt(av));
+}
+
+}  // namespace
+
 void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
-                     bool fromRecord, bool trim) {
+                     bool fromRecord, bool trim, bool inLanes) {
+    if (inLanes) {
+        IntegrateInLanes(b, gravity, dt, scratch, reuse, fromRecord, trim);
+        return;
+    }
     Rigidbody* rb = b.rb;
     const btTransform& frame = b.body->getWorldTransform();  // about the common centre
     const btMatrix3x3& turn = frame.getBasis();

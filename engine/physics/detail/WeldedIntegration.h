@@ -29,6 +29,11 @@ struct WeldPart {
     // On the carrier's axes with plain moments (PlainMoments): its inertia is turned into the world from the axes
     // scaled by its moments.
     bool scaled = false;
+    // In lanes (see IntegrateWelded): its component's mass (at least 1e-7 kg) and the shares of its motion its drag
+    // and angular drag take over the step, noted as its pushes are taken for its drag to read.
+    float m = 0.0f;
+    float lose = 0.0f;
+    float loseTurn = 0.0f;
 };
 
 // Moments whose products with the elements of axes the trimmed products take (finite, 1e-15 to 2 in size) are
@@ -43,9 +48,10 @@ inline bool PlainMoments(const Vector3& d) {
 // carrier). The carrier keeps its own drag limits and constraints.
 // With fromRecord, what a welded body's component holds that its record keeps is taken from the record (see
 // PhysicsWorld::keepHeldInRecord). With trim, products whose terms add only zeros are worked out without them
-// (see PhysicsWorld::trimWeldedProducts); the velocities are the same to the bit.
+// (see PhysicsWorld::trimWeldedProducts); the velocities are the same to the bit. With inLanes, the vectors the
+// bodies add up are kept in SSE lanes (see PhysicsWorld::integrateInLanes).
 void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<WeldPart>& scratch, bool reuse,
-                     bool fromRecord, bool trim);
+                     bool fromRecord, bool trim, bool inLanes);
 
 // Whether m is the identity (its zeros of either sign): a welded body's frame in its carrier that does not turn it
 // (BodyRec::weldUnturned).

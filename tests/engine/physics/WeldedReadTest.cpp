@@ -770,5 +770,152 @@ TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheFollowWorksInLanes) {
     FlyEvery(cases, &PhysicsWorld::followInLanes);
 }
 
+// The same flights with the box of a carrier whose centre of mass moved kept where it still holds the carrier's
+// shapes (holdRefoldedBoxes), against Bullet's update of it; besides the shared flights (fuel burning and a tank
+// emptying refold at every step), a heavy store let go from the carrier's nose and one welded under its tail (the
+// centre moves by most of a metre each time, further than a loose box's room), fuel burning on a carrier spun fast,
+// and the origin shifted while the fuel burns. Rays down past the carrier's nose, tail and wing tips, and past the
+// stores, read what the broadphase boxes let them meet on the schedule's steps, beside every value a reader may take.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenRefoldedBoxesAreHeld) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"a heavy store let go from the nose, another welded under the tail",
+                                   [](World& w, Jet& j, int i, std::vector<float>& trace) {
+                                       if (i == 1) j.stores[1]->mass = 2500.0f;
+                                       if (i == 18) Let(w, j, 1, trace);
+                                       if (i == 30) AddStore(w, j, {0.2f, -0.7f, -1.9f}, 3000.0f, true);
+                                       j.carrier->AddTorque({0, 1500.0f, 500.0f});
+                                   },
+                                   1},
+                                  {"fuel burning on a carrier spun fast",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 1) j.carrier->SetAngularVelocity({1.5f, -2.5f, 2.0f});
+                                       j.carrier->mass = 1000.0f - 6.0f * static_cast<float>(i);
+                                       j.stores[0]->mass = 220.0f - 2.0f * static_cast<float>(i);
+                                   },
+                                   0},
+                                  {"the origin shifted while the fuel burns",
+                                   [](World& w, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 15 || i == 40) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                                       j.carrier->mass = 1000.0f - 3.0f * static_cast<float>(i);
+                                   },
+                                   0},
+                              });
+    FlyEvery(cases, &PhysicsWorld::holdRefoldedBoxes, [](World& w, Jet& j, std::vector<float>& trace) {
+        const Transform* t = j.carrier->transform();
+        for (const Vector3& end :
+             {Vector3(0, 0, 1.95f), Vector3(0, 0, -1.95f), Vector3(0.95f, 0, 0), Vector3(-0.95f, 0, 0)}) {
+            const std::vector<RaycastHit> hits =
+                PhysicsWorld::Of(w).RaycastAll(t->TransformPoint(end) + Vector3(0, 20.0f, 0), Vector3(0, -1, 0), 40.0f,
+                                               kAllLayers, QueryTriggerInteraction::Collide);
+            trace.push_back(static_cast<float>(hits.size()));
+            for (const RaycastHit& h : hits)
+                trace.insert(trace.end(), {h.distance, h.point.x, h.point.y, h.point.z});
+        }
+        for (const Rigidbody* rb : j.stores)
+            Probe(w, rb->transform(), trace);
+        const Vector3 at = j.carrier->worldCenterOfMass();
+        trace.insert(trace.end(), {at.x, at.y, at.z});
+    });
+}
+
+// The same flights with the welded step's vectors added up in SSE lanes (integrateInLanes), against element by
+// element: first with the pylons as made (every store turned on the carrier: its inertia turned into the world from
+// its own axes), then with the two in the carrier's tree unturned (their inertia from the carrier's axes scaled by
+// their moments). Besides the shared flights: stores pushed, turned and given velocity changes of their own while
+// the carrier turns, a store falling no more (the weight then pulls where the falling masses are), stores with a
+// heavy drag and none at all on a carrier spun fast, and the carrier teleported and stopped. Every value a reader may
+// take, the stores' and the carrier's, is read on the schedule's steps.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheWeldedStepAddsInLanes) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(cases.end(), {
+                                  {"stores pushed, turned and given velocity changes",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       j.stores[0]->AddForce({300.0f, -120.0f, 2500.0f});
+                                       if (i % 3 == 0) j.stores[1]->AddTorque({40.0f, -15.0f, 8.0f});
+                                       if (i % 5 == 0)
+                                           j.stores[2]->AddForce({0, 0.4f, -0.2f}, ForceMode::VelocityChange);
+                                       if (i % 7 == 0)
+                                           j.stores[0]->AddTorque({0.3f, 0, -0.1f}, ForceMode::Acceleration);
+                                       if (i % 4 == 0) j.carrier->AddTorque({0.1f, -0.2f, 0}, ForceMode::Acceleration);
+                                       j.carrier->AddTorque({3000.0f, 1000.0f, -2000.0f});
+                                   },
+                                   0},
+                                  {"a store falling no more",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 8) j.stores[2]->useGravity = false;
+                                       if (i == 40) j.stores[2]->useGravity = true;
+                                       j.carrier->AddTorque({0, 2000.0f, 1000.0f});
+                                   },
+                                   0},
+                                  {"heavy drag and none on a carrier spun fast",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 1) {
+                                           j.stores[0]->drag = 0.0f;
+                                           j.stores[0]->angularDrag = 0.0f;
+                                           j.stores[1]->drag = 4.0f;
+                                           j.stores[1]->angularDrag = 30.0f;
+                                           j.carrier->SetAngularVelocity({2.5f, -4.0f, 3.0f});
+                                       }
+                                       j.carrier->AddTorque({90000.0f, 40000.0f, -60000.0f});
+                                   },
+                                   0},
+                                  {"the carrier teleported and stopped",
+                                   [](World&, Jet& j, int i, std::vector<float>&) {
+                                       if (i == 20)
+                                           j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
+                                       if (i == 30) {
+                                           j.carrier->SetRotation(Quaternion::identity());
+                                           j.carrier->SetVelocity(Vector3::zero());
+                                           j.carrier->SetAngularVelocity(Vector3::zero());
+                                       }
+                                   },
+                                   0},
+                              });
+    FlyEvery(cases, &PhysicsWorld::integrateInLanes);
+    FlyEvery(cases, &PhysicsWorld::integrateInLanes, {}, [](World&, Jet& j, int i) {
+        if (i == 1)
+            for (std::size_t k = 0; k < 2; ++k)
+                j.carrier->transform()->children()[k]->SetLocalRotation(Quaternion::identity());
+    });
+}
+
+// The same flights with the check of whether a welded body's boxes still hold it worked out in SSE lanes
+// (heldCheckInLanes), against element by element: the boxes are found to hold, or set anew, at the same steps, and
+// rays down past the stores meet the same. Besides the shared flights: the carrier spun fast one way then another
+// (the turn since the boxes were set pads them), pulled hard along each axis in turn (its shift leaves the slack on
+// one side), teleported, and the origin shifted.
+TEST_F(WeldedReadTest, EveryValueReadIsTheSameWhenTheHeldCheckWorksInLanes) {
+    std::vector<Flight> cases = SharedFlights();
+    cases.insert(
+        cases.end(),
+        {
+            {"spun fast one way then another",
+             [](World&, Jet& j, int i, std::vector<float>&) {
+                 if (i == 1) j.carrier->SetAngularVelocity({3.0f, -1.0f, 2.0f});
+                 if (i == 30) j.carrier->SetAngularVelocity({-2.0f, 4.0f, -0.5f});
+             },
+             0},
+            {"pulled hard along each axis in turn",
+             [](World&, Jet& j, int i, std::vector<float>&) {
+                 const float pull = (i / 10) % 2 == 0 ? 80000.0f : -80000.0f;
+                 const int axis = (i / 10) % 3;
+                 j.carrier->AddForce({axis == 0 ? pull : 0.0f, axis == 1 ? -pull : 0.0f, axis == 2 ? pull : 0.0f});
+             },
+             0},
+            {"teleported, then the origin shifted",
+             [](World& w, Jet& j, int i, std::vector<float>&) {
+                 if (i == 20) j.carrier->SetPosition(j.carrier->position() + Vector3(12.0f, -5.0f, 3.0f));
+                 if (i == 35) PhysicsWorld::Of(w).ShiftOrigin({-300.0f, 0, 120.0f});
+                 j.carrier->AddTorque({3000.0f, -1000.0f, 2000.0f});
+             },
+             0},
+        });
+    FlyEvery(cases, &PhysicsWorld::heldCheckInLanes, [](World& w, Jet& j, std::vector<float>& trace) {
+        for (const Rigidbody* rb : j.stores)
+            Probe(w, rb->transform(), trace);
+    });
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
