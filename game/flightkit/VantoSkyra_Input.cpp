@@ -117,16 +117,23 @@ void VantoSkyra_Input::HandheldInput() {
 }
 
 void VantoSkyra_Input::GamepadInput() {
-    // The world's input once for the frame's eight reads.
+    // The world's input once for the frame's reads.
     engine::InputSystem* input = CurrentInput();
-    pad_.throttle = Fed(input, ThrottleAxis());
-    pad_.rudder = Fed(input, RudderAxis());
-    pad_.aileron = Fed(input, AileronAxis());
-    pad_.elevator = Fed(input, ElevatorAxis());
-    pc_throttle = (Axis(input, ThrottleAxis()) + 1.0f) * 0.5f;
-    pad_.yaw = (Axis(input, RudderAxis()) - _rudderCalibrate) * pc_control_sense_rudd;
-    pad_.roll = (Axis(input, AileronAxis()) - _aileronCalibrate) * pc_control_sense_ail;
-    pad_.pitch = (Axis(input, ElevatorAxis()) - _elevatorCalibrate) * pc_control_sense_elev;
+    const engine::InputName &throttle = ThrottleAxis(), &rudder = RudderAxis(), &aileron = AileronAxis(),
+                            &elevator = ElevatorAxis();
+    pad_.throttle = Fed(input, throttle);
+    pad_.rudder = Fed(input, rudder);
+    pad_.aileron = Fed(input, aileron);
+    pad_.elevator = Fed(input, elevator);
+    // An axis nothing wrote this frame reads 0 whether it is declared or not.
+    const bool skip = skipUnfedAxes;
+    auto read = [input, skip](bool fed, const engine::InputName& name) {
+        return fed || !skip ? Axis(input, name) : 0.0f;
+    };
+    pc_throttle = (read(pad_.throttle, throttle) + 1.0f) * 0.5f;
+    pad_.yaw = (read(pad_.rudder, rudder) - _rudderCalibrate) * pc_control_sense_rudd;
+    pad_.roll = (read(pad_.aileron, aileron) - _aileronCalibrate) * pc_control_sense_ail;
+    pad_.pitch = (read(pad_.elevator, elevator) - _elevatorCalibrate) * pc_control_sense_elev;
     pc_rudder = pad_.yaw * InputSettingsController::Yaw_Sens;
     pc_aileron = pad_.roll * InputSettingsController::Roll_Sens;
     pc_elevator = pad_.pitch * InputSettingsController::Pitch_Sens;

@@ -38,6 +38,9 @@ public:
     static inline float _elevatorControl = 0.0f;
     static inline float _throttleControl = 0.0f;
     static inline bool useAccleroZ = false;
+    // On: a gamepad axis that no source wrote this frame is taken as the 0 the input reads for it, without reading
+    // it. Off: every axis is read, for comparing the two.
+    static inline bool skipUnfedAxes = true;
 
     // Publish the raw commands each frame; cleared by aircraft whose own control law publishes.
     bool connectFlightControl = true;

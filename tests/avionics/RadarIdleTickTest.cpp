@@ -22,7 +22,7 @@ Vector3 Ahead(float range, float bearing = 0.0f, float height = kAltitude) {
     return {range * std::sin(b), height, range * std::cos(b)};
 }
 
-// One sky with its own world; made and flown once with the radar's idle-tick shortcut off and once with it on.
+// One sky with its own world; made and flown once with one of the radar's shortcuts off and once with it on.
 class Sky : public AvionicsTest {
 public:
     Sky() : jet(MakeJet("Viper", Vector3(0, kAltitude, 0))) {
@@ -172,8 +172,62 @@ const Case kCases[] = {
      }},
 };
 
-std::vector<std::string> Fly(const Case& c, bool shortcut) {
-    GenericRadarController::idleTicksShortcut = shortcut;
+// Beams whose reflectors lie where the spheres around runs of shells meet or end: at the rim of the cone, at the
+// far shell, on the boundaries between runs, and past 20 km where the shells spread out.
+const Case kBeamCases[] = {
+    {"boresight acquiring a target at the rim of its cone, then tracking it outward",
+     [](Sky& s, int frame) {
+         if (frame == 0) {
+             s.Target("Rim", Ahead(6000.0f, 4.7f));
+             s.jet.radar->SetRadarMode(GenericRadarController::kCodeBORE);
+         }
+         if (frame > 20) s.targets[0]->transform()->SetPosition(Ahead(6000.0f + 150.0f * frame, 4.7f));
+     }},
+    {"gun acquisition with a target at the last shell",
+     [](Sky& s, int frame) {
+         if (frame == 0) {
+             s.Target("Far", Ahead(9250.0f, -4.8f));
+             s.jet.radar->SetRadarMode(GenericRadarController::kCodeGACQ);
+         }
+     }},
+    {"gun acquisition with targets on the boundaries between runs",
+     [](Sky& s, int frame) {
+         if (frame == 0) s.jet.radar->SetRadarMode(GenericRadarController::kCodeGACQ);
+         if (frame == 10) s.Target("Third", Ahead(6852.0f, 4.9f));
+         if (frame == 50) s.Target("Second", Ahead(4537.0f, -4.9f));
+         if (frame == 90) s.Target("First", Ahead(2315.0f, 4.9f));
+     }},
+    {"a track drawn out past 20 km beside the beam's axis",
+     [](Sky& s, int frame) {
+         if (frame == 0) {
+             s.Target("Bandit", Ahead(3000.0f, 1.0f));
+             s.jet.radar->LockTarget(s.targets[0]->transform(), GenericRadarController::RADAR_MODE::RWS);
+         }
+         if (frame > 0)
+             s.targets[0]->transform()->SetPosition(Ahead(3000.0f + 250.0f * frame, 2.0f, kAltitude + frame));
+     }},
+    {"a track with a second reflector nearer in the beam",
+     [](Sky& s, int frame) {
+         if (frame == 0) {
+             s.Target("Bandit", Ahead(16000.0f));
+             s.jet.radar->LockTarget(s.targets[0]->transform(), GenericRadarController::RADAR_MODE::RWS);
+         }
+         if (frame == 40) s.Target("Decoy", Ahead(8000.0f, 1.2f));
+         if (frame == 120) s.Destroy(s.targets[1]);
+     }},
+    {"a wide search out to 40 km",
+     [](Sky& s, int frame) {
+         if (frame == 0) {
+             s.Target("Distant", Ahead(38000.0f, 3.0f));
+             s.jet.radar->radar_range = 40000.0f;
+             s.jet.radar->SetRadarMode(GenericRadarController::kCodeRWS);
+         }
+     }},
+};
+
+// Flies the case with the switch off, then on.
+std::vector<std::string> Fly(const Case& c, bool& toggle, bool on) {
+    toggle = on;
     std::vector<std::string> states;
     {
         Sky sky;
@@ -183,17 +237,16 @@ std::vector<std::string> Fly(const Case& c, bool shortcut) {
             states.push_back(sky.State());
         }
     }
-    GenericRadarController::idleTicksShortcut = true;
+    toggle = true;
     return states;
 }
 
-// The shortcut leaves out only ticks that change nothing: with it and without it the radar writes and sends the
-// same, frame by frame.
-TEST(RadarIdleTickTest, TheShortcutChangesNothingFrameByFrame) {
-    for (const Case& c : kCases) {
+template <std::size_t N>
+void ExpectTheSameFlights(const Case (&cases)[N], bool& toggle) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> full = Fly(c, false);
-        const std::vector<std::string> shortcut = Fly(c, true);
+        const std::vector<std::string> full = Fly(c, toggle, false);
+        const std::vector<std::string> shortcut = Fly(c, toggle, true);
         ASSERT_EQ(full.size(), shortcut.size());
         for (std::size_t i = 0; i < full.size(); ++i)
             ASSERT_EQ(full[i], shortcut[i]) << "frame " << i;
@@ -203,6 +256,18 @@ TEST(RadarIdleTickTest, TheShortcutChangesNothingFrameByFrame) {
             changes += full[i] != full[i - 1] ? 1 : 0;
         EXPECT_GT(changes, 0);
     }
+}
+
+// The shortcut leaves out only ticks that change nothing: with it and without it the radar writes and sends the
+// same, frame by frame.
+TEST(RadarIdleTickTest, TheShortcutChangesNothingFrameByFrame) {
+    ExpectTheSameFlights(kCases, GenericRadarController::idleTicksShortcut);
+}
+
+// The spheres along a narrow beam hold every reflector its shells can report: the beam finds, tracks and reports
+// the same as with one sphere around it all.
+TEST(RadarIdleTickTest, TheBeamRunsFindWhatTheWholeBeamFinds) {
+    ExpectTheSameFlights(kBeamCases, GenericRadarController::narrowBeamBounds);
 }
 
 }  // namespace

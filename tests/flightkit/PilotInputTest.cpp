@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -318,6 +319,91 @@ TEST_F(PilotInputHub, ARecordedTimelineFliesWithoutATouchPanel) {
     VantoSkyra_Input::throttleControl = 0.6f;
     Step();
     EXPECT_FLOAT_EQ(VantoSkyra_Input::throttleControl, 0.6f);
+}
+
+// What the hub read and published this frame, floats by their bits.
+std::string HubState(const VantoSkyra_Input& hub) {
+    using H = VantoSkyra_Input;
+    const H::GamepadAxes& pad = hub.gamepadAxes();
+    std::string s = std::to_string(pad.throttle) + std::to_string(pad.rudder) + std::to_string(pad.aileron) +
+                    std::to_string(pad.elevator);
+    for (float v : {pad.yaw, pad.roll, pad.pitch, hub.pc_throttle, hub.pc_rudder, hub.pc_aileron, hub.pc_elevator,
+                    H::_throttleControl, H::_rudderControl, H::_aileronControl, H::_elevatorControl, H::throttleControl,
+                    H::rudderControl, H::aileronControl, H::elevatorControl}) {
+        char b[32];
+        std::snprintf(b, sizeof b, " %a", static_cast<double>(v));
+        s += b;
+    }
+    return s;
+}
+
+// Three seconds of a hub, off centre on every axis, fed by a timeline (or by nothing), in a world of its own.
+std::vector<std::string> FlyHub(const char* timeline, bool cockpit, bool skipUnfed) {
+    ResetHub();
+    InputSettingsController::Roll_Sens = InputSettingsController::Pitch_Sens = InputSettingsController::Yaw_Sens = 1.0f;
+    VantoSkyra_Input::skipUnfedAxes = skipUnfed;
+    std::vector<std::string> states;
+    {
+        engine::World w;
+        InputSystem& input = InputSystem::Of(w);
+        input.pending().acceleration = {0.1f, 0.1f, -1.0f};
+        if (timeline != nullptr) {
+            std::string error;
+            auto source = engine::InputTimeline::Parse(nlohmann::json::parse(timeline), &error);
+            EXPECT_NE(source, nullptr) << error;
+            if (source) input.AddSource(std::move(source));
+        }
+        if (cockpit) {
+            GameObject* panelGo = w.CreateGameObject("TouchPanel");
+            auto* touch = panelGo->AddComponent<AdvancedTouchControlController>();
+            touch->sldThrottle = w.CreateGameObject("Throttle", panelGo->transform())->AddComponent<Slider>();
+            touch->sldRudder = w.CreateGameObject("Rudder", panelGo->transform())->AddComponent<Slider>();
+            touch->sldThrottle->SetValue(0.3f);
+            w.CreateGameObject("TouchManager")->AddComponent<BasicTouchControlManager>()->advTouchControl = touch;
+        }
+        auto* hub = w.CreateGameObject("F16C")->AddComponent<VantoSkyra_Input>();
+        hub->pc_control_sense_elev = 0.75f;
+        w.Step(1.0f / 60.0f);
+        VantoSkyra_Input::_aileronCalibrate = 0.1f;
+        VantoSkyra_Input::_elevatorCalibrate = -0.2f;
+        VantoSkyra_Input::_rudderCalibrate = 0.05f;
+        for (int frame = 0; frame < 180; ++frame) {
+            w.Step(1.0f / 60.0f);
+            states.push_back(HubState(*hub));
+        }
+    }
+    VantoSkyra_Input::skipUnfedAxes = true;
+    ResetHub();
+    return states;
+}
+
+// An axis nothing has written reads 0: left unread, the hub reads, flies and publishes the same, frame by frame,
+// before, while and after the axes are fed one by one.
+TEST(PilotInputAxes, AnUnfedAxisLeftUnreadChangesNothingFrameByFrame) {
+    struct Case {
+        const char* what;
+        const char* timeline;
+        bool cockpit;
+    };
+    const Case cases[] = {
+        {"nothing fed, with the touch panel", nullptr, true},
+        {"nothing fed, without a touch panel", nullptr, false},
+        {"the throttle fed late, the others never",
+         R"({"frames": [{"time": 1.0, "axes": {"Throttle Joystick": 0.5}}]})", true},
+        {"each axis fed in turn", R"({"frames": [{"time": 0.5, "axes": {"Rudder": 0.4}},
+                                                 {"time": 1.0, "axes": {"Aileron": -0.3}},
+                                                 {"time": 1.5, "axes": {"Elevator": 0.7}},
+                                                 {"time": 2.0, "axes": {"Throttle Joystick": -0.2}}]})",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> read = FlyHub(c.timeline, c.cockpit, false);
+        const std::vector<std::string> skipped = FlyHub(c.timeline, c.cockpit, true);
+        ASSERT_EQ(read.size(), skipped.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            ASSERT_EQ(read[i], skipped[i]) << "frame " << i;
+    }
 }
 
 }  // namespace

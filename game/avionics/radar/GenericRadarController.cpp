@@ -335,9 +335,27 @@ Collider* GenericRadarController::SendRadarBeam(float fov, float range) {
     std::vector<Collider*>& found = beamFound_;
     std::vector<Reflector>& reflectors = beamReflectors_;
     reflectors.clear();
-    engine::Physics::OverlapSphere(origin + axis * (0.5f * reach), reach * (0.5f + tanHalf), found, radarHitLayer);
-    for (Collider* c : found)
-        if (Reflective(c) && !IsOwnUnit(c)) reflectors.push_back({c->transform()->position(), BoundingRadius(*c)});
+    auto gather = [&](const Vector3& centre, float radius) {
+        engine::Physics::OverlapSphere(centre, radius, found, radarHitLayer);
+        for (Collider* c : found)
+            if (Reflective(c) && !IsOwnUnit(c)) reflectors.push_back({c->transform()->position(), BoundingRadius(*c)});
+    };
+    if (narrowBeamBounds) {
+        // A narrow beam (a track's) is cut into runs of shells, each inside a sphere around the run's middle that
+        // reaches its far shell's rim with the shells' margin to spare: every shell of the run lies inside it, so a
+        // reflector a shell can report is among those of its run's sphere (found there once or, near the ends of two
+        // runs, twice, which asks no other shell).
+        const int runs = tanHalf < kNarrowBeam ? kBeamRuns : 1;
+        for (int run = 0; run < runs; ++run) {
+            const int first = 1 + run * shells / runs, last = (run + 1) * shells / runs;
+            if (last < first) continue;
+            const float nearest = static_cast<float>(first) * step, farthest = static_cast<float>(last) * step;
+            gather(origin + axis * (0.5f * (nearest + farthest)),
+                   0.5f * (farthest - nearest) + farthest * tanHalf + kShellMargin + kShellMarginShare * farthest);
+        }
+    } else {
+        gather(origin + axis * (0.5f * reach), reach * (0.5f + tanHalf));
+    }
     if (reflectors.empty()) return nullptr;
 
     // The shells each reflector can reach: a shell at d reaches a point `along` the axis and `aside` off it while

@@ -41,6 +41,10 @@ public:
     // of a radar off and at rest) ends without reading the disc and the platform. Off: every tick takes the full
     // path, for comparing the two.
     static inline bool idleTicksShortcut = true;
+    // On: a narrow beam looks for its reflectors in a few spheres along it, each around a run of its shells,
+    // instead of one sphere around the whole beam, which holds much of the sky beside it. Off: the one sphere, for
+    // comparing the two.
+    static inline bool narrowBeamBounds = true;
 
     engine::Ref<RadarUIController> radarUIController;  // the radar page; may be missing
     engine::Ref<engine::Transform> tStabilizer;
@@ -153,6 +157,8 @@ private:
     };
     static constexpr float kShellMargin = 2.0f;         // m
     static constexpr float kShellMarginShare = 0.001f;  // of the shell's distance
+    static constexpr int kBeamRuns = 4;                 // spheres along a narrow beam
+    static constexpr float kNarrowBeam = 0.06f;         // the tangent of half its cone: a wider beam takes one
     std::vector<engine::Collider*> beamFound_;          // the march's scratch lists, kept for their capacity
     std::vector<Reflector> beamReflectors_;
     std::vector<unsigned char> beamShells_;  // per shell: some reflector may reach it
