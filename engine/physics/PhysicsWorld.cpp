@@ -1138,11 +1138,10 @@ struct PhysicsWorld::Impl {
         if (!r.built) return true;
         const Collider* c = r.collider;
         if (c->isTrigger != r.trigger) return true;
-        ShapeDesc d = c->Describe();
-        if (!(d == r.desc)) return true;
+        if (!c->StillDescribes(r.desc)) return true;
         if (scaleMayDiffer && !Same(AbsScale(c->transform()->lossyScale()), r.scale)) return true;
         // A triangle mesh becomes its hull on a moving body.
-        if (d.kind == ShapeDesc::Kind::TriangleMesh && r.shape &&
+        if (r.desc.kind == ShapeDesc::Kind::TriangleMesh && r.shape &&
             (r.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) != MovesWith(owner))
             return true;
         return false;
