@@ -1001,7 +1001,7 @@ struct PhysicsWorld::Impl {
         if (keepBox) {
             if (!kept.boxKept || kept.active != active) {
                 for (std::size_t i = 0; i < b.wheels.size(); ++i)
-                    if ((active >> i & 1) != 0) grow(lo, hi, kept.rays[i]);
+                    if (((active >> i) & 1) != 0) grow(lo, hi, kept.rays[i]);
                 kept.boxKept = true;
                 kept.active = active;
                 kept.lo = lo;
