@@ -54,6 +54,12 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) const;
 
     virtual detail::ShapeDesc Describe() const = 0;
+    // Whether Describe() gives built back, built being a description this collider gave before. Meshes and
+    // terrains, whose data can be edited in place without notice, are asked at every sync: with skipRedescribing
+    // they compare only what of a description of theirs can change; without it, as every other collider, they
+    // describe themselves anew. The answers are the same.
+    virtual bool StillDescribes(const detail::ShapeDesc& built) const { return Describe() == built; }
+    static inline bool skipRedescribing = true;
 
     // Internal: a setting of this collider was written with a new value.
     void SettingEdited();

@@ -19,8 +19,12 @@ public:
     void MarkChanged() { ++version_; }
 
     detail::ShapeDesc Describe() const override;
+    bool StillDescribes(const detail::ShapeDesc& built) const override;
 
 private:
+    detail::ShapeDesc::Kind Kind() const;
+    std::uint64_t Version() const;
+
     std::uint64_t version_ = 0;
 };
 

@@ -955,6 +955,7 @@ struct PhysicsWorld::Impl {
         if (!same) {
             ++wheelRaysMeasured;
             kept.valid = false;
+            kept.boxKept = false;
             kept.scales = edits.scales;
             kept.parents = edits.parents;
             kept.rays.assign(b.wheels.size(), {});
@@ -979,15 +980,36 @@ struct PhysicsWorld::Impl {
             }
             kept.valid = true;
         }
+        // The box of the active rays is kept while the rays and the wheels active are; made in the same order.
+        const bool keepBox = PhysicsWorld::keepWheelRayBoxes && b.wheels.size() <= 64;
+        const auto grow = [](Vector3& lo, Vector3& hi, const BodyRec::WheelRays::Ray& ray) {
+            lo = Vector3::Min(lo, Vector3::Min(ray.top, ray.end));
+            hi = Vector3::Max(hi, Vector3::Max(ray.top, ray.end));
+        };
         Vector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        std::uint64_t active = 0;
         for (std::size_t i = 0; i < b.wheels.size(); ++i) {
             const WheelCollider* w = b.wheels[i];
             if (!w->isActiveAndEnabled()) continue;
             const BodyRec::WheelRays::Ray& ray = kept.rays[i];
             if (!ray.finite) return RaysAbout::Unclear;
-            lo = Vector3::Min(lo, Vector3::Min(ray.top, ray.end));
-            hi = Vector3::Max(hi, Vector3::Max(ray.top, ray.end));
+            if (keepBox)
+                active |= std::uint64_t{1} << i;
+            else
+                grow(lo, hi, ray);
             mask |= static_cast<unsigned>(self.GetLayerCollisionMask(w->gameObject()->layer()));
+        }
+        if (keepBox) {
+            if (!kept.boxKept || kept.active != active) {
+                for (std::size_t i = 0; i < b.wheels.size(); ++i)
+                    if (((active >> i) & 1) != 0) grow(lo, hi, kept.rays[i]);
+                kept.boxKept = true;
+                kept.active = active;
+                kept.lo = lo;
+                kept.hi = hi;
+            }
+            lo = kept.lo;
+            hi = kept.hi;
         }
         if (lo.x > hi.x) return RaysAbout::Placed;  // no wheel casts
         // The box in the body's frame turned into the world's: its centre placed, its half extents along the
@@ -1139,11 +1161,10 @@ struct PhysicsWorld::Impl {
         if (!r.built) return true;
         const Collider* c = r.collider;
         if (c->isTrigger != r.trigger) return true;
-        ShapeDesc d = c->Describe();
-        if (!(d == r.desc)) return true;
+        if (!c->StillDescribes(r.desc)) return true;
         if (scaleMayDiffer && !Same(AbsScale(c->transform()->lossyScale()), r.scale)) return true;
         // A triangle mesh becomes its hull on a moving body.
-        if (d.kind == ShapeDesc::Kind::TriangleMesh && r.shape &&
+        if (r.desc.kind == ShapeDesc::Kind::TriangleMesh && r.shape &&
             (r.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) != MovesWith(owner))
             return true;
         return false;

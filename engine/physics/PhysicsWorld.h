@@ -88,6 +88,10 @@ public:
     // joins or leaves a body, a layer or the layers the rays test change, or a box they could test grows into the
     // room. False walks the broadphase at every test; the answers are the same.
     bool keepWheelRooms = true;
+    // With boundWheelProbes, the box of the rays kept in the body's frame is kept with them while the same wheels
+    // are active, rather than made anew from the rays at every test. False makes it at every test; the boxes are
+    // the same.
+    static inline bool keepWheelRayBoxes = true;
     // The torque a welded body's joint gave it over the step, which only a torque limit reads at once, is worked out
     // when first read, from what the step kept of it; with no limit set nothing may read it at all. False works it
     // out at every step; the torques read are the same.

@@ -14,8 +14,18 @@ detail::ShapeDesc TerrainCollider::Describe() const {
     d.size = size;
     d.heights = &heights;
     d.resolution = resolution;
-    d.version = version_ * 1000003u + heights.size();
+    d.version = Version();
     return d;
+}
+
+bool TerrainCollider::StillDescribes(const detail::ShapeDesc& built) const {
+    if (!skipRedescribing) return Describe() == built;
+    // The rest of a description this terrain gave is the same in every one it gives.
+    return built.size == size && built.resolution == resolution && built.version == Version();
+}
+
+std::uint64_t TerrainCollider::Version() const {
+    return version_ * 1000003u + heights.size();
 }
 
 float TerrainCollider::SampleHeight(const Vector3& worldPosition) const {

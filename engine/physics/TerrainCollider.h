@@ -33,8 +33,11 @@ public:
     }
 
     detail::ShapeDesc Describe() const override;
+    bool StillDescribes(const detail::ShapeDesc& built) const override;
 
 private:
+    std::uint64_t Version() const;
+
     std::uint64_t version_ = 0;
 };
 

@@ -292,6 +292,11 @@ struct BodyRec : Pooled<BodyRec> {
         std::uint64_t scales = 0;
         std::uint64_t parents = 0;
         std::vector<Ray> rays;
+        // The box of the rays of the wheels in `active` (bit i: wheel i), in the body's frame, while boxKept: kept
+        // with the rays it was made from.
+        bool boxKept = false;
+        std::uint64_t active = 0;
+        Vector3 lo, hi;
     } wheelRays;
     // A box around its wheel rays found to meet nothing they could test, in the broadphase's watch epoch `epoch`
     // (0: none), for the layers of `mask` at the layer stamp `layers`; `clear` false: something was found in it.

@@ -137,6 +137,25 @@ TEST_P(WheelRays, BoundTestFindsWhatEveryWheelFinds) {
     EXPECT_GT(bound.physics().wheelRaysMeasured(), 0u);
 }
 
+// A jet whose clear test takes its rays' box as kept finds the same contacts and takes the same path, step by step,
+// as one whose box is made anew from the rays at every test.
+TEST_P(WheelRays, KeptBoxFindsWhatABoxMadeAnewFinds) {
+    const Flight& f = GetParam();
+    const bool was = PhysicsWorld::keepWheelRayBoxes;
+    Airfield kept(true, f.start, f.velocity, f.gravity);
+    Airfield made(true, f.start, f.velocity, f.gravity);
+    for (int i = 0; i < f.steps; ++i) {
+        f.before(kept, i);
+        f.before(made, i);
+        PhysicsWorld::keepWheelRayBoxes = true;
+        kept.world.Step(kDt);
+        PhysicsWorld::keepWheelRayBoxes = false;
+        made.world.Step(kDt);
+        PhysicsWorld::keepWheelRayBoxes = was;
+        ASSERT_EQ(kept.Look(), made.Look()) << "after step " << i + 1;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, WheelRays,
     ::testing::Values(Flight{"GearDownOnRunway", {0, 1.0f, 0}, {0, 0, 0}, true, 40, Steady, true, false},
