@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerEdits.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ApartCuts.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -342,6 +343,7 @@ struct PhysicsWorld::Impl {
                 if (bounded && im->StillApart(pair, a, b)) {
                     ++im->apartPairsSkipped;
                     ++im->apartPairsBounded;
+                    if (BothCompound(a, b)) ++ApartCuts::compoundPairsSkipped;
                     return;
                 }
                 // Two primitives, when found apart below (the one other kind it finds apart).
@@ -354,6 +356,7 @@ struct PhysicsWorld::Impl {
                 btScalar room = 0;
                 if (im->PairApart(pair, room)) {
                     ++im->apartPairsSkipped;
+                    if (BothCompound(a, b)) ++ApartCuts::compoundPairsSkipped;
                     if (bounded) im->BoundApart(pair, a, b, room);
                     if (primitives) detail::KeepPrimitivesApart(pair, a, b, room);
                     return;
@@ -475,7 +478,9 @@ struct PhysicsWorld::Impl {
         }
         const bool compoundA = ka == COMPOUND_SHAPE_PROXYTYPE;
         const bool compoundB = kb == COMPOUND_SHAPE_PROXYTYPE;
-        if (compoundA == compoundB || !Primitive(compoundA ? kb : ka)) return false;
+        if (!compoundA && !compoundB) return false;
+        // Of two compounds, Bullet tests the first's children against the second as a whole, by its box.
+        if (compoundA && compoundB ? !ApartCuts::skipCompoundPairsApart : !Primitive(compoundA ? kb : ka)) return false;
         const btCollisionObject* holder = compoundA ? a : b;
         const btCollisionObject* other = compoundA ? b : a;
         const auto* compound = static_cast<const btCompoundShape*>(holder->getCollisionShape());
@@ -675,6 +680,11 @@ struct PhysicsWorld::Impl {
     // A pair of primitives is measured at once for less than its travel is; a compound's children are not.
     static bool Compound(const btCollisionObject* a, const btCollisionObject* b) {
         return a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ||
+               b->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    }
+
+    static bool BothCompound(const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
                b->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
     }
 
