@@ -19,7 +19,7 @@ namespace {
 // the same contact and trigger events and the same poses of every object to the bit, step by step. The scenes land
 // bodies of several solids on rough ground, creep triggers onto it, skim over it fast, move and turn the ground
 // under them, shift the origin, and drift bodies into each other.
-class GroundApartTest : public PhysicsTest {};
+class ApartCutsTest : public PhysicsTest {};
 
 // A cut of ApartCuts: its switch and its count.
 struct StaticCut {
@@ -102,7 +102,7 @@ Rigidbody* BodyOf(PairScene& s, const char* name) {
     return s.Named(name)->GetComponent<Rigidbody>();
 }
 
-TEST_F(GroundApartTest, PairsWithTheGroundPassedOverAreTheSameAsTestedEachStep) {
+TEST_F(ApartCutsTest, PairsWithTheGroundPassedOverAreTheSameAsTestedEachStep) {
     const std::vector<PairCutScene> cases = {
         {"a jet falls onto the rough terrain, bounces and settles",
          [](PairScene& s) {
@@ -200,7 +200,7 @@ TEST_F(GroundApartTest, PairsWithTheGroundPassedOverAreTheSameAsTestedEachStep) 
     ExpectCutChangesNothing(cases, {&ApartCuts::skipGroundPairsApart, &ApartCuts::groundPairsSkipped}, journal);
 }
 
-TEST_F(GroundApartTest, PairsOfCompoundsPassedOverAreTheSameAsTestedEachStep) {
+TEST_F(ApartCutsTest, PairsOfCompoundsPassedOverAreTheSameAsTestedEachStep) {
     const std::vector<PairCutScene> cases = {
         {"two jets drift together wing first, strike and part",
          [](PairScene& s) {
