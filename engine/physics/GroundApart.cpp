@@ -7,7 +7,6 @@
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
 #include "engine/physics/detail/ApartPrimitives.h"
-#include "engine/physics/detail/BulletRecords.h"
 
 namespace sortie::engine::detail {
 
@@ -70,14 +69,6 @@ btScalar SearchRoom(const btConvexShape* convex, const btTransform& placed, cons
 }
 
 }  // namespace
-
-bool StaticGround(const btCollisionObject* o) {
-    if (o->getUserIndex() != kColliderObject) return false;
-    const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
-    if (r->body != nullptr || r->trigger) return false;
-    const int kind = o->getCollisionShape()->getShapeType();
-    return kind == TERRAIN_SHAPE_PROXYTYPE || kind == TRIANGLE_MESH_SHAPE_PROXYTYPE;
-}
 
 btScalar GroundRoom(const btBroadphasePair& pair, const btCollisionObject* mover, const btCollisionObject* ground,
                     btScalar reach) {

@@ -5,10 +5,19 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/detail/BulletRecords.h"
+
 namespace sortie::engine::detail {
 
 // Whether the object is a static solid whose shape is a mesh or a terrain: the ground of the pairs measured below.
-bool StaticGround(const btCollisionObject* o);
+// Asked of every pair the contact pass meets, the shape first: few objects are the ground.
+inline bool StaticGround(const btCollisionObject* o) {
+    const int kind = o->getCollisionShape()->getShapeType();
+    if (kind != TERRAIN_SHAPE_PROXYTYPE && kind != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    if (o->getUserIndex() != kColliderObject) return false;
+    const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+    return r->body == nullptr && !r->trigger;
+}
 
 // The room by which the narrow phase of a pair Bullet has met, of `mover` (a convex, or a compound of convexes) and
 // `ground` (see StaticGround), lies apart, or a value not above zero when it does not (or is not measured here).
