@@ -339,7 +339,10 @@ struct PhysicsWorld::Impl {
             }
         } else if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
             if (im->self.skipApartPairs) {
-                if (ApartCuts::skipGroundPairsApart && im->GroundApart(pair, a, b)) return;
+                if (ApartCuts::skipGroundPairsApart) {
+                    const bool groundA = detail::StaticGround(a);
+                    if ((groundA || detail::StaticGround(b)) && im->GroundApart(pair, a, b, groundA)) return;
+                }
                 const bool compound = Compound(a, b);
                 const bool bounded = im->self.boundApartPairs && compound;
                 if (bounded && im->StillApart(pair, a, b)) {
@@ -386,9 +389,8 @@ struct PhysicsWorld::Impl {
     // need not be measured again at every step.
     static constexpr btScalar kGroundReach = 2;  // m
     static constexpr btScalar kGroundSteps = 4;
-    bool GroundApart(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
-        const bool groundA = detail::StaticGround(a);
-        if (!groundA && !detail::StaticGround(b)) return false;
+    // groundA: whether a is the ground (else b is).
+    bool GroundApart(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b, bool groundA) {
         if (StillApart(pair, a, b)) {
             ++ApartCuts::groundPairsSkipped;
             return true;
