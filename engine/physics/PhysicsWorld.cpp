@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerEdits.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ApartCuts.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,6 +27,7 @@
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/FrameProducts.h"
 #include "engine/physics/detail/FreeBodies.h"
+#include "engine/physics/detail/GroundApart.h"
 #include "engine/physics/detail/GroundReach.h"
 #include "engine/physics/detail/HeightfieldShape.h"
 #include "engine/physics/detail/HeldLanes.h"
@@ -338,11 +340,16 @@ struct PhysicsWorld::Impl {
             }
         } else if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
             if (im->self.skipApartPairs) {
+                if (ApartCuts::skipGroundPairsApart) {
+                    const bool groundA = detail::StaticGround(a);
+                    if ((groundA || detail::StaticGround(b)) && im->GroundApart(pair, a, b, groundA)) return;
+                }
                 const bool compound = Compound(a, b);
                 const bool bounded = im->self.boundApartPairs && compound;
                 if (bounded && im->StillApart(pair, a, b)) {
                     ++im->apartPairsSkipped;
                     ++im->apartPairsBounded;
+                    if (BothCompound(a, b)) ++ApartCuts::compoundPairsSkipped;
                     return;
                 }
                 // Two primitives, when found apart below (the one other kind it finds apart).
@@ -355,6 +362,7 @@ struct PhysicsWorld::Impl {
                 btScalar room = 0;
                 if (im->PairApart(pair, room)) {
                     ++im->apartPairsSkipped;
+                    if (BothCompound(a, b)) ++ApartCuts::compoundPairsSkipped;
                     if (bounded) im->BoundApart(pair, a, b, room);
                     if (primitives) detail::KeepPrimitivesApart(pair, a, b, room);
                     return;
@@ -374,6 +382,33 @@ struct PhysicsWorld::Impl {
         }
         SetApartLimit(pair, 0);  // the narrow phase may fill the pair's manifold: what was kept of it apart is gone
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // A pair of an object and the static ground (a mesh or a terrain) found apart, by the room it was last found
+    // apart by or measured anew (detail::GroundRoom), is passed over; one not found apart keeps nothing of it.
+    // A measure looks for triangles this far, and for a moving object as far as it moves in kGroundSteps steps: it
+    // need not be measured again at every step.
+    static constexpr btScalar kGroundReach = 2;  // m
+    static constexpr btScalar kGroundSteps = 4;
+    // groundA: whether a is the ground (else b is).
+    bool GroundApart(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b, bool groundA) {
+        if (StillApart(pair, a, b)) {
+            ++ApartCuts::groundPairsSkipped;
+            return true;
+        }
+        const btCollisionObject* mover = groundA ? b : a;
+        const BodyRec* body = BodyOfObject(mover);
+        const btScalar moved = body != nullptr ? body->motion.length() : 0;
+        const btScalar reach = kGroundReach + (std::isfinite(moved) ? kGroundSteps * moved : 0);
+        const btScalar room = detail::GroundRoom(pair, mover, groundA ? a : b, reach);
+        if (!(room > 0)) {
+            SetApartLimit(pair, 0);
+            return false;
+        }
+        ++ApartCuts::groundPairsSkipped;
+        ++ApartCuts::groundPairsMeasured;
+        BoundApart(pair, a, b, room);
+        return true;
     }
 
     // The discrete narrow phase of a pair the dispatcher lets through, with the algorithm it already has.
@@ -476,7 +511,9 @@ struct PhysicsWorld::Impl {
         }
         const bool compoundA = ka == COMPOUND_SHAPE_PROXYTYPE;
         const bool compoundB = kb == COMPOUND_SHAPE_PROXYTYPE;
-        if (compoundA == compoundB || !Primitive(compoundA ? kb : ka)) return false;
+        if (!compoundA && !compoundB) return false;
+        // Of two compounds, Bullet tests the first's children against the second as a whole, by its box.
+        if (compoundA && compoundB ? !ApartCuts::skipCompoundPairsApart : !Primitive(compoundA ? kb : ka)) return false;
         const btCollisionObject* holder = compoundA ? a : b;
         const btCollisionObject* other = compoundA ? b : a;
         const auto* compound = static_cast<const btCompoundShape*>(holder->getCollisionShape());
@@ -592,6 +629,12 @@ struct PhysicsWorld::Impl {
         const btScalar moved = (to.getOrigin() - from.getOrigin()).length() + btSqrt(turn2) * reach;
         return static_cast<double>(moved) * (1 + 1e-5);
     }
+    // Moved, for shapes of a reach measured (> 0) or measured only as shifted (0, the static ground's, see
+    // ShapeReach): those are measured anew when turned.
+    static double Shifted(const btTransform& from, const btTransform& to, btScalar reach) {
+        if (reach == 0 && !(to.getBasis() == from.getBasis())) return kTravelJump;
+        return Moved(from, to, reach);
+    }
     // Rounded up: the sum never falls behind what it adds.
     static void Add(double& odometer, double moved) { odometer += moved + odometer * 1e-15; }
 
@@ -634,7 +677,7 @@ struct PhysicsWorld::Impl {
             if (t->stamp != travelStamp) {
                 t->stamp = travelStamp;
                 const btTransform& frame = FrameOf(o);
-                Add(t->odometer, Moved(t->at, frame, t->reach));
+                Add(t->odometer, Shifted(t->at, frame, t->reach));
                 t->at = frame;
             }
             return t->odometer;
@@ -643,7 +686,7 @@ struct PhysicsWorld::Impl {
         if (t->carriedStamp != travelStamp && root != body) {
             t->carriedStamp = travelStamp;
             const btTransform inRoot = BodyFrame(*root).inverseTimes(FrameOf(o));
-            Add(t->carried, Moved(t->atRoot, inRoot, t->reach));
+            Add(t->carried, Shifted(t->atRoot, inRoot, t->reach));
             t->atRoot = inRoot;
         }
         return t->carried;
@@ -667,6 +710,9 @@ struct PhysicsWorld::Impl {
                 // The child's box reaches its points (|e| >= |h|).
                 reach = std::max(reach, (local.getOrigin() + ToBt(body->com)).length() + e.length());
             }
+        } else if (body == nullptr && (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE ||
+                                       shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)) {
+            return 0;  // the static ground: measured only as shifted (see Shifted)
         } else {
             return -1;
         }
@@ -676,6 +722,11 @@ struct PhysicsWorld::Impl {
     // A pair of primitives is measured at once for less than its travel is; a compound's children are not.
     static bool Compound(const btCollisionObject* a, const btCollisionObject* b) {
         return a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ||
+               b->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    }
+
+    static bool BothCompound(const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
                b->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/ApartCuts.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/CutSteps.h"
 
@@ -16,7 +17,13 @@ namespace {
 // such pair tested at every step, and must give the same contact and trigger events and the same poses of every
 // object to the bit, step by step. The triggers rest on, skim over, sink into and lift off the ground, flat and
 // steep, at the seam of two tiles, teleported, resized, disabled and enabled, and far from the origin.
-class TriggerGroundTest : public PhysicsTest {};
+// Trigger pairs with the ground found apart are passed over before this cut is tried (ApartCuts): here they are left
+// to it, so that the scenes meet this cut alone.
+class TriggerGroundTest : public PhysicsTest {
+protected:
+    void SetUp() override { ApartCuts::skipGroundPairsApart = false; }
+    void TearDown() override { ApartCuts::skipGroundPairsApart = true; }
+};
 
 // A tile of 200 m by 200 m in cells of 10 m, its corner at `corner`: flat at the corner's height for its first half
 // along x, then rising 40 m over its second half (a slope of 0.4).
