@@ -11,8 +11,10 @@ namespace sortie::engine::detail {
 
 // Bullet's broadphase reshapes its tree of moving boxes a little at every pair search: each round walks down from
 // the root, turning each node it passes whose parent lies after it in memory into that parent's place, and taking
-// the child the tree's path counter names by one bit a level, and puts the leaf it ends at back from the root. Run
-// here with the leaf put back by LeafMove, to the same tree node for node and bit for bit as btDbvt's rounds.
+// the child the tree's path counter names by one bit a level, and puts the leaf it ends at back from the root. A turn
+// leaves the tree's shape and boxes as they were and changes only which node stands where. Run here with the leaf
+// put back by LeafMove, to the same tree node for node and bit for bit as btDbvt's rounds, each node where
+// Bullet's would stand.
 class TreeRounds {
 public:
     // What btDbvt::optimizeIncremental(rounds) does to tree (rounds of at least one).
