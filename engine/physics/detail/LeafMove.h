@@ -28,6 +28,12 @@ public:
         leaf->volume = box;
         PutIn(tree, leaf);
     }
+    // Takes the leaf out and puts it in again from the root, as btDbvt::update(leaf) does with no look-ahead.
+    static void PutBack(btDbvt& tree, btDbvtNode* leaf) {
+        if (leaf == tree.m_root) return;  // Bullet's takes the tree's only leaf out and puts it back as it was
+        TakeOut(tree, leaf);
+        PutIn(tree, leaf);
+    }
 
 private:
     static __m128 Lo(const btDbvtVolume& v) { return _mm_load_ps(v.Mins().m_floats); }

@@ -11,6 +11,7 @@
 #include "engine/physics/detail/BulletRecords.h"
 #include "engine/physics/detail/LeafMeet.h"
 #include "engine/physics/detail/LeafMove.h"
+#include "engine/physics/detail/TreeRounds.h"
 
 namespace sortie::engine::detail {
 
@@ -104,6 +105,9 @@ public:
     // The leaves a box moved among the movers meets are found by LeafMeet, in SSE lanes, in the order Bullet's walk
     // of both trees finds them. False takes Bullet's walk.
     static inline bool meetLeavesInLanes = true;
+    // The pair search's rounds over the tree of moving boxes are run by TreeRounds, to the same tree to the bit as
+    // Bullet's. False leaves them to Bullet.
+    static inline bool roundsInLanes = true;
     std::uint64_t moversKept = 0;  // parked proxies, summed over the pair searches
 
     // Bullet's box for the proxy set to [aabbMin, aabbMax] as it is, the tree of static solids following.
@@ -210,7 +214,18 @@ public:
     // given to its proxy (those of a stage list; parked ones are in none).
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         moversKept += static_cast<std::uint64_t>(parked);
-        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        // Bullet's search starts with its rounds over the tree of moving boxes; unless it also moves boxes to the
+        // tree of still ones this time (the stage list it turns to holds some) or walks the trees itself, they are
+        // run first in lanes and the tree is out of its sight while it does the rest.
+        if (roundsInLanes && !m_deferedcollide && m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT] == nullptr) {
+            TreeRounds::Run(m_sets[0], 1 + (m_sets[0].m_leaves * m_dupdates) / 100);
+            btDbvtNode* const moving = m_sets[0].m_root;
+            m_sets[0].m_root = nullptr;
+            btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+            m_sets[0].m_root = moving;
+        } else {
+            btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        }
         // A box in the tree of still objects stays as it is until it is set again.
         std::erase_if(pending_, [this](ColliderRec* r) {
             Refit(*r);

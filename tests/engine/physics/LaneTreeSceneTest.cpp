@@ -11,10 +11,10 @@ namespace {
 using detail::StaticTreeBroadphase;
 
 // The broadphase moves the leaves it keeps among the movers and those of its tree of static solids in lanes
-// (moveLeavesInLanes), and finds the leaves a moved box meets in lanes (meetLeavesInLanes). Each scene below is
-// flown with both on and with both off, and must give the same contact and trigger events, the same hits of rays
-// onto twin triggers (which of two at one distance a ray keeps is the one the walk of the tree reaches first) and
-// the same poses to the bit, step by step.
+// (moveLeavesInLanes), finds the leaves a moved box meets in lanes (meetLeavesInLanes) and runs the pair search's
+// rounds over the tree of movers itself (roundsInLanes). Each scene below is flown with all on and with all off, and
+// must give the same contact and trigger events, the same hits of rays onto twin triggers (which of two at one distance
+// a ray keeps is the one the walk of the tree reaches first) and the same poses to the bit, step by step.
 class LaneTreeSceneTest : public PhysicsTest {};
 
 struct Flight {
@@ -71,6 +71,7 @@ void RaysOnFuses(PairScene& s, int i, const std::string& jet, Flight& f) {
 Flight Fly(const LaneCase& c, bool lanes, Journal& journal) {
     StaticTreeBroadphase::moveLeavesInLanes = lanes;
     StaticTreeBroadphase::meetLeavesInLanes = lanes;
+    StaticTreeBroadphase::roundsInLanes = lanes;
     Flight f;
     {
         World w;
@@ -91,6 +92,7 @@ Flight Fly(const LaneCase& c, bool lanes, Journal& journal) {
     }
     StaticTreeBroadphase::moveLeavesInLanes = true;
     StaticTreeBroadphase::meetLeavesInLanes = true;
+    StaticTreeBroadphase::roundsInLanes = true;
     return f;
 }
 

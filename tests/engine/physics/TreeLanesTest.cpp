@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -10,6 +12,7 @@
 
 #include "engine/physics/detail/LeafMeet.h"
 #include "engine/physics/detail/LeafMove.h"
+#include "engine/physics/detail/TreeRounds.h"
 
 namespace sortie::engine::detail {
 namespace {
@@ -136,6 +139,102 @@ TEST(TreeLanesTest, TreesStayAsBulletsUpdateLeavesThemAndMeetsComeInBulletsOrder
             meets += BulletMeets(t.bullet, probe).size();
         }
         EXPECT_GT(meets, 0u) << c.name << ": no box met another";
+    }
+}
+
+// The rounds turn a node whose parent lies after it in memory: the twins' nodes come from two arenas handing out
+// their slots in one shuffled order, so that a node and its twin lie alike among their trees' nodes.
+struct Arenas {
+    static constexpr std::size_t kSlot = 64, kSlots = 4096;
+    alignas(64) static inline unsigned char memory[2][kSlot * kSlots];
+    static inline std::vector<std::size_t> order;
+    static inline std::size_t used[2] = {0, 0};
+    static inline int current = 0;
+    static bool Owns(const void* p) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        return b >= &memory[0][0] && b < &memory[0][0] + sizeof(memory);
+    }
+    static void* Alloc(std::size_t size, int alignment) {
+        if (size == sizeof(btDbvtNode) && used[current] < kSlots)
+            return &memory[current][kSlot * order[used[current]++]];
+        return std::aligned_alloc(static_cast<std::size_t>(alignment), (size + 63) / 64 * 64);
+    }
+    static void Free(void* p) {
+        if (p != nullptr && !Owns(p)) std::free(p);
+    }
+};
+static_assert(sizeof(btDbvtNode) <= Arenas::kSlot);
+
+// Whether every node of a (from the first arena) lies in the slot its twin in b (from the second) lies in. A turn
+// leaves the tree's shape and boxes as they were and changes only which node stands where.
+bool SameSlots(const btDbvtNode* a, const btDbvtNode* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    const auto* pa = reinterpret_cast<const unsigned char*>(a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(b);
+    if (pa - &Arenas::memory[0][0] != pb - &Arenas::memory[1][0]) return false;
+    return a->isleaf() || (SameSlots(a->childs[0], b->childs[0]) && SameSlots(a->childs[1], b->childs[1]));
+}
+
+struct RoundCase {
+    const char* name;
+    int leaves;
+    int dupdates;  // rounds per pass as the broadphase asks for them: 1 + leaves * dupdates / 100
+    int passes;
+};
+
+const RoundCase kRoundCases[] = {
+    {"one leaf", 1, 0, 50},
+    {"two leaves", 2, 0, 100},
+    {"five leaves", 5, 0, 400},
+    {"forty leaves", 40, 0, 1500},
+    {"forty leaves, many rounds", 40, 30, 300},
+};
+
+TEST(TreeLanesTest, RoundsLeaveTheTreeAsBulletsIncrementalOptimisation) {
+    for (const RoundCase& c : kRoundCases) {
+        Arenas::order.resize(Arenas::kSlots);
+        for (std::size_t i = 0; i < Arenas::kSlots; ++i)
+            Arenas::order[i] = i;
+        std::mt19937 shuffle(static_cast<unsigned>(c.leaves + c.passes));
+        std::shuffle(Arenas::order.begin(), Arenas::order.end(), shuffle);
+        Arenas::used[0] = Arenas::used[1] = 0;
+        btAlignedAllocSetCustomAligned(Arenas::Alloc, Arenas::Free);
+        std::size_t turned = 0;
+        {
+            Twin t;
+            Boxes boxes{std::mt19937(static_cast<unsigned>(c.leaves * 31 + c.passes)), false};
+            for (int i = 0; i < c.leaves; ++i) {
+                const btDbvtVolume v = boxes.Next();
+                void* data = reinterpret_cast<void*>(static_cast<std::intptr_t>(i + 1));
+                Arenas::current = 0;
+                t.bulletLeaves.push_back(t.bullet.insert(v, data));
+                Arenas::current = 1;
+                t.lanesLeaves.push_back(t.lanes.insert(v, data));
+            }
+            for (int m = 0; m < c.passes; ++m) {
+                const btDbvtNode* rootBefore = t.bullet.m_root;
+                const int rounds = 1 + (t.bullet.m_leaves * c.dupdates) / 100;
+                t.bullet.optimizeIncremental(rounds);
+                TreeRounds::Run(t.lanes, rounds);
+                if (t.bullet.m_root != rootBefore) ++turned;
+                ASSERT_EQ(Differ(t.bullet.m_root, t.lanes.m_root, "root"), "") << c.name << ", pass " << m;
+                ASSERT_EQ(t.bullet.m_opath, t.lanes.m_opath) << c.name << ", pass " << m;
+                ASSERT_TRUE(SameSlots(t.bullet.m_root, t.lanes.m_root)) << c.name << ", pass " << m;
+                // A leaf moved now and then, so that the rounds meet trees of other shapes.
+                if (m % 3 == 0) {
+                    const std::size_t k = boxes.rng() % t.bulletLeaves.size();
+                    btDbvtVolume v = boxes.Next(), same = v;
+                    Arenas::current = 0;
+                    t.bullet.update(t.bulletLeaves[k], v);
+                    Arenas::current = 1;
+                    t.lanes.update(t.lanesLeaves[k], same);
+                }
+            }
+        }
+        btAlignedAllocSetCustomAligned(nullptr, nullptr);
+        if (c.leaves > 2) {
+            EXPECT_GT(turned, 0u) << c.name << ": the rounds never reshaped the top of the tree";
+        }
     }
 }
 
