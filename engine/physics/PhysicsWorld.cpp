@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
@@ -2475,6 +2476,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t apartPairsBounded = 0;
     std::uint64_t primitivePairsBounded = 0;
     std::uint64_t triggersAboveGround = 0;
+    std::uint64_t sweepsAboveTerrain = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
@@ -2735,6 +2737,9 @@ std::uint64_t PhysicsWorld::triggersAboveGround() const {
 
 std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
     return impl_->sweepMoversPassedOver;
+}
+std::uint64_t PhysicsWorld::sweepsAboveTerrain() const {
+    return impl_->sweepsAboveTerrain;
 }
 
 std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
@@ -3665,6 +3670,25 @@ void SweepReach(btScalar motionDisc, const btVector3& from, const btVector3& to,
     hi += btVector3(grow, grow, grow);
 }
 
+// Whether a part whose sweep stays within lo..hi (SweepReach's bounds, in the world) can hit nothing of the terrain
+// object o: a hit needs a triangle within the terrain's margin and the cast's tolerance of the swept part, and every
+// triangle lies within its cell's corners, all of which lie lower than the bounds' floor by more than those (and a
+// slack for rounding) wherever the cells meet the bounds along x and z (HeightfieldShape::BelowQuery). False for any
+// other object, a terrain of another kind or one placed turned.
+bool SweepAboveTerrain(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape == nullptr || shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
+        typeid(*shape) != typeid(detail::HeightfieldShape))
+        return false;
+    const btTransform& at = o->getWorldTransform();
+    if (!(at.getBasis() == btMatrix3x3::getIdentity())) return false;
+    const btVector3 localLo = lo - at.getOrigin(), localHi = hi - at.getOrigin();
+    const btScalar slack = std::fabs(shape->getMargin()) + btScalar(0.05) +
+                           btScalar(1e-5) * static_cast<btScalar>(std::max(LargestCoordinate(lo, hi),
+                                                                           LargestCoordinate(localLo, localHi)));
+    return static_cast<const detail::HeightfieldShape*>(shape)->BelowQuery(localLo, localHi, slack);
+}
+
 bool FiniteState(const btRigidBody& b) {
     const btTransform& t = b.getWorldTransform();
     const btQuaternion q = t.getRotation();
@@ -4043,7 +4067,7 @@ void PhysicsWorld::FixedStep(float dt) {
             }
         if (!sweepParts.empty()) {
             struct InReach : btBroadphaseAabbCallback {
-                const Impl* im;
+                Impl* im;
                 std::vector<SweepPart>* parts;
                 const BodyRec* self;
                 bool others = true;  // what comes may be other than a static solid
@@ -4067,6 +4091,11 @@ void PhysicsWorld::FixedStep(float dt) {
                         } else {
                             if (solidsTest < 0) solidsTest = SweepTests(*im, *p.part, o) ? 1 : 0;
                             tests = solidsTest == 1;
+                        }
+                        // A terrain lying wholly below the part's reach is not one it can hit.
+                        if (tests && PhysicsWorld::skipSweepsAboveTerrain && SweepAboveTerrain(o, p.lo, p.hi)) {
+                            ++im->sweepsAboveTerrain;
+                            tests = false;
                         }
                         if (tests) {
                             p.reach = true;

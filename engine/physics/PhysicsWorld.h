@@ -125,6 +125,11 @@ public:
     // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
     // test of every one lists them. False tests the bounds of every moving body.
     bool sortSweepMovers = true;
+    // A part whose sweep's reach lies above every corner of the terrain cells under it, by more than the terrain's
+    // margin and a slack, does not count the terrain as in its reach: the sweep could hit none of its triangles. A
+    // part with nothing else in reach is not swept through the broadphase at all. False counts the terrain as in
+    // reach wherever its box meets the part's; the hits are the same.
+    static inline bool skipSweepsAboveTerrain = true;
     // The step's passes over the simulated bodies walk a list of the bodies not welded to another, kept in their
     // order and made anew when a body comes or goes or a weld is made or let go; a welded body, which moves only
     // with its carrier after the step, is not visited. False visits every body and passes over the welded ones.
@@ -291,6 +296,8 @@ public:
     std::uint64_t keptBoxesHeld() const;
     // How many moving bodies' bounds a sweep did not test, lying outside its own along x (see sortSweepMovers).
     std::uint64_t sweepMoversPassedOver() const;
+    // How many times a part's sweep left the terrain out of its reach, lying above it (see skipSweepsAboveTerrain).
+    std::uint64_t sweepsAboveTerrain() const;
     // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see
     // walkFreeBodies).
     std::uint64_t weldedBodiesPassedOver() const;
