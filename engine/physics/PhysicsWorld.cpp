@@ -3590,11 +3590,38 @@ inline double LargestCoordinate(const btVector3& a, const btVector3& b) {
     return static_cast<double>(m);
 }
 
+// Whether a convex cast from `from` to `to`, turning by at most `turn` radians on the way (its origin moving along
+// the straight segment between theirs), may come within reach of a shape placed at `at`: in the shape's frame, the
+// convex's box at the start moved along the path and grown by the most a point of the convex (within disc of its
+// origin) can move as it turns, and a slack for the cast's tolerance and for rounding relative to `size` (the
+// largest coordinate the cast was worked out from), meets the shape's own box. A turn of two radians or more may
+// carry a point across the whole disc. False only when no cast of the convex can hit the shape.
+bool CastMayReach(const btConvexShape* convex, btScalar disc, btScalar turn, double size, const btTransform& from,
+                  const btTransform& to, const btCollisionShape* shape, const btTransform& at) {
+    const btTransform toShape = at.inverse();
+    btVector3 lo, hi;
+    convex->getAabb(toShape * from, lo, hi);
+    const btVector3 path = toShape.getBasis() * (to.getOrigin() - from.getOrigin());
+    btVector3 back(0, 0, 0), ahead(0, 0, 0);
+    back.setMin(path);
+    ahead.setMax(path);
+    const btScalar sweep = (turn < btScalar(2) ? turn : btScalar(2)) * disc;
+    const btScalar grow = sweep + btScalar(0.05) + btScalar(1e-5) * static_cast<btScalar>(size);
+    if (!std::isfinite(grow)) return true;
+    lo += back - btVector3(grow, grow, grow);
+    hi += ahead + btVector3(grow, grow, grow);
+    btVector3 shapeLo, shapeHi;
+    shape->getAabb(btTransform::getIdentity(), shapeLo, shapeHi);
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(lo[axis] <= hi[axis]) || !(shapeLo[axis] <= shapeHi[axis])) return true;  // a box Bullet could not place
+    return TestAabbAgainstAabb2(lo, hi, shapeLo, shapeHi);
+}
+
 // Bullet's convex sweep against one object, less the parts it cannot reach. A compound without a tree of its
 // children is swept child by child in their order, each with the frame, callback and child index Bullet's own walk
 // gives it, so the hits and their order are Bullet's; a child out of reach (SweepMayReach, worked out in the
-// compound's frame from the child's box there) is passed over, as is any other object out of reach. near false asks
-// Bullet for every part. disc is the convex's angular motion disc.
+// compound's frame from the child's box there, or CastMayReach with the convex's turn `turn`) is passed over, as is
+// any other object out of reach. near false asks Bullet for every part. disc is the convex's angular motion disc.
 struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
     btCollisionWorld::ConvexResultCallback* user = nullptr;
     int child = -1;
@@ -3608,9 +3635,9 @@ struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
         return result;
     }
 };
-void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& from, const btTransform& to,
-                 btCollisionObject* object, const btCollisionShape* shape, const btTransform& world,
-                 btCollisionWorld::ConvexResultCallback& cb, bool near) {
+void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, const btTransform& from,
+                 const btTransform& to, btCollisionObject* object, const btCollisionShape* shape,
+                 const btTransform& world, btCollisionWorld::ConvexResultCallback& cb, bool near) {
     if (!near) {
         btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
@@ -3620,7 +3647,9 @@ void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& 
     btVector3 lo, hi;
     if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr) {
         shape->getAabb(world, lo, hi);
-        if (SweepMayReach(disc, std::max(size, LargestCoordinate(lo, hi)), from.getOrigin(), to.getOrigin(), lo, hi))
+        const double reach = std::max(size, LargestCoordinate(lo, hi));
+        if (SweepMayReach(disc, reach, from.getOrigin(), to.getOrigin(), lo, hi) &&
+            (!PhysicsWorld::skipSweepsOutOfShapeBox || CastMayReach(convex, disc, turn, reach, from, to, shape, world)))
             btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
     }
@@ -3631,12 +3660,17 @@ void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& 
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform& childLocal = compound->getChildTransform(i);
         child->getAabb(childLocal, lo, hi);
-        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi)) continue;
+        const double reach = std::max(sizeLocal, LargestCoordinate(lo, hi));
+        if (!SweepMayReach(disc, reach, fromLocal, toLocal, lo, hi)) continue;
+        const btTransform childWorld = world * childLocal;
+        if (PhysicsWorld::skipSweepsOutOfShapeBox &&
+            !CastMayReach(convex, disc, turn, reach, from, to, child, childWorld))
+            continue;
         ChildSweepInfo info;
         info.user = &cb;
         info.child = i;
         info.m_closestHitFraction = cb.m_closestHitFraction;
-        btCollisionWorld::objectQuerySingle(convex, from, to, object, child, world * childLocal, info, 0.0f);
+        btCollisionWorld::objectQuerySingle(convex, from, to, object, child, childWorld, info, 0.0f);
     }
 }
 
@@ -4153,13 +4187,13 @@ void PhysicsWorld::FixedStep(float dt) {
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
                 const btTransform& oPost = o.body->getWorldTransform();
                 if (o.body->getCollisionShape() != &im.emptyShape)
-                    SweepObject(convex, disc, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost, cb,
-                                im.self.trimSweeps);
+                    SweepObject(convex, disc, turn, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost,
+                                cb, im.self.trimSweeps);
                 for (ColliderRec* t : o.triggers) {
                     if (!t->object || !t->shape) continue;
                     const btTransform tPost =
                         oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-                    SweepObject(convex, disc, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
+                    SweepObject(convex, disc, turn, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
                                 im.self.trimSweeps);
                 }
             }

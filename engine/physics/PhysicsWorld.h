@@ -130,6 +130,11 @@ public:
     // part with nothing else in reach is not swept through the broadphase at all. False counts the terrain as in
     // reach wherever its box meets the part's; the hits are the same.
     static inline bool skipSweepsAboveTerrain = true;
+    // With trimSweeps, a part swept against a moving body is not cast against a part of it (or the whole body) whose
+    // box in its own frame misses the swept part's box there (at the start, moved along the path and grown by the
+    // most the part's turn can move a point of it): the cast could find nothing. False casts against every part
+    // in reach of the path; the hits are the same.
+    static inline bool skipSweepsOutOfShapeBox = true;
     // The step's passes over the simulated bodies walk a list of the bodies not welded to another, kept in their
     // order and made anew when a body comes or goes or a weld is made or let go; a welded body, which moves only
     // with its carrier after the step, is not visited. False visits every body and passes over the welded ones.
