@@ -4947,12 +4947,19 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                    int layerMask, QueryTriggerInteraction triggers) {
+                                                    int layerMask, QueryTriggerInteraction triggers,
+                                                    bool (*wanted)(const Collider*)) {
     const Vector3 axis = point1 - point0;
     const float length = axis.magnitude();
     if (!IsFinite(point0) || !IsFinite(point1) || !(radius >= 0.0f)) return {};
     // Too short to have an axis: the sphere it stands for.
-    if (length < kMinExtent) return OverlapSphere(point0, radius, layerMask, triggers);
+    if (length < kMinExtent) {
+        std::vector<Collider*> out = OverlapSphere(point0, radius, layerMask, triggers);
+        if (wanted != nullptr)
+            out.erase(std::remove_if(out.begin(), out.end(), [wanted](const Collider* c) { return !wanted(c); }),
+                      out.end());
+        return out;
+    }
     impl_->PoseWelded(layerMask);
     SyncIfStale(layerMask, triggers);
     Impl& im = *impl_;
@@ -4994,11 +5001,15 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
         }
     };
 
+    // The colliders the query may give: those wanted, of the layers asked for.
+    const auto asked = [&](const ColliderRec* rec) {
+        return im.PassesQuery(rec, layerMask, triggers) && (wanted == nullptr || wanted(rec->collider));
+    };
     std::vector<ColliderRec*> found;
     for (btCollisionObject* o : gather.objects) {
         if (o->getUserIndex() == detail::kColliderObject) {
             auto* rec = static_cast<ColliderRec*>(o->getUserPointer());
-            if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape) continue;
+            if (!rec->shape || !asked(rec)) continue;
             Touch t;
             t.probe = &probe;
             im.world.contactPairTest(&probe, o, t);
@@ -5006,17 +5017,17 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
         } else if (o->getUserIndex() == detail::kBodyObject) {
             auto* b = static_cast<BodyRec*>(o->getUserPointer());
             if (!b->compound) continue;
-            bool wanted = false;
+            bool any = false;
             for (ColliderRec* rec : b->solids)
-                wanted = wanted || (rec->childIndex >= 0 && rec->shape && im.PassesQuery(rec, layerMask, triggers));
-            if (!wanted) continue;
+                any = any || (rec->childIndex >= 0 && rec->shape && asked(rec));
+            if (!any) continue;
             // One narrow test for the whole compound; its contacts name the children touched.
             Touch t;
             t.probe = &probe;
             im.world.contactPairTest(&probe, o, t);
             if (!t.any) continue;
             for (ColliderRec* rec : b->solids) {
-                if (rec->childIndex < 0 || !rec->shape || !im.PassesQuery(rec, layerMask, triggers)) continue;
+                if (rec->childIndex < 0 || !rec->shape || !asked(rec)) continue;
                 if (std::find(t.children.begin(), t.children.end(), rec->childIndex) != t.children.end())
                     found.push_back(rec);
             }

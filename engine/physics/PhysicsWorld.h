@@ -237,10 +237,12 @@ public:
     void OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask = kAllLayers,
                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching the capsule of radius around the segment point0..point1 (what a sphere moving along the
-    // segment sweeps through), in the order they were registered.
+    // segment sweeps through), in the order they were registered. With wanted, only the colliders it accepts are
+    // tested and given: those of the whole answer that it accepts, in the same order.
     std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                           int layerMask = kAllLayers,
-                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                          bool (*wanted)(const Collider*) = nullptr);
     // Brings the simulation up to date with transforms moved since the last step. Queries do it once a frame, at
     // the first that can meet a body; one before it that can meet only static solids places the static solids
     // moved since and sees them as they are when it asks.
