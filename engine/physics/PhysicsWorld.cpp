@@ -3839,8 +3839,12 @@ void PhysicsWorld::FixedStep(float dt) {
         ColliderRec* self;
         bool relative = false;  // against one moving body, in its frame
         std::vector<Impl::SweepHit>* hits;
+        const btVector3* reachLo = nullptr;  // the part's reach (SweepReach), where a terrain below it is passed over
+        const btVector3* reachHi = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return SweepTests(*im, *self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!SweepTests(*im, *self, o)) return false;
+            return reachLo == nullptr || !SweepAboveTerrain(o, *reachLo, *reachHi);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -4170,6 +4174,10 @@ void PhysicsWorld::FixedStep(float dt) {
             cb.hits = &im.sweepHits;
             const btTransform& partFrom = p.from;
             const btTransform& partTo = p.to;
+            if (PhysicsWorld::skipSweepsAboveTerrain) {
+                cb.reachLo = &p.lo;
+                cb.reachHi = &p.hi;
+            }
             if (p.reach) {
                 // With only static solids in reach, the walk of their own tree finds what the whole broadphase's
                 // would, in the same order.

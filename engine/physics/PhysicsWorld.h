@@ -126,9 +126,10 @@ public:
     // test of every one lists them. False tests the bounds of every moving body.
     bool sortSweepMovers = true;
     // A part whose sweep's reach lies above every corner of the terrain cells under it, by more than the terrain's
-    // margin and a slack, does not count the terrain as in its reach: the sweep could hit none of its triangles. A
-    // part with nothing else in reach is not swept through the broadphase at all. False counts the terrain as in
-    // reach wherever its box meets the part's; the hits are the same.
+    // margin and a slack, does not count the terrain as in its reach, and its sweep through the broadphase passes the
+    // terrain over: the sweep could hit none of its triangles. A part with nothing else in reach is not swept through
+    // the broadphase at all. False counts the terrain as in reach wherever its box meets the part's and sweeps the
+    // part against it; the hits are the same.
     static inline bool skipSweepsAboveTerrain = true;
     // With trimSweeps, a part swept against a moving body is not cast against a part of it (or the whole body) whose
     // box in its own frame misses the swept part's box there (at the start, moved along the path and grown by the

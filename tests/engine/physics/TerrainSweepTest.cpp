@@ -207,30 +207,40 @@ TEST_F(TerrainSweepTest, SweepsAboveTheTerrainFindTheSameHits) {
     };
     // The highest corner on the row the flights pass over (row 2 of the coarse grid; the ridge lies higher).
     float top01 = 0;
-    for (int z = 2; z <= 2; ++z)
-        for (int x = 0; x <= 8; ++x)
-            top01 = std::max(top01, Height01(x, z));
-    for (const Field& f : kFields) {
-        const float size = 0.2f * Cell(f);
-        const float top = At(f, {0, top01, 0}).y;
-        std::vector<float> clearances(std::begin(kClearances), std::end(kClearances));
-        for (const float part : kHigher)
-            clearances.push_back(part * f.size.y);
-        for (const float clearance : clearances)
-            for (int shape = 0; shape < 3; ++shape) {
-                // The sphere's radius, the capsule's half height, the box's half height (about a level axis).
-                const float below = shape == 0 ? size : (shape == 1 ? size * 1.5f : size);
-                const float y = top + below + clearance;
-                const Vector3 from = At(f, {0.5f, 0, 2}), to = At(f, {7.5f, 0, 2});
-                // Level, and coming down to that height from half the body's size above it.
-                for (const float drop : {0.0f, 0.5f * size})
-                    compare({from.x, y + drop, from.z}, {to.x, y, to.z}, shape, size,
-                            std::string(f.name) + ", " + std::to_string(clearance) + " m over the ground, from " +
-                                std::to_string(drop) + " m higher, shape " + std::to_string(shape));
+    for (int x = 0; x <= 8; ++x)
+        top01 = std::max(top01, Height01(x, 2));
+    // Each field flown over twice: with the terrain alone in reach, and with a still trigger along the paths, which
+    // sends the sweeps through the whole broadphase, the terrain among what they meet.
+    for (const int marked : {0, 1})
+        for (const Field& f : kFields) {
+            GameObject* marker = nullptr;
+            if (marked == 1) {
+                marker = BoxAt("Marker", At(f, {4, 1, 2}), {f.size.x, 2 * f.size.y, 0.5f * Cell(f)}, false);
+                marker->GetComponent<BoxCollider>()->isTrigger = true;
             }
-        for (const SweepCase& c : kSweeps)
-            compare(At(f, c.from), At(f, c.to), 0, c.size * Cell(f), std::string(f.name) + ", " + c.what);
-    }
+            const float size = 0.2f * Cell(f);
+            const float top = At(f, {0, top01, 0}).y;
+            std::vector<float> clearances(std::begin(kClearances), std::end(kClearances));
+            for (const float part : kHigher)
+                clearances.push_back(part * f.size.y);
+            for (const float clearance : clearances)
+                for (int shape = 0; shape < 3; ++shape) {
+                    // The sphere's radius, the capsule's half height, the box's half height (about a level axis).
+                    const float below = shape == 0 ? size : (shape == 1 ? size * 1.5f : size);
+                    const float y = top + below + clearance;
+                    const Vector3 from = At(f, {0.5f, 0, 2}), to = At(f, {7.5f, 0, 2});
+                    // Level, and coming down to that height from half the body's size above it.
+                    for (const float drop : {0.0f, 0.5f * size})
+                        compare({from.x, y + drop, from.z}, {to.x, y, to.z}, shape, size,
+                                std::string(f.name) + ", " + std::to_string(clearance) + " m over the ground, from " +
+                                    std::to_string(drop) + " m higher, shape " + std::to_string(shape) +
+                                    (marked == 1 ? ", by a trigger" : ""));
+                }
+            for (const SweepCase& c : kSweeps)
+                compare(At(f, c.from), At(f, c.to), 0, c.size * Cell(f),
+                        std::string(f.name) + ", " + c.what + (marked == 1 ? ", by a trigger" : ""));
+            if (marker != nullptr) world.DestroyImmediate(marker);
+        }
     PhysicsWorld::skipSweepsAboveTerrain = was;
     // Some flights touch the ground, and some sweeps were found above it.
     EXPECT_GT(touched, flights / 8);
