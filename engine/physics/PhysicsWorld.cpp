@@ -4108,9 +4108,13 @@ void PhysicsWorld::FixedStep(float dt) {
                 Impl* im;
                 std::vector<SweepPart>* parts;
                 const BodyRec* self;
+                const btVector3* reachLo;  // the reach of every part together
+                const btVector3* reachHi;
                 bool others = true;  // what comes may be other than a static solid
                 bool process(const btBroadphaseProxy* proxy) override {
                     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                    // A terrain lying below the reach of every part lies below each one's (see SweepAboveTerrain).
+                    int terrainBelow = -1;
                     // No part tests the body's own objects, a moving body's (see SweepTests) nor those of a body
                     // that takes no contacts (ObjectsMayTouch); the solids all test the same objects.
                     const BodyRec* owner = Impl::BodyOfObject(o);
@@ -4131,9 +4135,12 @@ void PhysicsWorld::FixedStep(float dt) {
                             tests = solidsTest == 1;
                         }
                         // A terrain lying wholly below the part's reach is not one it can hit.
-                        if (tests && PhysicsWorld::skipSweepsAboveTerrain && SweepAboveTerrain(o, p.lo, p.hi)) {
-                            ++im->sweepsAboveTerrain;
-                            tests = false;
+                        if (tests && PhysicsWorld::skipSweepsAboveTerrain) {
+                            if (terrainBelow < 0) terrainBelow = SweepAboveTerrain(o, *reachLo, *reachHi) ? 1 : 0;
+                            if (terrainBelow == 1 || SweepAboveTerrain(o, p.lo, p.hi)) {
+                                ++im->sweepsAboveTerrain;
+                                tests = false;
+                            }
                         }
                         if (tests) {
                             p.reach = true;
@@ -4146,6 +4153,8 @@ void PhysicsWorld::FixedStep(float dt) {
             inReach.im = &im;
             inReach.parts = &sweepParts;
             inReach.self = &b;
+            inReach.reachLo = &reachLo;
+            inReach.reachHi = &reachHi;
             if (walkStaticTree && !othersListed) listOthers();
             // A reach flag is only ever raised, so the objects may come in any order: the static solids from
             // their tree, the others tested box by box as the broadphase's walk would, while they are few.

@@ -82,12 +82,18 @@ protected:
         physics().SetGravity(Vector3::zero());
     }
 
-    // A continuous body of the shape (0 sphere, 1 capsule, 2 box) of the size flown from `from` to `to` in one
-    // step, then taken away: its state after the step and what it touched.
+    // A continuous body of the shape (0 sphere, 1 capsule, 2 box, 3 box with a ball above it) of the size flown from
+    // `from` to `to` in one step, then taken away: its state after the step and what it touched.
     std::vector<std::string> Fly(const Vector3& from, const Vector3& to, int shape, float size) {
         journal.Clear();
         GameObject* go = Make("Mover");
         go->transform()->SetPositionAndRotation(from, Quaternion::Euler({10, 30, 20}));
+        if (shape == 3) {
+            // The box below a ball on a mast (the ball's part first): a part far from the ground and one near it.
+            GameObject* mast = Make("Mast", go);
+            mast->transform()->SetLocalPosition({0, size * 4, 0});
+            mast->AddComponent<SphereCollider>()->radius = size * 0.5f;
+        }
         if (shape == 0) {
             go->AddComponent<SphereCollider>()->radius = size;
         } else if (shape == 1) {
@@ -224,7 +230,7 @@ TEST_F(TerrainSweepTest, SweepsAboveTheTerrainFindTheSameHits) {
             for (const float part : kHigher)
                 clearances.push_back(part * f.size.y);
             for (const float clearance : clearances)
-                for (int shape = 0; shape < 3; ++shape) {
+                for (int shape = 0; shape < 4; ++shape) {
                     // The sphere's radius, the capsule's half height, the box's half height (about a level axis).
                     const float below = shape == 0 ? size : (shape == 1 ? size * 1.5f : size);
                     const float y = top + below + clearance;
@@ -237,8 +243,10 @@ TEST_F(TerrainSweepTest, SweepsAboveTheTerrainFindTheSameHits) {
                                     (marked == 1 ? ", by a trigger" : ""));
                 }
             for (const SweepCase& c : kSweeps)
-                compare(At(f, c.from), At(f, c.to), 0, c.size * Cell(f),
-                        std::string(f.name) + ", " + c.what + (marked == 1 ? ", by a trigger" : ""));
+                for (const int shape : {0, 3})
+                    compare(At(f, c.from), At(f, c.to), shape, c.size * Cell(f),
+                            std::string(f.name) + ", " + c.what + ", shape " + std::to_string(shape) +
+                                (marked == 1 ? ", by a trigger" : ""));
             if (marker != nullptr) world.DestroyImmediate(marker);
         }
     PhysicsWorld::skipSweepsAboveTerrain = was;
