@@ -194,7 +194,8 @@ namespace {
 // terrain's box), with the bottom of the body a little above the highest corner near the path (by fractions of the
 // terrain's margin, of the body's size and of the field's height) or a little into it, level or coming down to it:
 // flown with the terrain left out of the reach of a sweep lying above it (skipSweepsAboveTerrain) and without, they
-// must end the same, with the same contacts. The table's flights, most of them onto the ground, must too.
+// must end the same, with the same contacts. The table's flights, most of them onto the ground, must too, flown by
+// a ball and by a box below a ball on a mast (parts at two heights, the one farther from the ground first).
 TEST_F(TerrainSweepTest, SweepsAboveTheTerrainFindTheSameHits) {
     constexpr float kClearances[] = {-0.02f, 0.0f, 0.005f, 0.02f, 0.04f, 0.06f, 0.1f, 0.3f};
     constexpr float kHigher[] = {0.01f, 0.03f, 0.1f};  // of the field's height
