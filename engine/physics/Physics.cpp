@@ -67,8 +67,9 @@ void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Col
 }
 
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                               int layerMask, QueryTriggerInteraction triggers) {
-    return Current().OverlapCapsule(point0, point1, radius, layerMask, triggers);
+                                               int layerMask, QueryTriggerInteraction triggers,
+                                               bool (*wanted)(const Collider*)) {
+    return Current().OverlapCapsule(point0, point1, radius, layerMask, triggers, wanted);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -48,9 +48,11 @@ public:
     static void OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
                               int layerMask = kAllLayers,
                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // See PhysicsWorld::OverlapCapsule (wanted, when given, leaves out the colliders it does not accept).
     static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                  int layerMask = kAllLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                                 bool (*wanted)(const Collider*) = nullptr);
 
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);

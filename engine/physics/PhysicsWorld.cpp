@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
@@ -2557,6 +2558,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t apartPairsBounded = 0;
     std::uint64_t primitivePairsBounded = 0;
     std::uint64_t triggersAboveGround = 0;
+    std::uint64_t sweepsAboveTerrain = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
@@ -2817,6 +2819,9 @@ std::uint64_t PhysicsWorld::triggersAboveGround() const {
 
 std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
     return impl_->sweepMoversPassedOver;
+}
+std::uint64_t PhysicsWorld::sweepsAboveTerrain() const {
+    return impl_->sweepsAboveTerrain;
 }
 
 std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
@@ -3667,11 +3672,38 @@ inline double LargestCoordinate(const btVector3& a, const btVector3& b) {
     return static_cast<double>(m);
 }
 
+// Whether a convex cast from `from` to `to`, turning by at most `turn` radians on the way (its origin moving along
+// the straight segment between theirs), may come within reach of a shape placed at `at`: in the shape's frame, the
+// convex's box at the start moved along the path and grown by the most a point of the convex (within disc of its
+// origin) can move as it turns, and a slack for the cast's tolerance and for rounding relative to `size` (the
+// largest coordinate the cast was worked out from), meets the shape's own box. A turn of two radians or more may
+// carry a point across the whole disc. False only when no cast of the convex can hit the shape.
+bool CastMayReach(const btConvexShape* convex, btScalar disc, btScalar turn, double size, const btTransform& from,
+                  const btTransform& to, const btCollisionShape* shape, const btTransform& at) {
+    const btTransform toShape = at.inverse();
+    btVector3 lo, hi;
+    convex->getAabb(toShape * from, lo, hi);
+    const btVector3 path = toShape.getBasis() * (to.getOrigin() - from.getOrigin());
+    btVector3 back(0, 0, 0), ahead(0, 0, 0);
+    back.setMin(path);
+    ahead.setMax(path);
+    const btScalar sweep = (turn < btScalar(2) ? turn : btScalar(2)) * disc;
+    const btScalar grow = sweep + btScalar(0.05) + btScalar(1e-5) * static_cast<btScalar>(size);
+    if (!std::isfinite(grow)) return true;
+    lo += back - btVector3(grow, grow, grow);
+    hi += ahead + btVector3(grow, grow, grow);
+    btVector3 shapeLo, shapeHi;
+    shape->getAabb(btTransform::getIdentity(), shapeLo, shapeHi);
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(lo[axis] <= hi[axis]) || !(shapeLo[axis] <= shapeHi[axis])) return true;  // a box Bullet could not place
+    return TestAabbAgainstAabb2(lo, hi, shapeLo, shapeHi);
+}
+
 // Bullet's convex sweep against one object, less the parts it cannot reach. A compound without a tree of its
 // children is swept child by child in their order, each with the frame, callback and child index Bullet's own walk
 // gives it, so the hits and their order are Bullet's; a child out of reach (SweepMayReach, worked out in the
-// compound's frame from the child's box there) is passed over, as is any other object out of reach. near false asks
-// Bullet for every part. disc is the convex's angular motion disc.
+// compound's frame from the child's box there, or CastMayReach with the convex's turn `turn`) is passed over, as is
+// any other object out of reach. near false asks Bullet for every part. disc is the convex's angular motion disc.
 struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
     btCollisionWorld::ConvexResultCallback* user = nullptr;
     int child = -1;
@@ -3685,9 +3717,9 @@ struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
         return result;
     }
 };
-void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& from, const btTransform& to,
-                 btCollisionObject* object, const btCollisionShape* shape, const btTransform& world,
-                 btCollisionWorld::ConvexResultCallback& cb, bool near) {
+void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, const btTransform& from,
+                 const btTransform& to, btCollisionObject* object, const btCollisionShape* shape,
+                 const btTransform& world, btCollisionWorld::ConvexResultCallback& cb, bool near) {
     if (!near) {
         btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
@@ -3697,7 +3729,9 @@ void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& 
     btVector3 lo, hi;
     if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr) {
         shape->getAabb(world, lo, hi);
-        if (SweepMayReach(disc, std::max(size, LargestCoordinate(lo, hi)), from.getOrigin(), to.getOrigin(), lo, hi))
+        const double reach = std::max(size, LargestCoordinate(lo, hi));
+        if (SweepMayReach(disc, reach, from.getOrigin(), to.getOrigin(), lo, hi) &&
+            (!PhysicsWorld::skipSweepsOutOfShapeBox || CastMayReach(convex, disc, turn, reach, from, to, shape, world)))
             btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
     }
@@ -3708,12 +3742,17 @@ void SweepObject(const btConvexShape* convex, btScalar disc, const btTransform& 
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform& childLocal = compound->getChildTransform(i);
         child->getAabb(childLocal, lo, hi);
-        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi)) continue;
+        const double reach = std::max(sizeLocal, LargestCoordinate(lo, hi));
+        if (!SweepMayReach(disc, reach, fromLocal, toLocal, lo, hi)) continue;
+        const btTransform childWorld = world * childLocal;
+        if (PhysicsWorld::skipSweepsOutOfShapeBox &&
+            !CastMayReach(convex, disc, turn, reach, from, to, child, childWorld))
+            continue;
         ChildSweepInfo info;
         info.user = &cb;
         info.child = i;
         info.m_closestHitFraction = cb.m_closestHitFraction;
-        btCollisionWorld::objectQuerySingle(convex, from, to, object, child, world * childLocal, info, 0.0f);
+        btCollisionWorld::objectQuerySingle(convex, from, to, object, child, childWorld, info, 0.0f);
     }
 }
 
@@ -3745,6 +3784,25 @@ void SweepReach(btScalar motionDisc, const btVector3& from, const btVector3& to,
     const btScalar grow = disc + btScalar(0.01) + btScalar(1e-5) * (far + disc);
     lo -= btVector3(grow, grow, grow);
     hi += btVector3(grow, grow, grow);
+}
+
+// Whether a part whose sweep stays within lo..hi (SweepReach's bounds, in the world) can hit nothing of the terrain
+// object o: a hit needs a triangle within the terrain's margin and the cast's tolerance of the swept part, and every
+// triangle lies within its cell's corners, all of which lie lower than the bounds' floor by more than those (and a
+// slack for rounding) wherever the cells meet the bounds along x and z (HeightfieldShape::BelowQuery). False for any
+// other object, a terrain of another kind or one placed turned.
+bool SweepAboveTerrain(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape == nullptr || shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
+        typeid(*shape) != typeid(detail::HeightfieldShape))
+        return false;
+    const btTransform& at = o->getWorldTransform();
+    if (!(at.getBasis() == btMatrix3x3::getIdentity())) return false;
+    const btVector3 localLo = lo - at.getOrigin(), localHi = hi - at.getOrigin();
+    const btScalar slack = std::fabs(shape->getMargin()) + btScalar(0.05) +
+                           btScalar(1e-5) * static_cast<btScalar>(std::max(LargestCoordinate(lo, hi),
+                                                                           LargestCoordinate(localLo, localHi)));
+    return static_cast<const detail::HeightfieldShape*>(shape)->BelowQuery(localLo, localHi, slack);
 }
 
 bool FiniteState(const btRigidBody& b) {
@@ -3863,8 +3921,12 @@ void PhysicsWorld::FixedStep(float dt) {
         ColliderRec* self;
         bool relative = false;  // against one moving body, in its frame
         std::vector<Impl::SweepHit>* hits;
+        const btVector3* reachLo = nullptr;  // the part's reach (SweepReach), where a terrain below it is passed over
+        const btVector3* reachHi = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return SweepTests(*im, *self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!SweepTests(*im, *self, o)) return false;
+            return reachLo == nullptr || !SweepAboveTerrain(o, *reachLo, *reachHi);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -4125,12 +4187,16 @@ void PhysicsWorld::FixedStep(float dt) {
             }
         if (!sweepParts.empty()) {
             struct InReach : btBroadphaseAabbCallback {
-                const Impl* im;
+                Impl* im;
                 std::vector<SweepPart>* parts;
                 const BodyRec* self;
+                const btVector3* reachLo;  // the reach of every part together
+                const btVector3* reachHi;
                 bool others = true;  // what comes may be other than a static solid
                 bool process(const btBroadphaseProxy* proxy) override {
                     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                    // A terrain lying below the reach of every part lies below each one's (see SweepAboveTerrain).
+                    int terrainBelow = -1;
                     // No part tests the body's own objects, a moving body's (see SweepTests) nor those of a body
                     // that takes no contacts (ObjectsMayTouch); the solids all test the same objects.
                     const BodyRec* owner = Impl::BodyOfObject(o);
@@ -4150,6 +4216,14 @@ void PhysicsWorld::FixedStep(float dt) {
                             if (solidsTest < 0) solidsTest = SweepTests(*im, *p.part, o) ? 1 : 0;
                             tests = solidsTest == 1;
                         }
+                        // A terrain lying wholly below the part's reach is not one it can hit.
+                        if (tests && PhysicsWorld::skipSweepsAboveTerrain) {
+                            if (terrainBelow < 0) terrainBelow = SweepAboveTerrain(o, *reachLo, *reachHi) ? 1 : 0;
+                            if (terrainBelow == 1 || SweepAboveTerrain(o, p.lo, p.hi)) {
+                                ++im->sweepsAboveTerrain;
+                                tests = false;
+                            }
+                        }
                         if (tests) {
                             p.reach = true;
                             p.reachOthers = p.reachOthers || others;
@@ -4161,6 +4235,8 @@ void PhysicsWorld::FixedStep(float dt) {
             inReach.im = &im;
             inReach.parts = &sweepParts;
             inReach.self = &b;
+            inReach.reachLo = &reachLo;
+            inReach.reachHi = &reachHi;
             if (walkStaticTree && !othersListed) listOthers();
             // A reach flag is only ever raised, so the objects may come in any order: the static solids from
             // their tree, the others tested box by box as the broadphase's walk would, while they are few.
@@ -4189,6 +4265,10 @@ void PhysicsWorld::FixedStep(float dt) {
             cb.hits = &im.sweepHits;
             const btTransform& partFrom = p.from;
             const btTransform& partTo = p.to;
+            if (PhysicsWorld::skipSweepsAboveTerrain) {
+                cb.reachLo = &p.lo;
+                cb.reachHi = &p.hi;
+            }
             if (p.reach) {
                 // With only static solids in reach, the walk of their own tree finds what the whole broadphase's
                 // would, in the same order.
@@ -4206,13 +4286,13 @@ void PhysicsWorld::FixedStep(float dt) {
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
                 const btTransform& oPost = o.body->getWorldTransform();
                 if (o.body->getCollisionShape() != &im.emptyShape)
-                    SweepObject(convex, disc, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost, cb,
-                                im.self.trimSweeps);
+                    SweepObject(convex, disc, turn, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost,
+                                cb, im.self.trimSweeps);
                 for (ColliderRec* t : o.triggers) {
                     if (!t->object || !t->shape) continue;
                     const btTransform tPost =
                         oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-                    SweepObject(convex, disc, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
+                    SweepObject(convex, disc, turn, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
                                 im.self.trimSweeps);
                 }
             }
@@ -4966,12 +5046,19 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                    int layerMask, QueryTriggerInteraction triggers) {
+                                                    int layerMask, QueryTriggerInteraction triggers,
+                                                    bool (*wanted)(const Collider*)) {
     const Vector3 axis = point1 - point0;
     const float length = axis.magnitude();
     if (!IsFinite(point0) || !IsFinite(point1) || !(radius >= 0.0f)) return {};
     // Too short to have an axis: the sphere it stands for.
-    if (length < kMinExtent) return OverlapSphere(point0, radius, layerMask, triggers);
+    if (length < kMinExtent) {
+        std::vector<Collider*> out = OverlapSphere(point0, radius, layerMask, triggers);
+        if (wanted != nullptr)
+            out.erase(std::remove_if(out.begin(), out.end(), [wanted](const Collider* c) { return !wanted(c); }),
+                      out.end());
+        return out;
+    }
     impl_->PoseWelded(layerMask);
     SyncIfStale(layerMask, triggers);
     Impl& im = *impl_;
@@ -5013,11 +5100,15 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
         }
     };
 
+    // The colliders the query may give: those wanted, of the layers asked for.
+    const auto asked = [&](const ColliderRec* rec) {
+        return im.PassesQuery(rec, layerMask, triggers) && (wanted == nullptr || wanted(rec->collider));
+    };
     std::vector<ColliderRec*> found;
     for (btCollisionObject* o : gather.objects) {
         if (o->getUserIndex() == detail::kColliderObject) {
             auto* rec = static_cast<ColliderRec*>(o->getUserPointer());
-            if (!im.PassesQuery(rec, layerMask, triggers) || !rec->shape) continue;
+            if (!rec->shape || !asked(rec)) continue;
             Touch t;
             t.probe = &probe;
             im.world.contactPairTest(&probe, o, t);
@@ -5025,17 +5116,17 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
         } else if (o->getUserIndex() == detail::kBodyObject) {
             auto* b = static_cast<BodyRec*>(o->getUserPointer());
             if (!b->compound) continue;
-            bool wanted = false;
+            bool any = false;
             for (ColliderRec* rec : b->solids)
-                wanted = wanted || (rec->childIndex >= 0 && rec->shape && im.PassesQuery(rec, layerMask, triggers));
-            if (!wanted) continue;
+                any = any || (rec->childIndex >= 0 && rec->shape && asked(rec));
+            if (!any) continue;
             // One narrow test for the whole compound; its contacts name the children touched.
             Touch t;
             t.probe = &probe;
             im.world.contactPairTest(&probe, o, t);
             if (!t.any) continue;
             for (ColliderRec* rec : b->solids) {
-                if (rec->childIndex < 0 || !rec->shape || !im.PassesQuery(rec, layerMask, triggers)) continue;
+                if (rec->childIndex < 0 || !rec->shape || !asked(rec)) continue;
                 if (std::find(t.children.begin(), t.children.end(), rec->childIndex) != t.children.end())
                     found.push_back(rec);
             }

@@ -133,6 +133,17 @@ public:
     // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
     // test of every one lists them. False tests the bounds of every moving body.
     bool sortSweepMovers = true;
+    // A part whose sweep's reach lies above every corner of the terrain cells under it, by more than the terrain's
+    // margin and a slack, does not count the terrain as in its reach, and its sweep through the broadphase passes the
+    // terrain over: the sweep could hit none of its triangles. A part with nothing else in reach is not swept through
+    // the broadphase at all. False counts the terrain as in reach wherever its box meets the part's and sweeps the
+    // part against it; the hits are the same.
+    static inline bool skipSweepsAboveTerrain = true;
+    // With trimSweeps, a part swept against a moving body is not cast against a part of it (or the whole body) whose
+    // box in its own frame misses the swept part's box there (at the start, moved along the path and grown by the
+    // most the part's turn can move a point of it): the cast could find nothing. False casts against every part
+    // in reach of the path; the hits are the same.
+    static inline bool skipSweepsOutOfShapeBox = true;
     // The step's passes over the simulated bodies walk a list of the bodies not welded to another, kept in their
     // order and made anew when a body comes or goes or a weld is made or let go; a welded body, which moves only
     // with its carrier after the step, is not visited. False visits every body and passes over the welded ones.
@@ -243,10 +254,12 @@ public:
     void OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask = kAllLayers,
                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching the capsule of radius around the segment point0..point1 (what a sphere moving along the
-    // segment sweeps through), in the order they were registered.
+    // segment sweeps through), in the order they were registered. With wanted, only the colliders it accepts are
+    // tested and given: those of the whole answer that it accepts, in the same order.
     std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                           int layerMask = kAllLayers,
-                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                          bool (*wanted)(const Collider*) = nullptr);
     // Brings the simulation up to date with transforms moved since the last step. Queries do it once a frame, at
     // the first that can meet a body; one before it that can meet only static solids places the static solids
     // moved since and sees them as they are when it asks.
@@ -307,6 +320,8 @@ public:
     std::uint64_t keptBoxesHeld() const;
     // How many moving bodies' bounds a sweep did not test, lying outside its own along x (see sortSweepMovers).
     std::uint64_t sweepMoversPassedOver() const;
+    // How many times a part's sweep left the terrain out of its reach, lying above it (see skipSweepsAboveTerrain).
+    std::uint64_t sweepsAboveTerrain() const;
     // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see
     // walkFreeBodies).
     std::uint64_t weldedBodiesPassedOver() const;

@@ -50,7 +50,8 @@ void MagneticBombFuse::FixedUpdate() {
     if (radius <= 0.0f) return;
     const engine::QueryTriggerInteraction triggers =
         skipTriggers ? engine::QueryTriggerInteraction::Ignore : engine::QueryTriggerInteraction::UseGlobal;
-    for (engine::Collider* c : engine::Physics::OverlapCapsule(from, now, radius, engine::kAllLayers, triggers)) {
+    for (engine::Collider* c : engine::Physics::OverlapCapsule(from, now, radius, engine::kAllLayers, triggers,
+                                                               askMetalOnly ? &IsMetal : nullptr)) {
         if (!IsMetal(c) || c->transform()->IsChildOf(t.get())) continue;
         // It goes off where its path came nearest to the object.
         const engine::Vector3 path = now - from;

@@ -43,6 +43,10 @@ public:
     // among them, so they are not worth a narrow phase. Cleared, the query takes them as the world's setting says
     // and the fuse drops them after (the tests fly both ways side by side).
     static inline bool skipTriggers = true;
+    // The path's query tests only the metal colliders (IsMetal), so the ground and other stores under the path are not
+    // given a narrow phase only to be turned down; the metal ones come in the same order. Cleared, it tests every
+    // collider and the fuse drops the others after.
+    static inline bool askMetalOnly = true;
 };
 
 }  // namespace sortie

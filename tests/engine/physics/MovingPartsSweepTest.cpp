@@ -8,8 +8,9 @@ namespace sortie::engine::test {
 namespace {
 
 // A fast body swept against a moving body of many parts, in that body's frame: with trimSweeps only the parts near
-// the sweep's path are cast against, otherwise every part is. The flights must end the same to the bit, with the
-// same reports in the same order.
+// the sweep's path are cast against (and of those, with skipSweepsOutOfShapeBox, only those whose box meets the
+// swept shape's in their frame), otherwise every part is. The flights must end the same to the bit, with the same
+// reports in the same order.
 struct DartCase {
     const char* what;
     Vector3 through;  // the point the dart aims at, in the carrier's frame at the start
@@ -30,6 +31,11 @@ const DartCase kDarts[] = {
     {"a trigger through the fuselage", {0, 0, 0}, {1, 0, 0}, 1, false, true, false},
     {"diagonal past every part", {0, 8, 0}, {1, 0.1f, 1}, 0, true, false, false},
     {"along the wing's edge", {-4, 0, 3.6f}, {-1, 0, 0}, 2, true, false, false},
+    {"alongside the fuselage, grazing it", {1.2f, 0, 0}, {0, 0, 1}, 0, true, false, false},
+    {"alongside the fuselage, just clear", {1.26f, 0, 0}, {0, 0, 1}, 0, true, false, false},
+    {"turning, past the wing tip", {-9.9f, 0.3f, 2}, {0, 0, -1}, 0, true, false, true},
+    {"turning, alongside the fuselage", {1.35f, 0, 0}, {0, 0, 1}, 0, true, false, true},
+    {"turning, over the wing", {-5, 0.7f, 2}, {0, 0.05f, 1}, 0, true, false, true},
 };
 
 class MovingPartsSweepTest : public PhysicsTest {
@@ -94,21 +100,26 @@ protected:
 
 TEST_F(MovingPartsSweepTest, FlightsEndTheSameWhicheverPartsAreCastAgainst) {
     int touched = 0;
+    const bool boxes = PhysicsWorld::skipSweepsOutOfShapeBox;
     for (const DartCase& c : kDarts) {
-        std::vector<std::string> seen[2];
-        for (int trim = 0; trim < 2; ++trim) {
-            physics().trimSweeps = trim == 1;
+        // Every part, the parts near the path, those whose boxes the swept shape's meets.
+        std::vector<std::string> seen[3];
+        for (int trim = 0; trim < 3; ++trim) {
+            physics().trimSweeps = trim > 0;
+            PhysicsWorld::skipSweepsOutOfShapeBox = trim == 2;
             journal.Clear();
             Fly(c);
             seen[trim] = journal.Texts();
-            if (trim == 1 && !seen[trim].empty()) ++touched;
+            if (trim == 2 && !seen[trim].empty()) ++touched;
             for (const std::string& s : BodyStates(world))
                 seen[trim].push_back(s);
             for (GameObject* go : std::vector<GameObject*>(world.objects().begin(), world.objects().end()))
                 if (go != nullptr && go->transform()->parent() == nullptr) world.DestroyImmediate(go);
         }
         EXPECT_EQ(seen[1], seen[0]) << c.what;
+        EXPECT_EQ(seen[2], seen[0]) << c.what;
     }
+    PhysicsWorld::skipSweepsOutOfShapeBox = boxes;
     // Most darts meet a part (or the sensor); the table is not flown past everything.
     EXPECT_GT(touched, 5);
 }

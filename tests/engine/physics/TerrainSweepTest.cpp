@@ -82,6 +82,38 @@ protected:
         physics().SetGravity(Vector3::zero());
     }
 
+    // A continuous body of the shape (0 sphere, 1 capsule, 2 box, 3 box with a ball above it) of the size flown from
+    // `from` to `to` in one step, then taken away: its state after the step and what it touched.
+    std::vector<std::string> Fly(const Vector3& from, const Vector3& to, int shape, float size) {
+        journal.Clear();
+        GameObject* go = Make("Mover");
+        go->transform()->SetPositionAndRotation(from, Quaternion::Euler({10, 30, 20}));
+        if (shape == 3) {
+            // The box below a ball on a mast (the ball's part first): a part far from the ground and one near it.
+            GameObject* mast = Make("Mast", go);
+            mast->transform()->SetLocalPosition({0, size * 4, 0});
+            mast->AddComponent<SphereCollider>()->radius = size * 0.5f;
+        }
+        if (shape == 0) {
+            go->AddComponent<SphereCollider>()->radius = size;
+        } else if (shape == 1) {
+            auto* capsule = go->AddComponent<CapsuleCollider>();
+            capsule->radius = size * 0.5f;
+            capsule->height = size * 3;
+        } else {
+            go->AddComponent<BoxCollider>()->size = {size * 2, size * 0.5f, size * 1.5f};
+        }
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
+        rb->SetVelocity((to - from) / kDt);
+        go->AddComponent<ContactProbe>();
+        Steps(1);
+        std::vector<std::string> seen = journal.Texts();
+        seen.insert(seen.begin(), BodyState(*rb));
+        world.DestroyImmediate(go);
+        return seen;
+    }
+
     static Vector3 At(const Field& f, const Vector3& cells) {
         return f.corner + Vector3(cells.x * f.size.x / 8, cells.y * f.size.y, cells.z * f.size.z / 8);
     }
@@ -142,35 +174,86 @@ TEST_F(TerrainSweepTest, ContinuousBodiesStopAtTheSamePlace) {
                     // Bullet's own walk of the whole broadphase against the trimmed sweep of the static tree.
                     physics().trimSweeps = walk == 1;
                     physics().walkStaticTree = walk == 1;
-                    journal.Clear();
-                    GameObject* go = Make("Mover");
-                    go->transform()->SetPositionAndRotation(from, Quaternion::Euler({10, 30, 20}));
-                    if (shape == 0) {
-                        go->AddComponent<SphereCollider>()->radius = size;
-                    } else if (shape == 1) {
-                        auto* capsule = go->AddComponent<CapsuleCollider>();
-                        capsule->radius = size * 0.5f;
-                        capsule->height = size * 3;
-                    } else {
-                        go->AddComponent<BoxCollider>()->size = {size * 2, size * 0.5f, size * 1.5f};
-                    }
-                    auto* rb = go->AddComponent<Rigidbody>();
-                    rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
-                    rb->SetVelocity((to - from) / kDt);
-                    go->AddComponent<ContactProbe>();
-                    Steps(1);
-                    seen[walk] = journal.Texts();
-                    seen[walk].insert(seen[walk].begin(), BodyState(*rb));
-                    if (walk == 1) {
-                        ++runs;
-                        if ((go->transform()->position() - to).magnitude() > 0.01f * size) ++stopped;
-                    }
-                    world.DestroyImmediate(go);
+                    seen[walk] = Fly(from, to, shape, size);
                 }
+                ++runs;
+                if (seen[1].front() != Fly(to, to, shape, size).front()) ++stopped;
                 EXPECT_EQ(seen[1], seen[0]) << f.name << ", " << c.what << ", shape " << shape;
             }
     // Most flights end at the ground rather than where they were sent.
     EXPECT_GT(stopped, runs / 2);
+}
+
+}  // namespace
+}  // namespace sortie::engine::test
+
+namespace sortie::engine::test {
+namespace {
+
+// Level flights along the third row of corners of the coarse grid, away from the ridge (so below the top of the
+// terrain's box), with the bottom of the body a little above the highest corner near the path (by fractions of the
+// terrain's margin, of the body's size and of the field's height) or a little into it, level or coming down to it:
+// flown with the terrain left out of the reach of a sweep lying above it (skipSweepsAboveTerrain) and without, they
+// must end the same, with the same contacts. The table's flights, most of them onto the ground, must too, flown by
+// a ball and by a box below a ball on a mast (parts at two heights, the one farther from the ground first).
+TEST_F(TerrainSweepTest, SweepsAboveTheTerrainFindTheSameHits) {
+    constexpr float kClearances[] = {-0.02f, 0.0f, 0.005f, 0.02f, 0.04f, 0.06f, 0.1f, 0.3f};
+    constexpr float kHigher[] = {0.01f, 0.03f, 0.1f};  // of the field's height
+    const bool was = PhysicsWorld::skipSweepsAboveTerrain;
+    const std::uint64_t skippedBefore = physics().sweepsAboveTerrain();
+    int touched = 0, flights = 0;
+    auto compare = [&](const Vector3& from, const Vector3& to, int shape, float size, const std::string& what) {
+        std::vector<std::string> seen[2];
+        for (int skip = 0; skip < 2; ++skip) {
+            PhysicsWorld::skipSweepsAboveTerrain = skip == 1;
+            seen[skip] = Fly(from, to, shape, size);
+        }
+        EXPECT_EQ(seen[1], seen[0]) << what;
+        ++flights;
+        if (seen[1].size() > 1) ++touched;
+    };
+    // The highest corner on the row the flights pass over (row 2 of the coarse grid; the ridge lies higher).
+    float top01 = 0;
+    for (int x = 0; x <= 8; ++x)
+        top01 = std::max(top01, Height01(x, 2));
+    // Each field flown over twice: with the terrain alone in reach, and with a still trigger along the paths, which
+    // sends the sweeps through the whole broadphase, the terrain among what they meet.
+    for (const int marked : {0, 1})
+        for (const Field& f : kFields) {
+            GameObject* marker = nullptr;
+            if (marked == 1) {
+                marker = BoxAt("Marker", At(f, {4, 1, 2}), {f.size.x, 2 * f.size.y, 0.5f * Cell(f)}, false);
+                marker->GetComponent<BoxCollider>()->isTrigger = true;
+            }
+            const float size = 0.2f * Cell(f);
+            const float top = At(f, {0, top01, 0}).y;
+            std::vector<float> clearances(std::begin(kClearances), std::end(kClearances));
+            for (const float part : kHigher)
+                clearances.push_back(part * f.size.y);
+            for (const float clearance : clearances)
+                for (int shape = 0; shape < 4; ++shape) {
+                    // The sphere's radius, the capsule's half height, the box's half height (about a level axis).
+                    const float below = shape == 0 ? size : (shape == 1 ? size * 1.5f : size);
+                    const float y = top + below + clearance;
+                    const Vector3 from = At(f, {0.5f, 0, 2}), to = At(f, {7.5f, 0, 2});
+                    // Level, and coming down to that height from half the body's size above it.
+                    for (const float drop : {0.0f, 0.5f * size})
+                        compare({from.x, y + drop, from.z}, {to.x, y, to.z}, shape, size,
+                                std::string(f.name) + ", " + std::to_string(clearance) + " m over the ground, from " +
+                                    std::to_string(drop) + " m higher, shape " + std::to_string(shape) +
+                                    (marked == 1 ? ", by a trigger" : ""));
+                }
+            for (const SweepCase& c : kSweeps)
+                for (const int shape : {0, 3})
+                    compare(At(f, c.from), At(f, c.to), shape, c.size * Cell(f),
+                            std::string(f.name) + ", " + c.what + ", shape " + std::to_string(shape) +
+                                (marked == 1 ? ", by a trigger" : ""));
+            if (marker != nullptr) world.DestroyImmediate(marker);
+        }
+    PhysicsWorld::skipSweepsAboveTerrain = was;
+    // Some flights touch the ground, and some sweeps were found above it.
+    EXPECT_GT(touched, flights / 8);
+    EXPECT_GT(physics().sweepsAboveTerrain(), skippedBefore);
 }
 
 }  // namespace

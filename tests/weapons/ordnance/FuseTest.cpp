@@ -77,8 +77,9 @@ TEST_F(FuseTest, AWarheadThatTunnelsBelowTheGroundGoesOffInTheNextStepArmedOrNot
     EXPECT_FALSE(missile);
 }
 
-// The path's query with triggers left out against the query that takes them and drops them after: over a table of
-// flights past targets, the same step by step, to the bit.
+// The path's query with triggers left out, and then asking for the metal colliders alone, against the query that
+// takes every collider and drops the others after: over a table of flights past targets, the same step by step, to
+// the bit.
 class FuseTriggerTest : public FuseTest {
 protected:
     struct Case {
@@ -106,8 +107,9 @@ protected:
     // A frame of one fixed step each, so that the second flight of a case steps as the first did.
     static constexpr float kFixedStep = 0.02f;
 
-    std::vector<Frame> Fly(const Case& c, bool skipTriggers) {
+    std::vector<Frame> Fly(const Case& c, bool skipTriggers, bool askMetalOnly) {
         MagneticBombFuse::skipTriggers = skipTriggers;
+        MagneticBombFuse::askMetalOnly = askMetalOnly;
         GameObject* target = Target("Target", c.at, c.size, c.velocity, 0, c.material);
         if (c.trigger) target->GetComponent<engine::BoxCollider>()->isTrigger = true;
         DamageProbe* probe = target->GetComponent<DamageProbe>();
@@ -133,11 +135,12 @@ protected:
         if (target != nullptr) world.DestroyImmediate(target);
         Step(1, kFixedStep);
         MagneticBombFuse::skipTriggers = true;
+        MagneticBombFuse::askMetalOnly = true;
         return frames;
     }
 };
 
-TEST_F(FuseTriggerTest, LeavingTriggersOutOfThePathsQueryFliesAsTakingThemAndDroppingThem) {
+TEST_F(FuseTriggerTest, LeavingTriggersAndOtherMaterialsOutOfThePathsQueryFliesAsTakingThemAndDroppingThem) {
     const Case cases[] = {
         {"metal_beside", 100.0f, true, {6.0f, 5000, 60}, {2, 8, 10}, {}, "Metal", false, -1, true},
         {"metal_far", 100.0f, true, {60.0f, 5000, 60}, {2, 8, 10}, {}, "Metal", false, -1, false},
@@ -156,18 +159,23 @@ TEST_F(FuseTriggerTest, LeavingTriggersOutOfThePathsQueryFliesAsTakingThemAndDro
          -1,
          true},
         {"metal_destroyed_first", 100.0f, true, {6.0f, 5000, 60}, {2, 8, 10}, {}, "Metal", false, 20, false},
+        {"wood_crossing_into_it", 300.0f, true, {-60.0f, 5000, 150}, {1, 1, 4}, {120, 0, 0}, "Wood", false, -1, true},
+        {"metal_moving_beside", 100.0f, true, {7.0f, 5000, 60}, {2, 2, 6}, {0, 0, 30}, "Metal", false, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::vector<Frame> taking = Fly(c, false);
-        const std::vector<Frame> skipping = Fly(c, true);
-        ASSERT_EQ(taking.size(), skipping.size());
-        for (std::size_t i = 0; i < taking.size(); ++i)
-            ASSERT_TRUE(taking[i] == skipping[i])
-                << "frame " << i << ": flying " << taking[i].flying << " / " << skipping[i].flying << ", heard "
-                << taking[i].damages.size() << " / " << skipping[i].damages.size();
-        EXPECT_EQ(!skipping.back().flying, c.goesOff);
-        EXPECT_EQ(!skipping.back().damages.empty(), c.goesOff);
+        const std::vector<Frame> taking = Fly(c, false, false);
+        for (const bool metalOnly : {false, true}) {
+            const std::vector<Frame> skipping = Fly(c, true, metalOnly);
+            ASSERT_EQ(taking.size(), skipping.size()) << "metal only " << metalOnly;
+            for (std::size_t i = 0; i < taking.size(); ++i)
+                ASSERT_TRUE(taking[i] == skipping[i])
+                    << "metal only " << metalOnly << ", frame " << i << ": flying " << taking[i].flying << " / "
+                    << skipping[i].flying << ", heard " << taking[i].damages.size() << " / "
+                    << skipping[i].damages.size();
+            EXPECT_EQ(!skipping.back().flying, c.goesOff);
+            EXPECT_EQ(!skipping.back().damages.empty(), c.goesOff);
+        }
     }
 }
 
