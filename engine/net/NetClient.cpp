@@ -491,6 +491,13 @@ void NetClient::Queue(const ClientMessage& message) {
                         std::to_string(kMaxClientPacketBytes) + " a packet may carry; not sent");
         return;
     }
+    // A stream that the private server would take without a word and pass to no one changes nothing there, and is
+    // not sent. What waits ahead of it could change that (a join, a leave), so it goes only with nothing ahead.
+    if (skipUnheardStreams && offline_ && outbox_.empty())
+        if (const auto* stream = std::get_if<protocol::Stream>(&message))
+            if (const auto* t = dynamic_cast<const InProcessTransport*>(transport_.get());
+                t != nullptr && t->HearsNoOne(*stream, bytes.size()))
+                return;
     outbox_.push_back(std::move(bytes));
     if (offline_ && !servicing_) SendOutgoingCommands();  // nothing to save by waiting on a private server
 }

@@ -127,6 +127,9 @@ public:
     explicit NetClient(World& world);
     ~NetClient() override;
 
+    // Offline, a stream that the private server would take without a word and pass to no one is not sent.
+    static inline bool skipUnheardStreams = true;
+
     static NetClient& Install(World& world);
     // The current world's client (installed on first use).
     static NetClient& Current();

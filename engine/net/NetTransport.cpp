@@ -15,6 +15,10 @@ void InProcessTransport::Send(const protocol::Bytes& packet) {
     if (server_ && connection_) server_->Receive(connection_, packet);
 }
 
+bool InProcessTransport::HearsNoOne(const protocol::Stream& stream, std::size_t bytes) const {
+    return server_ && connection_ && server_->HearsNoOne(connection_, stream, bytes);
+}
+
 void InProcessTransport::Close() {
     if (server_ && connection_) server_->Close(connection_);
     connection_ = 0;

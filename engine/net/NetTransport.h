@@ -51,6 +51,8 @@ public:
     bool Open(OnPacket onPacket) override;
     void Send(const protocol::Bytes& packet) override;
     void Close() override;
+    // Whether the server would take this stream without a word and pass it to no one (RoomServer::HearsNoOne).
+    bool HearsNoOne(const protocol::Stream& stream, std::size_t bytes) const;
 
 private:
     RoomServer* server_;

@@ -560,4 +560,26 @@ std::optional<ServerMessage> DecodeServer(const Bytes& bytes, std::string* error
     return DecodeVariant<ServerMessage>(bytes, kMaxServerPacketBytes, error);
 }
 
+namespace {
+// As the reader's Value counts it: an array at depth kMaxDepth is one too deep.
+bool NestsWithin(const NetValue& v, int depth) {
+    const auto* items = std::get_if<NetValue::Array>(&v.data());
+    if (items == nullptr) return true;
+    if (depth >= kMaxDepth) return false;
+    for (const NetValue& item : *items)
+        if (!NestsWithin(item, depth + 1)) return false;
+    return true;
+}
+}  // namespace
+
+bool ReadsWhole(const Stream& stream, std::size_t bytes) {
+    // No part of a packet within a value's limit is longer than that limit: each value and each text in it fit.
+    if (bytes > kMaxValueBytes) return false;
+    for (const StreamEntry& e : stream.entries)
+        for (const NetValue::Array& block : e.blocks)
+            for (const NetValue& v : block)
+                if (!NestsWithin(v, 0)) return false;
+    return true;
+}
+
 }  // namespace sortie::engine::protocol

@@ -248,5 +248,8 @@ Bytes Encode(const ServerMessage& message);
 // nullopt when the bytes are not one whole well-formed message within the limits above (error says where).
 std::optional<ClientMessage> DecodeClient(const Bytes& bytes, std::string* error = nullptr);
 std::optional<ServerMessage> DecodeServer(const Bytes& bytes, std::string* error = nullptr);
+// Whether DecodeClient takes back the stream that Encode made into `bytes` bytes: no value in it longer than a
+// value may be, none with arrays nested too deep.
+bool ReadsWhole(const Stream& stream, std::size_t bytes);
 
 }  // namespace sortie::engine::protocol

@@ -116,6 +116,19 @@ void RoomServer::Receive(ConnectionId connection, const Bytes& packet) {
     SendRoomLists();
 }
 
+bool RoomServer::HearsNoOne(ConnectionId connection, const Stream& stream, std::size_t bytes) const {
+    auto it = connections_.find(connection);
+    if (it == connections_.end() || !dirtyApps_.empty()) return false;
+    const Connection& c = *it->second;
+    if (!c.welcomed || c.room == nullptr || !protocol::ReadsWhole(stream, bytes)) return false;
+    const Room& room = *c.room;
+    for (const auto& [actor, other] : room.actors)
+        if (other != &c) return false;
+    for (const StreamEntry& e : stream.entries)
+        if (!Controls(c, room, e.viewId)) return false;
+    return true;
+}
+
 void RoomServer::Refuse(Connection& c, std::string_view what, std::string_view detail) {
     ++dropped_;
     // A peer that repeats a fault (a flood of one bad packet) is logged once; droppedPackets() counts the rest.

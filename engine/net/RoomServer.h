@@ -33,6 +33,10 @@ public:
     // One packet from a connection. A packet that cannot be decoded, or that asks for what its sender may not do,
     // is refused: counted, and logged the first time each connection commits that kind of fault.
     void Receive(ConnectionId connection, const protocol::Bytes& packet);
+    // Whether the stream, encoded in `bytes` bytes, would be taken from the connection without a word and passed to
+    // no one: its sender alone in its room, every record its own, the packet one the reader takes whole and no room
+    // list waiting to go out after it. Receiving such a stream changes nothing here.
+    bool HearsNoOne(ConnectionId connection, const protocol::Stream& stream, std::size_t bytes) const;
     // The connection is gone: the player leaves its room.
     void Close(ConnectionId connection);
 

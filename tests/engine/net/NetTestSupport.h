@@ -136,6 +136,7 @@ public:
 
     void Send(const protocol::ClientMessage& message) { server_.Receive(id_, protocol::Encode(message)); }
     void SendBytes(const protocol::Bytes& bytes) { server_.Receive(id_, bytes); }
+    RoomServer::ConnectionId id() const { return id_; }
     // Joins a room and answers the actor number it got (0 when the join failed).
     int Join(const std::string& room) {
         Send(protocol::JoinRoom{room, {}, false, {}});
