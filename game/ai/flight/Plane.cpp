@@ -89,7 +89,8 @@ void Plane::FixedUpdate() {
     engine::Rigidbody* body = _rigidbody.get();
     if (body == nullptr) return;
     const float dt = world().fixedDeltaTime();
-    const Quaternion toLocal = Quaternion::Inverse(body->rotation());
+    const Quaternion rotation = body->rotation();
+    const Quaternion toLocal = Quaternion::Inverse(rotation);
 
     // State.
     Velocity = body->velocity();
@@ -111,7 +112,7 @@ void Plane::FixedUpdate() {
 
     if (!Exploded && !Dead) {
         thurstForce = Vector3(0.0f, 0.0f, Throttle * maxThrust * thurstTuneFactor);
-        body->AddRelativeForce(thurstForce * damageThrustFactor);
+        PushLocal(*body, rotation, thurstForce * damageThrustFactor);
     }
 
     if (!Exploded && LocalVelocity.sqrMagnitude() >= 1.0f) {
@@ -119,26 +120,44 @@ void Plane::FixedUpdate() {
         const float flapPower = flapsDeployed ? flapsLiftPower : 0.0f;
         liftForce = Lift(AngleOfAttack + bias, Vector3::right(), liftPower + flapPower, liftAOACurve, inducedDragCurve);
         yawForce = Lift(AngleOfAttackYaw, Vector3::up(), rudderPower, rudderAOACurve, rudderInducedDragCurve);
-        body->AddRelativeForce(liftForce * damageLiftFactor);
-        body->AddRelativeForce(yawForce);
+        PushLocal(*body, rotation, liftForce * damageLiftFactor);
+        PushLocal(*body, rotation, yawForce);
     }
 
-    if (!Exploded && !Dead) Steer(dt);
+    if (!Exploded && !Dead) Steer(dt, rotation);
 
     if (!Exploded) {
         dragForce = Drag();
-        body->AddRelativeForce(dragForce / std::max(damageLiftFactor, 0.1f));
+        PushLocal(*body, rotation, dragForce / std::max(damageLiftFactor, 0.1f));
         // Rotational drag grows with the square of the rate; as an acceleration, whatever the inertia.
         const Vector3& a = LocalAngularVelocity;
         const Vector3 rotationalDrag = Vector3::Scale(-a.normalized() * a.sqrMagnitude(), angularDrag);
-        body->AddRelativeTorque(rotationalDrag, engine::ForceMode::Acceleration);
+        TwistLocal(*body, rotation, rotationalDrag, engine::ForceMode::Acceleration);
     }
 
-    body->AddRelativeTorque(damageTorques);
+    TwistLocal(*body, rotation, damageTorques);
 
-    const Vector3 euler = t ? t->eulerAngles() : transform()->eulerAngles();
+    const engine::Transform* own = t ? t.get() : transform();
+    const Vector3 euler = turnOnceAStep && own == body->transform() ? rotation.eulerAngles() : own->eulerAngles();
     bankAngle = Wrap(euler.z);
     pitchAngle = -Wrap(euler.x);
+}
+
+void Plane::PushLocal(engine::Rigidbody& body, const Quaternion& rotation, const Vector3& f,
+                      engine::ForceMode mode) const {
+    // A force the body would refuse goes the body's way, which reports it as given.
+    if (turnOnceAStep && std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.z))
+        body.AddForce(rotation * f, mode);
+    else
+        body.AddRelativeForce(f, mode);
+}
+
+void Plane::TwistLocal(engine::Rigidbody& body, const Quaternion& rotation, const Vector3& t,
+                       engine::ForceMode mode) const {
+    if (turnOnceAStep && std::isfinite(t.x) && std::isfinite(t.y) && std::isfinite(t.z))
+        body.AddTorque(rotation * t, mode);
+    else
+        body.AddRelativeTorque(t, mode);
 }
 
 Vector3 Plane::Lift(float angleOfAttack, const Vector3& axis, float power, const engine::AnimationCurve& coefficient,
@@ -152,7 +171,7 @@ Vector3 Plane::Lift(float angleOfAttack, const Vector3& axis, float power, const
     return lift + drag;
 }
 
-void Plane::Steer(float dt) {
+void Plane::Steer(float dt, const Quaternion& rotation) {
     engine::Rigidbody* body = _rigidbody.get();
     const float power = steeringCurve.Evaluate(std::max(0.0f, LocalVelocity.z));
     const float g = CalculateGLimiter(controlInput, turnSpeed * (power * Mathf::Deg2Rad));
@@ -162,7 +181,7 @@ void Plane::Steer(float dt) {
     const Vector3 correction(std::clamp(error.x, -reach.x, reach.x), std::clamp(error.y, -reach.y, reach.y),
                              std::clamp(error.z, -reach.z, reach.z));
     // A change of rate, whatever the inertia: the AI aircraft turns as commanded, not as its mass would let it.
-    body->AddRelativeTorque(correction * Mathf::Deg2Rad, engine::ForceMode::VelocityChange);
+    TwistLocal(*body, rotation, correction * Mathf::Deg2Rad, engine::ForceMode::VelocityChange);
     auto share = [](float e, float acceleration) {
         return acceleration != 0.0f ? std::clamp(e / acceleration, -1.0f, 1.0f) : 0.0f;
     };

@@ -3,7 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace sortie::engine {
 class Rigidbody;
@@ -94,11 +96,21 @@ public:
     // `maxRates` are the full-command turn rates in rad/s.
     float CalculateGLimiter(const engine::Vector3& command, const engine::Vector3& maxRates) const;
 
+    // A step reads the body's rotation once and turns its local forces and torques to world axes with it, and its
+    // bank and pitch come from the same rotation. Unset, every push reads the rotation again, as the body's
+    // relative pushes do.
+    static inline bool turnOnceAStep = true;
+
 private:
+    // Adds a local force (torque) turned by the step's rotation, as the body's relative push adds it.
+    void PushLocal(engine::Rigidbody& body, const engine::Quaternion& rotation, const engine::Vector3& f,
+                   engine::ForceMode mode = engine::ForceMode::Force) const;
+    void TwistLocal(engine::Rigidbody& body, const engine::Quaternion& rotation, const engine::Vector3& t,
+                    engine::ForceMode mode = engine::ForceMode::Force) const;
     // Lift along `axis` and its induced drag, local newtons.
     engine::Vector3 Lift(float angleOfAttack, const engine::Vector3& axis, float power,
                          const engine::AnimationCurve& coefficient, const engine::AnimationCurve& induced) const;
-    void Steer(float dt);
+    void Steer(float dt, const engine::Quaternion& rotation);
     engine::Vector3 Drag() const;
 };
 
