@@ -1155,6 +1155,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform_), siblings.end());
         root->transform_->parent_ = nullptr;
+        parent->gameObject()->TreeChanged();
     }
     bool anyStartPending = false;
     for (GameObject* go : tree) {
