@@ -352,8 +352,7 @@ bool Animator::skipRepeatedPlay = true;
 bool Animator::skipHeldTimes = true;
 bool Animator::skipMovingMemo = true;
 
-void Animator::Play(int stateHash, int layer, float normalizedTime) {
-    if (skipRepeatedPlay && Replayed(stateHash, layer, normalizedTime)) return;
+void Animator::PlayState(int stateHash, int layer, float normalizedTime) {
     int li = 0, si = 0;
     if (!FindPlayed(stateHash, layer, li, si)) {
         Debug::LogWarning("Animator on '" + gameObject()->name + "': no state with hash " + std::to_string(stateHash) +
@@ -776,8 +775,7 @@ void Animator::PoseLayers() {
             // A curve on a plain name drives the float parameter of that name.
             const int h = StringToHash(f.channel);
             for (Param& p : params_)
-                if (p.hash == h && p.type == AnimatorControllerParameterType::Float && Changes(p.f, f.value))
-                    Edited();
+                if (p.hash == h && p.type == AnimatorControllerParameterType::Float && Changes(p.f, f.value)) Edited();
         }
     }
 }

@@ -159,7 +159,12 @@ public:
     // already current, else start at 0.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
     void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
-    void Play(int stateHash, int layer = -1, float normalizedTime = kKeepTime);
+    // A call asking again for what the last one did returns here, without a call (actuators play their level every
+    // frame).
+    void Play(int stateHash, int layer = -1, float normalizedTime = kKeepTime) {
+        if (skipRepeatedPlay && Replayed(stateHash, layer, normalizedTime)) return;
+        PlayState(stateHash, layer, normalizedTime);
+    }
     // Fades to the state over a duration given as a fraction of the current state's length.
     void CrossFade(std::string_view state, float normalizedDuration, int layer = -1,
                    float normalizedTimeOffset = kKeepTime);
@@ -269,6 +274,7 @@ private:
     Param* FindParam(int id, AnimatorControllerParameterType type, const char* what);
     const Param* FindParam(int id, AnimatorControllerParameterType type, const char* what) const;
     bool FindState(int hash, int layer, int& outLayer, int& outState) const;
+    void PlayState(int stateHash, int layer, float normalizedTime);
     void StartFade(LayerRt& l, int state, float seconds, float offsetNormalized);
     float StateSpeed(const StateRt& s) const;
     static float StateLength(const StateRt& s);
@@ -317,7 +323,7 @@ private:
     std::uint64_t timeMoves_ = 0;  // counts the frames' steps and the plays that changed a layer's clip time
     struct PlayedState {
         bool valid = false;
-        bool settled = false;  // the last Play succeeded with these; edits and moves as it left them
+        bool settled = false;     // the last Play succeeded with these; edits and moves as it left them
         int hash = 0, layer = 0;  // asked for
         int foundLayer = 0, foundState = 0;
         std::uint32_t timeBits = 0;  // the normalized time asked for

@@ -173,22 +173,47 @@ const unsigned* const kRegistryGeneration = Registry::Instance().generationCount
 
 // Whether the components' types handle the id by their masks, gathering the union again when it is stale. A
 // function of this file rather than the member, so that the walk below takes it in line.
-inline bool MaskHas(std::uint64_t& mask, unsigned& at, const std::vector<std::unique_ptr<Component>>& components,
-                    int messageId) {
-    if (messageId < 0) return false;
+inline const MessageMask& HandledMask(MessageMask& mask, unsigned& at,
+                                      const std::vector<std::unique_ptr<Component>>& components) {
     if (at != *kRegistryGeneration) [[unlikely]] {
-        std::uint64_t all = 0;
+        MessageMask all;
         for (const auto& c : components)
             all |= c->type().MethodMask();
         mask = all;
         at = *kRegistryGeneration;
     }
-    return ((mask >> (static_cast<unsigned>(messageId) & 63u)) & 1u) != 0;
+    return mask;
+}
+
+inline bool MaskHas(MessageMask& mask, unsigned& at, const std::vector<std::unique_ptr<Component>>& components,
+                    int messageId) {
+    if (messageId < 0) return false;
+    return HandledMask(mask, at, components).Has(messageId);
 }
 }  // namespace
 
 bool GameObject::MayHandle(int messageId) const {
     return MaskHas(handledMask_, handledAt_, components_, messageId);
+}
+
+const MessageMask& GameObject::BelowMask() const {
+    if (belowAt_ == *kRegistryGeneration) [[likely]]
+        return belowMask_;
+    MessageMask all = HandledMask(handledMask_, handledAt_, components_);
+    for (const Transform* child : transform_->children())
+        all |= child->gameObject()->BelowMask();
+    belowMask_ = all;
+    belowAt_ = *kRegistryGeneration;
+    return belowMask_;
+}
+
+void GameObject::TreeChanged() {
+    for (GameObject* go = this; go != nullptr && go->belowAt_ != 0;) {
+        go->belowAt_ = 0;
+        // Called while the object's transform is being attached, before it has one.
+        const Transform* up = go->transform_ != nullptr ? go->transform_->parent() : nullptr;
+        go = up != nullptr ? up->gameObject() : nullptr;
+    }
 }
 
 int GameObject::Deliver(int messageId, const Value& arg) {
@@ -244,11 +269,14 @@ int GameObject::BroadcastFrom(GameObject* go, int id, const Value& arg) {
     std::vector<Transform*>& stack = go->world_->broadcastStack_;
     const std::size_t base = stack.size();
     int n = 0;
+    const bool masked = go->world_->settings().maskMessages;
+    const bool skipDeaf = masked && skipDeafSubtrees;
     for (GameObject* at = go;;) {
-        if (at->activeInHierarchy()) {
+        // A subtree that handles nothing of it is passed whole: nothing in it would be called, so nothing in it
+        // changes while the walk would go through it.
+        if (at->activeInHierarchy() && !(skipDeaf && !at->BelowMask().Has(id))) {
             // Most objects a broadcast passes handle nothing of it: told by the mask without a call.
-            const bool passed =
-                at->world_->settings().maskMessages && !MaskHas(at->handledMask_, at->handledAt_, at->components_, id);
+            const bool passed = masked && !MaskHas(at->handledMask_, at->handledAt_, at->components_, id);
             if (!passed) n += at->Deliver(id, arg);
             const std::vector<Transform*>& children = at->transform()->children();
             stack.insert(stack.end(), children.rbegin(), children.rend());

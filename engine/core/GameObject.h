@@ -111,6 +111,9 @@ public:
                            SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
     // Delivers to the handlers of this object only; returns how many took the message.
     int Deliver(int messageId, const Value& arg);
+    // A broadcast passes a subtree none of whose components handles the message (by the mask of the ids handled
+    // below, see BelowMask) without walking it. Off: the walk visits every active object and tests each one's mask.
+    static inline bool skipDeafSubtrees = true;
 
     // Finding in the current world, active objects only, in creation order. Find accepts "A/B/C" paths.
     static GameObject* Find(std::string_view nameOrPath);
@@ -141,7 +144,15 @@ private:
     static int BroadcastFrom(GameObject* go, int messageId, const Value& arg);
     // False when no component here handles the message (by the mask above); true when one may.
     bool MayHandle(int messageId) const;
-    void ComponentsChanged() { handledAt_ = 0; }
+    // The ids handled here and anywhere below, active or not, gathered again when stale: a clear bit means no
+    // component of the subtree handles the ids on it.
+    const MessageMask& BelowMask() const;
+    void ComponentsChanged() {
+        handledAt_ = 0;
+        TreeChanged();
+    }
+    // The components or children of this object changed: its mask below is stale, and so are those above it.
+    void TreeChanged();
     void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
     void SetSceneRecursive(Scene* scene);
 
@@ -155,12 +166,16 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     std::vector<std::unique_ptr<Component>> components_;
-    // The message ids (modulo 64) that some component here handles, as bits, gathered from their types at the
-    // registry generation handledAt_ (0: gather again, the components changed). A message whose bit is clear
-    // reaches no handler, so a broadcast passes the object without looking at its components.
-    mutable std::uint64_t handledMask_ = 0;
+    // The message ids that some component here handles, gathered from their types at the registry generation
+    // handledAt_ (0: gather again, the components changed). A message whose bit is clear reaches no handler, so a
+    // broadcast passes the object without looking at its components.
     mutable unsigned handledAt_ = 0;
+    // The generation at which belowMask_ was gathered; 0 while it is stale. An object whose mask is stale has stale
+    // ones above it all the way up, so that marking a change stops at the first one already stale.
+    mutable unsigned belowAt_ = 0;
     std::size_t index_ = 0;  // in the world's creation-order list
+    mutable MessageMask handledMask_;
+    mutable MessageMask belowMask_;
 
 public:
     std::string name;

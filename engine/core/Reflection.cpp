@@ -77,11 +77,11 @@ TypeInfo::TypeInfo(std::type_index t) : type(t), registryGeneration_(Registry::I
 
 void TypeInfo::RebuildMethods() const {
     methodCache_.clear();
-    methodMask_ = 0;
+    methodMask_ = {};
     for (const TypeInfo* t = this; t != nullptr; t = t->base)
         for (const MethodInfo& m : t->methods) {
             methodCache_[m.id].push_back(&m);
-            if (m.id >= 0) methodMask_ |= std::uint64_t{1} << (static_cast<unsigned>(m.id) & 63u);
+            methodMask_.Add(m.id);
         }
     cacheGeneration_ = *registryGeneration_;
 }

@@ -32,6 +32,29 @@ using CloneMap = std::unordered_map<const Object*, Object*>;
 int MessageId(std::string_view name);
 const std::string& MessageName(int id);
 
+// A set of message ids, each on bit id modulo kBits: a clear bit means none of the ids on it is in the set. Wide
+// enough that the ids a type, an object or a whole subtree handles leave most bits clear.
+struct MessageMask {
+    static constexpr unsigned kBits = 256;
+    std::uint64_t words[kBits / 64] = {};
+
+    bool Has(int id) const {
+        if (id < 0) return false;
+        const unsigned bit = static_cast<unsigned>(id) % kBits;
+        return ((words[bit / 64] >> (bit % 64)) & 1u) != 0;
+    }
+    void Add(int id) {
+        if (id < 0) return;
+        const unsigned bit = static_cast<unsigned>(id) % kBits;
+        words[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    MessageMask& operator|=(const MessageMask& other) {
+        for (unsigned w = 0; w < kBits / 64; ++w)
+            words[w] |= other.words[w];
+        return *this;
+    }
+};
+
 struct FieldInfo {
     std::string name;
     // owner is the Component* for component fields, the record itself for record fields.
@@ -96,15 +119,15 @@ public:
     // All fields of the type and its bases, bases first.
     std::vector<const FieldInfo*> AllFields() const;
     // Handlers of a message id, own before inherited; nullptr when the type has none. Most types handle few
-    // messages, so a mask of the handled ids (modulo 64) answers most misses without the map.
+    // messages, so a mask of the handled ids answers most misses without the map.
     const std::vector<const MethodInfo*>* FindMethods(int id) const {
         if (cacheGeneration_ != *registryGeneration_) RebuildMethods();
-        if (id < 0 || ((methodMask_ >> (static_cast<unsigned>(id) & 63u)) & 1u) == 0) return nullptr;
+        if (!methodMask_.Has(id)) return nullptr;
         auto it = methodCache_.find(id);
         return it == methodCache_.end() ? nullptr : &it->second;
     }
-    // The message ids (modulo 64) the type or a base handles, as bits: a clear bit means no handler.
-    std::uint64_t MethodMask() const {
+    // The message ids the type or a base handles: a clear bit means no handler.
+    const MessageMask& MethodMask() const {
         if (cacheGeneration_ != *registryGeneration_) RebuildMethods();
         return methodMask_;
     }
@@ -126,7 +149,7 @@ private:
 
     const unsigned* registryGeneration_;  // the registry's: methods registered later invalidate the cache
     mutable unsigned cacheGeneration_ = 0;
-    mutable std::uint64_t methodMask_ = 0;
+    mutable MessageMask methodMask_;
     mutable std::unordered_map<int, std::vector<const MethodInfo*>> methodCache_;
 };
 

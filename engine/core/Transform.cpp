@@ -370,11 +370,13 @@ void Transform::LinkParent(Transform* parent, int index) {
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->gameObject()->TreeChanged();
     }
     parent_ = parent;
     if (parent != nullptr) {
         index = std::clamp(index, 0, parent->childCount());
         parent->children_.insert(parent->children_.begin() + index, this);
+        parent->gameObject()->TreeChanged();
     }
     // Past every version read under the old parent, here and below (the sums below include this one's).
     const std::uint64_t after = poseVersion();

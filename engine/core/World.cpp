@@ -7,6 +7,10 @@
 #include <mutex>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -806,7 +810,17 @@ void World::PushInvoke(const InvokeKey& key) {
 
 std::uint64_t World::DueInvokeQueues(double limit) const {
     std::uint64_t due = 0;
-    for (std::size_t q = 0; q < invokeHeads_.size(); ++q)
+    const std::size_t n = invokeHeads_.size();
+    std::size_t q = 0;
+#if defined(__SSE2__)
+    // Two heads a compare: the same test, its bits taken two at a time.
+    const __m128d until = _mm_set1_pd(limit);
+    for (; q + 2 <= n; q += 2) {
+        const __m128d dues = _mm_loadh_pd(_mm_load_sd(&invokeHeads_[q].due), &invokeHeads_[q + 1].due);
+        due |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmple_pd(dues, until))) << q;
+    }
+#endif
+    for (; q < n; ++q)
         due |= static_cast<std::uint64_t>(invokeHeads_[q].due <= limit) << q;
     return due;
 }
@@ -1155,6 +1169,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform_), siblings.end());
         root->transform_->parent_ = nullptr;
+        parent->gameObject()->TreeChanged();
     }
     bool anyStartPending = false;
     for (GameObject* go : tree) {

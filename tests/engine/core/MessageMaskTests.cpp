@@ -57,6 +57,18 @@ public:
     bool immediate = true;
 };
 
+// On Ping moves an object under another (or to the root).
+class Mover : public Component {
+public:
+    void Ping() {
+        Journal::Note(this, "Mover.Ping");
+        if (what != nullptr) what->transform()->SetParent(where != nullptr ? where->transform() : nullptr);
+        what = nullptr;
+    }
+    GameObject* what = nullptr;
+    GameObject* where = nullptr;
+};
+
 SORTIE_REGISTER(Ear) {
     c.Method("Ping", &Ear::Ping);
     c.Method("Tone", &Ear::Tone);
@@ -70,12 +82,15 @@ SORTIE_REGISTER(Grafter) {
 SORTIE_REGISTER(Wrecker) {
     c.Method("Ping", &Wrecker::Ping);
 }
+SORTIE_REGISTER(Mover) {
+    c.Method("Ping", &Mover::Ping);
+}
 
 // A message name other than Ping whose number falls on Ping's bit of the mask.
 std::string PingAlias() {
     for (int i = 0; i < 100000; ++i) {
         const std::string name = "MaskAlias" + std::to_string(i);
-        if (name != "Ping" && (MessageId(name) - MessageId("Ping")) % 64 == 0) return name;
+        if (name != "Ping" && (MessageId(name) - MessageId("Ping")) % MessageMask::kBits == 0) return name;
     }
     return {};
 }
@@ -97,10 +112,16 @@ struct Scene {
 // Builds a scene in the world and sends its messages, noting the counts.
 using Script = std::function<void(Scene&, std::vector<int>&)>;
 
-Heard Hear(const Script& script, bool maskMessages) {
+// How a broadcast finds its receivers: by looking at every component, by the objects' masks, or by those and the
+// masks of whole subtrees.
+enum class Walk { Plain, ObjectMasks, SubtreeMasks };
+
+Heard Hear(const Script& script, Walk walk) {
     Journal journal;
     World::Settings settings;
-    settings.maskMessages = maskMessages;
+    settings.maskMessages = walk != Walk::Plain;
+    const bool skipDeaf = GameObject::skipDeafSubtrees;
+    GameObject::skipDeafSubtrees = walk == Walk::SubtreeMasks;
     World world(settings);
     test::LogCapture log(world);
     Scene scene{world};
@@ -109,6 +130,7 @@ Heard Hear(const Script& script, bool maskMessages) {
     world.Step(1.0f / 60.0f);
     heard.journal = journal.Texts();
     heard.errors = log.Count(LogLevel::Error);
+    GameObject::skipDeafSubtrees = skipDeaf;
     return heard;
 }
 
@@ -220,23 +242,73 @@ const MaskCase kMaskCases[] = {
          n.push_back(root->BroadcastMessage("Ping"));
          n.push_back(fresh->SendMessageUpwards("Ping"));
      }},
+    {"a quiet branch given a handler deep below, between sends and by a handler the walk reached first",
+     [](Scene& s, std::vector<int>& n) {
+         GameObject* root = s.Make("Root");
+         GameObject* grafting = s.Make("Grafting", root);
+         GameObject* quiet = s.Make("Quiet", root);
+         GameObject* deep = s.Make("Deep", s.Make("Middle", quiet));
+         GameObject* deeper = s.Make("Deeper", deep);
+         auto* g = grafting->AddComponent<Grafter>();
+         n.push_back(root->BroadcastMessage("Ping"));  // the quiet branch's mask is gathered here
+         deep->AddComponent<Ear>();
+         n.push_back(root->BroadcastMessage("Ping"));
+         n.push_back(quiet->BroadcastMessage("Tone", Value(3.0f)));
+         g->graftOnto = deeper;
+         n.push_back(root->BroadcastMessage("Ping"));
+         g->graftOnto = nullptr;
+         g->cutFrom = deep;
+         n.push_back(root->BroadcastMessage("Ping"));
+         g->cutFrom = deeper;
+         n.push_back(root->BroadcastMessage("Ping"));
+         n.push_back(root->BroadcastMessage("Ping"));
+     }},
+    {"a handler moved into a quiet branch and out of it, between sends and mid-broadcast",
+     [](Scene& s, std::vector<int>& n) {
+         GameObject* root = s.Make("Root");
+         GameObject* moving = s.Make("Moving", root);
+         GameObject* quiet = s.Make("Quiet", root);
+         GameObject* leaf = s.Make("Leaf", s.Make("Middle", quiet));
+         GameObject* outside = s.Make("Outside");
+         GameObject* ear = s.Make("Ear", outside);
+         ear->AddComponent<Ear>();
+         auto* m = moving->AddComponent<Mover>();
+         n.push_back(root->BroadcastMessage("Ping"));
+         ear->transform()->SetParent(leaf->transform());
+         n.push_back(root->BroadcastMessage("Ping"));
+         m->what = ear;
+         m->where = outside;
+         n.push_back(root->BroadcastMessage("Ping"));  // moved out before the walk reaches it
+         m->what = ear;
+         m->where = leaf;
+         n.push_back(root->BroadcastMessage("Ping"));  // and back in, ahead of the walk
+         n.push_back(root->BroadcastMessage("Ping"));
+         GameObject* copy = Instantiate(ear, quiet->transform());  // a copy with its handler, made into the branch
+         n.push_back(root->BroadcastMessage("Ping"));
+         Object::DestroyImmediate(copy);
+         Object::DestroyImmediate(ear);
+         n.push_back(root->BroadcastMessage("Ping"));
+     }},
 };
 
-class MessageMask : public ::testing::TestWithParam<MaskCase> {};
+class MessageMasks : public ::testing::TestWithParam<MaskCase> {};
 
-// Passing objects by the mask of the ids they handle delivers exactly what looking at every component does.
-TEST_P(MessageMask, DeliversWhatLookingAtEveryComponentDelivers) {
+// Passing objects by the mask of the ids they handle, and subtrees by the mask of the ids handled below them,
+// delivers exactly what looking at every component does.
+TEST_P(MessageMasks, DeliverWhatLookingAtEveryComponentDelivers) {
     const MaskCase& c = GetParam();
-    const Heard masked = Hear(c.script, true);
-    const Heard plain = Hear(c.script, false);
-    EXPECT_EQ(masked.counts, plain.counts);
-    EXPECT_EQ(masked.journal, plain.journal);
-    EXPECT_EQ(masked.errors, plain.errors);
+    const Heard plain = Hear(c.script, Walk::Plain);
+    for (Walk walk : {Walk::ObjectMasks, Walk::SubtreeMasks}) {
+        const Heard masked = Hear(c.script, walk);
+        EXPECT_EQ(masked.counts, plain.counts) << static_cast<int>(walk);
+        EXPECT_EQ(masked.journal, plain.journal) << static_cast<int>(walk);
+        EXPECT_EQ(masked.errors, plain.errors) << static_cast<int>(walk);
+    }
     // Every scene has some handler hear something: the comparison is not between two silences.
     EXPECT_FALSE(plain.journal.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, MessageMask, ::testing::ValuesIn(kMaskCases),
+INSTANTIATE_TEST_SUITE_P(Scenes, MessageMasks, ::testing::ValuesIn(kMaskCases),
                          [](const ::testing::TestParamInfo<MaskCase>& info) {
                              return test::TestName(info.param.name);
                          });
