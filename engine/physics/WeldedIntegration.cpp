@@ -74,6 +74,24 @@ struct AxesLanes {
     }
 };
 
+// A body's pushes of the step as an impulse j and an angular impulse l (its angular accelerations and velocity
+// changes through its inertia in the world), and for a held body what they would give it alone.
+[[gnu::always_inline]] inline void TakePushes(const WeldPart& p, const Rigidbody::Accumulated& acc, float m, float dt,
+                                              const btMatrix3x3& turnT, bool held, btVector3& j, btVector3& l,
+                                              Vector3& ownPush, Vector3& ownTurn) {
+    j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
+    l = ToBt(acc.torque * dt + acc.angularImpulse);
+    if (held) {
+        ownPush = FromBt(j) / m;
+        const Vector3 d = p.inertia;
+        const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
+        ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
+                  acc.angularVelocityChange;
+    }
+    if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
+        l += InertiaInWorld(p, turnT) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
+}
+
 // InertiaInWorld(p, turnT) * w * scale for a body on the carrier's axes with plain moments d: the scaled axes'
 // columns, the product with the axes transposed column by column, and its product with w, as the scalar products
 // work them out element by element.
@@ -180,17 +198,8 @@ void IntegrateInLanes(BodyRec& b, const Vector3& gravity, float dt, std::vector<
         Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
         const bool pushed = p.pushes && acc.any;
         if (pushed) {
-            const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
-            btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
-            if (i > 0) {
-                ownPush = FromBt(j) / m;
-                const Vector3 d = p.inertia;
-                const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
-                ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
-                          acc.angularVelocityChange;
-            }
-            if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
-                l += InertiaInWorld(p, turnT) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
+            btVector3 j, l;
+            TakePushes(p, acc, m, dt, turnT, i > 0, j, l, ownPush, ownTurn);
             const __m128 jL = Lanes(j);
             linear = _mm_add_ps(linear, jL);
             angular = _mm_add_ps(angular, _mm_add_ps(Lanes(l), Cross(arm, jL)));
@@ -310,17 +319,8 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
         Vector3 ownPush, ownTurn;  // what its own pushes would give a held body alone
         const bool pushed = p.pushes && acc.any;
         if (pushed) {
-            const btVector3 j = ToBt((acc.force + acc.acceleration * m) * dt + acc.impulse + acc.velocityChange * m);
-            btVector3 l = ToBt(acc.torque * dt + acc.angularImpulse);
-            if (i > 0) {
-                ownPush = FromBt(j) / m;
-                const Vector3 d = p.inertia;
-                const btVector3 inv(d.x > 0 ? 1 / d.x : 0, d.y > 0 ? 1 / d.y : 0, d.z > 0 ? 1 / d.z : 0);
-                ownTurn = FromBt(p.turn * (inv * (p.turn.transpose() * l))) + acc.angularAcceleration * dt +
-                          acc.angularVelocityChange;
-            }
-            if (acc.angularAcceleration.sqrMagnitude() > 0.0f || acc.angularVelocityChange.sqrMagnitude() > 0.0f)
-                l += InertiaInWorld(p, turnT) * ToBt(acc.angularAcceleration * dt + acc.angularVelocityChange);
+            btVector3 j, l;
+            TakePushes(p, acc, m, dt, turnT, i > 0, j, l, ownPush, ownTurn);
             linear += j;
             angular += l + p.arm.cross(j);
         }

@@ -41,17 +41,7 @@ CutRun RunCut(const PairCutScene& c, const StaticCut& cut, bool on, Journal& jou
     {
         World w;
         LogCapture l(w);
-        PairScene s{w, {}};
-        c.build(s);
-        journal.Clear();
-        for (int i = 0; i < c.steps; ++i) {
-            if (c.beforeStep) c.beforeStep(s, i);
-            w.Step(0.02f);
-            for (const std::string& t : journal.Texts())
-                out.events.push_back(std::to_string(i) + ": " + t);
-            journal.Clear();
-            out.poses.push_back(ScenePoses(s));
-        }
+        FlyPairScene(w, c, journal, out.events, [&](const PairScene& s, int) { out.poses.push_back(ScenePoses(s)); });
     }
     out.leftOut = *cut.count - before;
     *cut.on = was;

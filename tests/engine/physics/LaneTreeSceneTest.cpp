@@ -77,18 +77,10 @@ Flight Fly(const LaneCase& c, bool lanes, Journal& journal) {
         World w;
         LogCapture l(w);
         PhysicsWorld::Of(w).SetGravity(Vector3::zero());
-        PairScene s{w, {}};
-        c.build(s);
-        journal.Clear();
-        for (int i = 0; i < c.steps; ++i) {
-            if (c.beforeStep) c.beforeStep(s, i);
-            w.Step(0.02f);
-            for (const std::string& t : journal.Texts())
-                f.events.push_back(std::to_string(i) + ": " + t);
-            journal.Clear();
+        FlyPairScene(w, c, journal, f.events, [&](PairScene& s, int i) {
             RaysOnFuses(s, i, "Lead", f);
             f.poses.push_back(ScenePoses(s));
-        }
+        });
     }
     StaticTreeBroadphase::moveLeavesInLanes = true;
     StaticTreeBroadphase::meetLeavesInLanes = true;

@@ -36,18 +36,10 @@ PoolRun RunWithPools(const PoolScene& c, NarrowPoolSizes sizes, Journal& journal
         LogCapture l(w);
         PhysicsWorld::Of(w);  // made now, with these pools
         NarrowPools() = kept;
-        PairScene s{w, {}};
-        c.build(s);
-        journal.Clear();
-        for (int i = 0; i < c.steps; ++i) {
-            if (c.beforeStep) c.beforeStep(s, i);
-            w.Step(0.02f);
-            for (const std::string& t : journal.Texts())
-                out.events.push_back(std::to_string(i) + ": " + t);
-            journal.Clear();
+        FlyPairScene(w, c, journal, out.events, [&](const PairScene& s, int) {
             out.bodies.push_back(BodyStates(w));
             out.poses.push_back(ScenePoses(s));
-        }
+        });
     }
     NarrowPools() = kept;
     return out;

@@ -140,6 +140,26 @@ inline std::vector<float> ScenePoses(const PairScene& s) {
     return poses;
 }
 
+// Builds a case's scene (its build, beforeStep and steps) in w and steps it, 0.02 s a step (the physics tests'
+// step): each step's events are appended to events ("step: object.Hook(other)"), then afterStep(scene, step) is
+// called. Gives the scene back for a look after the last step.
+template <class Case, class AfterStep>
+PairScene FlyPairScene(World& w, const Case& c, Journal& journal, std::vector<std::string>& events,
+                       AfterStep afterStep) {
+    PairScene s{w, {}};
+    c.build(s);
+    journal.Clear();
+    for (int i = 0; i < c.steps; ++i) {
+        if (c.beforeStep) c.beforeStep(s, i);
+        w.Step(0.02f);
+        for (const std::string& t : journal.Texts())
+            events.push_back(std::to_string(i) + ": " + t);
+        journal.Clear();
+        afterStep(s, i);
+    }
+    return s;
+}
+
 // afterStep, when given, sees the scene after each step.
 inline PairCutOutcome RunPairCutScene(const PairCutScene& c, const PairCut& cut, bool on, Journal& journal,
                                       const std::function<void(const PairScene&)>& afterStep = {}) {
@@ -148,17 +168,9 @@ inline PairCutOutcome RunPairCutScene(const PairCutScene& c, const PairCut& cut,
     LogCapture l(w);
     PhysicsWorld& p = PhysicsWorld::Of(w);
     p.*cut.on = on;
-    PairScene s{w, {}};
-    c.build(s);
-    journal.Clear();
-    for (int i = 0; i < c.steps; ++i) {
-        if (c.beforeStep) c.beforeStep(s, i);
-        w.Step(0.02f);  // the physics tests' step
-        for (const std::string& t : journal.Texts())
-            out.events.push_back(std::to_string(i) + ": " + t);
-        journal.Clear();
-        if (afterStep) afterStep(s);
-    }
+    const PairScene s = FlyPairScene(w, c, journal, out.events, [&](const PairScene& at, int) {
+        if (afterStep) afterStep(at);
+    });
     out.poses = ScenePoses(s);
     out.leftOut = (p.*cut.count)();
     return out;
