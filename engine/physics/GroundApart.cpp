@@ -43,7 +43,9 @@ struct TriangleGap : btTriangleCallback {
 // A convex algorithm against the ground whose single manifold holds no contact.
 bool EmptySearch(btCollisionAlgorithm* algorithm) {
     if (typeid(*algorithm) != typeid(btConvexConcaveCollisionAlgorithm)) return false;
-    btManifoldArray manifolds;
+    // Kept from call to call: an array made for each would be allocated and freed for each.
+    thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
     algorithm->getAllContactManifolds(manifolds);
     return manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0;
 }
@@ -86,6 +88,10 @@ btScalar GroundRoom(const btBroadphasePair& pair, const btCollisionObject* mover
     if (tests->*CompoundPeek::Revision() != compound->getUpdateRevision()) return 0;
     const auto& children = tests->*CompoundPeek::Children();
     if (children.size() != compound->getNumChildShapes()) return 0;
+    // A child being tested by anything but an empty search settles it before any box is worked out: a pair resting
+    // on the ground is not apart.
+    for (int i = 0; i < children.size(); ++i)
+        if (children[i] != nullptr && !EmptySearch(children[i])) return 0;
     btVector3 groundLo, groundHi;
     ground->getCollisionShape()->getAabb(ground->getWorldTransform(), groundLo, groundHi);
     btScalar room = BT_LARGE_FLOAT;
@@ -106,7 +112,6 @@ btScalar GroundRoom(const btBroadphasePair& pair, const btCollisionObject* mover
             room = std::min(room, outside - slack);
             continue;
         }
-        if (!EmptySearch(children[i])) return 0;
         room = std::min(room, inside - slack);
         if (room > 0)
             room = SearchRoom(static_cast<const btConvexShape*>(child), placed, ground, std::min(room, reach));

@@ -340,6 +340,10 @@ struct PhysicsWorld::Impl {
                 return;
             }
         } else if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+            if (im->self.skipRestingPairs && Resting(a) && Resting(b)) {
+                ++im->restingPairsSkipped;  // as the dispatcher would refuse it
+                return;
+            }
             if (im->self.skipApartPairs) {
                 if (ApartCuts::skipGroundPairsApart) {
                     const bool groundA = detail::StaticGround(a);
@@ -2555,6 +2559,7 @@ struct PhysicsWorld::Impl {
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
     std::uint64_t apartPairsSkipped = 0;
+    std::uint64_t restingPairsSkipped = 0;
     std::uint64_t apartPairsBounded = 0;
     std::uint64_t primitivePairsBounded = 0;
     std::uint64_t triggersAboveGround = 0;
@@ -2844,6 +2849,9 @@ std::uint64_t PhysicsWorld::moversKeptDynamic() const {
 
 std::uint64_t PhysicsWorld::apartPairsSkipped() const {
     return impl_->apartPairsSkipped;
+}
+std::uint64_t PhysicsWorld::restingPairsSkipped() const {
+    return impl_->restingPairsSkipped;
 }
 
 std::uint64_t PhysicsWorld::apartPairsBounded() const {

@@ -60,6 +60,11 @@ public:
     // them and one of those) lie further apart than Bullet keeps contacts at, is passed over by the contact pass:
     // its narrow phase would find nothing and change nothing. False tests every pair, with the same contacts.
     bool skipApartPairs = true;
+    // A pair whose two objects rest (each asleep or a static solid) is passed over before anything of it is measured:
+    // the dispatcher refuses such a pair, so its narrow phase does nothing. What was kept of it apart holds still, as
+    // its objects' travel is read from where they stand. False measures such pairs as any other, with the same
+    // contacts.
+    bool skipRestingPairs = true;
     // A pair found apart by some room is passed over again, untested, until its two objects' shapes may have moved
     // by that much between them since (their motion summed, turns included): until then it is apart still. False
     // measures every such pair at every step; the pairs passed over are the same.
@@ -299,6 +304,8 @@ public:
     std::uint64_t shapelessPairsSkipped() const;
     // How many times the contact pass passed over a pair whose shapes lay apart (see skipApartPairs).
     std::uint64_t apartPairsSkipped() const;
+    // How many times the contact pass passed over a pair of two resting objects (see skipRestingPairs).
+    std::uint64_t restingPairsSkipped() const;
     // How many of those were passed over untested, still within the room they were found apart by (see
     // boundApartPairs).
     std::uint64_t apartPairsBounded() const;

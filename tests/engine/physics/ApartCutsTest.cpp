@@ -224,5 +224,89 @@ TEST_F(ApartCutsTest, PairsOfCompoundsPassedOverAreTheSameAsTestedEachStep) {
     ExpectCutChangesNothing(cases, {&ApartCuts::skipCompoundPairsApart, &ApartCuts::compoundPairsSkipped}, journal);
 }
 
+// A pair of two resting objects (asleep, or static solids) is passed over before it is measured
+// (PhysicsWorld::skipRestingPairs). The scenes put bodies to sleep on the ground and beside each other after being
+// found apart, then wake them by a body falling on them, a push, a teleport and the ground moved from under them.
+TEST_F(ApartCutsTest, PairsAtRestPassedOverAreTheSameAsTestedEachStep) {
+    const std::vector<PairCutScene> cases = {
+        {"a crate and a jet fall asleep on the terrain and the mesh, and a ball falling from high up wakes the crate",
+         [](PairScene& s) {
+             TerrainAndMesh(s);
+             GameObject* crate = s.Object("Crate", {5, 2.5f, 5});
+             s.Box(crate, {1, 1, 1});
+             s.Body(crate)->mass = 50.0f;
+             Jet(s, "Jet", {kMeshX + 5, 2.5f, 5}, {0, 30, 0});
+             GameObject* ball = s.Object("Ball", {5.2f, 90, 5});
+             s.Sphere(ball, 0.4f);
+             s.Body(ball)->mass = 20.0f;
+         },
+         {},
+         300,
+         true,
+         {"Crate.OnCollisionEnter(Terrain)", "Ball.OnCollisionEnter(Crate)"},
+         {}},
+        {"two crates asleep side by side, found apart before, one pushed into the other",
+         [](PairScene& s) {
+             s.Ground();
+             GameObject* left = s.Object("Left", {0, 0.6f, 0});
+             s.Box(left, {1, 1, 1});
+             s.Body(left)->mass = 10.0f;
+             GameObject* right = s.Object("Right", {1.3f, 0.6f, 0});
+             s.Box(right, {1, 1, 1});
+             s.Body(right)->mass = 10.0f;
+         },
+         [](PairScene& s, int i) {
+             if (i >= 200 && i < 215) BodyOf(s, "Left")->AddForce({400, 0, 0});
+         },
+         300,
+         true,
+         {"Left.OnCollisionEnter(Right)"},
+         {}},
+        {"a jet asleep on the mesh is teleported onto the terrain and woken, its tail trigger in a zone",
+         [](PairScene& s) {
+             TerrainAndMesh(s);
+             Jet(s, "Jet", {kMeshX + 5, 2.5f, 5}, {0, 0, 0});
+             s.Sphere(s.Object("Zone", {5, 1.5f, 3.2f}), 1.0f, true);
+         },
+         [](PairScene& s, int i) {
+             if (i != 200) return;
+             s.Named("Jet")->transform()->SetPosition({5, 2.2f, 5});
+             BodyOf(s, "Jet")->WakeUp();
+         },
+         300,
+         true,
+         {"JetWing.OnCollisionEnter(Mesh)", "JetHeat.OnTriggerEnter(Zone)"},
+         {}},
+        {"the ground box is moved up under crates asleep on it",
+         [](PairScene& s) {
+             s.Ground();
+             for (int k = 0; k < 3; ++k) {
+                 GameObject* crate = s.Object("Crate" + std::to_string(k), {2.0f * k, 0.6f, 0});
+                 s.Box(crate, {1, 1, 1});
+                 s.Body(crate)->mass = 10.0f;
+             }
+         },
+         [](PairScene& s, int i) {
+             if (i == 200) s.Named("Ground")->transform()->SetPosition({0, -0.3f, 0});
+             if (i == 230) BodyOf(s, "Crate1")->WakeUp();
+         },
+         300,
+         true,
+         {"Crate0.OnCollisionEnter(Ground)"},
+         {}},
+    };
+    const PairCut cut{&PhysicsWorld::skipRestingPairs, &PhysicsWorld::restingPairsSkipped, "resting pairs passed over"};
+    for (const PairCutScene& c : cases) {
+        // The bodies the scene is there to wake were asleep first: the pass had resting pairs to pass over.
+        bool slept = false;
+        RunPairCutScene(c, cut, true, journal, [&](const PairScene& s) {
+            for (GameObject* go : s.objects)
+                if (auto* rb = go->GetComponent<Rigidbody>(); rb != nullptr && rb->IsSleeping()) slept = true;
+        });
+        EXPECT_TRUE(slept) << c.name;
+    }
+    ExpectCutChangesNothing(cases, cut, journal);
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
