@@ -74,6 +74,36 @@ struct AxesLanes {
     }
 };
 
+// The carrier (its own part first, with arm ownArm) and each body welded to it as the step reads them, into list:
+// armOf(centre) gives a welded body's arm from its centre in the carrier; plain, whether the carrier's axes are plain
+// (see PlainAxes).
+template <class ArmOf>
+[[gnu::always_inline]] inline void ListParts(const BodyRec& b, std::vector<WeldPart>& list, const btMatrix3x3& turn,
+                                             const btVector3& ownArm, bool plain, bool reuse, bool fromRecord,
+                                             ArmOf armOf) {
+    Rigidbody* rb = b.rb;
+    const std::size_t count = b.welds.size() + 1;
+    if (list.size() != count) list.resize(count);
+    list[0] = {rb, ownArm, turn, rb->inertiaTensor(), true, plain, plain && PlainMoments(rb->inertiaTensor())};
+    std::size_t k = 0;
+    for (const BodyRec* a : b.welds) {
+        // Its share of the fold holds its centre and inertia while the share holds (see ShareOf).
+        const bool shared = a->foldShare.valid && !a->massDirty;
+        const btVector3 centre = reuse && shared ? a->foldShare.at : CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
+        const bool carrierAxes = plain && a->weldUnturned;
+        // Its share notes whether the moments it holds are plain.
+        const bool fromShare = fromRecord && shared;
+        const Vector3 inertia = fromShare ? a->foldShare.inertia : a->rb->inertiaTensor();
+        list[++k] = {a->rb,
+                     armOf(centre),
+                     carrierAxes ? turn : turn * a->weldInCarrier.getBasis(),
+                     inertia,
+                     !fromRecord || a->pushWaiting,
+                     carrierAxes,
+                     carrierAxes && (fromShare ? a->foldShare.plainMoments : PlainMoments(inertia))};
+    }
+}
+
 // A body's pushes of the step as an impulse j and an angular impulse l (its angular accelerations and velocity
 // changes through its inertia in the world), and for a held body what they would give it alone.
 [[gnu::always_inline]] inline void TakePushes(const WeldPart& p, const Rigidbody::Accumulated& acc, float m, float dt,
@@ -161,24 +191,9 @@ void IntegrateInLanes(BodyRec& b, const Vector3& gravity, float dt, std::vector<
     const Columns axes(turn);
     const bool plain = trim && PlainAxesInLanes(turn);
     const std::size_t count = b.welds.size() + 1;
-    if (list.size() != count) list.resize(count);
-    list[0] = {rb, ownArm, turn, rb->inertiaTensor(), true, plain, plain && PlainMoments(rb->inertiaTensor())};
     const __m128 commonL = Lanes(common);
-    std::size_t k = 0;
-    for (const BodyRec* a : b.welds) {
-        const bool shared = a->foldShare.valid && !a->massDirty;
-        const btVector3 centre = reuse && shared ? a->foldShare.at : CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
-        const bool carrierAxes = plain && a->weldUnturned;
-        const bool fromShare = fromRecord && shared;
-        const Vector3 inertia = fromShare ? a->foldShare.inertia : a->rb->inertiaTensor();
-        list[++k] = {a->rb,
-                     BtOf(axes.Times(_mm_sub_ps(Lanes(centre), commonL))),
-                     carrierAxes ? turn : turn * a->weldInCarrier.getBasis(),
-                     inertia,
-                     !fromRecord || a->pushWaiting,
-                     carrierAxes,
-                     carrierAxes && (fromShare ? a->foldShare.plainMoments : PlainMoments(inertia))};
-    }
+    ListParts(b, list, turn, ownArm, plain, reuse, fromRecord,
+              [&](const btVector3& centre) { return BtOf(axes.Times(_mm_sub_ps(Lanes(centre), commonL))); });
     const __m128 zero = _mm_setzero_ps();
     const __m128 v0L = Lanes(v0), w0L = Lanes(w0);
     const __m128 heldTurn = _mm_add_ps(w0L, zero);  // w0 and no turn of its own
@@ -289,25 +304,8 @@ void IntegrateWelded(BodyRec& b, const Vector3& gravity, float dt, std::vector<W
     const bool plain = trim && PlainAxes(turn);
     std::vector<WeldPart>& list = scratch;
     const std::size_t count = b.welds.size() + 1;
-    if (list.size() != count) list.resize(count);
-    list[0] = {rb, ownArm, turn, rb->inertiaTensor(), true, plain, plain && PlainMoments(rb->inertiaTensor())};
-    std::size_t k = 0;
-    for (const BodyRec* a : b.welds) {
-        // Its share of the fold holds its centre and inertia while the share holds (see ShareOf).
-        const bool shared = a->foldShare.valid && !a->massDirty;
-        const btVector3 centre = reuse && shared ? a->foldShare.at : CentreInCarrier(*a, a->rb->centerOfMass(), reuse);
-        const bool carrierAxes = plain && a->weldUnturned;
-        // Its share notes whether the moments it holds are plain.
-        const bool fromShare = fromRecord && shared;
-        const Vector3 inertia = fromShare ? a->foldShare.inertia : a->rb->inertiaTensor();
-        list[++k] = {a->rb,
-                     turn * (centre - common),
-                     carrierAxes ? turn : turn * a->weldInCarrier.getBasis(),
-                     inertia,
-                     !fromRecord || a->pushWaiting,
-                     carrierAxes,
-                     carrierAxes && (fromShare ? a->foldShare.plainMoments : PlainMoments(inertia))};
-    }
+    ListParts(b, list, turn, ownArm, plain, reuse, fromRecord,
+              [&](const btVector3& centre) { return turn * (centre - common); });
     btVector3 linear(0, 0, 0), angular(0, 0, 0);  // impulses over the step
     bool allFall = true;
     btVector3 fallMoment(0, 0, 0);  // of the masses that fall, when not all do
