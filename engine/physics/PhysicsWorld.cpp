@@ -2564,6 +2564,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t primitivePairsBounded = 0;
     std::uint64_t triggersAboveGround = 0;
     std::uint64_t sweepsAboveTerrain = 0;
+    std::uint64_t sweepsOutOfBodyReach = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
@@ -2827,6 +2828,9 @@ std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
 }
 std::uint64_t PhysicsWorld::sweepsAboveTerrain() const {
     return impl_->sweepsAboveTerrain;
+}
+std::uint64_t PhysicsWorld::sweepsOutOfBodyReach() const {
+    return impl_->sweepsOutOfBodyReach;
 }
 
 std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
@@ -3794,6 +3798,89 @@ void SweepReach(btScalar motionDisc, const btVector3& from, const btVector3& to,
     hi += btVector3(grow, grow, grow);
 }
 
+// Bounds holding the reach (SweepReach) of every part of a body swept from the centre of mass at from to the one at
+// to, turning by no more than turn, whose parts' origins lie within arm of its centre of mass and whose parts' discs
+// are no larger than disc: at either end a part's origin lies within arm of the centre's, whatever the body's axes,
+// and its reach grows no more than by what its disc and place grow it by. The pads are larger than SweepReach's,
+// with room for the roundings of the parts' frames.
+void BodySweepReach(btScalar arm, btScalar disc, btScalar turn, const btVector3& from, const btVector3& to,
+                    btVector3& lo, btVector3& hi) {
+    btScalar far = 0;
+    for (int i = 0; i < 3; ++i)
+        far = std::max(far, std::max(std::fabs(from[i]), std::fabs(to[i])));
+    const btScalar reach = arm + disc * (1 + turn);
+    far += reach;
+    const btScalar grow = (reach + btScalar(0.01) + btScalar(1e-5) * (far + reach)) * btScalar(1.001) +
+                          btScalar(1e-4) * far + btScalar(1e-3);
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = std::min(from[i], to[i]) - grow;
+        hi[i] = std::max(from[i], to[i]) + grow;
+    }
+    lo.setW(0);
+    hi.setW(0);
+}
+
+// The angle a body swept between the two frames turns by, with room for each part's rounding of it.
+btScalar SweepTurn(const btTransform& from, const btTransform& to) {
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    return angular.length() * btScalar(1.001) + btScalar(0.001);
+}
+
+// The farthest a convex part of the body (one it sweeps) lies from its centre of mass, and the largest disc of
+// those parts; false when it has none.
+[[gnu::noinline]] bool ConvexPartsReach(const BodyRec& b, btScalar& arm, btScalar& disc) {
+    btScalar arm2 = 0;
+    bool parts = false;
+    for (const std::vector<ColliderRec*>* list : {&b.solids, &b.triggers})
+        for (const ColliderRec* r : *list) {
+            if (!r->shape || !r->shape->isConvex()) continue;
+            parts = true;
+            arm2 = std::max(arm2, (r->inBody.getOrigin() - ToBt(b.com)).length2());
+            disc = std::max(disc, r->motionDisc);
+        }
+    arm = btSqrt(arm2);
+    return parts;
+}
+
+// Whether neither a static solid's box in the broadphase's tree of them nor the box of one of others meets lo..hi
+// (false when those bounds are not finite).
+bool NothingMeets(detail::StaticTreeBroadphase& broadphase, const std::vector<btBroadphaseProxy*>& others,
+                  const btVector3& lo, const btVector3& hi) {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) return false;
+    struct Meets : btBroadphaseAabbCallback {
+        bool any = false;
+        bool process(const btBroadphaseProxy*) override {
+            any = true;
+            return true;
+        }
+    } meets;
+    broadphase.StaticAabbTest(lo, hi, meets);
+    if (meets.any) return false;
+    const btDbvtVolume reach = btDbvtVolume::FromMM(lo, hi);
+    for (const btBroadphaseProxy* p : others)
+        if (Intersect(static_cast<const btDbvtProxy*>(p)->leaf->volume, reach)) return false;
+    return true;
+}
+
+// Whether nothing meets the whole reach of a body swept from fromCom to toCom (see BodySweepReach, arm and disc
+// those of ConvexPartsReach): first for the most any turn comes to (SweepTurn's angle is no more than two pi, about a
+// unit axis), then, should something meet that, for the body's own turn, worked out into turn (turned).
+[[gnu::noinline]] bool NothingInBodyReach(detail::StaticTreeBroadphase& broadphase,
+                                          const std::vector<btBroadphaseProxy*>& others, btScalar arm, btScalar disc,
+                                          const btTransform& fromCom, const btTransform& toCom, btScalar& turn,
+                                          bool& turned) {
+    constexpr btScalar kMostTurn = 6.3;
+    btVector3 lo, hi;
+    BodySweepReach(arm, disc, kMostTurn, fromCom.getOrigin(), toCom.getOrigin(), lo, hi);
+    if (NothingMeets(broadphase, others, lo, hi)) return true;
+    turn = SweepTurn(fromCom, toCom);
+    turned = true;
+    BodySweepReach(arm, disc, turn, fromCom.getOrigin(), toCom.getOrigin(), lo, hi);
+    return NothingMeets(broadphase, others, lo, hi);
+}
+
 // Whether a part whose sweep stays within lo..hi (SweepReach's bounds, in the world) can hit nothing of the terrain
 // object o: a hit needs a triangle within the terrain's margin and the cast's tolerance of the swept part, and every
 // triangle lies within its cell's corners, all of which lie lower than the bounds' floor by more than those (and a
@@ -4077,21 +4164,20 @@ void PhysicsWorld::FixedStep(float dt) {
         BodyRec& b = bodyAt(k);
         Mover* own = nextMover < movers.size() && movers[nextMover].body == &b ? &movers[nextMover++] : nullptr;
         if (!sweeps(b)) continue;
-        const btTransform after = b.body->getWorldTransform();
-        const btVector3 motion = after.getOrigin() - b.preStep.getOrigin();
+        // Its motion over the step as noted above: nothing has moved it since (a sweep stops only its own body).
+        const btVector3 motion = b.motion;
         const float length = static_cast<float>(motion.length());
         const bool continuous = b.rb->collisionDetectionMode != CollisionDetectionMode::Discrete && !b.kinematic;
         const float size = std::max(b.boundRadius, 0.01f);
-        if (length < 1e-6f || (!continuous && length < size)) continue;
+        if (length < 1e-6f || (!continuous && length < size)) [[likely]]
+            continue;
+        const btTransform after = b.body->getWorldTransform();
         // A little past the end, so a body the solver stopped at a surface still finds it.
         const float extra = 0.05f;
         const btVector3 dir = motion / btScalar(length);
         const btTransform fromCom = b.preStep;
         btTransform toCom = after;
         toCom.setOrigin(after.getOrigin() + dir * btScalar(extra));
-        const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
-        const btTransform fromBody = fromCom * comToBody;
-        const btTransform toBody = toCom * comToBody;
         // Its bounds are needed only to find the other moving bodies in reach. Among a few, those of a body carried
         // by this one or carrying it are not (it is never in reach, see below); among many, all are taken at once.
         const bool othersMove = movers.size() > (own != nullptr ? 1u : 0u);
@@ -4165,17 +4251,29 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         float stopAt = length;  // distance along the motion where a continuous body must stop
         Vector3 stopNormal;
+        // Every part turns as the body does: one angle for all, with room for each part's rounding of it.
+        btScalar turn = 0;
+        bool turned = false;  // turn worked out
+        // With no other moving body in reach, and nothing in the broadphase within the reach of the whole body,
+        // no part's reach holds anything either: no part is swept.
+        if (PhysicsWorld::skipSweepsOutOfBodyReach && near.empty() && walkStaticTree) {
+            btScalar arm = 0, disc = 0;
+            if (!ConvexPartsReach(b, arm, disc)) continue;  // nothing to sweep, as below
+            if (!othersListed) listOthers();
+            if (others.size() <= Impl::kFewSweepOthers &&
+                NothingInBodyReach(im.broadphase, others, arm, disc, fromCom, toCom, turn, turned)) {
+                ++im.sweepsOutOfBodyReach;
+                continue;
+            }
+        }
+        if (!turned) turn = SweepTurn(fromCom, toCom);
+        const btTransform comToBody(btQuaternion::getIdentity(), -ToBt(b.com));
+        const btTransform fromBody = fromCom * comToBody;
+        const btTransform toBody = toCom * comToBody;
         // One broadphase look over the reach of every part instead of a ray walk per part: a part whose own reach
         // holds nothing it could test is not walked, which for a body in the open is every part.
         sweepParts.clear();
         btVector3 reachLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachHi = -reachLo;
-        // Every part turns as the body does: one angle for all, with room for each part's rounding of it.
-        btScalar turn;
-        {
-            btVector3 linear, angular;
-            btTransformUtil::calculateVelocity(fromCom, toCom, 1.0f, linear, angular);
-            turn = angular.length() * btScalar(1.001) + btScalar(0.001);
-        }
         // The solids, then the triggers.
         for (const std::vector<ColliderRec*>* list : {&b.solids, &b.triggers})
             for (ColliderRec* r : *list) {

@@ -149,6 +149,11 @@ public:
     // most the part's turn can move a point of it): the cast could find nothing. False casts against every part
     // in reach of the path; the hits are the same.
     static inline bool skipSweepsOutOfShapeBox = true;
+    // A body with no other moving body in reach of its sweep, whose whole reach (every part's origin within its
+    // farthest from the centre of mass, each part's reach as large as the largest's) meets no box of a static solid
+    // and none of the other objects a sweep looks for, is not swept: no part's reach, which lies within it, meets
+    // one. False works out every part's reach and looks for what meets them; the sweeps are the same (none).
+    static inline bool skipSweepsOutOfBodyReach = true;
     // The step's passes over the simulated bodies walk a list of the bodies not welded to another, kept in their
     // order and made anew when a body comes or goes or a weld is made or let go; a welded body, which moves only
     // with its carrier after the step, is not visited. False visits every body and passes over the welded ones.
@@ -329,6 +334,8 @@ public:
     std::uint64_t sweepMoversPassedOver() const;
     // How many times a part's sweep left the terrain out of its reach, lying above it (see skipSweepsAboveTerrain).
     std::uint64_t sweepsAboveTerrain() const;
+    // How many bodies' sweeps were left out, nothing lying in their whole reach (see skipSweepsOutOfBodyReach).
+    std::uint64_t sweepsOutOfBodyReach() const;
     // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see
     // walkFreeBodies).
     std::uint64_t weldedBodiesPassedOver() const;
