@@ -23,12 +23,7 @@ namespace sortie::app {
 namespace Format = engine::Format;
 using T = MainGameBattleTicketManager;
 
-BattleReport::BattleReport(engine::World& world)
-    : world_(world),
-      roomKeys_{PropertyCursor(T::Team1TicketsKey), PropertyCursor(T::Team2TicketsKey),
-                PropertyCursor(T::Team1ScoreKey), PropertyCursor(T::Team2ScoreKey), PropertyCursor(T::TimerKey)} {
-    for (int k = 0; k < MainGameSession::kCreditTypeCount; ++k)
-        creditKeys_.emplace_back(MainGameSession::CreditKey(static_cast<MainGameSession::CreditType>(k)));
+BattleReport::BattleReport(engine::World& world) : world_(world) {
     world_.sceneLoaded.push_back([this](engine::Scene& scene) { SceneLoaded(scene.name()); });
 }
 
@@ -71,20 +66,12 @@ void BattleReport::ReadChat() {
 }
 
 void BattleReport::ReadRoom() {
-    const engine::NetRoom* room = engine::NetClient::Current().room();
+    engine::NetClient& net = engine::NetClient::Current();
+    const engine::NetRoom* room = net.room();
     if (!room) return;
     roomSeen_ = true;
-    const engine::NetProperties& p = room->customProperties();
-    if (auto v = roomKeys_[0].Get<int>(p)) t1Tickets_ = v;
-    if (auto v = roomKeys_[1].Get<int>(p)) t2Tickets_ = v;
-    if (auto v = roomKeys_[2].Get<int>(p)) t1Score_ = v;
-    if (auto v = roomKeys_[3].Get<int>(p)) t2Score_ = v;
-    if (auto v = roomKeys_[4].Get<float>(p)) timer_ = v;
-    if (engine::NetPlayer* me = engine::NetClient::Current().localPlayer()) {
-        const engine::NetProperties& mine = me->customProperties();
-        for (std::size_t k = 0; k < creditKeys_.size(); ++k)
-            if (auto v = creditKeys_[k].Get<int>(mine)) credits_[k] = *v;
-    }
+    const engine::NetPlayer* me = net.localPlayer();
+    room_.Read(room->customProperties(), me ? &me->customProperties() : nullptr);
 }
 
 void BattleReport::ReadAIUnits() {
@@ -142,10 +129,11 @@ void BattleReport::Update() {
 }
 
 std::string BattleReport::Status() const {
-    if (!battleStarted_ || winner_ >= 0 || !t1Tickets_ || !t2Tickets_) return {};
-    const float left = timer_.value_or(0.0f);
-    std::string line = Format::String("battle {0} left, tickets {1}:{2}, score {3}:{4}", T::FormatTime(left),
-                                      *t1Tickets_, *t2Tickets_, t1Score_.value_or(0), t2Score_.value_or(0));
+    if (!battleStarted_ || winner_ >= 0 || !room_.t1Tickets || !room_.t2Tickets) return {};
+    const float left = room_.timer.value_or(0.0f);
+    std::string line =
+        Format::String("battle {0} left, tickets {1}:{2}, score {3}:{4}", T::FormatTime(left), *room_.t1Tickets,
+                       *room_.t2Tickets, room_.t1Score.value_or(0), room_.t2Score.value_or(0));
     if (!aiUnits_.empty())
         line += Format::String(", AI up {0}:{1}, kills {2}", AISpawned(1) - AILost(1), AISpawned(2) - AILost(2),
                                notices_.size());
@@ -171,9 +159,9 @@ std::vector<std::string> BattleReport::Summary() const {
         else
             outcome = "winner: none yet, the battle was still on";
         lines.push_back(outcome);
-        lines.push_back(Format::String("tickets {0}:{1}, score {2}:{3}, {4} left", t1Tickets_.value_or(0),
-                                       t2Tickets_.value_or(0), t1Score_.value_or(0), t2Score_.value_or(0),
-                                       T::FormatTime(timer_.value_or(0.0f))));
+        lines.push_back(Format::String("tickets {0}:{1}, score {2}:{3}, {4} left", room_.t1Tickets.value_or(0),
+                                       room_.t2Tickets.value_or(0), room_.t1Score.value_or(0),
+                                       room_.t2Score.value_or(0), T::FormatTime(room_.timer.value_or(0.0f))));
     }
     if (roomSeen_) {
         // As copied from the joined room into the session settings.
@@ -193,7 +181,7 @@ std::vector<std::string> BattleReport::Summary() const {
     // The credits the player earned, by name; none at all: "none".
     std::string credits = "player credits:";
     for (int k = 0; k < MainGameSession::kCreditTypeCount; ++k)
-        if (const int v = credits_[static_cast<std::size_t>(k)]; v != 0)
+        if (const int v = room_.credits[static_cast<std::size_t>(k)]; v != 0)
             credits +=
                 Format::String(" {0} {1}", MainGameSession::CreditKey(static_cast<MainGameSession::CreditType>(k)), v);
     if (credits.back() == ':') credits += " none";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/sortie/PropertyCursor.h"
+#include "apps/sortie/RoomReadings.h"
 #include "engine/core/Component.h"
 #include "engine/core/KeptFind.h"
 #include "engine/core/Ref.h"
@@ -78,13 +78,8 @@ private:
     double firstSpawnAt_ = -1.0;
     engine::Vector3 firstSpawnPos_{};
     std::string playerObject_;
-    std::optional<int> t1Tickets_, t2Tickets_, t1Score_, t2Score_;
-    std::optional<float> timer_;
-    // The local player's credits as the referee last wrote them.
-    std::array<int, MainGameSession::kCreditTypeCount> credits_{};
-    // The keys read every frame: the room's battle clock, tickets and scores, and the player's credits.
-    std::array<PropertyCursor, 5> roomKeys_;
-    std::vector<PropertyCursor> creditKeys_;
+    // The room's battle clock, tickets and scores, and the player's credits.
+    RoomReadings room_;
     std::vector<Line> notices_;
     std::vector<std::string> sentHere_;  // notices of this client's referee whose chat echo has not come yet
     std::vector<Line> chat_;

@@ -378,15 +378,33 @@ bool PoseHolds(const Transform* t, BoundChannel::Kind kind, const PoseSnapshot& 
 }
 }  // namespace
 
-void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out) {
+namespace {
+void Append(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out,
+            std::vector<Ref<Transform>>* targets) {
     for (const BoundChannel& ch : bound) {
         const Transform* t = ch.target.get();
         if (t == nullptr || ch.kind == BoundChannel::Kind::Float) continue;
         bool seen = false;
         for (const auto& o : out)
             seen = seen || (o.target == t && o.kind == ch.kind);
-        if (!seen) out.push_back(ReadPose(t, ch.kind));
+        if (seen) continue;
+        out.push_back(ReadPose(t, ch.kind));
+        if (targets != nullptr) targets->push_back(ch.target);
     }
+}
+}  // namespace
+
+void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out) {
+    Append(bound, out, nullptr);
+}
+
+void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out,
+                  std::vector<Ref<Transform>>& targets) {
+    Append(bound, out, &targets);
+}
+
+bool SnapshotHolds(const PoseSnapshot& s) {
+    return PoseHolds(s.target, s.kind, s);
 }
 
 bool DrivenHolds(const std::vector<BoundChannel>& bound, const std::vector<PoseSnapshot>& left, std::size_t& at) {

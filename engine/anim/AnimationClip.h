@@ -102,6 +102,11 @@ struct PoseSnapshot {
 // Appends the readings of each (transform, kind) the bound channels drive now that out does not hold yet, in
 // binding order; float channels drive no transform and are left out.
 void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out);
+// The same, with the reference of each reading's target appended to targets alongside.
+void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out,
+                  std::vector<Ref<Transform>>& targets);
+// Whether the snapshot's transform reads as the snapshot took it.
+bool SnapshotHolds(const PoseSnapshot& s);
 // AppendDriven compared as it goes instead of gathered: whether the readings it would append to left[0, at) are
 // left's next ones. `at` moves past those that match; false at the first that differs or that left lacks.
 bool DrivenHolds(const std::vector<BoundChannel>& bound, const std::vector<PoseSnapshot>& left, std::size_t& at);

@@ -351,6 +351,7 @@ bool Animator::FindPlayed(int hash, int layer, int& outLayer, int& outState) {
 bool Animator::skipRepeatedPlay = true;
 bool Animator::skipHeldTimes = true;
 bool Animator::skipMovingMemo = true;
+bool Animator::keepDrivenTargets = true;
 
 void Animator::PlayState(int stateHash, int layer, float normalizedTime) {
     int li = 0, si = 0;
@@ -580,7 +581,7 @@ void Animator::Advance(float deltaTime) {
         memo_.valid = false;
         return;
     }
-    Driven(scratch_);
+    Driven(scratch_, scratchTargets_);
     // Stable: posed with the same key from what the last pose left (holds), it left exactly that again.
     memo_.stable = holds && scratch_ == memo_.left;
     memo_.valid = true;
@@ -588,6 +589,7 @@ void Animator::Advance(float deltaTime) {
     memo_.moves = timeMoves_;
     std::swap(memo_.key, key_);
     memo_.left.swap(scratch_);
+    memo_.targets.swap(scratchTargets_);
 }
 
 bool Animator::SampledTimesMoved() {
@@ -695,6 +697,13 @@ bool Animator::TimesAndDrivenHold() {
         }
         memo_.moves = timeMoves_;
     }
+    // Nothing edited: the bindings are those the memo's readings were gathered from, or ones that gathered the same
+    // since, so the readings a pose would gather now are left's, less those whose transform is gone.
+    if (keepDrivenTargets) {
+        for (std::size_t i = 0; i < memo_.left.size(); ++i)
+            if (memo_.targets[i].get() != memo_.left[i].target || !detail::SnapshotHolds(memo_.left[i])) return false;
+        return true;
+    }
     std::size_t at = 0;
     for (std::size_t li = 0; li < layers_.size(); ++li) {
         const LayerRt& l = layers_[li];
@@ -744,6 +753,17 @@ void Animator::Driven(std::vector<detail::PoseSnapshot>& out) {
         const int n = PosedParts(l, parts);
         for (int k = 0; k < n; ++k)
             detail::AppendDriven(l.states[parts[k].first].bound, out);
+    }
+}
+
+void Animator::Driven(std::vector<detail::PoseSnapshot>& out, std::vector<Ref<Transform>>& targets) {
+    out.clear();
+    targets.clear();
+    for (LayerRt& l : layers_) {
+        std::pair<int, float> parts[2];
+        const int n = PosedParts(l, parts);
+        for (int k = 0; k < n; ++k)
+            detail::AppendDriven(l.states[parts[k].first].bound, out, targets);
     }
 }
 

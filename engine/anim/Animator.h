@@ -187,6 +187,10 @@ public:
     // A frame whose posed parts sample other clip times than the frame before poses without taking a memo (its key
     // and what it left): a moving machine's memo would not match the next frame. Off: every pose takes its memo.
     static bool skipMovingMemo;
+    // A memo keeps the references of the transforms its pose left, beside what it left: a resting animator with
+    // nothing edited since its key last matched checks those transforms are there and read as left, without walking
+    // its layers' bindings. Off: the bindings are walked as the pose would gather them.
+    static bool keepDrivenTargets;
 
 private:
     struct Param {
@@ -264,6 +268,7 @@ private:
         std::uint64_t moves = ~std::uint64_t{0};  // timeMoves_ when the memo was taken, passed over or found to match
         PoseKey key;
         std::vector<detail::PoseSnapshot> left;
+        std::vector<Ref<Transform>> targets;  // of left's readings, in order
     };
 
     void Build();
@@ -302,6 +307,8 @@ private:
     void Edited() { ++edits_; }
     // The readings of every (transform, kind) this frame's pose drives.
     void Driven(std::vector<detail::PoseSnapshot>& out);
+    // The same, with the readings' targets.
+    void Driven(std::vector<detail::PoseSnapshot>& out, std::vector<Ref<Transform>>& targets);
     // The states of a layer this frame's pose blends, with their weights in the layer: none, one, or two in a fade.
     static int PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]);
     void BindState(StateRt& s);
@@ -334,9 +341,10 @@ private:
     detail::PoseMixer mixer_;
     std::vector<detail::PoseMixer::FloatOut> floats_;
     PoseMemo memo_;
-    PoseKey key_;                                // this frame's, kept for its storage
-    std::vector<detail::PoseSnapshot> scratch_;  // likewise
-    std::vector<std::uint32_t> sampled_;         // the posed parts' clip times, as SampledTimesMoved last took them
+    PoseKey key_;                                 // this frame's, kept for its storage
+    std::vector<detail::PoseSnapshot> scratch_;   // likewise
+    std::vector<Ref<Transform>> scratchTargets_;  // likewise
+    std::vector<std::uint32_t> sampled_;          // the posed parts' clip times, as SampledTimesMoved last took them
 };
 
 }  // namespace sortie::engine

@@ -484,6 +484,16 @@ double NetClient::serverTime() const {
 
 void NetClient::Queue(const ClientMessage& message) {
     if (!transport_ || state_ == State::Disconnected) return;
+    // A stream that the private server would take without a word and pass to no one changes nothing there, and is
+    // not sent. What waits ahead of it could change that (a join, a leave), so it goes only with nothing ahead. The
+    // server is asked with the size the stream's packet would have; only a stream someone hears is encoded (a
+    // stream it would not read whole is heard: its refusal is a word).
+    const protocol::Stream* stream = nullptr;
+    const InProcessTransport* local = nullptr;
+    if (skipUnheardStreams && offline_ && outbox_.empty())
+        if ((stream = std::get_if<protocol::Stream>(&message)) != nullptr)
+            local = dynamic_cast<const InProcessTransport*>(transport_.get());
+    if (local != nullptr && sizeUnheardStreams && local->HearsNoOne(*stream, EncodedSize(message))) return;
     Bytes bytes = Encode(message);
     if (bytes.size() > kMaxClientPacketBytes) {
         // The server would refuse it; say so here, where the caller can be found.
@@ -491,13 +501,7 @@ void NetClient::Queue(const ClientMessage& message) {
                         std::to_string(kMaxClientPacketBytes) + " a packet may carry; not sent");
         return;
     }
-    // A stream that the private server would take without a word and pass to no one changes nothing there, and is
-    // not sent. What waits ahead of it could change that (a join, a leave), so it goes only with nothing ahead.
-    if (skipUnheardStreams && offline_ && outbox_.empty())
-        if (const auto* stream = std::get_if<protocol::Stream>(&message))
-            if (const auto* t = dynamic_cast<const InProcessTransport*>(transport_.get());
-                t != nullptr && t->HearsNoOne(*stream, bytes.size()))
-                return;
+    if (local != nullptr && !sizeUnheardStreams && local->HearsNoOne(*stream, bytes.size())) return;
     outbox_.push_back(std::move(bytes));
     if (offline_ && !servicing_) SendOutgoingCommands();  // nothing to save by waiting on a private server
 }
@@ -560,18 +564,21 @@ void NetClient::Serialize() {
     NetMessageInfo info;
     info.sender = localPlayer();
     info.timestamp = serverTime();
+    std::vector<Component*>& observed = observed_;
     for (auto& [id, view] : views_) {
         if (!view->synchronize || !Controls(*view)) continue;
         GameObject* go = view->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
-        auto observed = view->ObservedComponents();
+        view->ObservedComponents(observed);
         if (observed.empty()) continue;
         StreamEntry entry;
         entry.viewId = id;
         info.view = view;
+        entry.blocks.reserve(observed.size());
         for (Component* c : observed) {
             NetStream s(true);
-            if (auto* o = dynamic_cast<NetObservable*>(c)) o->OnSerializeNetworkView(s, info);
+            if (auto* o = keepObservableSides ? ObservableOf(c) : dynamic_cast<NetObservable*>(c))
+                o->OnSerializeNetworkView(s, info);
             entry.blocks.push_back(std::move(s.values()));
         }
         entry.group = view->group;  // read after writing: a writer may move its view to another group
@@ -579,6 +586,20 @@ void NetClient::Serialize() {
     }
     stream.sentAt = info.timestamp;
     if (!stream.entries.empty()) Queue(std::move(stream));
+}
+
+NetObservable* NetClient::ObservableOf(Component* c) {
+    if (c == nullptr) return nullptr;
+    const std::type_info& type = typeid(*c);
+    auto it = std::find_if(observableSides_.begin(), observableSides_.end(),
+                           [&type](const ObservableSide& s) { return *s.type == type; });
+    if (it == observableSides_.end()) {
+        NetObservable* o = dynamic_cast<NetObservable*>(c);
+        observableSides_.push_back(
+            {&type, o != nullptr, o != nullptr ? reinterpret_cast<char*>(o) - reinterpret_cast<char*>(c) : 0});
+        return o;
+    }
+    return it->observable ? reinterpret_cast<NetObservable*>(reinterpret_cast<char*>(c) + it->offset) : nullptr;
 }
 
 void NetClient::Dispatch(ServerMessage& message) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -20,6 +21,7 @@ namespace sortie::engine {
 
 class GameObject;
 class NetClient;
+class NetObservable;
 class NetworkView;
 class RoomServer;
 
@@ -129,6 +131,12 @@ public:
 
     // Offline, a stream that the private server would take without a word and pass to no one is not sent.
     static inline bool skipUnheardStreams = true;
+    // The server is asked about such a stream with the size its packet would have, counted without encoding it;
+    // only a stream someone hears is encoded. Off: every stream is encoded before the server is asked.
+    static inline bool sizeUnheardStreams = true;
+    // Where a component's NetObservable side lies is learnt once per type (an object's layout is its type's) and
+    // the serialisation steps there. Off: each observed component is cast at every serialisation.
+    static inline bool keepObservableSides = true;
 
     static NetClient& Install(World& world);
     // The current world's client (installed on first use).
@@ -256,6 +264,8 @@ private:
     void ForgetView(NetworkView* view);
     void ClearRoom();
     void Serialize();
+    // dynamic_cast<NetObservable*>(c), from the type's side learnt when one of its components was first cast.
+    NetObservable* ObservableOf(Component* c);
     void ConnectionLost(NetDisconnectCause cause);
     // A line that failed after it was opened (the transport's report, handled at the next service).
     void HandleLostLine();
@@ -286,6 +296,13 @@ private:
     std::set<int> groups_;
 
     std::map<int, NetworkView*> views_;
+    std::vector<Component*> observed_;  // a view's observed components, kept for its storage
+    struct ObservableSide {
+        const std::type_info* type;
+        bool observable;
+        std::ptrdiff_t offset;  // from the component to its NetObservable side
+    };
+    std::vector<ObservableSide> observableSides_;
     std::map<int, Spawned> spawned_;  // by first view id
     std::function<GameObject*(const std::string&)> prefabs_;
 

@@ -81,6 +81,7 @@ void NetProperties::Reindex() {
 void NetProperties::Set(std::string_view key, NetValue value) {
     if (std::ptrdiff_t i = IndexOf(key); i >= 0) {
         entries_[static_cast<std::size_t>(i)].second = std::move(value);
+        contentsStamp_ = NextKeysStamp();
         return;
     }
     entries_.emplace_back(std::string(key), std::move(value));

@@ -154,6 +154,10 @@ public:
     // that a reader who found a key missing can tell, by this alone, that it is still missing. Setting the value of
     // a key the table holds keeps it.
     std::uint64_t keysStamp() const { return keysStamp_; }
+    // Which keys and values the table holds, from the same counter: every write draws a new one (a value set again
+    // as it was included), reads never do. A reader who took it can tell, by this alone, that the table reads as it
+    // did then.
+    std::uint64_t contentsStamp() const { return contentsStamp_; }
 
 private:
     struct KeyHash {
@@ -165,11 +169,15 @@ private:
     std::ptrdiff_t IndexOf(std::string_view key) const;
     void Reindex();
     static std::uint64_t NextKeysStamp();
-    void KeysChanged() { keysStamp_ = NextKeysStamp(); }
+    void KeysChanged() {
+        keysStamp_ = NextKeysStamp();
+        contentsStamp_ = NextKeysStamp();
+    }
 
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;  // empty below kIndexFrom
     std::uint64_t keysStamp_ = NextKeysStamp();
+    std::uint64_t contentsStamp_ = NextKeysStamp();
 };
 
 }  // namespace sortie::engine

@@ -41,16 +41,21 @@ void NetworkView::Call(std::string_view method, protocol::Target target, int tar
 
 std::vector<Component*> NetworkView::ObservedComponents() const {
     std::vector<Component*> out;
+    ObservedComponents(out);
+    return out;
+}
+
+void NetworkView::ObservedComponents(std::vector<Component*>& out) const {
+    out.clear();
     if (!observed.empty()) {
         for (const Ref<Component>& ref : observed)
             out.push_back(ref.get());  // null slots keep their place
-        return out;
+        return;
     }
     // Whether a component's type streams is learnt once per type: the client asks for every view it serializes.
     const std::size_t key = ConversionKeyOf<NetObservable>();
     for (const auto& c : gameObject()->components())
         if (c->type().ConvertsTo(key, &detail::ConvertsTo<NetObservable>, c.get())) out.push_back(c.get());
-    return out;
 }
 
 }  // namespace sortie::engine

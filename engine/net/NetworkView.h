@@ -108,6 +108,8 @@ public:
 
     // The components whose records this view streams, in order.
     std::vector<Component*> ObservedComponents() const;
+    // The same into out, which it clears first.
+    void ObservedComponents(std::vector<Component*>& out) const;
 
 private:
     friend class NetClient;

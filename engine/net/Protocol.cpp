@@ -31,17 +31,27 @@ struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Where a writer's bytes go: into the packet, or only into their count.
+struct PacketOut {
+    Bytes bytes;
+    void Append(const std::uint8_t* b, std::size_t n) { bytes.insert(bytes.end(), b, b + n); }
+    void Append(std::uint8_t b) { bytes.push_back(b); }
+};
+struct CountOut {
+    std::size_t bytes = 0;
+    void Append(const std::uint8_t*, std::size_t n) { bytes += n; }
+    void Append(std::uint8_t) { ++bytes; }
+};
+
 // Values keep their fixed sizes (little-endian); record fields that are ints and every count or length go as
 // variable-length numbers (7 bits a byte, ints zig-zagged), so that the small numbers most fields hold, view ids
 // among them, take one or two bytes: a stream record is mostly its values.
+template <class Out>
 class Writer {
 public:
-    Bytes out;
+    Out out;
 
-    void Raw(const void* p, std::size_t n) {
-        auto b = static_cast<const std::uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
-    }
+    void Raw(const void* p, std::size_t n) { out.Append(static_cast<const std::uint8_t*>(p), n); }
     template <class T>
     void Number(T v) {
         static_assert(std::is_arithmetic_v<T>);
@@ -52,10 +62,10 @@ public:
 
     void Varint(std::uint32_t v) {
         while (v >= 0x80) {
-            out.push_back(static_cast<std::uint8_t>(v | 0x80));
+            out.Append(static_cast<std::uint8_t>(v | 0x80));
             v >>= 7;
         }
-        out.push_back(static_cast<std::uint8_t>(v));
+        out.Append(static_cast<std::uint8_t>(v));
     }
     void Count(std::size_t n) { Varint(static_cast<std::uint32_t>(n)); }
 
@@ -460,13 +470,17 @@ void Fields(A& a, Pong& m) {
     a.Many(m.clientTime, m.serverTime);
 }
 
-template <class Variant>
-Bytes EncodeVariant(const Variant& message) {
-    Writer w;
-    w.Number<std::uint8_t>(kVersion);
-    w.Number<std::uint8_t>(static_cast<std::uint8_t>(message.index()));
+template <class Out, class Variant>
+Out WriteVariant(const Variant& message) {
+    Writer<Out> w;
+    w.template Number<std::uint8_t>(kVersion);
+    w.template Number<std::uint8_t>(static_cast<std::uint8_t>(message.index()));
     std::visit([&w](const auto& m) { Fields(w, const_cast<std::decay_t<decltype(m)>&>(m)); }, message);
     return std::move(w.out);
+}
+template <class Variant>
+Bytes EncodeVariant(const Variant& message) {
+    return WriteVariant<PacketOut>(message).bytes;
 }
 
 template <class Variant, std::size_t I = 0>
@@ -552,6 +566,9 @@ Bytes Encode(const ClientMessage& message) {
 }
 Bytes Encode(const ServerMessage& message) {
     return EncodeVariant(message);
+}
+std::size_t EncodedSize(const ClientMessage& message) {
+    return WriteVariant<CountOut>(message).bytes;
 }
 std::optional<ClientMessage> DecodeClient(const Bytes& bytes, std::string* error) {
     return DecodeVariant<ClientMessage>(bytes, kMaxClientPacketBytes, error);

@@ -245,6 +245,8 @@ bool IsServerStream(const Bytes& packet);
 
 Bytes Encode(const ClientMessage& message);
 Bytes Encode(const ServerMessage& message);
+// Encode(message).size(), without the bytes.
+std::size_t EncodedSize(const ClientMessage& message);
 // nullopt when the bytes are not one whole well-formed message within the limits above (error says where).
 std::optional<ClientMessage> DecodeClient(const Bytes& bytes, std::string* error = nullptr);
 std::optional<ServerMessage> DecodeServer(const Bytes& bytes, std::string* error = nullptr);

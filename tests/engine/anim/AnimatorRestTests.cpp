@@ -11,6 +11,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineTest.h"
 
@@ -59,6 +60,8 @@ struct Rig {
         root = world.CreateGameObject("Rig", nullptr, false);
         door = world.CreateGameObject("Door", root->transform());
         flap = world.CreateGameObject("Flap", door->transform());
+        doorRef = door;
+        flapRef = flap;
         animator = root->AddComponent<Animator>();
         animator->runtimeAnimatorController = RestController();
         root->SetActive(true);
@@ -69,11 +72,15 @@ struct Rig {
         return s;
     }
 
-    // Everything the frame leaves that a reader can see, as bits.
+    // Everything the frame leaves that a reader can see, as bits; a part destroyed reads as one marker.
     std::vector<std::uint32_t> Seen() const {
         std::vector<std::uint32_t> out;
         auto put = [&out](float v) { out.push_back(std::bit_cast<std::uint32_t>(v)); };
-        for (const GameObject* go : {door, flap}) {
+        for (const GameObject* go : {doorRef.get(), flapRef.get()}) {
+            if (go == nullptr) {
+                out.push_back(0xdeadu);
+                continue;
+            }
             const Transform* t = go->transform();
             for (float v : {t->localPosition().x, t->localPosition().y, t->localPosition().z, t->localRotation().x,
                             t->localRotation().y, t->localRotation().z, t->localRotation().w})
@@ -97,12 +104,13 @@ struct Rig {
     GameObject* root = nullptr;
     GameObject* door = nullptr;
     GameObject* flap = nullptr;
+    Ref<GameObject> doorRef, flapRef;  // what Seen reads: null once destroyed
     Animator* animator = nullptr;
 };
 
 struct RestCase {
     const char* name;
-    std::function<void(Rig&)> change;  // made once, before the frames
+    std::function<void(Rig&)> change;      // made once, before the frames
     std::function<void(Rig&)> everyFrame;  // made before each frame's step, as an actuator would
 };
 
@@ -132,11 +140,7 @@ const RestCase kRestCases[] = {
     {"played past the end every frame", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, 3.0f); }},
     {"another state played from its start", [](Rig& r) { r.animator->Play("Swing", 0, 0.0f); }, nullptr},
     {"a state of the weightless layer played", [](Rig& r) { r.animator->Play("Nudge", 1, 0.0f); }, nullptr},
-    {"stopped, then run on",
-     [](Rig& r) {
-         r.animator->speed = 0.0f;
-     },
-     nullptr},
+    {"stopped, then run on", [](Rig& r) { r.animator->speed = 0.0f; }, nullptr},
     {"run on at speed", [](Rig& r) { r.animator->speed = 1.0f; }, nullptr},
     {"cross-faded to the state it is in", [](Rig& r) { r.animator->CrossFade("Hold", 0.5f, 0); }, nullptr},
     {"a bool that lets an exit time pass", [](Rig& r) { r.animator->SetBool("Auto", true); }, nullptr},
@@ -199,11 +203,9 @@ const RestCase kReplayCases[] = {
     {"held still at minus zero", nullptr, [](Rig& r) { r.animator->Play("Hold", 0, -0.0f); }},
     {"held still at NaN", nullptr,
      [](Rig& r) { r.animator->Play("Hold", 0, std::numeric_limits<float>::quiet_NaN()); }},
-    {"two levels in turn",
-     nullptr,
+    {"two levels in turn", nullptr,
      [](Rig& r) { r.animator->Play("Hold", 0, r.world.frameCount() % 2 == 0 ? 0.2f : 0.7f); }},
-    {"two states in turn",
-     nullptr,
+    {"two states in turn", nullptr,
      [](Rig& r) { r.animator->Play(r.world.frameCount() % 3 == 0 ? "Swing" : "Hold", 0, 0.4f); }},
     {"a state that is not there", nullptr, [](Rig& r) { r.animator->Play("Missing", 0, 0.5f); }},
     {"the same level on the second layer", [](Rig& r) { r.animator->SetLayerWeight(1, 1.0f); },
@@ -281,14 +283,37 @@ const RestCase kHeldTimeCases[] = {
      }},
 };
 
-// Every rest, replay and held-time case flown in two rigs, the switch on in one and off in the other, the same frames
-// to the bit; the switch is left on.
+// Parts the animator drives destroyed while it rests, and made anew: the flap gone (the door still driven), a new flap
+// under the door that the old bindings do not reach, the new one bound, the door itself gone. They come last, as
+// the other cases move the parts they destroy.
+const RestCase kGoneCases[] = {
+    {"held still at one level", [](Rig& r) { r.animator->speed = 0.0f; },
+     [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+    {"the flap destroyed", [](Rig& r) { r.world.Destroy(r.flap); }, [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+    {"a new flap under the door",
+     [](Rig& r) {
+         r.flap = r.world.CreateGameObject("Flap", r.door->transform());
+         r.flapRef = r.flap;
+         r.flap->transform()->SetLocalPosition({0.0f, 5.0f, 0.0f});
+     },
+     [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+    {"the new flap bound", [](Rig& r) { r.animator->Rebind(); }, [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+    {"the new flap turned by another writer",
+     [](Rig& r) { r.flap->transform()->SetLocalRotation(Quaternion::Euler(5.0f, 0.0f, 0.0f)); },
+     [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+    {"the door destroyed with the flap", [](Rig& r) { r.world.Destroy(r.door); },
+     [](Rig& r) { r.animator->Play("Hold", 0, 0.5f); }},
+};
+
+// Every rest, replay, held-time and gone-part case flown in two rigs, the switch on in one and off in the other, the
+// same frames to the bit; the switch is left on.
 void FlyBothWays(bool& on) {
     Rig with(true);
     Rig without(true);
     std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
     cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
     cases.insert(cases.end(), std::begin(kHeldTimeCases), std::end(kHeldTimeCases));
+    cases.insert(cases.end(), std::begin(kGoneCases), std::end(kGoneCases));
     SideBySide(with, without, cases, [&with, &on](Rig& r) {
         r.world.MakeCurrent();
         on = &r == &with;
@@ -305,6 +330,12 @@ TEST(AnimatorRest, HeldClipTimesLeaveWhatSampledOnesLeaveFrameByFrame) {
 // A moving machine posed without taking a memo: the same frames as it travels, stops, rests and is woken.
 TEST(AnimatorRest, PosesWithoutAMemoWhileMovingLeaveWhatPosesWithOneLeaveFrameByFrame) {
     FlyBothWays(Animator::skipMovingMemo);
+}
+
+// A resting animator checking the transforms its memo kept, not its bindings: the same frames as it rests, is
+// woken, and loses the parts it drives.
+TEST(AnimatorRest, KeptDrivenTargetsLeaveWhatTheBindingsLeaveFrameByFrame) {
+    FlyBothWays(Animator::keepDrivenTargets);
 }
 
 }  // namespace

@@ -107,9 +107,10 @@ public:
 class NetProbeTail : public Component, public NetObservable {
 public:
     std::vector<std::string> read;
+    std::string text = "tail";  // what it writes first
     void OnSerializeNetworkView(NetStream& s, const NetMessageInfo&) override {
         if (s.isWriting()) {
-            s.SendNext("tail");
+            s.SendNext(text);
             s.SendNext(7);
             return;
         }

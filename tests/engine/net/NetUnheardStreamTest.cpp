@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/GameObject.h"
 #include "tests/engine/net/NetTestSupport.h"
 #include "tests/support/EngineTest.h"
 
@@ -72,17 +73,26 @@ TEST(NetUnheardStreamTest, TheServerCallsUnheardOnlyWhatItTakesSilentlyAndPasses
     }
 }
 
-// An offline flight of observed objects, its streams sent or not: the same records written, frame by frame, and the
-// same log.
+// An offline flight of observed objects, its streams sent or not, sized or encoded before the server is asked, the
+// observed components cast or stepped to their learnt sides: the same records written, frame by frame, and the same
+// log. One view observes a list with a component that does not stream and an empty slot in it; for some frames a
+// record carries a text longer than a value may be (the server refuses it) and then one longer than a packet may be
+// (the client refuses it).
 struct Frame {
     std::vector<int> counters;
     int warnings;
     bool operator==(const Frame&) const = default;
 };
 
-std::vector<Frame> Fly(bool skip) {
-    const bool was = NetClient::skipUnheardStreams;
-    NetClient::skipUnheardStreams = skip;
+struct Paths {
+    bool skip, size, sides;
+};
+
+std::vector<Frame> Fly(Paths paths) {
+    const Paths was{NetClient::skipUnheardStreams, NetClient::sizeUnheardStreams, NetClient::keepObservableSides};
+    NetClient::skipUnheardStreams = paths.skip;
+    NetClient::sizeUnheardStreams = paths.size;
+    NetClient::keepObservableSides = paths.sides;
     test::NetContent content;
     std::vector<Frame> frames;
     {
@@ -99,8 +109,15 @@ std::vector<Frame> Fly(bool skip) {
         for (int i = 0; i < 3; ++i)
             probes.push_back(client.Instantiate("NetPlane", Vector3(0, 100.0f * i, 0), Quaternion::identity(), 0, {})
                                  ->GetComponent<NetProbe>());
+        GameObject* listed = probes[2]->gameObject();
+        auto* view = listed->GetComponent<NetworkView>();
+        auto* tail = listed->GetComponent<test::NetProbeTail>();
+        view->observed = {Ref<Component>(tail), Ref<Component>(view), Ref<Component>(), Ref<Component>(probes[2])};
         for (int i = 0; i < 60; ++i) {
             if (i == 30) client.Destroy(probes[1]->gameObject());  // a destroy waits ahead of the next records
+            if (i == 40) tail->text.assign(protocol::kMaxValueBytes + 1, 'x');
+            if (i == 44) tail->text.assign(protocol::kMaxClientPacketBytes + 1, 'y');
+            if (i == 48) tail->text = "tail";
             w.Step(0.02f);
             Frame f{{}, log.Count(LogLevel::Warning) + log.Count(LogLevel::Error)};
             for (std::size_t p = 0; p < probes.size(); ++p)
@@ -108,16 +125,27 @@ std::vector<Frame> Fly(bool skip) {
             frames.push_back(f);
         }
     }
-    NetClient::skipUnheardStreams = was;
+    NetClient::skipUnheardStreams = was.skip;
+    NetClient::sizeUnheardStreams = was.size;
+    NetClient::keepObservableSides = was.sides;
     return frames;
 }
 
 TEST(NetUnheardStreamFlightTest, StreamsLeftUnsentChangeNoFrame) {
-    const auto sent = Fly(false), kept = Fly(true);
-    ASSERT_EQ(sent.size(), kept.size());
-    for (std::size_t i = 0; i < sent.size(); ++i)
-        EXPECT_EQ(sent[i], kept[i]) << "frame " << i;
+    const auto sent = Fly({false, false, false});
+    for (const Paths paths : {Paths{true, false, false}, Paths{true, true, false}, Paths{true, true, true},
+                              Paths{false, false, true}, Paths{false, true, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "skip " << paths.skip << ", size " << paths.size << ", sides " << paths.sides);
+        const auto kept = Fly(paths);
+        ASSERT_EQ(sent.size(), kept.size());
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            EXPECT_EQ(sent[i], kept[i]) << "frame " << i;
+    }
     EXPECT_GT(sent.back().counters[0], 10);  // records were written all along
+    EXPECT_GT(sent.back().counters[2], 10);  // through the listed components too
+    // Both refusals were logged: the server's and the client's.
+    EXPECT_GE(sent.back().warnings, 2);
 }
 
 }  // namespace

@@ -53,6 +53,47 @@ TEST(ProtocolTest, EveryValueKindSurvivesTheRoundTrip) {
         EXPECT_EQ(back.args[i], args[i]) << args[i].Describe();
 }
 
+// The size a message's packet would have, counted without writing it, is the size of the packet written: for every
+// kind of request, every kind of value, counts and numbers on either side of a byte of their length, nested arrays
+// and long texts.
+TEST(ProtocolTest, ACountedSizeIsTheSizeOfThePacket) {
+    const NetValue::Array values{NetValue(),
+                                 false,
+                                 -7,
+                                 INT_MIN,
+                                 2.5f,
+                                 1e300,
+                                 "text with \0 inside",
+                                 std::string(300, 't'),
+                                 Vector2(1, -2),
+                                 Vector3(3, 4, 5),
+                                 Quaternion(0, 0.7071068f, 0, 0.7071068f),
+                                 NetPlayerRef{4},
+                                 NetValue::Array{1, NetValue::Array{"nested", NetValue::Array(130, 2)}}};
+    RoomOptions options;
+    options.maxPlayers = 8;
+    options.customProperties = ManyProperties(3);
+    options.lobbyProperties = {"p1"};
+    options.memberRoomKeys = {"p2"};
+    const std::pair<const char*, ClientMessage> cases[] = {
+        {"hello", Hello{"1.0", "Nick", std::string(200, 'u')}},
+        {"join the lobby", JoinLobby{}},
+        {"create a room", CreateRoom{"Room", options}},
+        {"join or create", JoinRoom{"Room", "secret", true, options}},
+        {"properties", SetProperties{3, ManyProperties(200)}},
+        {"an object",
+         protocol::Instantiate{{1001, 2, 1, 1, "NetPlane", Vector3(1, 2, 3), Quaternion::identity(), 16383, values}}},
+        {"a call", Call{127, "RPC_Note", Target::Player, 128, -64, values}},
+        {"a call with numbers past a byte", Call{16384, "RPC_Note", Target::All, -65, 2097152, {}}},
+        {"a stream", Stream{4.0, {StreamEntry{1001, 0, {{1, 2}, {"t"}, {}}}, StreamEntry{2001, -1, {values, values}}}}},
+        {"an empty stream", Stream{}},
+        {"groups", ChangeGroups{{1, 2, 300}, {-5}}},
+        {"a ping", Ping{12.5}},
+    };
+    for (const auto& [what, message] : cases)
+        EXPECT_EQ(EncodedSize(message), Encode(message).size()) << what;
+}
+
 TEST(ProtocolTest, RoomSnapshotKeepsPropertyOrder) {
     RoomJoined joined;
     joined.name = "Battle";
