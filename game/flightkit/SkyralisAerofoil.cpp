@@ -675,7 +675,8 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
             shape.controlHinged = shape.flapHinged = false;
         }
-        const AerofoilDesign::CellPoints stored{held[0], held[1], held[2], held[3]};
+        // The corners as held, for the hinge lines that are not kept yet.
+        const auto stored = [held] { return AerofoilDesign::CellPoints{held[0], held[1], held[2], held[3]}; };
         if (cell.m_controlActive && !haveControlTurn) {
             controlTurn = AerofoilDesign::HingeTurnOf(*this, controlδ);
             haveControlTurn = true;
@@ -702,7 +703,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         };
         if (cell.m_controlActive) {
             if (!shape.controlHinged) {
-                shape.controlHinge = AerofoilDesign::HingeLineOf(stored, m_controlRootChord, m_controlTipChord);
+                shape.controlHinge = AerofoilDesign::HingeLineOf(stored(), m_controlRootChord, m_controlTipChord);
                 shape.controlHinged = true;
             }
             turnAbout(shape.controlHinge, controlTurn);
@@ -716,7 +717,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                 turnedHinge = AerofoilDesign::HingeLineOf(p, m_flapRootChord, m_flapTipChord);
                 hinge = &turnedHinge;
             } else if (!shape.flapHinged) {
-                shape.flapHinge = AerofoilDesign::HingeLineOf(stored, m_flapRootChord, m_flapTipChord);
+                shape.flapHinge = AerofoilDesign::HingeLineOf(stored(), m_flapRootChord, m_flapTipChord);
                 shape.flapHinged = true;
             }
             turnAbout(*hinge, flapTurn);
@@ -739,14 +740,17 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         frame.pitchAxis = lanes::Store(lanes::Normalized(lanes::Cross(c, n)));
         frame.noChord = frame.c == Vector3::zero();
         frame.finite = lanes::Finite(P);
-        std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
+        // A frame still placed holds these corners, byte for byte, at this geometry.
+        if (!placed) {
+            std::memcpy(frame.corners, &cell.m_leading_rootLocal, sizeof(frame.corners));
+            frame.geometry = geometry;
+            frame.made = true;
+        }
         frame.λ = cell.λ;
         frame.controlδ = controlδ;
         frame.flapδ = flapδ;
         frame.controlActive = cell.m_controlActive;
         frame.flapActive = cell.m_flapActive;
-        frame.geometry = geometry;
-        frame.made = true;
     };
     // What a cell reads of its sections, tables, design terms, the ground and its deflected sections at its angle
     // of attack (written before), in the order the cells come: the curves' segments, the memos and the deflections'
