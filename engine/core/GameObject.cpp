@@ -216,8 +216,26 @@ void GameObject::TreeChanged() {
     }
 }
 
+bool GameObject::Unheard(int messageId) const {
+    return unheardAt_ == *kRegistryGeneration && (unheard_[0] == messageId || unheard_[1] == messageId ||
+                                                  unheard_[2] == messageId || unheard_[3] == messageId);
+}
+
+void GameObject::NoteUnheard(int messageId) const {
+    if (unheardAt_ != *kRegistryGeneration) {
+        unheard_[0] = unheard_[1] = unheard_[2] = unheard_[3] = -1;
+        unheardNext_ = 0;
+        unheardAt_ = *kRegistryGeneration;
+    }
+    unheard_[unheardNext_] = messageId;
+    unheardNext_ = (unheardNext_ + 1) % 4;
+}
+
 int GameObject::Deliver(int messageId, const Value& arg) {
     if (world_->settings().maskMessages && !MaskHas(handledMask_, handledAt_, components_, messageId)) return 0;
+    // A message the mask lets by for another id on its bit, found unheard here before: nothing has changed since.
+    const bool remember = rememberUnheard;
+    if (remember && Unheard(messageId)) return 0;
     Component* first = nullptr;
     const std::vector<const MethodInfo*>* firstHandlers = nullptr;
     std::size_t count = 0;
@@ -229,7 +247,10 @@ int GameObject::Deliver(int messageId, const Value& arg) {
             }
         }
     }
-    if (count == 0) return 0;
+    if (count == 0) {
+        if (remember) NoteUnheard(messageId);
+        return 0;
+    }
     // A lone receiver is called at once: nothing that its handler adds or removes could change who else hears.
     if (count == 1) return CallHandlers(*world_, first, *firstHandlers, arg) ? 1 : 0;
     int delivered = 0;

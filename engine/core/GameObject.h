@@ -114,6 +114,10 @@ public:
     // A broadcast passes a subtree none of whose components handles the message (by the mask of the ids handled
     // below, see BelowMask) without walking it. Off: the walk visits every active object and tests each one's mask.
     static inline bool skipDeafSubtrees = true;
+    // Deliver remembers the last few messages its mask let by that no component here handles (the ids share the
+    // mask's bits), and answers them with none until the components or the registry's handlers change. Off: every
+    // such message looks at every component.
+    static inline bool rememberUnheard = true;
 
     // Finding in the current world, active objects only, in creation order. Find accepts "A/B/C" paths.
     static GameObject* Find(std::string_view nameOrPath);
@@ -149,8 +153,11 @@ private:
     const MessageMask& BelowMask() const;
     void ComponentsChanged() {
         handledAt_ = 0;
+        unheardAt_ = 0;
         TreeChanged();
     }
+    bool Unheard(int messageId) const;
+    void NoteUnheard(int messageId) const;
     // The components or children of this object changed: its mask below is stale, and so are those above it.
     void TreeChanged();
     void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
@@ -176,6 +183,11 @@ private:
     std::size_t index_ = 0;  // in the world's creation-order list
     mutable MessageMask handledMask_;
     mutable MessageMask belowMask_;
+    // Messages no component here handles, noted by Deliver at the registry generation unheardAt_ (0: none holds),
+    // the oldest replaced first.
+    mutable int unheard_[4] = {-1, -1, -1, -1};
+    mutable unsigned unheardAt_ = 0;
+    mutable unsigned unheardNext_ = 0;
 
 public:
     std::string name;

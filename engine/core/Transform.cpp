@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/RotationLanes.h"
 #include "engine/math/Mathf.h"
 
 namespace sortie::engine {
@@ -179,7 +180,8 @@ std::uint64_t Transform::Refresh() const {
         sum += t->edits_;
         if (sum == t->builtAt_ && t->parent_ == t->builtUnder_) continue;
         if (const Transform* up = t->parent_) {
-            t->worldRotation_ = up->worldRotation_ * t->localRotation_;
+            t->worldRotation_ = rotationsInLanes ? detail::RotationProduct(up->worldRotation_, t->localRotation_)
+                                                 : up->worldRotation_ * t->localRotation_;
             t->worldPosition_ = MapPoint(up->ComposedMatrix(), t->localPosition_);
             t->worldScale_ = Vector3::Scale(up->worldScale_, t->localScale_);
         } else {

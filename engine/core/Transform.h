@@ -149,6 +149,9 @@ public:
     // or by a child's world values) rather than with the pose: about half of those rebuilt are read by neither
     // before their next move. False composes it with the pose, for comparing the two.
     static void ComposeMatricesOnRead(bool onRead);
+    // The world rotation of a transform below another is the parent's times its own, worked out in SSE lanes to the
+    // same bits as Quaternion's operator* (detail::RotationProduct). False: by the operator, for comparing the two.
+    static inline bool rotationsInLanes = true;
 
 private:
     friend class GameObject;
@@ -162,7 +165,7 @@ private:
     }
     void ListEdit();
     static void NoteWatchedEdit();
-    std::uint64_t Refresh() const;                  // brings the cached world values up to date; returns poseVersion()
+    std::uint64_t Refresh() const;  // brings the cached world values up to date; returns poseVersion()
     // The world matrix, composed if it is not yet; the chain must be current (Refresh).
     const Matrix4x4& ComposedMatrix() const {
         if (!matrixComposed_) ComposeMatrix();

@@ -16,6 +16,8 @@ CullView::CullView(const Camera& camera) : camera_(camera) {
     Quaternion rotation;
     camera.transform()->ReadWorldPose(eye_, rotation);
     inverse_ = Quaternion::Inverse(rotation);
+    finiteTurn_ = std::isfinite(inverse_.x) && std::isfinite(inverse_.y) && std::isfinite(inverse_.z) &&
+                  std::isfinite(inverse_.w);
 }
 
 void CullView::FindSides() const {
@@ -29,10 +31,14 @@ void CullView::FindSides() const {
     sides_[1] = Vector3(-1, 0, tx).normalized();
     sides_[2] = Vector3(0, 1, ty).normalized();
     sides_[3] = Vector3(0, -1, ty).normalized();
+    finiteSides_ = true;
+    for (const Vector3& n : sides_)
+        finiteSides_ = finiteSides_ && std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z);
 }
 
 bool CullView::Outside(const Vector3& n, float d, const Vector3& c, const Vector3& ax, const Vector3& ay,
-                       const Vector3& az) {
+                       const Vector3& az, bool point) {
+    if (point) return Vector3::Dot(n, c) + d < 0.0f;
     const float radius = std::abs(Vector3::Dot(n, ax)) + std::abs(Vector3::Dot(n, ay)) + std::abs(Vector3::Dot(n, az));
     return Vector3::Dot(n, c) + d + radius < 0.0f;
 }
@@ -42,8 +48,15 @@ bool CullView::Sees(const Bounds& b, int layer) const {
     if (layer < 0 || layer > 31 || (cam.cullingMask & (1 << layer)) == 0) return false;
     const Quaternion& inv = inverse_;
     const Vector3 c = inv * (b.center - eye_);
-    const Vector3 ax = inv * Vector3(b.extents.x, 0.0f, 0.0f), ay = inv * Vector3(0.0f, b.extents.y, 0.0f),
-                  az = inv * Vector3(0.0f, 0.0f, b.extents.z);
+    // A point's half-sizes turn to zeros whatever their signs: their reach along a finite normal is +0.
+    const bool point =
+        pointsWithoutReach && finiteTurn_ && b.extents.x == 0.0f && b.extents.y == 0.0f && b.extents.z == 0.0f;
+    Vector3 ax, ay, az;
+    if (!point) {
+        ax = inv * Vector3(b.extents.x, 0.0f, 0.0f);
+        ay = inv * Vector3(0.0f, b.extents.y, 0.0f);
+        az = inv * Vector3(0.0f, 0.0f, b.extents.z);
+    }
     float far = cam.farClipPlane;
     const float cull = cam.layerCullDistances[layer];
     if (cull > 0.0f) {
@@ -53,17 +66,24 @@ bool CullView::Sees(const Bounds& b, int layer) const {
             far = std::min(far, cull);
         }
     }
-    if (Outside({0.0f, 0.0f, 1.0f}, -cam.nearClipPlane, c, ax, ay, az) ||
-        Outside({0.0f, 0.0f, -1.0f}, far, c, ax, ay, az))
+    if (Outside({0.0f, 0.0f, 1.0f}, -cam.nearClipPlane, c, ax, ay, az, point) ||
+        Outside({0.0f, 0.0f, -1.0f}, far, c, ax, ay, az, point))
         return false;
     if (!sidesFound_) FindSides();
     if (cam.orthographic) {
         const float h = cam.orthographicSize, w = halfWidth_;
-        return !(Outside({1, 0, 0}, w, c, ax, ay, az) || Outside({-1, 0, 0}, w, c, ax, ay, az) ||
-                 Outside({0, 1, 0}, h, c, ax, ay, az) || Outside({0, -1, 0}, h, c, ax, ay, az));
+        return !(Outside({1, 0, 0}, w, c, ax, ay, az, point) || Outside({-1, 0, 0}, w, c, ax, ay, az, point) ||
+                 Outside({0, 1, 0}, h, c, ax, ay, az, point) || Outside({0, -1, 0}, h, c, ax, ay, az, point));
     }
-    return !(Outside(sides_[0], 0.0f, c, ax, ay, az) || Outside(sides_[1], 0.0f, c, ax, ay, az) ||
-             Outside(sides_[2], 0.0f, c, ax, ay, az) || Outside(sides_[3], 0.0f, c, ax, ay, az));
+    // Side planes whose normals are not all finite numbers take a point's reach as any box's.
+    const bool bare = point && finiteSides_;
+    if (point && !bare) {
+        ax = inv * Vector3(b.extents.x, 0.0f, 0.0f);
+        ay = inv * Vector3(0.0f, b.extents.y, 0.0f);
+        az = inv * Vector3(0.0f, 0.0f, b.extents.z);
+    }
+    return !(Outside(sides_[0], 0.0f, c, ax, ay, az, bare) || Outside(sides_[1], 0.0f, c, ax, ay, az, bare) ||
+             Outside(sides_[2], 0.0f, c, ax, ay, az, bare) || Outside(sides_[3], 0.0f, c, ax, ay, az, bare));
 }
 
 }  // namespace sortie::engine

@@ -69,6 +69,24 @@ public:
     GameObject* where = nullptr;
 };
 
+// The k-th message name other than Ping whose number falls on Ping's bit of the mask.
+std::string PingAlias(int k = 0) {
+    for (int i = 0; i < 100000; ++i) {
+        const std::string name = "MaskAlias" + std::to_string(i);
+        if (name != "Ping" && (MessageId(name) - MessageId("Ping")) % MessageMask::kBits == 0 && k-- == 0) return name;
+    }
+    return {};
+}
+
+// Handles the message whose number shares Ping's bit.
+class AliasEar : public Component {
+public:
+    void Hear() { Journal::Note(this, "AliasEar.Hear"); }
+};
+
+SORTIE_REGISTER(AliasEar) {
+    c.Method(PingAlias(), &AliasEar::Hear);
+}
 SORTIE_REGISTER(Ear) {
     c.Method("Ping", &Ear::Ping);
     c.Method("Tone", &Ear::Tone);
@@ -84,15 +102,6 @@ SORTIE_REGISTER(Wrecker) {
 }
 SORTIE_REGISTER(Mover) {
     c.Method("Ping", &Mover::Ping);
-}
-
-// A message name other than Ping whose number falls on Ping's bit of the mask.
-std::string PingAlias() {
-    for (int i = 0; i < 100000; ++i) {
-        const std::string name = "MaskAlias" + std::to_string(i);
-        if (name != "Ping" && (MessageId(name) - MessageId("Ping")) % MessageMask::kBits == 0) return name;
-    }
-    return {};
 }
 
 // What a scene heard: per send the number of handlers that took it, and the journal of the whole run.
@@ -112,16 +121,18 @@ struct Scene {
 // Builds a scene in the world and sends its messages, noting the counts.
 using Script = std::function<void(Scene&, std::vector<int>&)>;
 
-// How a broadcast finds its receivers: by looking at every component, by the objects' masks, or by those and the
-// masks of whole subtrees.
-enum class Walk { Plain, ObjectMasks, SubtreeMasks };
+// How a broadcast finds its receivers: by looking at every component, by the objects' masks, by those and the
+// masks of whole subtrees, or by those and the messages found unheard on an object before.
+enum class Walk { Plain, ObjectMasks, SubtreeMasks, RememberedUnheard };
 
 Heard Hear(const Script& script, Walk walk) {
     Journal journal;
     World::Settings settings;
     settings.maskMessages = walk != Walk::Plain;
     const bool skipDeaf = GameObject::skipDeafSubtrees;
-    GameObject::skipDeafSubtrees = walk == Walk::SubtreeMasks;
+    const bool remember = GameObject::rememberUnheard;
+    GameObject::skipDeafSubtrees = walk == Walk::SubtreeMasks || walk == Walk::RememberedUnheard;
+    GameObject::rememberUnheard = walk == Walk::RememberedUnheard;
     World world(settings);
     test::LogCapture log(world);
     Scene scene{world};
@@ -131,6 +142,7 @@ Heard Hear(const Script& script, Walk walk) {
     heard.journal = journal.Texts();
     heard.errors = log.Count(LogLevel::Error);
     GameObject::skipDeafSubtrees = skipDeaf;
+    GameObject::rememberUnheard = remember;
     return heard;
 }
 
@@ -289,6 +301,30 @@ const MaskCase kMaskCases[] = {
          Object::DestroyImmediate(ear);
          n.push_back(root->BroadcastMessage("Ping"));
      }},
+    {"messages on a handled one's bit sent again and again while a handler of one comes and goes",
+     [](Scene& s, std::vector<int>& n) {
+         GameObject* root = s.Make("Root");
+         GameObject* ear = s.Make("Ear", root);
+         ear->AddComponent<Ear>();
+         // More of them than an object remembers, each sent twice, to the object and down the tree.
+         auto sendAll = [&] {
+             for (int round = 0; round < 2; ++round)
+                 for (int k = 0; k < 6; ++k) {
+                     n.push_back(ear->SendMessage(PingAlias(k)));
+                     n.push_back(root->BroadcastMessage(PingAlias(k)));
+                 }
+             n.push_back(ear->SendMessage("Ping"));
+         };
+         sendAll();
+         AliasEar* hearing = ear->AddComponent<AliasEar>();
+         sendAll();
+         Object::DestroyImmediate(hearing);
+         sendAll();
+         root->AddComponent<AliasEar>();
+         ear->AddComponent<AliasEar>();
+         sendAll();
+         n.push_back(ear->SendMessageUpwards(PingAlias()));
+     }},
 };
 
 class MessageMasks : public ::testing::TestWithParam<MaskCase> {};
@@ -298,7 +334,7 @@ class MessageMasks : public ::testing::TestWithParam<MaskCase> {};
 TEST_P(MessageMasks, DeliverWhatLookingAtEveryComponentDelivers) {
     const MaskCase& c = GetParam();
     const Heard plain = Hear(c.script, Walk::Plain);
-    for (Walk walk : {Walk::ObjectMasks, Walk::SubtreeMasks}) {
+    for (Walk walk : {Walk::ObjectMasks, Walk::SubtreeMasks, Walk::RememberedUnheard}) {
         const Heard masked = Hear(c.script, walk);
         EXPECT_EQ(masked.counts, plain.counts) << static_cast<int>(walk);
         EXPECT_EQ(masked.journal, plain.journal) << static_cast<int>(walk);

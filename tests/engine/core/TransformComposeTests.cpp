@@ -129,8 +129,10 @@ struct ComposeCase {
 };
 
 // The world values of every transform, read in the frame and after it, frame by frame.
-std::vector<std::uint32_t> ReadFrames(const ComposeCase& c, Reads reads, bool composeOnRead) {
+std::vector<std::uint32_t> ReadFrames(const ComposeCase& c, Reads reads, bool composeOnRead,
+                                      bool rotationsInLanes = true) {
     Transform::ComposeMatricesOnRead(composeOnRead);
+    Transform::rotationsInLanes = rotationsInLanes;
     std::vector<std::uint32_t> out;
     {
         World world;
@@ -148,6 +150,7 @@ std::vector<std::uint32_t> ReadFrames(const ComposeCase& c, Reads reads, bool co
         }
     }
     Transform::ComposeMatricesOnRead(true);
+    Transform::rotationsInLanes = true;
     return out;
 }
 
@@ -198,14 +201,34 @@ TEST_P(ComposeOnRead, ReadsWhatComposingWithThePoseReads) {
         ASSERT_EQ(withPose[i], onRead[i]) << "value " << i;
 }
 
+class RotationsInLanes : public ::testing::TestWithParam<std::tuple<ComposeCase, Reads>> {};
+
+// Both ways of composing matrices, each with the world rotations worked out by the operator and in lanes.
+TEST_P(RotationsInLanes, ReadWhatTheOperatorReads) {
+    const auto& [c, reads] = GetParam();
+    for (bool composeOnRead : {false, true}) {
+        const std::vector<std::uint32_t> byOperator = ReadFrames(c, reads, composeOnRead, false);
+        const std::vector<std::uint32_t> inLanes = ReadFrames(c, reads, composeOnRead, true);
+        ASSERT_FALSE(byOperator.empty());
+        ASSERT_EQ(byOperator.size(), inLanes.size());
+        for (std::size_t i = 0; i < byOperator.size(); ++i)
+            ASSERT_EQ(byOperator[i], inLanes[i]) << "value " << i << (composeOnRead ? " composed on read" : "");
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<ComposeCase, Reads>>& info) {
+    return test::TestName(std::string(std::get<0>(info.param).name) +
+                          (std::get<1>(info.param) == Reads::LeavesFirst ? " leaves first" : " matrices first"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ComposeOnRead,
                          ::testing::Combine(::testing::ValuesIn(kComposeCases),
                                             ::testing::Values(Reads::LeavesFirst, Reads::MatricesFirst)),
-                         [](const auto& info) {
-                             return test::TestName(
-                                 std::string(std::get<0>(info.param).name) +
-                                 (std::get<1>(info.param) == Reads::LeavesFirst ? " leaves first" : " matrices first"));
-                         });
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, RotationsInLanes,
+                         ::testing::Combine(::testing::ValuesIn(kComposeCases),
+                                            ::testing::Values(Reads::LeavesFirst, Reads::MatricesFirst)),
+                         CaseName);
 
 }  // namespace
 }  // namespace sortie::engine
