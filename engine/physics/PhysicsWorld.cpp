@@ -118,7 +118,28 @@ struct PhysicsWorld::Impl {
         void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                        btDispatcher* dispatcher) override {
             ++impl_->travelStamp;
+            if (impl_->self.walkPairsInLine && pairs == impl_->broadphase.getOverlappingPairCache() &&
+                !info.m_deterministicOverlappingPairs && getNearCallback() == &NearPair) {
+                WalkPairs(pairs->getOverlappingPairArray(), info);
+                return;
+            }
             btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        }
+        // Bullet's walk of the broadphase's pairs, less its callback object: the pairs in the cache's order, each
+        // handed to the near callback with this dispatcher, none of them removed (the callback removes none); a pair
+        // with no algorithm whose body has no solids is left out in line, as the callback would leave it.
+        void WalkPairs(btBroadphasePairArray& pairs, const btDispatcherInfo& info) {
+            impl_->pairsWalkedInLine += static_cast<std::uint64_t>(pairs.size());
+            for (int i = 0; i < pairs.size(); ++i) {
+                btBroadphasePair& pair = pairs[i];
+                if (pair.m_algorithm == nullptr && pair.m_internalInfo1 == nullptr &&
+                    impl_->SkipsPair(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+                    ++impl_->shapelessPairsSkipped;
+                    continue;
+                }
+                NearPair(pair, *this, info);
+            }
         }
 
         Impl* impl() const { return impl_; }
@@ -2558,6 +2579,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t wheelRoomsKept = 0;          // see keepWheelRooms
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
+    std::uint64_t pairsWalkedInLine = 0;  // see walkPairsInLine
     std::uint64_t apartPairsSkipped = 0;
     std::uint64_t restingPairsSkipped = 0;
     std::uint64_t apartPairsBounded = 0;
@@ -2802,6 +2824,9 @@ std::uint64_t PhysicsWorld::boxesSet() const {
 }
 std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
+}
+std::uint64_t PhysicsWorld::pairsWalkedInLine() const {
+    return impl_->pairsWalkedInLine;
 }
 
 std::uint64_t PhysicsWorld::movingIslandWalks() const {

@@ -56,6 +56,10 @@ public:
     // left out of the contact pass, before an algorithm is built for them. Its triggers pair as their own objects.
     // False tracks and tests those pairs like any other, which finds the same (no) contacts.
     bool skipShapelessPairs = true;
+    // The contact pass walks the broadphase's pairs itself, in the cache's order, and hands each to its near callback
+    // as Bullet's walk would (through a callback object, a call for each pair); a pair left out for a body without
+    // solids is left out in line. False leaves the walk to Bullet; the pairs tested and their order are the same.
+    bool walkPairsInLine = true;
     // A pair Bullet has already met, with no contact kept, whose shapes (spheres, boxes, capsules, or a compound of
     // them and one of those) lie further apart than Bullet keeps contacts at, is passed over by the contact pass:
     // its narrow phase would find nothing and change nothing. False tests every pair, with the same contacts.
@@ -307,6 +311,8 @@ public:
     std::size_t pendingSettingsEdits() const;
     // How many times the contact pass left out a pair with a body that has no solids (see skipShapelessPairs).
     std::uint64_t shapelessPairsSkipped() const;
+    // How many pairs the contact passes walked themselves (see walkPairsInLine).
+    std::uint64_t pairsWalkedInLine() const;
     // How many times the contact pass passed over a pair whose shapes lay apart (see skipApartPairs).
     std::uint64_t apartPairsSkipped() const;
     // How many times the contact pass passed over a pair of two resting objects (see skipRestingPairs).
