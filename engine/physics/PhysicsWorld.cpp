@@ -635,12 +635,15 @@ struct PhysicsWorld::Impl {
         const BodyRec* root = b->carrier != nullptr ? b->carrier : b;
         return root->body ? root : nullptr;
     }
-    // A body's frame (its transform's, where its centre of mass is), once a contact pass.
+    // A body's frame (its transform's, where its centre of mass is), once a contact pass; with reuseBodyFrames, its
+    // axes kept where the product would give them back (see detail::ShiftAlongAxes).
     const btTransform& BodyFrame(const BodyRec& b) {
         auto& rec = const_cast<BodyRec&>(b);
         if (rec.frameStamp != travelStamp) {
             rec.frameStamp = travelStamp;
-            rec.frameAt = b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+            const btTransform& com = b.body->getWorldTransform();
+            if (!(self.reuseBodyFrames && detail::ShiftAlongAxes(com, -ToBt(b.com), rec.frameAt)))
+                rec.frameAt = com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
         }
         return rec.frameAt;
     }

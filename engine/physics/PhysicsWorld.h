@@ -111,10 +111,10 @@ public:
     // centre of mass that moves in its body (fuel burning) re-places its solids from what their frames in the body
     // gave last time, and works out their compound's box from each solid's reach about its origin, kept while its
     // axes and shape stay (see detail::BodyCompound); a body's frame moved to its centre of mass and back (the sync's
-    // poses, its triggers', a refold's) keeps its axes as they are where their product with the identity would give
-    // every element back unchanged (none zero, infinite or NaN), and works out only the origin; a trigger's frame
-    // from its body's is worked out in SSE lanes, each as Bullet's scalar product works out its element. False works
-    // each out where it is used, with Bullet's products; the values are the same to the bit.
+    // poses, its triggers', a refold's, the contact pass's travel) keeps its axes as they are where their product with
+    // the identity would give every element back unchanged (none zero, infinite or NaN), and works out only the origin;
+    // a trigger's frame from its body's is worked out in SSE lanes, each as Bullet's scalar product works out its
+    // element. False works each out where it is used, with Bullet's products; the values are the same to the bit.
     bool reuseBodyFrames = true;
     // The broadphase boxes of bodies and of their triggers stay in Bullet's tree of moving objects, changed there,
     // instead of going to its tree of still objects once left alone for two steps and back at their next change.
