@@ -37,6 +37,7 @@
 #include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/NarrowPools.h"
 #include "engine/physics/detail/SameFrame.h"
+#include "engine/physics/detail/ShapeBox.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/StepMotion.h"
 #include "engine/physics/detail/TerrainRay.h"
@@ -2023,7 +2024,10 @@ struct PhysicsWorld::Impl {
         if (proxy == nullptr) return;
         const btCollisionShape* shape = o->getCollisionShape();
         btVector3 mn, mx;
-        shape->getAabb(o->getWorldTransform(), mn, mx);
+        if (self.boxShapesInLine)
+            detail::ShapeBox(shape, o->getWorldTransform(), mn, mx);
+        else
+            shape->getAabb(o->getWorldTransform(), mn, mx);
         const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         mn -= threshold;
         mx += threshold;

@@ -134,6 +134,9 @@ public:
     // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
     // the same way). False works it out for every box; the boxes kept are the same.
     bool holdKeptBoxes = true;
+    // The bounds passes work out the box of a sphere and of a body without solids (the empty shape) in line, as those
+    // shapes work it out, rather than asking the shape. False asks every shape; the boxes are the same to the bit.
+    bool boxShapesInLine = true;
     // A body whose centre of mass moved in it (fuel burning, a store let go) gets its box the way the sync's posed
     // bodies get theirs (with holdKeptBoxes, one its leaf and its box still hold is left as it is, its motion not
     // worked out) rather than through Bullet's own update. False takes Bullet's; the boxes are the same.
