@@ -37,6 +37,7 @@
 #include "engine/physics/detail/LoneIslands.h"
 #include "engine/physics/detail/NarrowPools.h"
 #include "engine/physics/detail/SameFrame.h"
+#include "engine/physics/detail/ShapeBox.h"
 #include "engine/physics/detail/StaticTreeBroadphase.h"
 #include "engine/physics/detail/StepMotion.h"
 #include "engine/physics/detail/TerrainRay.h"
@@ -118,7 +119,28 @@ struct PhysicsWorld::Impl {
         void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                        btDispatcher* dispatcher) override {
             ++impl_->travelStamp;
+            if (impl_->self.walkPairsInLine && pairs == impl_->broadphase.getOverlappingPairCache() &&
+                !info.m_deterministicOverlappingPairs && getNearCallback() == &NearPair) {
+                WalkPairs(pairs->getOverlappingPairArray(), info);
+                return;
+            }
             btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        }
+        // Bullet's walk of the broadphase's pairs, less its callback object: the pairs in the cache's order, each
+        // handed to the near callback with this dispatcher, none of them removed (the callback removes none); a pair
+        // with no algorithm whose body has no solids is left out in line, as the callback would leave it.
+        void WalkPairs(btBroadphasePairArray& pairs, const btDispatcherInfo& info) {
+            impl_->pairsWalkedInLine += static_cast<std::uint64_t>(pairs.size());
+            for (int i = 0; i < pairs.size(); ++i) {
+                btBroadphasePair& pair = pairs[i];
+                if (pair.m_algorithm == nullptr && pair.m_internalInfo1 == nullptr &&
+                    impl_->SkipsPair(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+                    ++impl_->shapelessPairsSkipped;
+                    continue;
+                }
+                NearPair(pair, *this, info);
+            }
         }
 
         Impl* impl() const { return impl_; }
@@ -614,12 +636,15 @@ struct PhysicsWorld::Impl {
         const BodyRec* root = b->carrier != nullptr ? b->carrier : b;
         return root->body ? root : nullptr;
     }
-    // A body's frame (its transform's, where its centre of mass is), once a contact pass.
+    // A body's frame (its transform's, where its centre of mass is), once a contact pass; with reuseBodyFrames, its
+    // axes kept where the product would give them back (see detail::ShiftAlongAxes).
     const btTransform& BodyFrame(const BodyRec& b) {
         auto& rec = const_cast<BodyRec&>(b);
         if (rec.frameStamp != travelStamp) {
             rec.frameStamp = travelStamp;
-            rec.frameAt = b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+            const btTransform& com = b.body->getWorldTransform();
+            if (!(self.reuseBodyFrames && detail::ShiftAlongAxes(com, -ToBt(b.com), rec.frameAt)))
+                rec.frameAt = com * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
         }
         return rec.frameAt;
     }
@@ -1999,7 +2024,10 @@ struct PhysicsWorld::Impl {
         if (proxy == nullptr) return;
         const btCollisionShape* shape = o->getCollisionShape();
         btVector3 mn, mx;
-        shape->getAabb(o->getWorldTransform(), mn, mx);
+        if (self.boxShapesInLine)
+            detail::ShapeBox(shape, o->getWorldTransform(), mn, mx);
+        else
+            shape->getAabb(o->getWorldTransform(), mn, mx);
         const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         mn -= threshold;
         mx += threshold;
@@ -2558,6 +2586,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t wheelRoomsKept = 0;          // see keepWheelRooms
     std::vector<const btDbvtNode*> probeWalk;  // scratch of AnyProbeHittable
     std::uint64_t shapelessPairsSkipped = 0;
+    std::uint64_t pairsWalkedInLine = 0;  // see walkPairsInLine
     std::uint64_t apartPairsSkipped = 0;
     std::uint64_t restingPairsSkipped = 0;
     std::uint64_t apartPairsBounded = 0;
@@ -2802,6 +2831,9 @@ std::uint64_t PhysicsWorld::boxesSet() const {
 }
 std::uint64_t PhysicsWorld::shapelessPairsSkipped() const {
     return impl_->shapelessPairsSkipped;
+}
+std::uint64_t PhysicsWorld::pairsWalkedInLine() const {
+    return impl_->pairsWalkedInLine;
 }
 
 std::uint64_t PhysicsWorld::movingIslandWalks() const {

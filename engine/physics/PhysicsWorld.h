@@ -56,6 +56,10 @@ public:
     // left out of the contact pass, before an algorithm is built for them. Its triggers pair as their own objects.
     // False tracks and tests those pairs like any other, which finds the same (no) contacts.
     bool skipShapelessPairs = true;
+    // The contact pass walks the broadphase's pairs itself, in the cache's order, and hands each to its near callback
+    // as Bullet's walk would (through a callback object, a call for each pair); a pair left out for a body without
+    // solids is left out in line. False leaves the walk to Bullet; the pairs tested and their order are the same.
+    bool walkPairsInLine = true;
     // A pair Bullet has already met, with no contact kept, whose shapes (spheres, boxes, capsules, or a compound of
     // them and one of those) lie further apart than Bullet keeps contacts at, is passed over by the contact pass:
     // its narrow phase would find nothing and change nothing. False tests every pair, with the same contacts.
@@ -107,10 +111,10 @@ public:
     // centre of mass that moves in its body (fuel burning) re-places its solids from what their frames in the body
     // gave last time, and works out their compound's box from each solid's reach about its origin, kept while its
     // axes and shape stay (see detail::BodyCompound); a body's frame moved to its centre of mass and back (the sync's
-    // poses, its triggers', a refold's) keeps its axes as they are where their product with the identity would give
-    // every element back unchanged (none zero, infinite or NaN), and works out only the origin; a trigger's frame
-    // from its body's is worked out in SSE lanes, each as Bullet's scalar product works out its element. False works
-    // each out where it is used, with Bullet's products; the values are the same to the bit.
+    // poses, its triggers', a refold's, the contact pass's travel) keeps its axes as they are where their product with
+    // the identity would give every element back unchanged (none zero, infinite or NaN), and works out only the origin;
+    // a trigger's frame from its body's is worked out in SSE lanes, each as Bullet's scalar product works out its
+    // element. False works each out where it is used, with Bullet's products; the values are the same to the bit.
     bool reuseBodyFrames = true;
     // The broadphase boxes of bodies and of their triggers stay in Bullet's tree of moving objects, changed there,
     // instead of going to its tree of still objects once left alone for two steps and back at their next change.
@@ -130,6 +134,9 @@ public:
     // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
     // the same way). False works it out for every box; the boxes kept are the same.
     bool holdKeptBoxes = true;
+    // The bounds passes work out the box of a sphere and of a body without solids (the empty shape) in line, as those
+    // shapes work it out, rather than asking the shape. False asks every shape; the boxes are the same to the bit.
+    bool boxShapesInLine = true;
     // A body whose centre of mass moved in it (fuel burning, a store let go) gets its box the way the sync's posed
     // bodies get theirs (with holdKeptBoxes, one its leaf and its box still hold is left as it is, its motion not
     // worked out) rather than through Bullet's own update. False takes Bullet's; the boxes are the same.
@@ -307,6 +314,8 @@ public:
     std::size_t pendingSettingsEdits() const;
     // How many times the contact pass left out a pair with a body that has no solids (see skipShapelessPairs).
     std::uint64_t shapelessPairsSkipped() const;
+    // How many pairs the contact passes walked themselves (see walkPairsInLine).
+    std::uint64_t pairsWalkedInLine() const;
     // How many times the contact pass passed over a pair whose shapes lay apart (see skipApartPairs).
     std::uint64_t apartPairsSkipped() const;
     // How many times the contact pass passed over a pair of two resting objects (see skipRestingPairs).

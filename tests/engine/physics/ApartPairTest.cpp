@@ -377,6 +377,20 @@ TEST_F(ApartPairTest, PairsPassedOverWhileTheyCannotHaveClosedAreTheSameAsMeasur
     ExpectCutChangesNothing(
         cases, {&PhysicsWorld::boundApartPairs, &PhysicsWorld::apartPairsBounded, "pairs passed over untested"},
         journal);
+    // The bodies' frames their travel is read from are the same to the bit with their axes kept (reuseBodyFrames)
+    // and worked out as products: the same pairs are passed over untested at every step.
+    const PairCut frames{&PhysicsWorld::reuseBodyFrames, &PhysicsWorld::apartPairsBounded, "pairs passed over"};
+    for (const PairCutScene& c : cases) {
+        std::vector<std::uint64_t> bounded[2];
+        PairCutOutcome runs[2];
+        for (int on = 0; on < 2; ++on)
+            runs[on] = RunPairCutScene(c, frames, on == 1, journal, [&bounded, on](const PairScene& s) {
+                bounded[on].push_back(PhysicsWorld::Of(s.w).apartPairsBounded());
+            });
+        EXPECT_EQ(runs[1].events, runs[0].events) << c.name;
+        EXPECT_EQ(runs[1].poses, runs[0].poses) << c.name;
+        EXPECT_EQ(bounded[1], bounded[0]) << c.name;
+    }
 }
 
 }  // namespace
