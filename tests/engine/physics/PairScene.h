@@ -87,6 +87,20 @@ inline Vector3 Creep(const Vector3& from, const Vector3& step, int out, int hold
     return from + step * static_cast<float>(k);
 }
 
+// Along x from the hand's palm: a static box the palm's pair with is ignored, a trigger zone on a layer the palm's
+// layer ignores, and a wall.
+inline void PanelZoneAndWall(PairScene& s) {
+    BoxCollider* panel = s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
+    GameObject* zone = s.Object("Zone", {3, 0, 0});
+    s.Box(zone, {1, 1, 1}, true);
+    zone->SetLayer(9);
+    s.Named("Palm")->SetLayer(8);
+    s.Box(s.Object("Wall", {6, 0, 0}), {1, 1, 1});
+    PhysicsWorld& p = PhysicsWorld::Of(s.w);
+    p.IgnoreLayerCollision(8, 9);
+    p.IgnoreCollision(s.Named("Palm")->GetComponent<Collider>(), panel);
+}
+
 // A crate on the ground with a ball on its edge and a tilted lid falling onto the ball, all free bodies: the ball
 // rolls off onto the ground. Returns the lid.
 inline GameObject* CrateBallLid(PairScene& s) {

@@ -47,15 +47,7 @@ TEST_F(PairWalkTest, PairsWalkedInLineMeetWhatBulletsWalkMeets) {
         {"a hand's trigger meets a static box and a zone, a layer and a pair ignored",
          [](Scene& s) {
              s.Sphere(Hand(s, kHandFrom), 0.3f, true);
-             BoxCollider* panel = s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
-             GameObject* zone = s.Object("Zone", {3, 0, 0});
-             s.Box(zone, {1, 1, 1}, true);
-             zone->SetLayer(9);
-             s.Named("Palm")->SetLayer(8);
-             s.Box(s.Object("Wall", {6, 0, 0}), {1, 1, 1});
-             PhysicsWorld& p = PhysicsWorld::Of(s.w);
-             p.IgnoreLayerCollision(8, 9);
-             p.IgnoreCollision(s.Named("Palm")->GetComponent<Collider>(), panel);
+             PanelZoneAndWall(s);
          },
          HandCreeping,
          50,

@@ -121,15 +121,7 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
         {"ignored pairs and layers still keep the hand's trigger from what it would meet",
          [](Scene& s) {
              SphereHand(s, kHandFrom);
-             BoxCollider* panel = s.Box(s.Object("Panel", {0, 0, 0}), {1, 1, 1});
-             GameObject* zone = s.Object("Zone", {3, 0, 0});
-             s.Box(zone, {1, 1, 1}, true);
-             zone->SetLayer(9);
-             s.Named("Palm")->SetLayer(8);
-             s.Box(s.Object("Wall", {6, 0, 0}), {1, 1, 1});
-             PhysicsWorld& p = PhysicsWorld::Of(s.w);
-             p.IgnoreLayerCollision(8, 9);
-             p.IgnoreCollision(s.Named("Palm")->GetComponent<Collider>(), panel);
+             PanelZoneAndWall(s);
          },
          [](Scene& s, int i) { MoveHand(s, kHandFrom, kHandStep, i); },
          50,
@@ -169,7 +161,8 @@ TEST_F(ShapelessPairTest, ContactsAndTriggerEventsAreTheSameWithThosePairsLeftOu
          {"Carrier.OnCollisionEnter(Ground)"},
          {"Store.OnCollisionEnter(Ground)"}},
     };
-    ExpectCutChangesNothing(cases, {&PhysicsWorld::skipShapelessPairs, &PhysicsWorld::shapelessPairsSkipped, "pairs left out"}, journal);
+    ExpectCutChangesNothing(
+        cases, {&PhysicsWorld::skipShapelessPairs, &PhysicsWorld::shapelessPairsSkipped, "pairs left out"}, journal);
 }
 
 }  // namespace
