@@ -1472,10 +1472,16 @@ struct PhysicsWorld::Impl {
     // while none of them can have changed: its mass is compared, its centre of mass and inertia change only where
     // its mass properties are stored (which drops the share) or through a setter (which marks it massDirty), and
     // its frame in the carrier only where the weld measures it (which drops the share too).
+    // The check is in line (a carrier's every fold makes it for each welded body); the work is not.
     static const BodyRec::FoldShare& ShareOf(BodyRec& a) {
+        const BodyRec::FoldShare& s = a.foldShare;
+        if (s.valid && !a.massDirty && s.mass == a.rb->mass) [[likely]]
+            return s;
+        return WorkOutShare(a);
+    }
+    [[gnu::noinline]] static const BodyRec::FoldShare& WorkOutShare(BodyRec& a) {
         BodyRec::FoldShare& s = a.foldShare;
         const Rigidbody* rb = a.rb;
-        if (s.valid && !a.massDirty && s.mass == rb->mass) return s;
         const btTransform& frame = a.weldInCarrier;
         s.valid = true;
         s.mass = rb->mass;
