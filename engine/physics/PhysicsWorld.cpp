@@ -1472,10 +1472,16 @@ struct PhysicsWorld::Impl {
     // while none of them can have changed: its mass is compared, its centre of mass and inertia change only where
     // its mass properties are stored (which drops the share) or through a setter (which marks it massDirty), and
     // its frame in the carrier only where the weld measures it (which drops the share too).
+    // The check is in line (a carrier's every fold makes it for each welded body); the work is not.
     static const BodyRec::FoldShare& ShareOf(BodyRec& a) {
+        const BodyRec::FoldShare& s = a.foldShare;
+        if (s.valid && !a.massDirty && s.mass == a.rb->mass) [[likely]]
+            return s;
+        return WorkOutShare(a);
+    }
+    [[gnu::noinline]] static const BodyRec::FoldShare& WorkOutShare(BodyRec& a) {
         BodyRec::FoldShare& s = a.foldShare;
         const Rigidbody* rb = a.rb;
-        if (s.valid && !a.massDirty && s.mass == rb->mass) return s;
         const btTransform& frame = a.weldInCarrier;
         s.valid = true;
         s.mass = rb->mass;
@@ -3875,19 +3881,33 @@ btScalar SweepTurn(const btTransform& from, const btTransform& to) {
     return parts;
 }
 
+bool SweepAboveTerrain(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);
+
 // Whether neither a static solid's box in the broadphase's tree of them nor the box of one of others meets lo..hi
 // (false when those bounds are not finite).
 bool NothingMeets(detail::StaticTreeBroadphase& broadphase, const std::vector<btBroadphaseProxy*>& others,
                   const btVector3& lo, const btVector3& hi) {
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) return false;
+    // A terrain lying wholly below the reach lies below every part's within it (see SweepAboveTerrain), where no
+    // part's sweep can count it: it meets nothing that could be swept against.
     struct Meets : btBroadphaseAabbCallback {
+        const btVector3* lo;
+        const btVector3* hi;
+        bool passTerrain = false;
         bool any = false;
-        bool process(const btBroadphaseProxy*) override {
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (any) return true;
+            if (passTerrain &&
+                SweepAboveTerrain(static_cast<const btCollisionObject*>(proxy->m_clientObject), *lo, *hi))
+                return true;
             any = true;
             return true;
         }
     } meets;
+    meets.lo = &lo;
+    meets.hi = &hi;
+    meets.passTerrain = PhysicsWorld::passTerrainBelowBodyReach && PhysicsWorld::skipSweepsAboveTerrain;
     broadphase.StaticAabbTest(lo, hi, meets);
     if (meets.any) return false;
     const btDbvtVolume reach = btDbvtVolume::FromMM(lo, hi);

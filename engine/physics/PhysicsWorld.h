@@ -161,6 +161,11 @@ public:
     // and none of the other objects a sweep looks for, is not swept: no part's reach, which lies within it, meets
     // one. False works out every part's reach and looks for what meets them; the sweeps are the same (none).
     static inline bool skipSweepsOutOfBodyReach = true;
+    // With skipSweepsOutOfBodyReach and skipSweepsAboveTerrain, a terrain whose cells under the body's whole reach
+    // lie below it (by the margin and slack a part's sweep allows) does not count as meeting that reach: no part's
+    // reach within it would count the terrain either. A body flying low over the ground is then not swept where
+    // nothing else is near. False counts the terrain wherever its box meets the reach; the sweeps are the same.
+    static inline bool passTerrainBelowBodyReach = true;
     // The step's passes over the simulated bodies walk a list of the bodies not welded to another, kept in their
     // order and made anew when a body comes or goes or a weld is made or let go; a welded body, which moves only
     // with its carrier after the step, is not visited. False visits every body and passes over the welded ones.

@@ -38,33 +38,39 @@ btMatrix3x3 FoldInertia(const Vector3& ownMoments, float ownMass, const btVector
         return inertia;
     }
     // Each lane of a row does what the scalar sums do to that row's element: d[k] * d[i], the diagonal's element
-    // less it, times m, own's element plus that, the sum plus that.
-    __m128 sum[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
-    const __m128 lane[3] = {_mm_castsi128_ps(_mm_setr_epi32(-1, 0, 0, 0)),
-                            _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0)),
-                            _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0))};
-    auto add = [&com, &sum, &lane](const __m128 own[3], float m, const btVector3& at) {
-        const btVector3 d = at - com;
-        const __m128 dd = _mm_set1_ps(d.length2());
-        const __m128 dLanes = Lanes(d);
+    // less it, times m, own's element plus that, the sum plus that. The rows stay in registers: every step is
+    // written out for each of the three.
+    __m128 sum0 = _mm_setzero_ps(), sum1 = _mm_setzero_ps(), sum2 = _mm_setzero_ps();
+    const __m128 lane0 = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, 0, 0));
+    const __m128 lane1 = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+    const __m128 lane2 = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0));
+    const __m128 comLanes = Lanes(com);
+    auto add = [&](__m128 own0, __m128 own1, __m128 own2, float m, const btVector3& at) {
+        // d = at - com lane by lane, and its length squared as btVector3::length2 adds it: x², y², z² in order.
+        const __m128 dLanes = _mm_sub_ps(Lanes(at), comLanes);
+        const __m128 across0 = _mm_shuffle_ps(dLanes, dLanes, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 across1 = _mm_shuffle_ps(dLanes, dLanes, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 across2 = _mm_shuffle_ps(dLanes, dLanes, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 squares = _mm_mul_ps(dLanes, dLanes);
+        const __m128 dd = _mm_add_ss(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1))),
+                                     _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 2, 2, 2)));
+        const __m128 ddLanes = _mm_shuffle_ps(dd, dd, _MM_SHUFFLE(0, 0, 0, 0));
         const __m128 mLanes = _mm_set1_ps(m);
-        const __m128 across[3] = {_mm_shuffle_ps(dLanes, dLanes, _MM_SHUFFLE(0, 0, 0, 0)),
-                                  _mm_shuffle_ps(dLanes, dLanes, _MM_SHUFFLE(1, 1, 1, 1)),
-                                  _mm_shuffle_ps(dLanes, dLanes, _MM_SHUFFLE(2, 2, 2, 2))};
-        for (int i = 0; i < 3; ++i) {
-            const __m128 diagonal = _mm_and_ps(dd, lane[i]);  // dd in lane i, +0 elsewhere
-            const __m128 term = _mm_mul_ps(_mm_sub_ps(diagonal, _mm_mul_ps(dLanes, across[i])), mLanes);
-            sum[i] = _mm_add_ps(sum[i], _mm_add_ps(own[i], term));
-        }
+        // dd in lane i, +0 elsewhere
+        const __m128 term0 = _mm_mul_ps(_mm_sub_ps(_mm_and_ps(ddLanes, lane0), _mm_mul_ps(dLanes, across0)), mLanes);
+        const __m128 term1 = _mm_mul_ps(_mm_sub_ps(_mm_and_ps(ddLanes, lane1), _mm_mul_ps(dLanes, across1)), mLanes);
+        const __m128 term2 = _mm_mul_ps(_mm_sub_ps(_mm_and_ps(ddLanes, lane2), _mm_mul_ps(dLanes, across2)), mLanes);
+        sum0 = _mm_add_ps(sum0, _mm_add_ps(own0, term0));
+        sum1 = _mm_add_ps(sum1, _mm_add_ps(own1, term1));
+        sum2 = _mm_add_ps(sum2, _mm_add_ps(own2, term2));
     };
-    const __m128 ownRows[3] = {_mm_setr_ps(ownMoments.x, 0, 0, 0), _mm_setr_ps(0, ownMoments.y, 0, 0),
-                               _mm_setr_ps(0, 0, ownMoments.z, 0)};
-    add(ownRows, ownMass, ownCom);
+    add(_mm_setr_ps(ownMoments.x, 0, 0, 0), _mm_setr_ps(0, ownMoments.y, 0, 0), _mm_setr_ps(0, 0, ownMoments.z, 0),
+        ownMass, ownCom);
     for (const BodyRec* a : welds) {
         const BodyRec::FoldShare& s = a->foldShare;
-        const __m128 rows[3] = {Lanes(s.turned[0]), Lanes(s.turned[1]), Lanes(s.turned[2])};
-        add(rows, s.m, s.at);
+        add(Lanes(s.turned[0]), Lanes(s.turned[1]), Lanes(s.turned[2]), s.m, s.at);
     }
+    const __m128 sum[3] = {sum0, sum1, sum2};
     alignas(16) float r[3][4];
     for (int i = 0; i < 3; ++i)
         _mm_store_ps(r[i], sum[i]);

@@ -59,6 +59,12 @@ const SweepCase kSweeps[] = {
     {"beside the field, hitting nothing", {-2, 0.5f, 0.5f}, {-2, 0.2f, 7.5f}, 0.3f},
 };
 
+// What FlyOverTheFields found.
+struct OverGround {
+    int touched = 0, flights = 0;
+    std::uint64_t aboveTerrain[2] = {0, 0}, outOfReach[2] = {0, 0};
+};
+
 class TerrainSweepTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -112,6 +118,70 @@ protected:
         seen.insert(seen.begin(), BodyState(*rb));
         world.DestroyImmediate(go);
         return seen;
+    }
+
+    // The flights over the fields, each flown with the switch flag off and on: they must end the same. Returns how many
+    // touched the ground and how many were flown, and how many sweeps were left out as above the terrain
+    // (sweepsAboveTerrain) and out of a body's reach (sweepsOutOfBodyReach), with the flag off ([0]) and on ([1]).
+    OverGround FlyOverTheFields(bool& flag) {
+        constexpr float kClearances[] = {-0.02f, 0.0f, 0.005f, 0.02f, 0.04f, 0.06f, 0.1f, 0.3f};
+        constexpr float kHigher[] = {0.01f, 0.03f, 0.1f};  // of the field's height
+        const bool was = flag;
+        OverGround out;
+        auto compare = [&](const Vector3& from, const Vector3& to, int shape, float size, const std::string& what) {
+            std::vector<std::string> seen[2];
+            for (int on = 0; on < 2; ++on) {
+                flag = on == 1;
+                const std::uint64_t above = physics().sweepsAboveTerrain();
+                const std::uint64_t outOfReach = physics().sweepsOutOfBodyReach();
+                seen[on] = Fly(from, to, shape, size);
+                out.aboveTerrain[on] += physics().sweepsAboveTerrain() - above;
+                out.outOfReach[on] += physics().sweepsOutOfBodyReach() - outOfReach;
+            }
+            EXPECT_EQ(seen[1], seen[0]) << what;
+            ++out.flights;
+            if (seen[1].size() > 1) ++out.touched;
+        };
+        // The highest corner on the row the flights pass over (row 2 of the coarse grid; the ridge lies higher).
+        float top01 = 0;
+        for (int x = 0; x <= 8; ++x)
+            top01 = std::max(top01, Height01(x, 2));
+        // Each field flown over twice: with the terrain alone in reach, and with a still trigger along the paths,
+        // which sends the sweeps through the whole broadphase, the terrain among what they meet.
+        for (const int marked : {0, 1})
+            for (const Field& f : kFields) {
+                GameObject* marker = nullptr;
+                if (marked == 1) {
+                    marker = BoxAt("Marker", At(f, {4, 1, 2}), {f.size.x, 2 * f.size.y, 0.5f * Cell(f)}, false);
+                    marker->GetComponent<BoxCollider>()->isTrigger = true;
+                }
+                const float size = 0.2f * Cell(f);
+                const float top = At(f, {0, top01, 0}).y;
+                std::vector<float> clearances(std::begin(kClearances), std::end(kClearances));
+                for (const float part : kHigher)
+                    clearances.push_back(part * f.size.y);
+                for (const float clearance : clearances)
+                    for (int shape = 0; shape < 4; ++shape) {
+                        // The sphere's radius, the capsule's half height, the box's half height (about a level axis).
+                        const float below = shape == 0 ? size : (shape == 1 ? size * 1.5f : size);
+                        const float y = top + below + clearance;
+                        const Vector3 from = At(f, {0.5f, 0, 2}), to = At(f, {7.5f, 0, 2});
+                        // Level, and coming down to that height from half the body's size above it.
+                        for (const float drop : {0.0f, 0.5f * size})
+                            compare({from.x, y + drop, from.z}, {to.x, y, to.z}, shape, size,
+                                    std::string(f.name) + ", " + std::to_string(clearance) +
+                                        " m over the ground, from " + std::to_string(drop) + " m higher, shape " +
+                                        std::to_string(shape) + (marked == 1 ? ", by a trigger" : ""));
+                    }
+                for (const SweepCase& c : kSweeps)
+                    for (const int shape : {0, 3})
+                        compare(At(f, c.from), At(f, c.to), shape, c.size * Cell(f),
+                                std::string(f.name) + ", " + c.what + ", shape " + std::to_string(shape) +
+                                    (marked == 1 ? ", by a trigger" : ""));
+                if (marker != nullptr) world.DestroyImmediate(marker);
+            }
+        flag = was;
+        return out;
     }
 
     static Vector3 At(const Field& f, const Vector3& cells) {
@@ -192,68 +262,24 @@ namespace {
 
 // Level flights along the third row of corners of the coarse grid, away from the ridge (so below the top of the
 // terrain's box), with the bottom of the body a little above the highest corner near the path (by fractions of the
-// terrain's margin, of the body's size and of the field's height) or a little into it, level or coming down to it:
-// flown with the terrain left out of the reach of a sweep lying above it (skipSweepsAboveTerrain) and without, they
-// must end the same, with the same contacts. The table's flights, most of them onto the ground, must too, flown by
-// a ball and by a box below a ball on a mast (parts at two heights, the one farther from the ground first).
+// terrain's margin, of the body's size and of the field's height) or a little into it, level or coming down to it,
+// and the table's flights, most of them onto the ground, flown by a ball and by a box below a ball on a mast (parts
+// at two heights, the one farther from the ground first): first with the terrain left out of the reach of a sweep
+// lying above it (skipSweepsAboveTerrain) and without, then with a terrain lying below a body's whole reach passed
+// over by the test of that reach (passTerrainBelowBodyReach) and without. They must end the same, with the same
+// contacts.
 TEST_F(TerrainSweepTest, SweepsAboveTheTerrainFindTheSameHits) {
-    constexpr float kClearances[] = {-0.02f, 0.0f, 0.005f, 0.02f, 0.04f, 0.06f, 0.1f, 0.3f};
-    constexpr float kHigher[] = {0.01f, 0.03f, 0.1f};  // of the field's height
-    const bool was = PhysicsWorld::skipSweepsAboveTerrain;
-    const std::uint64_t skippedBefore = physics().sweepsAboveTerrain();
-    int touched = 0, flights = 0;
-    auto compare = [&](const Vector3& from, const Vector3& to, int shape, float size, const std::string& what) {
-        std::vector<std::string> seen[2];
-        for (int skip = 0; skip < 2; ++skip) {
-            PhysicsWorld::skipSweepsAboveTerrain = skip == 1;
-            seen[skip] = Fly(from, to, shape, size);
-        }
-        EXPECT_EQ(seen[1], seen[0]) << what;
-        ++flights;
-        if (seen[1].size() > 1) ++touched;
-    };
-    // The highest corner on the row the flights pass over (row 2 of the coarse grid; the ridge lies higher).
-    float top01 = 0;
-    for (int x = 0; x <= 8; ++x)
-        top01 = std::max(top01, Height01(x, 2));
-    // Each field flown over twice: with the terrain alone in reach, and with a still trigger along the paths, which
-    // sends the sweeps through the whole broadphase, the terrain among what they meet.
-    for (const int marked : {0, 1})
-        for (const Field& f : kFields) {
-            GameObject* marker = nullptr;
-            if (marked == 1) {
-                marker = BoxAt("Marker", At(f, {4, 1, 2}), {f.size.x, 2 * f.size.y, 0.5f * Cell(f)}, false);
-                marker->GetComponent<BoxCollider>()->isTrigger = true;
-            }
-            const float size = 0.2f * Cell(f);
-            const float top = At(f, {0, top01, 0}).y;
-            std::vector<float> clearances(std::begin(kClearances), std::end(kClearances));
-            for (const float part : kHigher)
-                clearances.push_back(part * f.size.y);
-            for (const float clearance : clearances)
-                for (int shape = 0; shape < 4; ++shape) {
-                    // The sphere's radius, the capsule's half height, the box's half height (about a level axis).
-                    const float below = shape == 0 ? size : (shape == 1 ? size * 1.5f : size);
-                    const float y = top + below + clearance;
-                    const Vector3 from = At(f, {0.5f, 0, 2}), to = At(f, {7.5f, 0, 2});
-                    // Level, and coming down to that height from half the body's size above it.
-                    for (const float drop : {0.0f, 0.5f * size})
-                        compare({from.x, y + drop, from.z}, {to.x, y, to.z}, shape, size,
-                                std::string(f.name) + ", " + std::to_string(clearance) + " m over the ground, from " +
-                                    std::to_string(drop) + " m higher, shape " + std::to_string(shape) +
-                                    (marked == 1 ? ", by a trigger" : ""));
-                }
-            for (const SweepCase& c : kSweeps)
-                for (const int shape : {0, 3})
-                    compare(At(f, c.from), At(f, c.to), shape, c.size * Cell(f),
-                            std::string(f.name) + ", " + c.what + ", shape " + std::to_string(shape) +
-                                (marked == 1 ? ", by a trigger" : ""));
-            if (marker != nullptr) world.DestroyImmediate(marker);
-        }
-    PhysicsWorld::skipSweepsAboveTerrain = was;
+    const OverGround partsAbove = FlyOverTheFields(PhysicsWorld::skipSweepsAboveTerrain);
     // Some flights touch the ground, and some sweeps were found above it.
-    EXPECT_GT(touched, flights / 8);
-    EXPECT_GT(physics().sweepsAboveTerrain(), skippedBefore);
+    EXPECT_GT(partsAbove.touched, partsAbove.flights / 8);
+    EXPECT_EQ(partsAbove.aboveTerrain[0], 0u);
+    EXPECT_GT(partsAbove.aboveTerrain[1], 0u);
+
+    const OverGround bodyAbove = FlyOverTheFields(PhysicsWorld::passTerrainBelowBodyReach);
+    EXPECT_EQ(bodyAbove.touched, partsAbove.touched);
+    // Bodies the whole of whose reach lies above the ground are left unswept, and their parts are not looked at.
+    EXPECT_GT(bodyAbove.outOfReach[1], bodyAbove.outOfReach[0]);
+    EXPECT_LT(bodyAbove.aboveTerrain[1], bodyAbove.aboveTerrain[0]);
 }
 
 }  // namespace
