@@ -157,7 +157,25 @@ std::uint64_t Transform::poseVersion() const {
     return version;
 }
 
-std::uint64_t Transform::Refresh() const {
+// The world values from the parent's (current) and the local ones, built for the chain's sum `sum`.
+inline void Transform::Rebuild(std::uint64_t sum) const {
+    if (const Transform* up = parent_) {
+        worldRotation_ = rotationsInLanes ? detail::RotationProduct(up->worldRotation_, localRotation_)
+                                          : up->worldRotation_ * localRotation_;
+        worldPosition_ = MapPoint(up->ComposedMatrix(), localPosition_);
+        worldScale_ = Vector3::Scale(up->worldScale_, localScale_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+        worldScale_ = localScale_;
+    }
+    builtAt_ = sum;
+    builtUnder_ = parent_;
+    matrixComposed_ = false;
+    if (!gComposeOnRead) ComposeMatrix();
+}
+
+inline std::uint64_t Transform::Refresh() const {
     // Current when nothing in the chain was edited since the values were built: every edit and relink moves the
     // sum on, so what lies above is current too and is not visited.
     std::uint64_t version = edits_;
@@ -166,8 +184,11 @@ std::uint64_t Transform::Refresh() const {
     // The parent test catches a parent dropped without a relink (a destroyed subtree leaving its parent).
     if (version == builtAt_ && parent_ == builtUnder_) [[likely]]
         return version;
+    return rebuildsFromBelow ? RebuildFromBelow(version) : RebuildFromTop();
+}
 
-    // From the top of the chain down, each transform whose sum or parent moved on is rebuilt from the one above.
+// From the top of the chain down, each transform whose sum or parent moved on is rebuilt from the one above.
+std::uint64_t Transform::RebuildFromTop() const {
     constexpr int kDepth = 32;
     const Transform* chain[kDepth];
     int n = 0;
@@ -179,22 +200,33 @@ std::uint64_t Transform::Refresh() const {
         const Transform* t = chain[i];
         sum += t->edits_;
         if (sum == t->builtAt_ && t->parent_ == t->builtUnder_) continue;
-        if (const Transform* up = t->parent_) {
-            t->worldRotation_ = rotationsInLanes ? detail::RotationProduct(up->worldRotation_, t->localRotation_)
-                                                 : up->worldRotation_ * t->localRotation_;
-            t->worldPosition_ = MapPoint(up->ComposedMatrix(), t->localPosition_);
-            t->worldScale_ = Vector3::Scale(up->worldScale_, t->localScale_);
-        } else {
-            t->worldRotation_ = t->localRotation_;
-            t->worldPosition_ = t->localPosition_;
-            t->worldScale_ = t->localScale_;
-        }
-        t->builtAt_ = sum;
-        t->builtUnder_ = t->parent_;
-        t->matrixComposed_ = false;
-        if (!gComposeOnRead) t->ComposeMatrix();
+        t->Rebuild(sum);
     }
     return sum;
+}
+
+// Up from here to the first transform that is current (its sum and parent as built): nothing above it was edited
+// since it was built, or its sum would have moved on, so what lies above is current too. Each sum up the chain is
+// the one below less that one's own edits.
+std::uint64_t Transform::RebuildFromBelow(std::uint64_t version) const {
+    constexpr int kDepth = 32;
+    const Transform* chain[kDepth];
+    std::uint64_t sums[kDepth];
+    int n = 0;
+    std::uint64_t sum = version;
+    for (const Transform* t = this; t != nullptr && (sum != t->builtAt_ || t->parent_ != t->builtUnder_);
+         t = t->parent_) {
+        if (n == kDepth) {  // deeper than kDepth: the part above first
+            t->Refresh();
+            break;
+        }
+        chain[n] = t;
+        sums[n++] = sum;
+        sum -= t->edits_;
+    }
+    for (int i = n - 1; i >= 0; --i)
+        chain[i]->Rebuild(sums[i]);
+    return version;
 }
 
 // The parent's matrix is current with the parent: a move anywhere above moves this transform's sum on too, so that

@@ -152,6 +152,10 @@ public:
     // The world rotation of a transform below another is the parent's times its own, worked out in SSE lanes to the
     // same bits as Quaternion's operator* (detail::RotationProduct). False: by the operator, for comparing the two.
     static inline bool rotationsInLanes = true;
+    // A read whose chain moved on rebuilds the world values below the lowest current transform, found by walking
+    // up from the one read, rather than testing every transform from the top of the chain down. False: from the top
+    // down, for comparing the two.
+    static inline bool rebuildsFromBelow = true;
 
 private:
     friend class GameObject;
@@ -165,7 +169,13 @@ private:
     }
     void ListEdit();
     static void NoteWatchedEdit();
-    std::uint64_t Refresh() const;  // brings the cached world values up to date; returns poseVersion()
+    // Brings the cached world values up to date; returns poseVersion(). Inline in Transform.cpp, its only user: the
+    // readers of the world values take its walk up the chain without a call.
+    inline std::uint64_t Refresh() const;
+    // Refresh's rebuild of what moved on (version: poseVersion()), one way or the other (rebuildsFromBelow).
+    std::uint64_t RebuildFromBelow(std::uint64_t version) const;
+    std::uint64_t RebuildFromTop() const;
+    inline void Rebuild(std::uint64_t sum) const;
     // The world matrix, composed if it is not yet; the chain must be current (Refresh).
     const Matrix4x4& ComposedMatrix() const {
         if (!matrixComposed_) ComposeMatrix();

@@ -39,6 +39,7 @@ struct Rig {
     GameObject* follower = nullptr;
     GameObject* stand = nullptr;
     GameObject* arm = nullptr;
+    std::vector<GameObject*> links;  // a chain that a case may build
     int frame = 0;
 
     explicit Rig(World& w) : world(w) {
@@ -130,9 +131,10 @@ struct ComposeCase {
 
 // The world values of every transform, read in the frame and after it, frame by frame.
 std::vector<std::uint32_t> ReadFrames(const ComposeCase& c, Reads reads, bool composeOnRead,
-                                      bool rotationsInLanes = true) {
+                                      bool rotationsInLanes = true, bool rebuildsFromBelow = true) {
     Transform::ComposeMatricesOnRead(composeOnRead);
     Transform::rotationsInLanes = rotationsInLanes;
+    Transform::rebuildsFromBelow = rebuildsFromBelow;
     std::vector<std::uint32_t> out;
     {
         World world;
@@ -151,6 +153,7 @@ std::vector<std::uint32_t> ReadFrames(const ComposeCase& c, Reads reads, bool co
     }
     Transform::ComposeMatricesOnRead(true);
     Transform::rotationsInLanes = true;
+    Transform::rebuildsFromBelow = true;
     return out;
 }
 
@@ -187,6 +190,19 @@ const ComposeCase kComposeCases[] = {
          if (r.frame == 4) Object::Destroy(r.flap);
      }},
     {"nothing is edited but the follower", [](Rig&) {}},
+    {"the flap hangs from a chain deeper than a rebuild's stack, its links edited by turns",
+     [](Rig& r) {
+         std::vector<GameObject*>& links = r.links;
+         if (r.frame == 0) {
+             for (int i = 0; i < 40; ++i)
+                 links.push_back(r.Make("Link", links.empty() ? r.body : links.back(), {0.1f, 0.02f * i, -0.05f},
+                                        {0.5f * i, -1, 2}, {1, 1.01f, 1}));
+             r.flap->transform()->SetParent(links.back()->transform(), false);
+         }
+         const int link = (r.frame * 13) % 40;
+         links[link]->transform()->SetLocalPosition(links[link]->transform()->localPosition() + Vector3(0, 0, 0.25f));
+         if (r.frame % 3 == 1) r.tip->transform()->SetLocalEulerAngles({5, 5, 5.0f + r.frame});
+     }},
 };
 
 class ComposeOnRead : public ::testing::TestWithParam<std::tuple<ComposeCase, Reads>> {};
@@ -216,6 +232,22 @@ TEST_P(RotationsInLanes, ReadWhatTheOperatorReads) {
     }
 }
 
+class RebuildsFromBelow : public ::testing::TestWithParam<std::tuple<ComposeCase, Reads>> {};
+
+// Both ways of composing matrices, each with the stale part of a chain rebuilt after a walk from the top down and
+// after one up from the transform read.
+TEST_P(RebuildsFromBelow, ReadsWhatRebuildingFromTheTopReads) {
+    const auto& [c, reads] = GetParam();
+    for (bool composeOnRead : {false, true}) {
+        const std::vector<std::uint32_t> fromTop = ReadFrames(c, reads, composeOnRead, true, false);
+        const std::vector<std::uint32_t> fromBelow = ReadFrames(c, reads, composeOnRead, true, true);
+        ASSERT_FALSE(fromTop.empty());
+        ASSERT_EQ(fromTop.size(), fromBelow.size());
+        for (std::size_t i = 0; i < fromTop.size(); ++i)
+            ASSERT_EQ(fromTop[i], fromBelow[i]) << "value " << i << (composeOnRead ? " composed on read" : "");
+    }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<ComposeCase, Reads>>& info) {
     return test::TestName(std::string(std::get<0>(info.param).name) +
                           (std::get<1>(info.param) == Reads::LeavesFirst ? " leaves first" : " matrices first"));
@@ -226,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ComposeOnRead,
                                             ::testing::Values(Reads::LeavesFirst, Reads::MatricesFirst)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Table, RotationsInLanes,
+                         ::testing::Combine(::testing::ValuesIn(kComposeCases),
+                                            ::testing::Values(Reads::LeavesFirst, Reads::MatricesFirst)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, RebuildsFromBelow,
                          ::testing::Combine(::testing::ValuesIn(kComposeCases),
                                             ::testing::Values(Reads::LeavesFirst, Reads::MatricesFirst)),
                          CaseName);
