@@ -378,9 +378,8 @@ bool PoseHolds(const Transform* t, BoundChannel::Kind kind, const PoseSnapshot& 
 }
 }  // namespace
 
-namespace {
-void Append(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out,
-            std::vector<Ref<Transform>>* targets) {
+void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out,
+                  std::vector<Ref<Transform>>* targets) {
     for (const BoundChannel& ch : bound) {
         const Transform* t = ch.target.get();
         if (t == nullptr || ch.kind == BoundChannel::Kind::Float) continue;
@@ -391,16 +390,6 @@ void Append(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& o
         out.push_back(ReadPose(t, ch.kind));
         if (targets != nullptr) targets->push_back(ch.target);
     }
-}
-}  // namespace
-
-void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out) {
-    Append(bound, out, nullptr);
-}
-
-void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out,
-                  std::vector<Ref<Transform>>& targets) {
-    Append(bound, out, &targets);
 }
 
 bool SnapshotHolds(const PoseSnapshot& s) {

@@ -100,11 +100,10 @@ struct PoseSnapshot {
 };
 
 // Appends the readings of each (transform, kind) the bound channels drive now that out does not hold yet, in
-// binding order; float channels drive no transform and are left out.
-void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out);
-// The same, with the reference of each reading's target appended to targets alongside.
+// binding order; float channels drive no transform and are left out. With targets, the reference of each reading's
+// target is appended there alongside.
 void AppendDriven(const std::vector<BoundChannel>& bound, std::vector<PoseSnapshot>& out,
-                  std::vector<Ref<Transform>>& targets);
+                  std::vector<Ref<Transform>>* targets = nullptr);
 // Whether the snapshot's transform reads as the snapshot took it.
 bool SnapshotHolds(const PoseSnapshot& s);
 // AppendDriven compared as it goes instead of gathered: whether the readings it would append to left[0, at) are

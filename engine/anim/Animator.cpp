@@ -581,7 +581,7 @@ void Animator::Advance(float deltaTime) {
         memo_.valid = false;
         return;
     }
-    Driven(scratch_, scratchTargets_);
+    Driven(scratch_, &scratchTargets_);
     // Stable: posed with the same key from what the last pose left (holds), it left exactly that again.
     memo_.stable = holds && scratch_ == memo_.left;
     memo_.valid = true;
@@ -746,19 +746,9 @@ bool Animator::FullAtRest() const {
     return at == memo_.left.size();
 }
 
-void Animator::Driven(std::vector<detail::PoseSnapshot>& out) {
+void Animator::Driven(std::vector<detail::PoseSnapshot>& out, std::vector<Ref<Transform>>* targets) {
     out.clear();
-    for (LayerRt& l : layers_) {
-        std::pair<int, float> parts[2];
-        const int n = PosedParts(l, parts);
-        for (int k = 0; k < n; ++k)
-            detail::AppendDriven(l.states[parts[k].first].bound, out);
-    }
-}
-
-void Animator::Driven(std::vector<detail::PoseSnapshot>& out, std::vector<Ref<Transform>>& targets) {
-    out.clear();
-    targets.clear();
+    if (targets != nullptr) targets->clear();
     for (LayerRt& l : layers_) {
         std::pair<int, float> parts[2];
         const int n = PosedParts(l, parts);

@@ -305,10 +305,8 @@ private:
     // Counts what the key and the transitions read besides the clip times: a parameter's value, a layer's weight,
     // state or fade, the controller, the bindings. Writes that leave a value as it was do not count.
     void Edited() { ++edits_; }
-    // The readings of every (transform, kind) this frame's pose drives.
-    void Driven(std::vector<detail::PoseSnapshot>& out);
-    // The same, with the readings' targets.
-    void Driven(std::vector<detail::PoseSnapshot>& out, std::vector<Ref<Transform>>& targets);
+    // The readings of every (transform, kind) this frame's pose drives; with targets, the readings' targets too.
+    void Driven(std::vector<detail::PoseSnapshot>& out, std::vector<Ref<Transform>>* targets = nullptr);
     // The states of a layer this frame's pose blends, with their weights in the layer: none, one, or two in a fade.
     static int PosedParts(const LayerRt& l, std::pair<int, float> (&parts)[2]);
     void BindState(StateRt& s);

@@ -105,10 +105,7 @@ struct PhysicsWorld::Impl {
             if (Resting(a) && Resting(b)) return false;
             // Bodies a joint links touch only when the joint lets them (Bullet keeps the links on the bodies).
             if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
-            if (impl_->SkipsPair(a, b)) {
-                ++impl_->shapelessPairsSkipped;
-                return false;
-            }
+            if (impl_->LeavesOutShapeless(a, b)) return false;
             return impl_->ObjectsMayTouch(a, b);
         }
         bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -134,11 +131,9 @@ struct PhysicsWorld::Impl {
             for (int i = 0; i < pairs.size(); ++i) {
                 btBroadphasePair& pair = pairs[i];
                 if (pair.m_algorithm == nullptr && pair.m_internalInfo1 == nullptr &&
-                    impl_->SkipsPair(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
-                                     static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
-                    ++impl_->shapelessPairsSkipped;
+                    impl_->LeavesOutShapeless(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                              static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
                     continue;
-                }
                 NearPair(pair, *this, info);
             }
         }
@@ -341,6 +336,12 @@ struct PhysicsWorld::Impl {
     bool SkipsPair(const btCollisionObject* a, const btCollisionObject* b) const {
         return self.skipShapelessPairs && (Shapeless(a) || Shapeless(b));
     }
+    // SkipsPair, counting the pair left out.
+    bool LeavesOutShapeless(const btCollisionObject* a, const btCollisionObject* b) {
+        if (!SkipsPair(a, b)) return false;
+        ++shapelessPairsSkipped;
+        return true;
+    }
 
     // ---------------------------------------------------------------- pairs apart
 
@@ -356,11 +357,8 @@ struct PhysicsWorld::Impl {
         const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (pair.m_algorithm == nullptr) {
-            SetApartLimit(pair, 0);  // a bound found for an algorithm since freed
-            if (im->SkipsPair(a, b)) {
-                ++im->shapelessPairsSkipped;  // as the dispatcher would refuse it
-                return;
-            }
+            SetApartLimit(pair, 0);                    // a bound found for an algorithm since freed
+            if (im->LeavesOutShapeless(a, b)) return;  // as the dispatcher would refuse it
         } else if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
             if (im->self.skipRestingPairs && Resting(a) && Resting(b)) {
                 ++im->restingPairsSkipped;  // as the dispatcher would refuse it
