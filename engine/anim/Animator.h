@@ -191,6 +191,10 @@ public:
     // nothing edited since its key last matched checks those transforms are there and read as left, without walking
     // its layers' bindings. Off: the bindings are walked as the pose would gather them.
     static bool keepDrivenTargets;
+    // A layer keeps the speed of its current state, which reads only the state and the speed parameters, until
+    // either is edited, and a frame reads the state's clip for events only when the time moved: a resting layer
+    // reads no state. Off: every frame works the speed out from the state and its parameters.
+    static bool keepStateSpeeds;
 
 private:
     struct Param {
@@ -236,6 +240,10 @@ private:
         // The edit count (edits_) at which no transition of the current state could be taken whatever its time:
         // until something is edited again, looking for one finds none.
         std::uint64_t idleAt = ~std::uint64_t{0};
+        // StateSpeed of state speedOf, worked out at edit count speedAt (keepStateSpeeds).
+        float speed = 0.0f;
+        int speedOf = -1;
+        std::uint64_t speedAt = ~std::uint64_t{0};
     };
 
     // What a pose of the whole state machine reads besides the transforms: per layer its states, clip times, fade
@@ -282,6 +290,8 @@ private:
     void PlayState(int stateHash, int layer, float normalizedTime);
     void StartFade(LayerRt& l, int state, float seconds, float offsetNormalized);
     float StateSpeed(const StateRt& s) const;
+    // StateSpeed of the layer's current state, kept while nothing is edited (keepStateSpeeds).
+    float CurrentSpeed(LayerRt& l) const;
     static float StateLength(const StateRt& s);
     AnimatorStateInfo Info(const LayerRt& l, int state, float time) const;
     bool ConditionsHold(const TransitionRt& t) const;
