@@ -153,7 +153,9 @@ void Animator::Build() {
     }
     for (std::size_t li = 0; li < built_->layers.size(); ++li) {
         const AnimatorLayerDef& def = built_->layers[li];
-        LayerRt l{&def, li == 0 ? 1.0f : def.defaultWeight, {}, {}};
+        LayerRt l;
+        l.def = &def;
+        l.weight = li == 0 ? 1.0f : def.defaultWeight;
         for (const AnimatorStateDef& s : def.states)
             l.states.push_back({&s,
                                 StringToHash(s.name),
