@@ -153,7 +153,9 @@ void Animator::Build() {
     }
     for (std::size_t li = 0; li < built_->layers.size(); ++li) {
         const AnimatorLayerDef& def = built_->layers[li];
-        LayerRt l{&def, li == 0 ? 1.0f : def.defaultWeight, {}, {}};
+        LayerRt l;
+        l.def = &def;
+        l.weight = li == 0 ? 1.0f : def.defaultWeight;
         for (const AnimatorStateDef& s : def.states)
             l.states.push_back({&s,
                                 StringToHash(s.name),
@@ -330,6 +332,17 @@ float Animator::StateSpeed(const StateRt& s) const {
     return v;
 }
 
+// The speed reads the state's own speed (fixed until the next Build) and float parameters, whose every change is an
+// edit, as is every change of the current state but a fade's end in Advance, which the state index catches.
+inline float Animator::CurrentSpeed(LayerRt& l) const {
+    if (l.speedAt != edits_ || l.speedOf != l.current) {
+        l.speed = StateSpeed(l.states[l.current]);
+        l.speedOf = l.current;
+        l.speedAt = edits_;
+    }
+    return l.speed;
+}
+
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     Play(StringToHash(state), layer, normalizedTime);
 }
@@ -352,6 +365,7 @@ bool Animator::skipRepeatedPlay = true;
 bool Animator::skipHeldTimes = true;
 bool Animator::skipMovingMemo = true;
 bool Animator::keepDrivenTargets = true;
+bool Animator::keepStateSpeeds = true;
 
 void Animator::PlayState(int stateHash, int layer, float normalizedTime) {
     int li = 0, si = 0;
@@ -537,10 +551,12 @@ void Animator::Advance(float deltaTime) {
         if (l.next < 0 && !(quick && l.idleAt == edits_)) EvaluateTransitions(l, quick);
         StateRt& cur = l.states[l.current];
         const float before = l.time;
-        l.time += dt * StateSpeed(cur);
+        l.time += dt * (keepStateSpeeds ? CurrentSpeed(l) : StateSpeed(cur));
         if (std::bit_cast<std::uint32_t>(l.time) != std::bit_cast<std::uint32_t>(before)) ++timeMoves_;
         // Events fire only where the time moved (a NaN always moves) and the clip has any.
-        if (cur.def->clip && !cur.def->clip->events.empty() && before != l.time) {
+        const bool moved = before != l.time;
+        if ((keepStateSpeeds ? moved && cur.def->clip && !cur.def->clip->events.empty()
+                             : cur.def->clip && !cur.def->clip->events.empty() && moved)) {
             const bool loop = cur.def->loop || cur.def->clip->wrapMode == WrapMode::Loop;
             detail::FireEvents(*cur.def->clip, loop ? WrapMode::Loop : WrapMode::ClampForever, before, l.time,
                                gameObject());

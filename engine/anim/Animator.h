@@ -191,6 +191,10 @@ public:
     // nothing edited since its key last matched checks those transforms are there and read as left, without walking
     // its layers' bindings. Off: the bindings are walked as the pose would gather them.
     static bool keepDrivenTargets;
+    // A layer keeps the speed of its current state, which reads only the state and the speed parameters, until
+    // either is edited, and a frame reads the state's clip for events only when the time moved: a resting layer
+    // reads no state. Off: every frame works the speed out from the state and its parameters.
+    static bool keepStateSpeeds;
 
 private:
     struct Param {
@@ -222,20 +226,25 @@ private:
         std::vector<int> conditions;  // per condition the last parameter with its name, -1 when none
         std::vector<int> triggers;    // every trigger parameter named by a condition
     };
-    struct LayerRt {
-        const AnimatorLayerDef* def;
-        float weight;
-        std::vector<StateRt> states;
-        std::vector<TransitionRt> transitions;
+    // The fields a resting frame reads come first, in the layer's first cache line.
+    struct alignas(64) LayerRt {
         int current = -1;
-        float time = 0.0f;  // s in the current state
         int next = -1;
-        float nextTime = 0.0f;
-        float fadeElapsed = 0.0f;
-        float fadeDuration = 0.0f;
+        float time = 0.0f;  // s in the current state
+        // StateSpeed of state speedOf, worked out at edit count speedAt (keepStateSpeeds).
+        float speed = 0.0f;
+        int speedOf = -1;
+        float weight = 0.0f;
         // The edit count (edits_) at which no transition of the current state could be taken whatever its time:
         // until something is edited again, looking for one finds none.
         std::uint64_t idleAt = ~std::uint64_t{0};
+        std::uint64_t speedAt = ~std::uint64_t{0};
+        std::vector<StateRt> states;
+        float nextTime = 0.0f;
+        float fadeElapsed = 0.0f;
+        float fadeDuration = 0.0f;
+        const AnimatorLayerDef* def = nullptr;
+        std::vector<TransitionRt> transitions;
     };
 
     // What a pose of the whole state machine reads besides the transforms: per layer its states, clip times, fade
@@ -261,14 +270,15 @@ private:
     };
     // The last pose: its key and what it left on the transforms it drives. Stable when a pose with that key, started
     // from what it left, left exactly that again: while nothing changes, skipping the pose is the same bit for bit.
+    // A resting frame reads the fields up to targets, the key only when the quick check cannot answer.
     struct PoseMemo {
         bool valid = false;
         bool stable = false;
         std::uint64_t edits = 0;                  // edits_ when the state was last found to match the key
         std::uint64_t moves = ~std::uint64_t{0};  // timeMoves_ when the memo was taken, passed over or found to match
-        PoseKey key;
         std::vector<detail::PoseSnapshot> left;
         std::vector<Ref<Transform>> targets;  // of left's readings, in order
+        PoseKey key;
     };
 
     void Build();
@@ -282,6 +292,8 @@ private:
     void PlayState(int stateHash, int layer, float normalizedTime);
     void StartFade(LayerRt& l, int state, float seconds, float offsetNormalized);
     float StateSpeed(const StateRt& s) const;
+    // StateSpeed of the layer's current state, kept while nothing is edited (keepStateSpeeds).
+    float CurrentSpeed(LayerRt& l) const;
     static float StateLength(const StateRt& s);
     AnimatorStateInfo Info(const LayerRt& l, int state, float time) const;
     bool ConditionsHold(const TransitionRt& t) const;
@@ -323,6 +335,8 @@ private:
                played_.moves == timeMoves_ && built_ == runtimeAnimatorController;
     }
 
+    // The fields are in the order a frame reads them: a repeated Play reads those up to played_, a resting Advance
+    // those up to memo_'s targets besides, so that each touches as few cache lines of the animator as it can.
     ControllerRef built_;
     std::uint64_t edits_ = 1;
     std::uint64_t timeMoves_ = 0;  // counts the frames' steps and the plays that changed a layer's clip time
@@ -334,11 +348,11 @@ private:
         std::uint32_t timeBits = 0;  // the normalized time asked for
         std::uint64_t edits = 0, moves = 0;
     } played_;  // cleared by Build: the states it indexes belong to the controller built
-    std::vector<Param> params_;
     std::vector<LayerRt> layers_;
+    PoseMemo memo_;
+    std::vector<Param> params_;
     detail::PoseMixer mixer_;
     std::vector<detail::PoseMixer::FloatOut> floats_;
-    PoseMemo memo_;
     PoseKey key_;                                 // this frame's, kept for its storage
     std::vector<detail::PoseSnapshot> scratch_;   // likewise
     std::vector<Ref<Transform>> scratchTargets_;  // likewise

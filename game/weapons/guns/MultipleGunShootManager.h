@@ -25,6 +25,11 @@ class WeaponsManager;
 // burst upward for the state relay, answers description requests, and refills itself 30 s after running empty
 // when the room grants unlimited ammunition. A remote copy fires the same barrels and spends nothing.
 class MultipleGunShootManager : public engine::Component {
+    // What Update reads every frame, first, beside the component's own fields.
+    float fireRateCounter_ = 60.0f / 500.0f;
+    float rateCounter_ = 0.0f;
+    int lastTriggerFrame_ = -2;
+
 public:
     static constexpr int kMaxShotsPerFrame = 10;
     static constexpr int kUnlimitedLoad = 10000;  // a fullLoad of -1
@@ -85,14 +90,11 @@ private:
     void SendDesc(const std::string& text, bool intoManager);
     void StatusText(const std::string& text) const;
 
-    float fireRateCounter_ = 60.0f / 500.0f;
     int j_ = 0;
-    float rateCounter_ = 0.0f;
     engine::Ref<engine::GameObject> weaponManager_;
     engine::Ref<engine::AudioSource> localAudio_;
     int reloadCount_ = 0;
     engine::Ref<engine::GameObject> FlightENV_;
-    int lastTriggerFrame_ = -2;
 };
 
 }  // namespace sortie

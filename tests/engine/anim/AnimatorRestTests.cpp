@@ -338,5 +338,64 @@ TEST(AnimatorRest, KeptDrivenTargetsLeaveWhatTheBindingsLeaveFrameByFrame) {
     FlyBothWays(Animator::keepDrivenTargets);
 }
 
+// The speed a state's time moves at, changed under a running layer: its parameter written now and then (the same
+// value among them, damped, signed zeros, an infinity that turns the time to NaN and back), the state changed by a
+// play, a transition and the end of a fade, and the controller given anew, while the animator runs and is held.
+const RestCase kSpeedCases[] = {
+    {"swinging, its speed changed each seventh frame",
+     [](Rig& r) {
+         r.animator->speed = 1.0f;
+         r.animator->Play("Swing", 0, 0.0f);
+     },
+     [](Rig& r) {
+         if (r.world.frameCount() % 7 == 0) r.animator->SetFloat("Speed", r.world.frameCount() % 2 == 0 ? 0.5f : 2.0f);
+     }},
+    {"swinging, the speed written as it was", nullptr, [](Rig& r) { r.animator->SetFloat("Speed", 2.0f); }},
+    {"swinging, the speed damped towards another", nullptr,
+     [](Rig& r) { r.animator->SetFloat("Speed", 0.25f, 0.1f, 1.0f / 60.0f); }},
+    {"swinging at zero and minus zero in turn", nullptr,
+     [](Rig& r) { r.animator->SetFloat("Speed", r.world.frameCount() % 2 == 0 ? 0.0f : -0.0f); }},
+    {"swinging backwards, then at an infinite speed once", [](Rig& r) { r.animator->SetFloat("Speed", -1.0f); },
+     [](Rig& r) {
+         if (r.world.frameCount() % 50 == 0) r.animator->SetFloat("Speed", std::numeric_limits<float>::infinity());
+         if (r.world.frameCount() % 50 == 1) {
+             r.animator->SetFloat("Speed", 1.0f);
+             r.animator->Play("Swing", 0, 0.0f);
+         }
+     }},
+    {"held still, swinging at a new speed now and then", [](Rig& r) { r.animator->speed = 0.0f; },
+     [](Rig& r) {
+         if (r.world.frameCount() % 9 == 0) r.animator->SetFloat("Speed", 3.0f);
+     }},
+    {"running, the two states played in turn", [](Rig& r) { r.animator->speed = 1.0f; },
+     [](Rig& r) { r.animator->Play(r.world.frameCount() % 4 < 2 ? "Swing" : "Hold", 0, Animator::kKeepTime); }},
+    {"running, fades and transitions between speeds", [](Rig& r) { r.animator->SetFloat("Speed", 0.5f); },
+     [](Rig& r) {
+         if (r.world.frameCount() % 30 == 0) r.animator->CrossFade("Swing", 0.3f, 0);
+         if (r.world.frameCount() % 45 == 0) r.animator->SetTrigger("Go");
+     }},
+    {"running, a new controller now and then", nullptr,
+     [](Rig& r) {
+         if (r.world.frameCount() % 40 == 0) r.animator->SetController(RestController());
+         if (r.world.frameCount() % 40 == 1) r.animator->Play("Swing", 0, 0.0f);
+     }},
+};
+
+// A layer keeping its state's speed while nothing is edited: the same frames through the resting and waking cases,
+// the repeated plays and the speed changes.
+TEST(AnimatorRest, KeptStateSpeedsLeaveWhatWorkedOutOnesLeaveFrameByFrame) {
+    Rig with(true);
+    Rig without(true);
+    std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
+    cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
+    cases.insert(cases.end(), std::begin(kSpeedCases), std::end(kSpeedCases));
+    cases.insert(cases.end(), std::begin(kGoneCases), std::end(kGoneCases));
+    SideBySide(with, without, cases, [&with](Rig& r) {
+        r.world.MakeCurrent();
+        Animator::keepStateSpeeds = &r == &with;
+    });
+    Animator::keepStateSpeeds = true;
+}
+
 }  // namespace
 }  // namespace sortie::engine
