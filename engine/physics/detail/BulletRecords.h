@@ -214,6 +214,18 @@ struct BodyRec : Pooled<BodyRec> {
     float boundRadius = 0.0f;          // smallest half extent among its solids, for the sweeps
     int build = 0;                     // moves on with every build only: its compound and solids made anew
     std::uint32_t seq = 0;
+    // Moves on whenever one of its solids or triggers is made, given, taken or moved in the body: what the sweeps
+    // keep of their parts (partsReach: the origins in the body of the convex ones, in order, and their largest
+    // disc) holds while it stays, with the counts it was found with (see ConvexPartsReach in PhysicsWorld.cpp).
+    std::uint32_t partsEdits = 0;
+    struct PartsReach {
+        bool valid = false;
+        std::uint32_t edits = 0;
+        btScalar disc = 0;
+        std::size_t solids = 0;
+        std::size_t triggers = 0;
+        std::vector<btVector3> origins;
+    } partsReach;
 
     btTransform preStep = btTransform::getIdentity();
     Vector3 preVelocity;
