@@ -16,12 +16,15 @@ struct JointRec;
 // components and the joint is removed.
 //
 // The joint starts on a cache line of its own; what the step reads and writes of it each step (the limits, the
-// reaction and what a welded body's torque is worked out from) fills the two lines after the connected body.
+// reaction and what a welded body's torque is worked out from) fills the two lines after the anchor and axis, and
+// what the sync reads of it each step (the connected body and the anchor rule) starts the line after them.
 class alignas(64) Joint : public Component {
 public:
-    Ref<Rigidbody> connectedBody;
-    float breakForce = Mathf::Infinity;   // N
-    float breakTorque = Mathf::Infinity;  // N·m
+    Vector3 anchor;                   // in this object's local space
+    Vector3 axis = Vector3::right();  // in this object's local space
+
+    alignas(64) float breakForce = Mathf::Infinity;  // N
+    float breakTorque = Mathf::Infinity;             // N·m
 
 private:
     Vector3 currentForce_;
@@ -44,11 +47,10 @@ private:
     HeldTorque heldTorque_;
 
 public:
-    Vector3 anchor;                   // in this object's local space
-    Vector3 axis = Vector3::right();  // in this object's local space
-    Vector3 connectedAnchor;          // in the connected body's space (world when none)
+    alignas(64) Ref<Rigidbody> connectedBody;
     bool autoConfigureConnectedAnchor = true;
     bool enableCollision = false;
+    Vector3 connectedAnchor;  // in the connected body's space (world when none)
 
     void OnEnable() override;
     void OnDisable() override;

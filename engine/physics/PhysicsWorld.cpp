@@ -1115,6 +1115,7 @@ struct PhysicsWorld::Impl {
         r.scale = AbsScale(c->transform()->lossyScale());
         r.trigger = c->isTrigger;
         r.built = true;
+        if (r.body != nullptr) ++r.body->partsEdits;  // its shape and disc are made anew
         r.shape.reset();
         r.motionDisc = 0;
         r.kept = false;
@@ -1331,6 +1332,7 @@ struct PhysicsWorld::Impl {
                 auto& w = b->wheels;
                 w.erase(std::remove(w.begin(), w.end(), static_cast<WheelCollider*>(r.collider)), w.end());
             }
+            ++b->partsEdits;
             auto& t = b->triggers;
             t.erase(std::remove(t.begin(), t.end(), &r), t.end());
             auto& s = b->solids;
@@ -1350,6 +1352,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (!r.wheel) MarkDirty(*body);
+        ++body->partsEdits;
         if (r.wheel) {
             body->wheels.push_back(static_cast<WheelCollider*>(r.collider));
             std::sort(body->wheels.begin(), body->wheels.end(),
@@ -1627,6 +1630,7 @@ struct PhysicsWorld::Impl {
 
     void RebuildBody(BodyRec& b) {
         ++activationsForced;  // its own and its triggers' (see walkSimulatedBounds)
+        ++b.partsEdits;       // its solids' and triggers' frames are measured anew
         Rigidbody* rb = b.rb;
         if (b.inWorld) {
             world.removeRigidBody(b.body.get());
@@ -2598,6 +2602,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t triggersAboveGround = 0;
     std::uint64_t sweepsAboveTerrain = 0;
     std::uint64_t sweepsOutOfBodyReach = 0;
+    std::uint64_t partsReachKept = 0;
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
@@ -2867,6 +2872,9 @@ std::uint64_t PhysicsWorld::sweepsAboveTerrain() const {
 }
 std::uint64_t PhysicsWorld::sweepsOutOfBodyReach() const {
     return impl_->sweepsOutOfBodyReach;
+}
+std::uint64_t PhysicsWorld::partsReachKept() const {
+    return impl_->partsReachKept;
 }
 
 std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
@@ -3282,6 +3290,7 @@ struct Syncer {
         im.DropStandalone(r);
         im.BuildShape(r, PhysicsWorld::Impl::MovesWith(&b));
         r.inBody = PhysicsWorld::Impl::FrameInBody(r, b);
+        ++b.partsEdits;
         im.MakeStandalone(r);
         r.posedOnBody = false;
         Visit(r);
@@ -3584,6 +3593,7 @@ struct Syncer {
             im.world.updateSingleAabb(b.body.get());
             ++im.compoundRefits;
             ++b.solidsPlaced;  // its shapes' travel is measured anew
+            ++b.partsEdits;
         }
     }
 
@@ -3864,18 +3874,43 @@ btScalar SweepTurn(const btTransform& from, const btTransform& to) {
 }
 
 // The farthest a convex part of the body (one it sweeps) lies from its centre of mass, and the largest disc of
-// those parts; false when it has none.
-[[gnu::noinline]] bool ConvexPartsReach(const BodyRec& b, btScalar& arm, btScalar& disc) {
+// those parts; false when it has none. With PhysicsWorld::keepPartsReach, the parts' origins in the body and their
+// largest disc are kept side by side while no part was made, given, taken or moved in the body since (partsEdits):
+// the farthest is then found from them, in the same order. kept counts the reaches found so.
+[[gnu::noinline]] bool ConvexPartsReach(BodyRec& b, btScalar& arm, btScalar& disc, std::uint64_t& kept) {
+    BodyRec::PartsReach& memo = b.partsReach;
+    // Kept for a disc that comes in as none, as the sweeps ask.
+    const bool keep = PhysicsWorld::keepPartsReach && disc == 0;
+    const btVector3 com = ToBt(b.com);
+    if (keep && memo.valid && memo.edits == b.partsEdits && memo.solids == b.solids.size() &&
+        memo.triggers == b.triggers.size()) {
+        ++kept;
+        btScalar arm2 = 0;
+        for (const btVector3& at : memo.origins)
+            arm2 = std::max(arm2, (at - com).length2());
+        arm = btSqrt(arm2);
+        disc = memo.disc;
+        return !memo.origins.empty();
+    }
+    if (keep) memo.origins.clear();
     btScalar arm2 = 0;
     bool parts = false;
     for (const std::vector<ColliderRec*>* list : {&b.solids, &b.triggers})
         for (const ColliderRec* r : *list) {
             if (!r->shape || !r->shape->isConvex()) continue;
             parts = true;
-            arm2 = std::max(arm2, (r->inBody.getOrigin() - ToBt(b.com)).length2());
+            arm2 = std::max(arm2, (r->inBody.getOrigin() - com).length2());
             disc = std::max(disc, r->motionDisc);
+            if (keep) memo.origins.push_back(r->inBody.getOrigin());
         }
     arm = btSqrt(arm2);
+    if (keep) {
+        memo.valid = true;
+        memo.edits = b.partsEdits;
+        memo.solids = b.solids.size();
+        memo.triggers = b.triggers.size();
+        memo.disc = disc;
+    }
     return parts;
 }
 
@@ -4308,7 +4343,7 @@ void PhysicsWorld::FixedStep(float dt) {
         // no part's reach holds anything either: no part is swept.
         if (PhysicsWorld::skipSweepsOutOfBodyReach && near.empty() && walkStaticTree) {
             btScalar arm = 0, disc = 0;
-            if (!ConvexPartsReach(b, arm, disc)) continue;  // nothing to sweep, as below
+            if (!ConvexPartsReach(b, arm, disc, im.partsReachKept)) continue;  // nothing to sweep, as below
             if (!othersListed) listOthers();
             if (others.size() <= Impl::kFewSweepOthers &&
                 NothingInBodyReach(im.broadphase, others, arm, disc, fromCom, toCom, turn, turned)) {

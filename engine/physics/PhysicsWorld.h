@@ -166,6 +166,11 @@ public:
     // reach within it would count the terrain either. A body flying low over the ground is then not swept where
     // nothing else is near. False counts the terrain wherever its box meets the reach; the sweeps are the same.
     static inline bool passTerrainBelowBodyReach = true;
+    // With skipSweepsOutOfBodyReach, the reach of a body's parts (the farthest one's distance from the centre of
+    // mass and the largest disc among them) is kept from the step that worked it out while no part was made, given,
+    // taken or moved in the body and its centre of mass stays where it was. False works it out from the parts at
+    // every step; the reach is the same.
+    static inline bool keepPartsReach = true;
     // The step's passes over the simulated bodies walk a list of the bodies not welded to another, kept in their
     // order and made anew when a body comes or goes or a weld is made or let go; a welded body, which moves only
     // with its carrier after the step, is not visited. False visits every body and passes over the welded ones.
@@ -350,6 +355,7 @@ public:
     std::uint64_t sweepsAboveTerrain() const;
     // How many bodies' sweeps were left out, nothing lying in their whole reach (see skipSweepsOutOfBodyReach).
     std::uint64_t sweepsOutOfBodyReach() const;
+    std::uint64_t partsReachKept() const;  // reaches of a body's parts kept from an earlier step (keepPartsReach)
     // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see
     // walkFreeBodies).
     std::uint64_t weldedBodiesPassedOver() const;

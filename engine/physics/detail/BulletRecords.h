@@ -174,7 +174,6 @@ struct BodyRec : Pooled<BodyRec> {
     // A carrier: the bodies welded to it, and the mass, centre of mass (com below) and inertia of them all
     // (weldMass, weldInertia, weldInvInertia below).
     std::vector<BodyRec*> welds;
-    int jointCount = 0;  // joints that name it, counted at each sync
     bool inWorld = false;
     bool kinematic = false;
     bool dirty = true;
@@ -198,10 +197,14 @@ struct BodyRec : Pooled<BodyRec> {
     // its carrier's placing gave them: the broadphase raises it at every box it sets, the placing clears it.
     // Clear, the boxes are still those (see PhysicsWorld::Impl::HeldBoxesKept).
     bool heldBoxesSet = false;
+    // Welded: weldInCarrier's axes are the identity's (set with it, see detail::IsIdentity).
+    bool weldUnturned = true;
+    // Welded: a force or torque may have been added to its component since the integration last took its pushes
+    // (Rigidbody::AddForce and AddTorque raise it, the integration clears it); clear, it has none.
+    bool pushWaiting = true;
 
     std::vector<WheelCollider*> wheels;
     std::vector<ColliderRec*> triggers;  // own collision objects that follow the body
-    std::uint64_t poseVersion = 0;       // of its transform when lastPosition/lastRotation were read
     float restTime = 0.0f;
     int generation = 0;  // moves on with every build and every move of the centre of mass
 
@@ -211,18 +214,22 @@ struct BodyRec : Pooled<BodyRec> {
     float boundRadius = 0.0f;          // smallest half extent among its solids, for the sweeps
     int build = 0;                     // moves on with every build only: its compound and solids made anew
     std::uint32_t seq = 0;
+    // Moves on whenever one of its solids or triggers is made, given, taken or moved in the body: what the sweeps
+    // keep of their parts (partsReach: the origins in the body of the convex ones, in order, and their largest
+    // disc) holds while it stays, with the counts it was found with (see ConvexPartsReach in PhysicsWorld.cpp).
+    std::uint32_t partsEdits = 0;
+    struct PartsReach {
+        bool valid = false;
+        std::uint32_t edits = 0;
+        btScalar disc = 0;
+        std::size_t solids = 0;
+        std::size_t triggers = 0;
+        std::vector<btVector3> origins;
+    } partsReach;
 
     btTransform preStep = btTransform::getIdentity();
     Vector3 preVelocity;
     Vector3 preAngularVelocity;
-    // Welded: weldInCarrier's axes are the identity's (set with it, see detail::IsIdentity). Beside the velocities
-    // below, which the integration writes after reading it.
-    bool weldUnturned = true;
-    // Welded: the velocities it starts the step with, its own pushes added, before gravity and drag. What the
-    // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
-    Vector3 heldVelocity;
-    Vector3 heldAngularVelocity;
-    btTransform weldInCarrier = btTransform::getIdentity();  // welded: its body frame in the carrier's body frame
     // A carrier: its body frame as the last step left it, which its welded bodies are placed from; weldsStale while
     // one of them waits.
     btTransform heldFrame = btTransform::getIdentity();
@@ -232,16 +239,16 @@ struct BodyRec : Pooled<BodyRec> {
     btTransform frameAt = btTransform::getIdentity();  // its body frame in the contact pass frameStamp
     std::uint64_t frameStamp = 0;
 
+    // What a welded body's step reads and writes of its record beside the first line, in five lines of their own:
+    // heldRef; the slack to weldBetween; weldMeasured to heldBox; weldInCarrier; the velocities it is held with and
+    // what its share of the fold holds beside its inertia turned (which only the fold reads, on the line after).
+    //
     // Welded in its carrier's tree: its simulated frame and its triggers' are placed from the carrier when something
     // reads them (heldStale until then), and its boxes and its triggers' stay while the carrier's motion since
     // heldRef, the carrier's body frame they were set from, keeps the shapes inside them (heldBoxes).
     // The boxes leave room around the shapes as they were then: the carrier's origin may move from heldRef's by
     // between slackLo and slackHi on each axis, less what a turn can carry a shape reaching heldReach from it.
     // heldLayers: of its colliders, at the layer stamp heldLayersStamp.
-    // What the welded body's follow of its carrier reads after each step, from heldRef to foldShare's inertia, takes
-    // three lines: heldRef one, the slack to weldBetween the next, weldMeasured to foldShare's inertia the third
-    // (foldShare's centre and inertia are read by the carrier's integration too).
-    HeldBox heldBox;  // read only when a box was set since (heldBoxesSet)
     alignas(64) btTransform heldRef = btTransform::getIdentity();
     btVector3 heldSlackLo{0, 0, 0}, heldSlackHi{0, 0, 0};
     btScalar heldReach = 0;
@@ -256,12 +263,16 @@ struct BodyRec : Pooled<BodyRec> {
     std::uint64_t weldBetween = 0;
     std::uint64_t weldMeasured = 0;
     std::uint64_t heldTreeStamp = 0;  // see heldInTree
+    std::uint64_t poseVersion = 0;    // of its transform when lastPosition/lastRotation were read
     // The transforms from its own up to the carrier's (that one left out) are watched (Transform::Watch) since
     // weldMeasured: while none was edited since then, weldBetween is what they sum to.
     bool weldWatched = false;
-    // Welded: a force or torque may have been added to its component since the integration last took its pushes
-    // (Rigidbody::AddForce and AddTorque raise it, the integration clears it); clear, it has none.
-    bool pushWaiting = true;
+    HeldBox heldBox;  // read only when a box was set since (heldBoxesSet)
+    alignas(64) btTransform weldInCarrier = btTransform::getIdentity();  // welded: its body frame in the carrier's
+    // Welded: the velocities it starts the step with, its own pushes added, before gravity and drag. What the
+    // carrier gives it beyond them is the joint's reaction, measured as the solver would report it.
+    alignas(64) Vector3 heldVelocity;
+    Vector3 heldAngularVelocity;
     // Welded: its share of the carrier's fold (its mass, its centre of mass and inertia in the carrier's body
     // frame). Fuel burning in the carrier refolds at nearly every step; what it holds seldom changes. What every
     // step reads comes first.
@@ -318,6 +329,7 @@ struct BodyRec : Pooled<BodyRec> {
     } clearRoom;
 
     std::unique_ptr<BodyCompound> compound;
+    int jointCount = 0;      // joints that name it, counted at each sync
     float builtMass = 0.0f;  // settings the body was built with; an edit rebuilds it (the mass: updates it)
     RigidbodyConstraints builtConstraints = RigidbodyConstraints::None;
     CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
