@@ -2603,6 +2603,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
     btManifoldArray apartManifolds;          // scratch of PairApart
     btManifoldArray forgetManifolds;         // scratch of ForgetContacts
+    btManifoldArray touchedManifolds;        // scratch of TouchedTriggerPairs
+    std::uint64_t touchedCastsSkipped = 0;   // see PhysicsWorld::skipTouchedTriggerCasts
     detail::IgnoredPairs ignored;            // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
@@ -2864,6 +2866,9 @@ std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
 }
 std::uint64_t PhysicsWorld::sweepsAboveTerrain() const {
     return impl_->sweepsAboveTerrain;
+}
+std::uint64_t PhysicsWorld::touchedCastsSkipped() const {
+    return impl_->touchedCastsSkipped;
 }
 std::uint64_t PhysicsWorld::sweepsOutOfBodyReach() const {
     return impl_->sweepsOutOfBodyReach;
@@ -3765,9 +3770,74 @@ struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
         return result;
     }
 };
+// The trigger pairs of one part and the colliders of one object that the step's discrete pass found touching: a
+// pair with a point in a manifold the dispatcher holds touches this step whatever the part's sweep finds (every
+// manifold's points are gathered with the sweeps' hits), and a trigger pair's points are not read, so the part's
+// cast against such a collider can be left out. The pair's manifolds are looked up at the first question.
+class TouchedTriggerPairs {
+public:
+    TouchedTriggerPairs(PhysicsWorld::Impl& im, const ColliderRec& part, btCollisionObject& partObject,
+                        btCollisionObject& other)
+        : im_(im), part_(part), partObject_(partObject), other_(other) {}
+
+    // Whether the cast against `shape`, child `child` of the object's shape (-1 for the whole shape), could only
+    // add a point to a trigger pair found touching: the collider its hits are told to be comes from the object's
+    // kind and the child, as the sweep's callback tells it.
+    bool Touches(int child, const btCollisionShape* shape) {
+        const ColliderRec* other = nullptr;
+        if (other_.getUserIndex() == detail::kColliderObject) {
+            other = static_cast<const ColliderRec*>(other_.getUserPointer());
+        } else if (other_.getUserIndex() == detail::kBodyObject && shape->isConvex()) {
+            other = im_.ColliderOf(&other_, child);  // a convex cast reports no part of its own
+        }
+        if (other == nullptr || !(part_.trigger || other->trigger)) return false;
+        if (!fetched_) Fetch();
+        btDispatcher* dispatcher = im_.world.getDispatcher();
+        const btManifoldArray& manifolds = im_.touchedManifolds;
+        for (int i = 0; i < manifolds.size(); ++i) {
+            const btPersistentManifold* m = manifolds[i];
+            // Only a manifold of the dispatcher's is gathered.
+            if (m->m_index1a < 0 || m->m_index1a >= dispatcher->getNumManifolds() ||
+                dispatcher->getManifoldByIndexInternal(m->m_index1a) != m)
+                continue;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                const ColliderRec* a = im_.ColliderOf(m->getBody0(), pt.m_index0);
+                const ColliderRec* b = im_.ColliderOf(m->getBody1(), pt.m_index1);
+                if (a == nullptr || b == nullptr || !im_.CollidersMayTouch(a, b)) continue;
+                if ((a == &part_ && b == other) || (a == other && b == &part_)) {
+                    ++im_.touchedCastsSkipped;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    void Fetch() {
+        fetched_ = true;
+        im_.touchedManifolds.resize(0);
+        btBroadphaseProxy* p = partObject_.getBroadphaseHandle();
+        btBroadphaseProxy* q = other_.getBroadphaseHandle();
+        if (p == nullptr || q == nullptr) return;
+        btBroadphasePair* pair = im_.world.getPairCache()->findPair(p, q);
+        if (pair != nullptr && pair->m_algorithm != nullptr)
+            pair->m_algorithm->getAllContactManifolds(im_.touchedManifolds);
+    }
+
+    PhysicsWorld::Impl& im_;
+    const ColliderRec& part_;
+    btCollisionObject& partObject_;
+    btCollisionObject& other_;
+    bool fetched_ = false;
+};
+
+// touched, when given, leaves out the casts that could only add a point to a trigger pair found touching.
 void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, const btTransform& from,
                  const btTransform& to, btCollisionObject* object, const btCollisionShape* shape,
-                 const btTransform& world, btCollisionWorld::ConvexResultCallback& cb, bool near) {
+                 const btTransform& world, btCollisionWorld::ConvexResultCallback& cb, bool near,
+                 TouchedTriggerPairs* touched) {
     if (!near) {
         btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
@@ -3779,7 +3849,9 @@ void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, cons
         shape->getAabb(world, lo, hi);
         const double reach = std::max(size, LargestCoordinate(lo, hi));
         if (SweepMayReach(disc, reach, from.getOrigin(), to.getOrigin(), lo, hi) &&
-            (!PhysicsWorld::skipSweepsOutOfShapeBox || CastMayReach(convex, disc, turn, reach, from, to, shape, world)))
+            (!PhysicsWorld::skipSweepsOutOfShapeBox ||
+             CastMayReach(convex, disc, turn, reach, from, to, shape, world)) &&
+            (touched == nullptr || !touched->Touches(-1, shape)))
             btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
     }
@@ -3796,6 +3868,7 @@ void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, cons
         if (PhysicsWorld::skipSweepsOutOfShapeBox &&
             !CastMayReach(convex, disc, turn, reach, from, to, child, childWorld))
             continue;
+        if (touched != nullptr && touched->Touches(i, child)) continue;
         ChildSweepInfo info;
         info.user = &cb;
         info.child = i;
@@ -4441,15 +4514,22 @@ void PhysicsWorld::FixedStep(float dt) {
                 btTransform relFrom = partFrom;
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
                 const btTransform& oPost = o.body->getWorldTransform();
-                if (o.body->getCollisionShape() != &im.emptyShape)
+                btCollisionObject& partObject = r->object ? *r->object : *b.body;
+                if (o.body->getCollisionShape() != &im.emptyShape) {
+                    // The body's solids are no triggers: only a trigger part makes trigger pairs with them.
+                    std::optional<TouchedTriggerPairs> touched;
+                    if (skipTouchedTriggerCasts && r->trigger) touched.emplace(im, *r, partObject, *o.body);
                     SweepObject(convex, disc, turn, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost,
-                                cb, im.self.trimSweeps);
+                                cb, im.self.trimSweeps, touched ? &*touched : nullptr);
+                }
                 for (ColliderRec* t : o.triggers) {
                     if (!t->object || !t->shape) continue;
                     const btTransform tPost =
                         oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
+                    std::optional<TouchedTriggerPairs> touched;
+                    if (skipTouchedTriggerCasts) touched.emplace(im, *r, partObject, *t->object);
                     SweepObject(convex, disc, turn, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
-                                im.self.trimSweeps);
+                                im.self.trimSweeps, touched ? &*touched : nullptr);
                 }
             }
             for (const Impl::SweepHit& h : *cb.hits) {

@@ -156,6 +156,11 @@ public:
     // most the part's turn can move a point of it): the cast could find nothing. False casts against every part
     // in reach of the path; the hits are the same.
     static inline bool skipSweepsOutOfShapeBox = true;
+    // A part swept against a moving body is not cast against a collider of it that makes a trigger pair with the
+    // part the step's discrete pass found touching (a point of theirs in the dispatcher's manifolds): the pair
+    // touches this step whatever the cast finds, and a trigger pair's points are not read. False casts as before;
+    // the events are the same.
+    static inline bool skipTouchedTriggerCasts = true;
     // A body with no other moving body in reach of its sweep, whose whole reach (every part's origin within its
     // farthest from the centre of mass, each part's reach as large as the largest's) meets no box of a static solid
     // and none of the other objects a sweep looks for, is not swept: no part's reach, which lies within it, meets
@@ -348,6 +353,9 @@ public:
     std::uint64_t sweepMoversPassedOver() const;
     // How many times a part's sweep left the terrain out of its reach, lying above it (see skipSweepsAboveTerrain).
     std::uint64_t sweepsAboveTerrain() const;
+    // How many casts against a moving body's colliders were left out, their trigger pairs touching (see
+    // skipTouchedTriggerCasts).
+    std::uint64_t touchedCastsSkipped() const;
     // How many bodies' sweeps were left out, nothing lying in their whole reach (see skipSweepsOutOfBodyReach).
     std::uint64_t sweepsOutOfBodyReach() const;
     // How many welded bodies the steps' passes over the bodies did not visit, summed over the steps (see
