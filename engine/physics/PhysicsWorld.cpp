@@ -2668,6 +2668,24 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> sweepFound;  // scratch of one sweep, in sweepMovers
     std::uint64_t sweepMoversPassedOver = 0;
     std::vector<const SweepMover*> sweepNear;
+    // A trigger of a moving body in reach of a sweep: where it ended and its box there, worked out for the first
+    // part of the swept body cast against it (see PhysicsWorld::keepSweptFrames).
+    struct SweepTrigger {
+        btTransform post;
+        btVector3 lo, hi;
+        bool placed;
+        bool boxed;  // lo and hi hold its box
+    };
+    std::vector<SweepTrigger> sweepTriggers;
+    // By body in sweepNear: where its triggers start in sweepTriggers, and the boxes of its children (lo and hi by
+    // child, in its compound's frame) in sweepChildBoxes once worked out.
+    struct SweepNearKept {
+        std::size_t firstTrigger;
+        std::size_t firstBox;
+        bool boxed;
+    };
+    std::vector<SweepNearKept> sweepNearKept;
+    std::vector<btVector3> sweepChildBoxes;
     std::vector<SweepPart> sweepParts;
     std::vector<SweepHit> sweepHits;
     std::vector<btBroadphaseProxy*> sweepOthers;
@@ -3804,8 +3822,8 @@ public:
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 const ColliderRec* a = im_.ColliderOf(m->getBody0(), pt.m_index0);
                 const ColliderRec* b = im_.ColliderOf(m->getBody1(), pt.m_index1);
-                if (a == nullptr || b == nullptr || !im_.CollidersMayTouch(a, b)) continue;
-                if ((a == &part_ && b == other) || (a == other && b == &part_)) {
+                // The two, as the gathering takes them (a pair that may touch).
+                if (((a == &part_ && b == other) || (a == other && b == &part_)) && im_.CollidersMayTouch(a, b)) {
                     ++im_.touchedCastsSkipped;
                     return true;
                 }
@@ -3833,11 +3851,18 @@ private:
     bool fetched_ = false;
 };
 
-// touched, when given, leaves out the casts that could only add a point to a trigger pair found touching.
+// Whether SweepObject takes the shape whole (with its box where it is) rather than child by child.
+bool SweptWhole(const btCollisionShape* shape) {
+    return !shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr;
+}
+
+// touched, when given, leaves out the casts that could only add a point to a trigger pair found touching; box, when
+// given, holds the boxes the sweep works out of the shape, as getAabb works them out: its box at world when taken
+// whole, else its children's in the compound's frame (lo and hi by child).
 void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, const btTransform& from,
                  const btTransform& to, btCollisionObject* object, const btCollisionShape* shape,
                  const btTransform& world, btCollisionWorld::ConvexResultCallback& cb, bool near,
-                 TouchedTriggerPairs* touched) {
+                 TouchedTriggerPairs* touched, const btVector3* box = nullptr) {
     if (!near) {
         btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
@@ -3845,8 +3870,13 @@ void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, cons
     const double size = std::max(LargestCoordinate(from.getOrigin(), to.getOrigin()),
                                  LargestCoordinate(world.getOrigin(), world.getOrigin()));
     btVector3 lo, hi;
-    if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr) {
-        shape->getAabb(world, lo, hi);
+    if (SweptWhole(shape)) {
+        if (box != nullptr) {
+            lo = box[0];
+            hi = box[1];
+        } else {
+            shape->getAabb(world, lo, hi);
+        }
         const double reach = std::max(size, LargestCoordinate(lo, hi));
         if (SweepMayReach(disc, reach, from.getOrigin(), to.getOrigin(), lo, hi) &&
             (!PhysicsWorld::skipSweepsOutOfShapeBox ||
@@ -3861,7 +3891,12 @@ void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, cons
     for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform& childLocal = compound->getChildTransform(i);
-        child->getAabb(childLocal, lo, hi);
+        if (box != nullptr) {
+            lo = box[2 * i];
+            hi = box[2 * i + 1];
+        } else {
+            child->getAabb(childLocal, lo, hi);
+        }
         const double reach = std::max(sizeLocal, LargestCoordinate(lo, hi));
         if (!SweepMayReach(disc, reach, fromLocal, toLocal, lo, hi)) continue;
         const btTransform childWorld = world * childLocal;
@@ -4480,6 +4515,22 @@ void PhysicsWorld::FixedStep(float dt) {
                 im.broadphase.aabbTest(reachLo, reachHi, inReach);
             }
         }
+        if (keepSweptFrames && !near.empty()) {
+            im.sweepNearKept.clear();
+            std::size_t triggers = 0, boxes = 0;
+            for (const Mover* m : near) {
+                const btCollisionShape* shape = m->body->body->getCollisionShape();
+                im.sweepNearKept.push_back({triggers, boxes, false});
+                triggers += m->body->triggers.size();
+                if (!SweptWhole(shape))
+                    boxes +=
+                        2 * static_cast<std::size_t>(static_cast<const btCompoundShape*>(shape)->getNumChildShapes());
+            }
+            im.sweepChildBoxes.resize(boxes);
+            im.sweepTriggers.resize(triggers);
+            for (Impl::SweepTrigger& kept : im.sweepTriggers)
+                kept.placed = false;
+        }
         for (SweepPart& p : sweepParts) {
             // With nothing in reach, in the broadphase or moving, the part has nothing to find.
             if (!p.reach && near.empty()) continue;
@@ -4508,8 +4559,8 @@ void PhysicsWorld::FixedStep(float dt) {
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
             const btScalar disc = near.empty() ? btScalar(0) : convex->getAngularMotionDisc();
-            for (const Mover* m : near) {
-                BodyRec& o = *m->body;
+            for (std::size_t mi = 0; mi < near.size(); ++mi) {
+                BodyRec& o = *near[mi]->body;
                 if (!im.ObjectsMayTouch(r->object ? r->object.get() : b.body.get(), o.body.get())) continue;
                 btTransform relFrom = partFrom;
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
@@ -4519,17 +4570,49 @@ void PhysicsWorld::FixedStep(float dt) {
                     // The body's solids are no triggers: only a trigger part makes trigger pairs with them.
                     std::optional<TouchedTriggerPairs> touched;
                     if (skipTouchedTriggerCasts && r->trigger) touched.emplace(im, *r, partObject, *o.body);
-                    SweepObject(convex, disc, turn, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost,
-                                cb, im.self.trimSweeps, touched ? &*touched : nullptr);
+                    const btCollisionShape* shape = o.body->getCollisionShape();
+                    const btVector3* boxes = nullptr;
+                    if (keepSweptFrames && im.self.trimSweeps && !SweptWhole(shape)) {
+                        Impl::SweepNearKept& kept = im.sweepNearKept[mi];
+                        btVector3* childBoxes = im.sweepChildBoxes.data() + kept.firstBox;
+                        if (!kept.boxed) {
+                            const auto* compound = static_cast<const btCompoundShape*>(shape);
+                            for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i)
+                                compound->getChildShape(i)->getAabb(compound->getChildTransform(i), childBoxes[2 * i],
+                                                                    childBoxes[2 * i + 1]);
+                            kept.boxed = true;
+                        }
+                        boxes = childBoxes;
+                    }
+                    SweepObject(convex, disc, turn, relFrom, partTo, o.body.get(), shape, oPost, cb, im.self.trimSweeps,
+                                touched ? &*touched : nullptr, boxes);
                 }
-                for (ColliderRec* t : o.triggers) {
+                for (std::size_t ti = 0; ti < o.triggers.size(); ++ti) {
+                    ColliderRec* t = o.triggers[ti];
                     if (!t->object || !t->shape) continue;
-                    const btTransform tPost =
-                        oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
+                    const auto placeTrigger = [&]() {
+                        return oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
+                    };
+                    btTransform placed;
+                    const btTransform* tPost = &placed;
+                    const btVector3* box = nullptr;
+                    if (keepSweptFrames) {
+                        Impl::SweepTrigger& kept = im.sweepTriggers[im.sweepNearKept[mi].firstTrigger + ti];
+                        if (!kept.placed) {
+                            kept.post = placeTrigger();
+                            kept.placed = true;
+                            kept.boxed = im.self.trimSweeps && SweptWhole(t->shape.get());
+                            if (kept.boxed) t->shape->getAabb(kept.post, kept.lo, kept.hi);
+                        }
+                        tPost = &kept.post;
+                        if (kept.boxed) box = &kept.lo;
+                    } else {
+                        placed = placeTrigger();
+                    }
                     std::optional<TouchedTriggerPairs> touched;
                     if (skipTouchedTriggerCasts) touched.emplace(im, *r, partObject, *t->object);
-                    SweepObject(convex, disc, turn, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
-                                im.self.trimSweeps, touched ? &*touched : nullptr);
+                    SweepObject(convex, disc, turn, relFrom, partTo, t->object.get(), t->shape.get(), *tPost, cb,
+                                im.self.trimSweeps, touched ? &*touched : nullptr, box);
                 }
             }
             for (const Impl::SweepHit& h : *cb.hits) {

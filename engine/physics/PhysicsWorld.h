@@ -161,6 +161,10 @@ public:
     // touches this step whatever the cast finds, and a trigger pair's points are not read. False casts as before;
     // the events are the same.
     static inline bool skipTouchedTriggerCasts = true;
+    // The parts of a swept body take a moving body's triggers where they ended and their boxes there, and the
+    // boxes of its solids in its compound's frame, as the first part cast against them worked them out. False
+    // works them out for every part; they are the same.
+    static inline bool keepSweptFrames = true;
     // A body with no other moving body in reach of its sweep, whose whole reach (every part's origin within its
     // farthest from the centre of mass, each part's reach as large as the largest's) meets no box of a static solid
     // and none of the other objects a sweep looks for, is not swept: no part's reach, which lies within it, meets

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@ namespace {
 
 // Fast bodies flying near each other, each a solid fuselage with a trigger ball on its back and a trigger box around
 // the whole of it, as aircraft in formation carry them. Their parts are swept against each other every step; with
-// skipTouchedTriggerCasts a cast whose trigger pair the discrete pass found touching is left out. The events and the
-// poses must be the same to the bit each step either way.
+// skipTouchedTriggerCasts a cast whose trigger pair the discrete pass found touching is left out, with
+// keepSweptFrames the parts of one body take the other bodies' triggers and their boxes, and their solids' boxes,
+// as the first part cast against them worked them out. The events and the poses must be the same to the bit each step
+// whichever is on.
 struct PairCase {
     const char* what;
     Vector3 offset;    // where the wingman starts, from the leader
@@ -34,6 +37,29 @@ const PairCase kPairs[] = {
     {"three abreast", {9, 0, 0}, {-0.4f, 0.3f, 150.2f}, {0, 0.5f, 0}, true, false, false, true},
 };
 
+// Notes every contact a collision reports, to the bit, besides what ContactProbe notes.
+class PointProbe : public ContactProbe {
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        ContactProbe::OnCollisionEnter(c);
+        NotePoints(c);
+    }
+    void OnCollisionStay(const Collision& c) override {
+        ContactProbe::OnCollisionStay(c);
+        NotePoints(c);
+    }
+
+private:
+    void NotePoints(const Collision& c) {
+        for (const ContactPoint& p : c.contacts) {
+            char text[200];
+            std::snprintf(text, sizeof text, "point %a %a %a normal %a %a %a apart %a", p.point.x, p.point.y, p.point.z,
+                          p.normal.x, p.normal.y, p.normal.z, p.separation);
+            Journal::Note(this, text);
+        }
+    }
+};
+
 class TouchedTriggerCastTest : public PhysicsTest {
 protected:
     struct Craft {
@@ -42,8 +68,9 @@ protected:
         Collider* ball;
         Collider* hull;
     };
-    Craft MakeCraft(const char* name, const Vector3& at, const Vector3& velocity, const Vector3& spin,
-                    bool continuous) {
+    // span: a solid wing across the fuselage that wide, none at 0.
+    Craft MakeCraft(const char* name, const Vector3& at, const Vector3& velocity, const Vector3& spin, bool continuous,
+                    float span) {
         Craft c;
         c.root = Make(name);
         c.root->transform()->SetPosition(at);
@@ -55,20 +82,26 @@ protected:
         auto* fuselage = c.root->AddComponent<BoxCollider>();
         fuselage->size = {1.5f, 1.5f, 12};
         c.fuselage = fuselage;
-        c.root->AddComponent<ContactProbe>();
+        c.root->AddComponent<PointProbe>();
         GameObject* ball = Make(std::string(name) + "Ball", c.root);
         ball->transform()->SetLocalPosition({0, 1.2f, -3});
         auto* sphere = ball->AddComponent<SphereCollider>();
         sphere->radius = 0.7f;
         sphere->isTrigger = true;
-        ball->AddComponent<ContactProbe>();
+        ball->AddComponent<PointProbe>();
         c.ball = sphere;
         GameObject* hull = Make(std::string(name) + "Hull", c.root);
         auto* box = hull->AddComponent<BoxCollider>();
         box->size = {10, 3, 14};
         box->isTrigger = true;
-        hull->AddComponent<ContactProbe>();
+        hull->AddComponent<PointProbe>();
         c.hull = box;
+        if (span > 0) {
+            GameObject* wing = Make(std::string(name) + "Wing", c.root);
+            wing->transform()->SetLocalPosition({0, 0, 1});
+            wing->AddComponent<BoxCollider>()->size = {span, 0.3f, 2};
+            wing->AddComponent<PointProbe>();
+        }
         return c;
     }
 
@@ -76,13 +109,13 @@ protected:
     std::vector<std::string> Fly(const PairCase& c) {
         physics().SetGravity(Vector3::zero());
         const Vector3 origin(300, 500, -200);
-        const Craft leader = MakeCraft("Leader", origin, {0, 0, 150}, {0, 0, 0}, c.continuous);
-        const Craft wingman = MakeCraft("Wingman", origin + c.offset, c.velocity, c.spin, c.continuous);
+        const Craft leader = MakeCraft("Leader", origin, {0, 0, 150}, {0, 0, 0}, c.continuous, 0);
+        const Craft wingman = MakeCraft("Wingman", origin + c.offset, c.velocity, c.spin, c.continuous, 8);
         if (c.ignoreHulls) Physics::IgnoreCollision(leader.hull, wingman.hull);
         if (c.ignoreBall) Physics::IgnoreCollision(wingman.ball, leader.fuselage);
         if (c.third)
             MakeCraft("Middle", origin + c.offset * 0.5f + Vector3(0, 0.4f, -2), {0.3f, -0.2f, 150.6f}, {0.2f, 0, 1},
-                      c.continuous);
+                      c.continuous, 14);
         std::vector<std::string> seen;
         for (int step = 0; step < 12; ++step) {
             journal.Clear();
@@ -99,11 +132,13 @@ protected:
     }
 };
 
-TEST_F(TouchedTriggerCastTest, EventsAndPosesAreTheSameWithTouchedCastsLeftOut) {
+TEST_F(TouchedTriggerCastTest, EventsAndPosesAreTheSameWithCastsLeftOutAndFramesKept) {
     const bool skip = PhysicsWorld::skipTouchedTriggerCasts;
+    const bool keep = PhysicsWorld::keepSweptFrames;
     int skippingCases = 0;
     for (const PairCase& c : kPairs) {
         PhysicsWorld::skipTouchedTriggerCasts = false;
+        PhysicsWorld::keepSweptFrames = false;
         const std::uint64_t before = physics().touchedCastsSkipped();
         const std::vector<std::string> cast = Fly(c);
         EXPECT_EQ(physics().touchedCastsSkipped(), before) << c.what;
@@ -112,12 +147,16 @@ TEST_F(TouchedTriggerCastTest, EventsAndPosesAreTheSameWithTouchedCastsLeftOut) 
         for (const std::string& s : cast)
             triggered = triggered || s.find("OnTrigger") != std::string::npos;
         EXPECT_TRUE(triggered) << c.what;
-        PhysicsWorld::skipTouchedTriggerCasts = true;
-        const std::uint64_t skippedBefore = physics().touchedCastsSkipped();
-        EXPECT_EQ(Fly(c), cast) << c.what;
-        if (physics().touchedCastsSkipped() > skippedBefore) ++skippingCases;
+        for (int ways = 1; ways < 4; ++ways) {
+            PhysicsWorld::skipTouchedTriggerCasts = (ways & 1) != 0;
+            PhysicsWorld::keepSweptFrames = (ways & 2) != 0;
+            const std::uint64_t skippedBefore = physics().touchedCastsSkipped();
+            EXPECT_EQ(Fly(c), cast) << c.what << ", skipping " << (ways & 1) << ", keeping " << (ways >> 1);
+            if (ways == 1 && physics().touchedCastsSkipped() > skippedBefore) ++skippingCases;
+        }
     }
     PhysicsWorld::skipTouchedTriggerCasts = skip;
+    PhysicsWorld::keepSweptFrames = keep;
     // Most scenes have casts left out, not only the odd one.
     EXPECT_GE(skippingCases, 6);
 }
