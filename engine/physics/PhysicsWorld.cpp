@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -2683,9 +2684,16 @@ struct PhysicsWorld::Impl {
         std::size_t firstTrigger;
         std::size_t firstBox;
         bool boxed;
+        // With skipSweepsOutOfUnion: the box holding every trigger's box that is taken whole and the largest
+        // coordinate of their frames' origins, once worked out (united); a box that is not a number holds
+        // none that is finite.
+        bool united;
+        btVector3 triggersLo, triggersHi;
+        double triggersAt;
     };
     std::vector<SweepNearKept> sweepNearKept;
     std::vector<btVector3> sweepChildBoxes;
+    std::vector<btVector3> sweepUnionScratch;
     std::vector<SweepPart> sweepParts;
     std::vector<SweepHit> sweepHits;
     std::vector<btBroadphaseProxy*> sweepOthers;
@@ -3851,6 +3859,33 @@ private:
     bool fetched_ = false;
 };
 
+// The box holding the n boxes at `boxes` (lo and hi by box), for a test of SweepMayReach that holds for each of them:
+// a segment that misses the box grown as SweepMayReach grows it for a size at least each one's misses each of them
+// grown for its own, as each bound of the test moves only outward. Not a number where a box has a coordinate that is
+// not finite (the test then finds every box in reach), or where there are none.
+void UniteBoxes(const btVector3* boxes, std::size_t n, btVector3& lo, btVector3& hi) {
+    const btScalar nan = std::numeric_limits<btScalar>::quiet_NaN();
+    if (n == 0) {
+        lo.setValue(nan, nan, nan);
+        hi = lo;
+        return;
+    }
+    lo = boxes[0];
+    hi = boxes[1];
+    for (std::size_t i = 0; i < n; ++i) {
+        const btVector3& l = boxes[2 * i];
+        const btVector3& h = boxes[2 * i + 1];
+        for (int axis = 0; axis < 3; ++axis)
+            if (!std::isfinite(l[axis]) || !std::isfinite(h[axis])) {
+                lo.setValue(nan, nan, nan);
+                hi = lo;
+                return;
+            }
+        lo.setMin(l);
+        hi.setMax(h);
+    }
+}
+
 // Whether SweepObject takes the shape whole (with its box where it is) rather than child by child.
 bool SweptWhole(const btCollisionShape* shape) {
     return !shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr;
@@ -3888,7 +3923,15 @@ void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, cons
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     const btVector3 fromLocal = world.invXform(from.getOrigin()), toLocal = world.invXform(to.getOrigin());
     const double sizeLocal = std::max(size, LargestCoordinate(fromLocal, toLocal));
-    for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
+    const int children = compound->getNumChildShapes();
+    // With the children's boxes given, the box holding them all after them: a path out of its reach is out of
+    // every child's (see UniteBoxes).
+    if (box != nullptr && PhysicsWorld::skipSweepsOutOfUnion) {
+        const btVector3& lo = box[2 * children];
+        const btVector3& hi = box[2 * children + 1];
+        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi)) return;
+    }
+    for (int i = 0; i < children; ++i) {
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform& childLocal = compound->getChildTransform(i);
         if (box != nullptr) {
@@ -4520,11 +4563,12 @@ void PhysicsWorld::FixedStep(float dt) {
             std::size_t triggers = 0, boxes = 0;
             for (const Mover* m : near) {
                 const btCollisionShape* shape = m->body->body->getCollisionShape();
-                im.sweepNearKept.push_back({triggers, boxes, false});
+                im.sweepNearKept.push_back({triggers, boxes, false, false, {}, {}, 0});
                 triggers += m->body->triggers.size();
-                if (!SweptWhole(shape))
+                if (!SweptWhole(shape))  // and the box of them all
                     boxes +=
-                        2 * static_cast<std::size_t>(static_cast<const btCompoundShape*>(shape)->getNumChildShapes());
+                        2 * static_cast<std::size_t>(static_cast<const btCompoundShape*>(shape)->getNumChildShapes()) +
+                        2;
             }
             im.sweepChildBoxes.resize(boxes);
             im.sweepTriggers.resize(triggers);
@@ -4577,9 +4621,12 @@ void PhysicsWorld::FixedStep(float dt) {
                         btVector3* childBoxes = im.sweepChildBoxes.data() + kept.firstBox;
                         if (!kept.boxed) {
                             const auto* compound = static_cast<const btCompoundShape*>(shape);
-                            for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i)
+                            const int n = compound->getNumChildShapes();
+                            for (int i = 0; i < n; ++i)
                                 compound->getChildShape(i)->getAabb(compound->getChildTransform(i), childBoxes[2 * i],
                                                                     childBoxes[2 * i + 1]);
+                            UniteBoxes(childBoxes, static_cast<std::size_t>(n), childBoxes[2 * n],
+                                       childBoxes[2 * n + 1]);
                             kept.boxed = true;
                         }
                         boxes = childBoxes;
@@ -4587,27 +4634,61 @@ void PhysicsWorld::FixedStep(float dt) {
                     SweepObject(convex, disc, turn, relFrom, partTo, o.body.get(), shape, oPost, cb, im.self.trimSweeps,
                                 touched ? &*touched : nullptr, boxes);
                 }
+                const auto placeTrigger = [&](const ColliderRec* t) {
+                    return oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
+                };
+                const auto keptTrigger = [&](std::size_t ti) -> Impl::SweepTrigger& {
+                    const ColliderRec* t = o.triggers[ti];
+                    Impl::SweepTrigger& kept = im.sweepTriggers[im.sweepNearKept[mi].firstTrigger + ti];
+                    if (!kept.placed) {
+                        kept.post = placeTrigger(t);
+                        kept.placed = true;
+                        kept.boxed = im.self.trimSweeps && SweptWhole(t->shape.get());
+                        if (kept.boxed) t->shape->getAabb(kept.post, kept.lo, kept.hi);
+                    }
+                    return kept;
+                };
+                // Among two triggers or more, the box holding those taken whole: a path out of its reach is out of
+                // each one's (see UniteBoxes), and their sweeps find nothing.
+                bool triggersOutOfReach = false;
+                if (keepSweptFrames && skipSweepsOutOfUnion && im.self.trimSweeps && o.triggers.size() > 1) {
+                    Impl::SweepNearKept& all = im.sweepNearKept[mi];
+                    if (!all.united) {
+                        all.united = true;
+                        std::vector<btVector3>& boxes = im.sweepUnionScratch;
+                        boxes.clear();
+                        all.triggersAt = 0;
+                        for (std::size_t ti = 0; ti < o.triggers.size(); ++ti) {
+                            const ColliderRec* t = o.triggers[ti];
+                            if (!t->object || !t->shape) continue;
+                            const Impl::SweepTrigger& kept = keptTrigger(ti);
+                            if (!kept.boxed) continue;
+                            boxes.push_back(kept.lo);
+                            boxes.push_back(kept.hi);
+                            all.triggersAt = std::max(all.triggersAt,
+                                                      LargestCoordinate(kept.post.getOrigin(), kept.post.getOrigin()));
+                        }
+                        UniteBoxes(boxes.data(), boxes.size() / 2, all.triggersLo, all.triggersHi);
+                    }
+                    const double unionSize =
+                        std::max({LargestCoordinate(relFrom.getOrigin(), partTo.getOrigin()), all.triggersAt,
+                                  LargestCoordinate(all.triggersLo, all.triggersHi)});
+                    triggersOutOfReach = !SweepMayReach(disc, unionSize, relFrom.getOrigin(), partTo.getOrigin(),
+                                                        all.triggersLo, all.triggersHi);
+                }
                 for (std::size_t ti = 0; ti < o.triggers.size(); ++ti) {
                     ColliderRec* t = o.triggers[ti];
                     if (!t->object || !t->shape) continue;
-                    const auto placeTrigger = [&]() {
-                        return oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-                    };
                     btTransform placed;
                     const btTransform* tPost = &placed;
                     const btVector3* box = nullptr;
                     if (keepSweptFrames) {
-                        Impl::SweepTrigger& kept = im.sweepTriggers[im.sweepNearKept[mi].firstTrigger + ti];
-                        if (!kept.placed) {
-                            kept.post = placeTrigger();
-                            kept.placed = true;
-                            kept.boxed = im.self.trimSweeps && SweptWhole(t->shape.get());
-                            if (kept.boxed) t->shape->getAabb(kept.post, kept.lo, kept.hi);
-                        }
+                        const Impl::SweepTrigger& kept = keptTrigger(ti);
+                        if (kept.boxed && triggersOutOfReach) continue;
                         tPost = &kept.post;
                         if (kept.boxed) box = &kept.lo;
                     } else {
-                        placed = placeTrigger();
+                        placed = placeTrigger(t);
                     }
                     std::optional<TouchedTriggerPairs> touched;
                     if (skipTouchedTriggerCasts) touched.emplace(im, *r, partObject, *t->object);

@@ -165,6 +165,11 @@ public:
     // boxes of its solids in its compound's frame, as the first part cast against them worked them out. False
     // works them out for every part; they are the same.
     static inline bool keepSweptFrames = true;
+    // With keepSweptFrames and trimSweeps, a part swept against a moving body is tested first against the box
+    // holding all of the body's solids (in its compound's frame) and the box holding those of its triggers taken
+    // whole, two or more: a path out of the reach of such a box is out of the reach of every one inside, which is
+    // not tested then. False tests each one; the casts are the same.
+    static inline bool skipSweepsOutOfUnion = true;
     // A body with no other moving body in reach of its sweep, whose whole reach (every part's origin within its
     // farthest from the centre of mass, each part's reach as large as the largest's) meets no box of a static solid
     // and none of the other objects a sweep looks for, is not swept: no part's reach, which lies within it, meets

@@ -12,8 +12,9 @@ namespace {
 // the whole of it, as aircraft in formation carry them. Their parts are swept against each other every step; with
 // skipTouchedTriggerCasts a cast whose trigger pair the discrete pass found touching is left out, with
 // keepSweptFrames the parts of one body take the other bodies' triggers and their boxes, and their solids' boxes,
-// as the first part cast against them worked them out. The events and the poses must be the same to the bit each step
-// whichever is on.
+// as the first part cast against them worked them out, with skipSweepsOutOfUnion a part is tested against the box
+// of all of a body's solids and of all its triggers before each one. The events and the poses must be the same to the
+// bit each step whichever is on.
 struct PairCase {
     const char* what;
     Vector3 offset;    // where the wingman starts, from the leader
@@ -135,10 +136,12 @@ protected:
 TEST_F(TouchedTriggerCastTest, EventsAndPosesAreTheSameWithCastsLeftOutAndFramesKept) {
     const bool skip = PhysicsWorld::skipTouchedTriggerCasts;
     const bool keep = PhysicsWorld::keepSweptFrames;
+    const bool unite = PhysicsWorld::skipSweepsOutOfUnion;
     int skippingCases = 0;
     for (const PairCase& c : kPairs) {
         PhysicsWorld::skipTouchedTriggerCasts = false;
         PhysicsWorld::keepSweptFrames = false;
+        PhysicsWorld::skipSweepsOutOfUnion = false;
         const std::uint64_t before = physics().touchedCastsSkipped();
         const std::vector<std::string> cast = Fly(c);
         EXPECT_EQ(physics().touchedCastsSkipped(), before) << c.what;
@@ -147,16 +150,20 @@ TEST_F(TouchedTriggerCastTest, EventsAndPosesAreTheSameWithCastsLeftOutAndFrames
         for (const std::string& s : cast)
             triggered = triggered || s.find("OnTrigger") != std::string::npos;
         EXPECT_TRUE(triggered) << c.what;
-        for (int ways = 1; ways < 4; ++ways) {
+        // The union's test is made only with the frames kept.
+        for (int ways : {1, 2, 3, 6, 7}) {
             PhysicsWorld::skipTouchedTriggerCasts = (ways & 1) != 0;
             PhysicsWorld::keepSweptFrames = (ways & 2) != 0;
+            PhysicsWorld::skipSweepsOutOfUnion = (ways & 4) != 0;
             const std::uint64_t skippedBefore = physics().touchedCastsSkipped();
-            EXPECT_EQ(Fly(c), cast) << c.what << ", skipping " << (ways & 1) << ", keeping " << (ways >> 1);
+            EXPECT_EQ(Fly(c), cast) << c.what << ", skipping " << (ways & 1) << ", keeping " << ((ways >> 1) & 1)
+                                    << ", uniting " << (ways >> 2);
             if (ways == 1 && physics().touchedCastsSkipped() > skippedBefore) ++skippingCases;
         }
     }
     PhysicsWorld::skipTouchedTriggerCasts = skip;
     PhysicsWorld::keepSweptFrames = keep;
+    PhysicsWorld::skipSweepsOutOfUnion = unite;
     // Most scenes have casts left out, not only the odd one.
     EXPECT_GE(skippingCases, 6);
 }
