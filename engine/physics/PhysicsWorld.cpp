@@ -2679,7 +2679,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<SweepTrigger> sweepTriggers;
     // By body in sweepNear: where its triggers start in sweepTriggers, and the boxes of its children (lo and hi by
-    // child, in its compound's frame) in sweepChildBoxes once worked out.
+    // child, in its compound's frame, then the box holding them all) in sweepChildBoxes once worked out.
     struct SweepNearKept {
         std::size_t firstTrigger;
         std::size_t firstBox;
