@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -2608,6 +2609,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
     btManifoldArray apartManifolds;          // scratch of PairApart
     btManifoldArray forgetManifolds;         // scratch of ForgetContacts
+    btManifoldArray touchedManifolds;        // scratch of TouchedTriggerPairs
+    std::uint64_t touchedCastsSkipped = 0;   // see PhysicsWorld::skipTouchedTriggerCasts
     detail::IgnoredPairs ignored;            // instance ids, smaller first
     std::map<std::string, PhysicMaterial, std::less<>> materials;
     std::vector<PairState> touching;  // by (a, b)
@@ -2671,6 +2674,31 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> sweepFound;  // scratch of one sweep, in sweepMovers
     std::uint64_t sweepMoversPassedOver = 0;
     std::vector<const SweepMover*> sweepNear;
+    // A trigger of a moving body in reach of a sweep: where it ended and its box there, worked out for the first
+    // part of the swept body cast against it (see PhysicsWorld::keepSweptFrames).
+    struct SweepTrigger {
+        btTransform post;
+        btVector3 lo, hi;
+        bool placed;
+        bool boxed;  // lo and hi hold its box
+    };
+    std::vector<SweepTrigger> sweepTriggers;
+    // By body in sweepNear: where its triggers start in sweepTriggers, and the boxes of its children (lo and hi by
+    // child, in its compound's frame, then the box holding them all) in sweepChildBoxes once worked out.
+    struct SweepNearKept {
+        std::size_t firstTrigger;
+        std::size_t firstBox;
+        bool boxed;
+        // With skipSweepsOutOfUnion: the box holding every trigger's box that is taken whole and the largest
+        // coordinate of their frames' origins, once worked out (united); a box that is not a number holds
+        // none that is finite.
+        bool united;
+        btVector3 triggersLo, triggersHi;
+        double triggersAt;
+    };
+    std::vector<SweepNearKept> sweepNearKept;
+    std::vector<btVector3> sweepChildBoxes;
+    std::vector<btVector3> sweepUnionScratch;
     std::vector<SweepPart> sweepParts;
     std::vector<SweepHit> sweepHits;
     std::vector<btBroadphaseProxy*> sweepOthers;
@@ -2869,6 +2897,9 @@ std::uint64_t PhysicsWorld::sweepMoversPassedOver() const {
 }
 std::uint64_t PhysicsWorld::sweepsAboveTerrain() const {
     return impl_->sweepsAboveTerrain;
+}
+std::uint64_t PhysicsWorld::touchedCastsSkipped() const {
+    return impl_->touchedCastsSkipped;
 }
 std::uint64_t PhysicsWorld::sweepsOutOfBodyReach() const {
     return impl_->sweepsOutOfBodyReach;
@@ -3775,9 +3806,108 @@ struct ChildSweepInfo : btCollisionWorld::ConvexResultCallback {
         return result;
     }
 };
+// The trigger pairs of one part and the colliders of one object that the step's discrete pass found touching: a
+// pair with a point in a manifold the dispatcher holds touches this step whatever the part's sweep finds (every
+// manifold's points are gathered with the sweeps' hits), and a trigger pair's points are not read, so the part's
+// cast against such a collider can be left out. The pair's manifolds are looked up at the first question.
+class TouchedTriggerPairs {
+public:
+    TouchedTriggerPairs(PhysicsWorld::Impl& im, const ColliderRec& part, btCollisionObject& partObject,
+                        btCollisionObject& other)
+        : im_(im), part_(part), partObject_(partObject), other_(other) {}
+
+    // Whether the cast against `shape`, child `child` of the object's shape (-1 for the whole shape), could only
+    // add a point to a trigger pair found touching: the collider its hits are told to be comes from the object's
+    // kind and the child, as the sweep's callback tells it.
+    bool Touches(int child, const btCollisionShape* shape) {
+        const ColliderRec* other = nullptr;
+        if (other_.getUserIndex() == detail::kColliderObject) {
+            other = static_cast<const ColliderRec*>(other_.getUserPointer());
+        } else if (other_.getUserIndex() == detail::kBodyObject && shape->isConvex()) {
+            other = im_.ColliderOf(&other_, child);  // a convex cast reports no part of its own
+        }
+        if (other == nullptr || !(part_.trigger || other->trigger)) return false;
+        if (!fetched_) Fetch();
+        btDispatcher* dispatcher = im_.world.getDispatcher();
+        const btManifoldArray& manifolds = im_.touchedManifolds;
+        for (int i = 0; i < manifolds.size(); ++i) {
+            const btPersistentManifold* m = manifolds[i];
+            // Only a manifold of the dispatcher's is gathered.
+            if (m->m_index1a < 0 || m->m_index1a >= dispatcher->getNumManifolds() ||
+                dispatcher->getManifoldByIndexInternal(m->m_index1a) != m)
+                continue;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                const ColliderRec* a = im_.ColliderOf(m->getBody0(), pt.m_index0);
+                const ColliderRec* b = im_.ColliderOf(m->getBody1(), pt.m_index1);
+                // The two, as the gathering takes them (a pair that may touch).
+                if (((a == &part_ && b == other) || (a == other && b == &part_)) && im_.CollidersMayTouch(a, b)) {
+                    ++im_.touchedCastsSkipped;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    void Fetch() {
+        fetched_ = true;
+        im_.touchedManifolds.resize(0);
+        btBroadphaseProxy* p = partObject_.getBroadphaseHandle();
+        btBroadphaseProxy* q = other_.getBroadphaseHandle();
+        if (p == nullptr || q == nullptr) return;
+        btBroadphasePair* pair = im_.world.getPairCache()->findPair(p, q);
+        if (pair != nullptr && pair->m_algorithm != nullptr)
+            pair->m_algorithm->getAllContactManifolds(im_.touchedManifolds);
+    }
+
+    PhysicsWorld::Impl& im_;
+    const ColliderRec& part_;
+    btCollisionObject& partObject_;
+    btCollisionObject& other_;
+    bool fetched_ = false;
+};
+
+// The box holding the n boxes at `boxes` (lo and hi by box), for a test of SweepMayReach that holds for each of them:
+// a segment that misses the box grown as SweepMayReach grows it for a size at least each one's misses each of them
+// grown for its own, as each bound of the test moves only outward. Not a number where a box has a coordinate that is
+// not finite (the test then finds every box in reach), or where there are none.
+void UniteBoxes(const btVector3* boxes, std::size_t n, btVector3& lo, btVector3& hi) {
+    const btScalar nan = std::numeric_limits<btScalar>::quiet_NaN();
+    if (n == 0) {
+        lo.setValue(nan, nan, nan);
+        hi = lo;
+        return;
+    }
+    lo = boxes[0];
+    hi = boxes[1];
+    for (std::size_t i = 0; i < n; ++i) {
+        const btVector3& l = boxes[2 * i];
+        const btVector3& h = boxes[2 * i + 1];
+        for (int axis = 0; axis < 3; ++axis)
+            if (!std::isfinite(l[axis]) || !std::isfinite(h[axis])) {
+                lo.setValue(nan, nan, nan);
+                hi = lo;
+                return;
+            }
+        lo.setMin(l);
+        hi.setMax(h);
+    }
+}
+
+// Whether SweepObject takes the shape whole (with its box where it is) rather than child by child.
+bool SweptWhole(const btCollisionShape* shape) {
+    return !shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr;
+}
+
+// touched, when given, leaves out the casts that could only add a point to a trigger pair found touching; box, when
+// given, holds the boxes the sweep works out of the shape, as getAabb works them out: its box at world when taken
+// whole, else its children's in the compound's frame (lo and hi by child).
 void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, const btTransform& from,
                  const btTransform& to, btCollisionObject* object, const btCollisionShape* shape,
-                 const btTransform& world, btCollisionWorld::ConvexResultCallback& cb, bool near) {
+                 const btTransform& world, btCollisionWorld::ConvexResultCallback& cb, bool near,
+                 TouchedTriggerPairs* touched, const btVector3* box = nullptr) {
     if (!near) {
         btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
@@ -3785,27 +3915,48 @@ void SweepObject(const btConvexShape* convex, btScalar disc, btScalar turn, cons
     const double size = std::max(LargestCoordinate(from.getOrigin(), to.getOrigin()),
                                  LargestCoordinate(world.getOrigin(), world.getOrigin()));
     btVector3 lo, hi;
-    if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr) {
-        shape->getAabb(world, lo, hi);
+    if (SweptWhole(shape)) {
+        if (box != nullptr) {
+            lo = box[0];
+            hi = box[1];
+        } else {
+            shape->getAabb(world, lo, hi);
+        }
         const double reach = std::max(size, LargestCoordinate(lo, hi));
         if (SweepMayReach(disc, reach, from.getOrigin(), to.getOrigin(), lo, hi) &&
-            (!PhysicsWorld::skipSweepsOutOfShapeBox || CastMayReach(convex, disc, turn, reach, from, to, shape, world)))
+            (!PhysicsWorld::skipSweepsOutOfShapeBox ||
+             CastMayReach(convex, disc, turn, reach, from, to, shape, world)) &&
+            (touched == nullptr || !touched->Touches(-1, shape)))
             btCollisionWorld::objectQuerySingle(convex, from, to, object, shape, world, cb, 0.0f);
         return;
     }
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     const btVector3 fromLocal = world.invXform(from.getOrigin()), toLocal = world.invXform(to.getOrigin());
     const double sizeLocal = std::max(size, LargestCoordinate(fromLocal, toLocal));
-    for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
+    const int children = compound->getNumChildShapes();
+    // With the children's boxes given, the box holding them all after them: a path out of its reach is out of
+    // every child's (see UniteBoxes).
+    if (box != nullptr && PhysicsWorld::skipSweepsOutOfUnion) {
+        const btVector3& lo = box[2 * children];
+        const btVector3& hi = box[2 * children + 1];
+        if (!SweepMayReach(disc, std::max(sizeLocal, LargestCoordinate(lo, hi)), fromLocal, toLocal, lo, hi)) return;
+    }
+    for (int i = 0; i < children; ++i) {
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform& childLocal = compound->getChildTransform(i);
-        child->getAabb(childLocal, lo, hi);
+        if (box != nullptr) {
+            lo = box[2 * i];
+            hi = box[2 * i + 1];
+        } else {
+            child->getAabb(childLocal, lo, hi);
+        }
         const double reach = std::max(sizeLocal, LargestCoordinate(lo, hi));
         if (!SweepMayReach(disc, reach, fromLocal, toLocal, lo, hi)) continue;
         const btTransform childWorld = world * childLocal;
         if (PhysicsWorld::skipSweepsOutOfShapeBox &&
             !CastMayReach(convex, disc, turn, reach, from, to, child, childWorld))
             continue;
+        if (touched != nullptr && touched->Touches(i, child)) continue;
         ChildSweepInfo info;
         info.user = &cb;
         info.child = i;
@@ -4442,6 +4593,23 @@ void PhysicsWorld::FixedStep(float dt) {
                 im.broadphase.aabbTest(reachLo, reachHi, inReach);
             }
         }
+        if (keepSweptFrames && !near.empty()) {
+            im.sweepNearKept.clear();
+            std::size_t triggers = 0, boxes = 0;
+            for (const Mover* m : near) {
+                const btCollisionShape* shape = m->body->body->getCollisionShape();
+                im.sweepNearKept.push_back({triggers, boxes, false, false, {}, {}, 0});
+                triggers += m->body->triggers.size();
+                if (!SweptWhole(shape))  // and the box of them all
+                    boxes +=
+                        2 * static_cast<std::size_t>(static_cast<const btCompoundShape*>(shape)->getNumChildShapes()) +
+                        2;
+            }
+            im.sweepChildBoxes.resize(boxes);
+            im.sweepTriggers.resize(triggers);
+            for (Impl::SweepTrigger& kept : im.sweepTriggers)
+                kept.placed = false;
+        }
         for (SweepPart& p : sweepParts) {
             // With nothing in reach, in the broadphase or moving, the part has nothing to find.
             if (!p.reach && near.empty()) continue;
@@ -4470,21 +4638,97 @@ void PhysicsWorld::FixedStep(float dt) {
             // Against each other moving body in reach: the motion relative to it, onto where it ended.
             cb.relative = true;
             const btScalar disc = near.empty() ? btScalar(0) : convex->getAngularMotionDisc();
-            for (const Mover* m : near) {
-                BodyRec& o = *m->body;
+            for (std::size_t mi = 0; mi < near.size(); ++mi) {
+                BodyRec& o = *near[mi]->body;
                 if (!im.ObjectsMayTouch(r->object ? r->object.get() : b.body.get(), o.body.get())) continue;
                 btTransform relFrom = partFrom;
                 relFrom.setOrigin(partFrom.getOrigin() + o.motion);
                 const btTransform& oPost = o.body->getWorldTransform();
-                if (o.body->getCollisionShape() != &im.emptyShape)
-                    SweepObject(convex, disc, turn, relFrom, partTo, o.body.get(), o.body->getCollisionShape(), oPost,
-                                cb, im.self.trimSweeps);
-                for (ColliderRec* t : o.triggers) {
+                btCollisionObject& partObject = r->object ? *r->object : *b.body;
+                if (o.body->getCollisionShape() != &im.emptyShape) {
+                    // The body's solids are no triggers: only a trigger part makes trigger pairs with them.
+                    std::optional<TouchedTriggerPairs> touched;
+                    if (skipTouchedTriggerCasts && r->trigger) touched.emplace(im, *r, partObject, *o.body);
+                    const btCollisionShape* shape = o.body->getCollisionShape();
+                    const btVector3* boxes = nullptr;
+                    if (keepSweptFrames && im.self.trimSweeps && !SweptWhole(shape)) {
+                        Impl::SweepNearKept& kept = im.sweepNearKept[mi];
+                        btVector3* childBoxes = im.sweepChildBoxes.data() + kept.firstBox;
+                        if (!kept.boxed) {
+                            const auto* compound = static_cast<const btCompoundShape*>(shape);
+                            const int n = compound->getNumChildShapes();
+                            for (int i = 0; i < n; ++i)
+                                compound->getChildShape(i)->getAabb(compound->getChildTransform(i), childBoxes[2 * i],
+                                                                    childBoxes[2 * i + 1]);
+                            UniteBoxes(childBoxes, static_cast<std::size_t>(n), childBoxes[2 * n],
+                                       childBoxes[2 * n + 1]);
+                            kept.boxed = true;
+                        }
+                        boxes = childBoxes;
+                    }
+                    SweepObject(convex, disc, turn, relFrom, partTo, o.body.get(), shape, oPost, cb, im.self.trimSweeps,
+                                touched ? &*touched : nullptr, boxes);
+                }
+                const auto placeTrigger = [&](const ColliderRec* t) {
+                    return oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
+                };
+                const auto keptTrigger = [&](std::size_t ti) -> Impl::SweepTrigger& {
+                    const ColliderRec* t = o.triggers[ti];
+                    Impl::SweepTrigger& kept = im.sweepTriggers[im.sweepNearKept[mi].firstTrigger + ti];
+                    if (!kept.placed) {
+                        kept.post = placeTrigger(t);
+                        kept.placed = true;
+                        kept.boxed = im.self.trimSweeps && SweptWhole(t->shape.get());
+                        if (kept.boxed) t->shape->getAabb(kept.post, kept.lo, kept.hi);
+                    }
+                    return kept;
+                };
+                // Among two triggers or more, the box holding those taken whole: a path out of its reach is out of
+                // each one's (see UniteBoxes), and their sweeps find nothing.
+                bool triggersOutOfReach = false;
+                if (keepSweptFrames && skipSweepsOutOfUnion && im.self.trimSweeps && o.triggers.size() > 1) {
+                    Impl::SweepNearKept& all = im.sweepNearKept[mi];
+                    if (!all.united) {
+                        all.united = true;
+                        std::vector<btVector3>& boxes = im.sweepUnionScratch;
+                        boxes.clear();
+                        all.triggersAt = 0;
+                        for (std::size_t ti = 0; ti < o.triggers.size(); ++ti) {
+                            const ColliderRec* t = o.triggers[ti];
+                            if (!t->object || !t->shape) continue;
+                            const Impl::SweepTrigger& kept = keptTrigger(ti);
+                            if (!kept.boxed) continue;
+                            boxes.push_back(kept.lo);
+                            boxes.push_back(kept.hi);
+                            all.triggersAt = std::max(all.triggersAt,
+                                                      LargestCoordinate(kept.post.getOrigin(), kept.post.getOrigin()));
+                        }
+                        UniteBoxes(boxes.data(), boxes.size() / 2, all.triggersLo, all.triggersHi);
+                    }
+                    const double unionSize =
+                        std::max({LargestCoordinate(relFrom.getOrigin(), partTo.getOrigin()), all.triggersAt,
+                                  LargestCoordinate(all.triggersLo, all.triggersHi)});
+                    triggersOutOfReach = !SweepMayReach(disc, unionSize, relFrom.getOrigin(), partTo.getOrigin(),
+                                                        all.triggersLo, all.triggersHi);
+                }
+                for (std::size_t ti = 0; ti < o.triggers.size(); ++ti) {
+                    ColliderRec* t = o.triggers[ti];
                     if (!t->object || !t->shape) continue;
-                    const btTransform tPost =
-                        oPost * btTransform(btQuaternion::getIdentity(), -ToBt(o.com)) * t->inBody;
-                    SweepObject(convex, disc, turn, relFrom, partTo, t->object.get(), t->shape.get(), tPost, cb,
-                                im.self.trimSweeps);
+                    btTransform placed;
+                    const btTransform* tPost = &placed;
+                    const btVector3* box = nullptr;
+                    if (keepSweptFrames) {
+                        const Impl::SweepTrigger& kept = keptTrigger(ti);
+                        if (kept.boxed && triggersOutOfReach) continue;
+                        tPost = &kept.post;
+                        if (kept.boxed) box = &kept.lo;
+                    } else {
+                        placed = placeTrigger(t);
+                    }
+                    std::optional<TouchedTriggerPairs> touched;
+                    if (skipTouchedTriggerCasts) touched.emplace(im, *r, partObject, *t->object);
+                    SweepObject(convex, disc, turn, relFrom, partTo, t->object.get(), t->shape.get(), *tPost, cb,
+                                im.self.trimSweeps, touched ? &*touched : nullptr, box);
                 }
             }
             for (const Impl::SweepHit& h : *cb.hits) {

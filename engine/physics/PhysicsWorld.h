@@ -156,6 +156,20 @@ public:
     // most the part's turn can move a point of it): the cast could find nothing. False casts against every part
     // in reach of the path; the hits are the same.
     static inline bool skipSweepsOutOfShapeBox = true;
+    // A part swept against a moving body is not cast against a collider of it that makes a trigger pair with the
+    // part the step's discrete pass found touching (a point of theirs in the dispatcher's manifolds): the pair
+    // touches this step whatever the cast finds, and a trigger pair's points are not read. False casts as before;
+    // the events are the same.
+    static inline bool skipTouchedTriggerCasts = true;
+    // The parts of a swept body take a moving body's triggers where they ended and their boxes there, and the
+    // boxes of its solids in its compound's frame, as the first part cast against them worked them out. False
+    // works them out for every part; they are the same.
+    static inline bool keepSweptFrames = true;
+    // With keepSweptFrames and trimSweeps, a part swept against a moving body is tested first against the box
+    // holding all of the body's solids (in its compound's frame) and the box holding those of its triggers taken
+    // whole, two or more: a path out of the reach of such a box is out of the reach of every one inside, which is
+    // not tested then. False tests each one; the casts are the same.
+    static inline bool skipSweepsOutOfUnion = true;
     // A body with no other moving body in reach of its sweep, whose whole reach (every part's origin within its
     // farthest from the centre of mass, each part's reach as large as the largest's) meets no box of a static solid
     // and none of the other objects a sweep looks for, is not swept: no part's reach, which lies within it, meets
@@ -353,6 +367,9 @@ public:
     std::uint64_t sweepMoversPassedOver() const;
     // How many times a part's sweep left the terrain out of its reach, lying above it (see skipSweepsAboveTerrain).
     std::uint64_t sweepsAboveTerrain() const;
+    // How many casts against a moving body's colliders were left out, their trigger pairs touching (see
+    // skipTouchedTriggerCasts).
+    std::uint64_t touchedCastsSkipped() const;
     // How many bodies' sweeps were left out, nothing lying in their whole reach (see skipSweepsOutOfBodyReach).
     std::uint64_t sweepsOutOfBodyReach() const;
     std::uint64_t partsReachKept() const;  // reaches of a body's parts kept from an earlier step (keepPartsReach)
