@@ -527,6 +527,11 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     static_assert(offsetof(Cell, _tipSegments) + sizeof(Cell::_tipSegments) <= 7 * 64 && alignof(Cell) == 64);
     static_assert(offsetof(Cell, _frame) == 7 * 64);
     static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
+    // A remade frame's two lines, then the numeric increments' two.
+    static_assert(offsetof(Cell, _controlHinged) < 7 * 64 && offsetof(Cell, _flapHinged) < 7 * 64);
+    static_assert(offsetof(Cell, _shape) == 9 * 64 && sizeof(CellShape) == 2 * 64);
+    static_assert(offsetof(Cell, m_controlChord) == 11 * 64 &&
+                  offsetof(Cell, _flapTau) + sizeof(Cell::_flapTau) <= 13 * 64);
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();
     const FAtmosphere& air = core->m_atmosphere;
@@ -673,7 +678,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             held[1] = _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal);
             held[2] = _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal);
             held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
-            shape.controlHinged = shape.flapHinged = false;
+            cell._controlHinged = cell._flapHinged = false;
         }
         // The corners as held, for the hinge lines that are not kept yet.
         const auto stored = [held] { return AerofoilDesign::CellPoints{held[0], held[1], held[2], held[3]}; };
@@ -702,9 +707,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             TT = _mm_add_ps(lanes::LoadFollowed(hinge.tip), offset);
         };
         if (cell.m_controlActive) {
-            if (!shape.controlHinged) {
+            if (!cell._controlHinged) {
                 shape.controlHinge = AerofoilDesign::HingeLineOf(stored(), m_controlRootChord, m_controlTipChord);
-                shape.controlHinged = true;
+                cell._controlHinged = true;
             }
             turnAbout(shape.controlHinge, controlTurn);
         }
@@ -716,9 +721,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                 const AerofoilDesign::CellPoints p{held[0], lanes::Store(RT), held[2], lanes::Store(TT)};
                 turnedHinge = AerofoilDesign::HingeLineOf(p, m_flapRootChord, m_flapTipChord);
                 hinge = &turnedHinge;
-            } else if (!shape.flapHinged) {
+            } else if (!cell._flapHinged) {
                 shape.flapHinge = AerofoilDesign::HingeLineOf(stored(), m_flapRootChord, m_flapTipChord);
-                shape.flapHinged = true;
+                cell._flapHinged = true;
             }
             turnAbout(*hinge, flapTurn);
         }

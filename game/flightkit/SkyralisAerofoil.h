@@ -92,12 +92,13 @@ private:
         engine::Vector3 pitchAxis;                       // of the section moment under positive lift
         double controlδ = 0.0, flapδ = 0.0;              // the deflections it was turned by
     };
-    struct CellShape {
+    // Two cache lines, all that a remade frame reads of the cell past its first nine (whether its hinge lines are
+    // kept is with the cell's sections, in the lines every step reads).
+    struct alignas(64) CellShape {
         engine::Vector3 bodyCorners[4];  // the corners in the body's frame, before any deflection
         // The hinge lines through those corners: the control's, and the flap's when no control turned the
         // corners before it. Kept while the corners are (a deflection only turns about them).
         HingeLine controlHinge, flapHinge;
-        bool controlHinged = false, flapHinged = false;
     };
 
 public:
@@ -105,8 +106,8 @@ public:
     struct alignas(64) Cell {
         // Laid out for the force analysis: what it reads and writes for every cell in every step first, packed
         // into the cell's first seven cache lines, then the frame it keeps in the body's frame (the two lines after
-        // them; checked where the analysis is); what only some cells read (their sections) and the design's working
-        // values after that, and last what only a remade frame reads.
+        // them); then what only a remade frame reads (two lines) and what only the cells with a numeric section
+        // increment read (two more; all checked where the analysis is), and the design's working values after that.
         // Corners in the surface object's local frame.
         engine::Vector3 m_leading_rootLocal, m_trailing_rootLocal, m_leading_tipLocal, m_trailing_tipLocal;
         // Span position, chords (metres) and section constants.
@@ -134,13 +135,18 @@ public:
         // sections are shared by the cells, each reading them at its own angle of attack). An Advanced surface
         // reads its tables' lift and drag columns from the first two in place of the section's lift and drag.
         std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
+        // Whether the shape holds the control's and the flap's hinge lines.
+        bool _controlHinged = false, _flapHinged = false;
         CellFrame _frame;
-        // The spoiler's (not read by the force analysis), then what only the cells with a section read.
-        bool m_spoilerActive = false;
-        double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
-        double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
+        // What a remade frame reads (in flight, the cells of a moving section), two lines.
+        CellShape _shape;
+        // What the numeric increments of a control or flap read, two lines.
+        double m_controlChord = 0.0, m_flapChord = 0.0, m_liftSlope = 5.73, m_effectiveThickness = 0.0;
         Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
         Memo<1> _controlTau, _flapTau;              // by section chord
+        // The slat's, and the spoiler's (not read by the force analysis).
+        double m_edgeRadius = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
+        bool m_spoilerActive = false;
         // Read near the ground only.
         engine::Vector3 groundAxis{0.0f, -1.0f, 0.0f};
         // Designer's adjustments.
@@ -159,7 +165,6 @@ public:
         double m_flapRootCorrection = 0.0, m_flapTipCorrection = 0.0;
         double m_slatRootCorrection = 0.0, m_slatTipCorrection = 0.0;
         double m_spoilerRootCorrection = 0.0, m_spoilerTipCorrection = 0.0;
-        CellShape _shape;
     };
 
     // The members are in two parts: what the surface is set up from and what a remade cell frame reads first, then
