@@ -461,6 +461,7 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
             _fromBody = engine::Quaternion::Inverse(_inBody);
             _rightInBody = _inBody * Vector3::right();
             _frameLinks.clear();
+            _linksWatched = false;
             _geometry = NextGeometry();
             return;
         }
@@ -469,7 +470,10 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
                Same(_frameLinks[depth].rotation, link->localRotation()) &&
                Same(_frameLinks[depth].scale, link->localScale());
     }
-    if (same && depth == _frameLinks.size()) return;
+    if (same && depth == _frameLinks.size()) {
+        TakeLinksStamp(bodyTransform);
+        return;
+    }
     _frameLinks.clear();
     _toBody = engine::Matrix4x4::Scale(bodyTransform->localScale());
     for (const engine::Transform* link = t; link != bodyTransform; link = link->parent())
@@ -486,6 +490,25 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
     _bodyScale = bodyTransform->localScale();
     _frameSection = m_section;
     _geometry = NextGeometry();
+    _linksWatched = false;
+    if (watchFrameLinks) {
+        for (engine::Transform* link = transform(); link != bodyTransform; link = link->parent())
+            if (!link->watched()) link->Watch();
+        _linksWatched = true;
+    }
+    TakeLinksStamp(bodyTransform);
+}
+
+void SkyralisAerofoil::TakeLinksStamp(const engine::Transform* bodyTransform) {
+    _linksBody = bodyTransform;
+    _linksStamp = engine::Transform::latestStamp();
+}
+
+bool SkyralisAerofoil::LinksUnedited(const engine::Transform* bodyTransform) const {
+    const std::uint64_t stamp = _linksStamp;
+    return watchFrameLinks && _linksWatched && _linksBody == bodyTransform && _frameSection == m_section &&
+           engine::Transform::lastWatchedEdit() <= stamp && engine::Transform::lastScaleChange() <= stamp &&
+           engine::Transform::lastParentChange() <= stamp;
 }
 
 SkyralisAerofoil::AirframeFlow SkyralisAerofoil::ReadFlow(engine::Rigidbody* body, SkyralisCore* core) {
@@ -562,7 +585,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps. Usually the
     // transforms between the surface and the body are the ones kept, each as it was: that is checked here, and the
     // rest (a new chain, a change, a surface not under its body) is left to UpdateBodyFrame.
-    {
+    if (!LinksUnedited(bt)) {
         bool kept = Same(_bodyScale, bt->localScale()) && _frameSection == m_section;
         const engine::Transform* link = t;
         const FrameLink* const links = _frameLinks.data();
@@ -572,7 +595,10 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
              link = link->parent(), ++depth)
             kept = Same(links[depth].position, link->localPosition()) &&
                    Same(links[depth].rotation, link->localRotation()) && Same(links[depth].scale, link->localScale());
-        if (!(kept && depth == linkCount && link == bt)) UpdateBodyFrame(bt);
+        if (!(kept && depth == linkCount && link == bt))
+            UpdateBodyFrame(bt);
+        else if (_linksWatched)
+            TakeLinksStamp(bt);
     }
     if (_frameControlChords[0] != m_controlRootChord || _frameControlChords[1] != m_controlTipChord ||
         _frameControlChords[2] != m_flapRootChord || _frameControlChords[3] != m_flapTipChord) {

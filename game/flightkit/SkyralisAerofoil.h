@@ -235,6 +235,10 @@ public:
     // cells and surfaces of the thread that ask for the same Reynolds or Mach number (SkinDragShare); unset, each
     // works them out for itself.
     static inline bool shareSkinTerms = true;
+    // While set, the transforms between a surface and its body are watched once its frame links are taken, and a
+    // step compares them with the links only when a watched transform, a scale or a parent has changed anywhere
+    // since (Transform's stamps); unset, every step compares them.
+    static inline bool watchFrameLinks = true;
 
     // The aircraft's motion as each of its surfaces reads it in a physics step. Nothing a surface does in the step
     // moves the body (forces act at the physics step), so the controller reads it once for all of its surfaces.
@@ -310,7 +314,16 @@ private:
     // Brings the surface-to-body matrix up to date; a change of the transforms between them, the body's scale or
     // the side counts a new geometry. A surface that is not under its body is measured from the world each step.
     void UpdateBodyFrame(const engine::Transform* bodyTransform);
+    // The links are current now (as UpdateBodyFrame leaves them, or as compared).
+    void TakeLinksStamp(const engine::Transform* bodyTransform);
+    // True when the links taken for this body are watched and nothing that could change them (an edit of a
+    // watched transform, any scale or parent change) has been stamped since they were last current.
+    bool LinksUnedited(const engine::Transform* bodyTransform) const;
     std::vector<FrameLink> _frameLinks;
+    // The links as last found current, with their transforms watched: the body they lead to and the stamp then.
+    const engine::Transform* _linksBody = nullptr;
+    std::uint64_t _linksStamp = 0;
+    bool _linksWatched = false;
     engine::Quaternion _fromBody;  // the surface's rotation in the body's frame, inverted
     engine::Vector3 _rightInBody;
     engine::Vector3 _bodyScale;
