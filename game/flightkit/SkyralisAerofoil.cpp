@@ -550,10 +550,12 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     static_assert(offsetof(Cell, _tipSegments) + sizeof(Cell::_tipSegments) <= 7 * 64 && alignof(Cell) == 64);
     static_assert(offsetof(Cell, _frame) == 7 * 64);
     static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
-    // A remade frame's two lines, then the numeric increments' two.
+    // A remade frame's two lines, then the numeric increments' two (a control's, then a flap's).
     static_assert(offsetof(Cell, _controlHinged) < 7 * 64 && offsetof(Cell, _flapHinged) < 7 * 64);
     static_assert(offsetof(Cell, _shape) == 9 * 64 && sizeof(CellShape) == 2 * 64);
     static_assert(offsetof(Cell, m_controlChord) == 11 * 64 &&
+                  offsetof(Cell, _controlTau) + sizeof(Cell::_controlTau) <= 12 * 64);
+    static_assert(offsetof(Cell, m_flapChord) == 12 * 64 &&
                   offsetof(Cell, _flapTau) + sizeof(Cell::_flapTau) <= 13 * 64);
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();

@@ -140,10 +140,15 @@ public:
         CellFrame _frame;
         // What a remade frame reads (in flight, the cells of a moving section), two lines.
         CellShape _shape;
-        // What the numeric increments of a control or flap read, two lines.
-        double m_controlChord = 0.0, m_flapChord = 0.0, m_liftSlope = 5.73, m_effectiveThickness = 0.0;
-        Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
-        Memo<1> _controlTau, _flapTau;              // by section chord
+        // What the numeric increments of a control or flap read, two lines: the control's in the first (all that a
+        // cell with a control alone reads of them), the flap's and the DATCOM method's thickness in the second.
+        double m_controlChord = 0.0, m_liftSlope = 5.73;
+        Memo<2> _controlChordTerm;  // by section chord and mean chord
+        Memo<1> _controlTau;        // by section chord
+        alignas(64) double m_flapChord = 0.0;
+        double m_effectiveThickness = 0.0;
+        Memo<2> _flapChordTerm;
+        Memo<1> _flapTau;
         // The slat's, and the spoiler's (not read by the force analysis).
         double m_edgeRadius = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
         bool m_spoilerActive = false;
