@@ -461,6 +461,7 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
             _fromBody = engine::Quaternion::Inverse(_inBody);
             _rightInBody = _inBody * Vector3::right();
             _frameLinks.clear();
+            _linksWatched = false;
             _geometry = NextGeometry();
             return;
         }
@@ -469,7 +470,10 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
                Same(_frameLinks[depth].rotation, link->localRotation()) &&
                Same(_frameLinks[depth].scale, link->localScale());
     }
-    if (same && depth == _frameLinks.size()) return;
+    if (same && depth == _frameLinks.size()) {
+        TakeLinksStamp(bodyTransform);
+        return;
+    }
     _frameLinks.clear();
     _toBody = engine::Matrix4x4::Scale(bodyTransform->localScale());
     for (const engine::Transform* link = t; link != bodyTransform; link = link->parent())
@@ -486,6 +490,25 @@ void SkyralisAerofoil::UpdateBodyFrame(const engine::Transform* bodyTransform) {
     _bodyScale = bodyTransform->localScale();
     _frameSection = m_section;
     _geometry = NextGeometry();
+    _linksWatched = false;
+    if (watchFrameLinks) {
+        for (engine::Transform* link = transform(); link != bodyTransform; link = link->parent())
+            if (!link->watched()) link->Watch();
+        _linksWatched = true;
+    }
+    TakeLinksStamp(bodyTransform);
+}
+
+void SkyralisAerofoil::TakeLinksStamp(const engine::Transform* bodyTransform) {
+    _linksBody = bodyTransform;
+    _linksStamp = engine::Transform::latestStamp();
+}
+
+bool SkyralisAerofoil::LinksUnedited(const engine::Transform* bodyTransform) const {
+    const std::uint64_t stamp = _linksStamp;
+    return watchFrameLinks && _linksWatched && _linksBody == bodyTransform && _frameSection == m_section &&
+           engine::Transform::lastWatchedEdit() <= stamp && engine::Transform::lastScaleChange() <= stamp &&
+           engine::Transform::lastParentChange() <= stamp;
 }
 
 SkyralisAerofoil::AirframeFlow SkyralisAerofoil::ReadFlow(engine::Rigidbody* body, SkyralisCore* core) {
@@ -527,6 +550,13 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     static_assert(offsetof(Cell, _tipSegments) + sizeof(Cell::_tipSegments) <= 7 * 64 && alignof(Cell) == 64);
     static_assert(offsetof(Cell, _frame) == 7 * 64);
     static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
+    // A remade frame's two lines, then the numeric increments' two (a control's, then a flap's).
+    static_assert(offsetof(Cell, _controlHinged) < 7 * 64 && offsetof(Cell, _flapHinged) < 7 * 64);
+    static_assert(offsetof(Cell, _shape) == 9 * 64 && sizeof(CellShape) == 2 * 64);
+    static_assert(offsetof(Cell, m_controlChord) == 11 * 64 &&
+                  offsetof(Cell, _controlTau) + sizeof(Cell::_controlTau) <= 12 * 64);
+    static_assert(offsetof(Cell, m_flapChord) == 12 * 64 &&
+                  offsetof(Cell, _flapTau) + sizeof(Cell::_flapTau) <= 13 * 64);
     engine::Transform* t = transform();
     const engine::Transform* bt = body->transform();
     const FAtmosphere& air = core->m_atmosphere;
@@ -557,7 +587,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     // The flow in the body's frame: its motion turned once, the cells' frames kept from earlier steps. Usually the
     // transforms between the surface and the body are the ones kept, each as it was: that is checked here, and the
     // rest (a new chain, a change, a surface not under its body) is left to UpdateBodyFrame.
-    {
+    if (!LinksUnedited(bt)) {
         bool kept = Same(_bodyScale, bt->localScale()) && _frameSection == m_section;
         const engine::Transform* link = t;
         const FrameLink* const links = _frameLinks.data();
@@ -567,7 +597,10 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
              link = link->parent(), ++depth)
             kept = Same(links[depth].position, link->localPosition()) &&
                    Same(links[depth].rotation, link->localRotation()) && Same(links[depth].scale, link->localScale());
-        if (!(kept && depth == linkCount && link == bt)) UpdateBodyFrame(bt);
+        if (!(kept && depth == linkCount && link == bt))
+            UpdateBodyFrame(bt);
+        else if (_linksWatched)
+            TakeLinksStamp(bt);
     }
     if (_frameControlChords[0] != m_controlRootChord || _frameControlChords[1] != m_controlTipChord ||
         _frameControlChords[2] != m_flapRootChord || _frameControlChords[3] != m_flapTipChord) {
@@ -673,7 +706,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             held[1] = _toBody.MultiplyPoint3x4(cell.m_trailing_rootLocal);
             held[2] = _toBody.MultiplyPoint3x4(cell.m_leading_tipLocal);
             held[3] = _toBody.MultiplyPoint3x4(cell.m_trailing_tipLocal);
-            shape.controlHinged = shape.flapHinged = false;
+            cell._controlHinged = cell._flapHinged = false;
         }
         // The corners as held, for the hinge lines that are not kept yet.
         const auto stored = [held] { return AerofoilDesign::CellPoints{held[0], held[1], held[2], held[3]}; };
@@ -702,9 +735,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             TT = _mm_add_ps(lanes::LoadFollowed(hinge.tip), offset);
         };
         if (cell.m_controlActive) {
-            if (!shape.controlHinged) {
+            if (!cell._controlHinged) {
                 shape.controlHinge = AerofoilDesign::HingeLineOf(stored(), m_controlRootChord, m_controlTipChord);
-                shape.controlHinged = true;
+                cell._controlHinged = true;
             }
             turnAbout(shape.controlHinge, controlTurn);
         }
@@ -716,9 +749,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                 const AerofoilDesign::CellPoints p{held[0], lanes::Store(RT), held[2], lanes::Store(TT)};
                 turnedHinge = AerofoilDesign::HingeLineOf(p, m_flapRootChord, m_flapTipChord);
                 hinge = &turnedHinge;
-            } else if (!shape.flapHinged) {
+            } else if (!cell._flapHinged) {
                 shape.flapHinge = AerofoilDesign::HingeLineOf(stored(), m_flapRootChord, m_flapTipChord);
-                shape.flapHinged = true;
+                cell._flapHinged = true;
             }
             turnAbout(*hinge, flapTurn);
         }

@@ -92,12 +92,13 @@ private:
         engine::Vector3 pitchAxis;                       // of the section moment under positive lift
         double controlδ = 0.0, flapδ = 0.0;              // the deflections it was turned by
     };
-    struct CellShape {
+    // Two cache lines, all that a remade frame reads of the cell past its first nine (whether its hinge lines are
+    // kept is with the cell's sections, in the lines every step reads).
+    struct alignas(64) CellShape {
         engine::Vector3 bodyCorners[4];  // the corners in the body's frame, before any deflection
         // The hinge lines through those corners: the control's, and the flap's when no control turned the
         // corners before it. Kept while the corners are (a deflection only turns about them).
         HingeLine controlHinge, flapHinge;
-        bool controlHinged = false, flapHinged = false;
     };
 
 public:
@@ -105,8 +106,8 @@ public:
     struct alignas(64) Cell {
         // Laid out for the force analysis: what it reads and writes for every cell in every step first, packed
         // into the cell's first seven cache lines, then the frame it keeps in the body's frame (the two lines after
-        // them; checked where the analysis is); what only some cells read (their sections) and the design's working
-        // values after that, and last what only a remade frame reads.
+        // them); then what only a remade frame reads (two lines) and what only the cells with a numeric section
+        // increment read (two more; all checked where the analysis is), and the design's working values after that.
         // Corners in the surface object's local frame.
         engine::Vector3 m_leading_rootLocal, m_trailing_rootLocal, m_leading_tipLocal, m_trailing_tipLocal;
         // Span position, chords (metres) and section constants.
@@ -134,13 +135,23 @@ public:
         // sections are shared by the cells, each reading them at its own angle of attack). An Advanced surface
         // reads its tables' lift and drag columns from the first two in place of the section's lift and drag.
         std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
+        // Whether the shape holds the control's and the flap's hinge lines.
+        bool _controlHinged = false, _flapHinged = false;
         CellFrame _frame;
-        // The spoiler's (not read by the force analysis), then what only the cells with a section read.
+        // What a remade frame reads (in flight, the cells of a moving section), two lines.
+        CellShape _shape;
+        // What the numeric increments of a control or flap read, two lines: the control's in the first (all that a
+        // cell with a control alone reads of them), the flap's and the DATCOM method's thickness in the second.
+        double m_controlChord = 0.0, m_liftSlope = 5.73;
+        Memo<2> _controlChordTerm;  // by section chord and mean chord
+        Memo<1> _controlTau;        // by section chord
+        alignas(64) double m_flapChord = 0.0;
+        double m_effectiveThickness = 0.0;
+        Memo<2> _flapChordTerm;
+        Memo<1> _flapTau;
+        // The slat's, and the spoiler's (not read by the force analysis).
+        double m_edgeRadius = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
         bool m_spoilerActive = false;
-        double m_effectiveThickness = 0.0, m_edgeRadius = 0.0, m_liftSlope = 5.73;
-        double m_controlChord = 0.0, m_flapChord = 0.0, m_slatChord = 0.0, m_spoilerChord = 0.0;
-        Memo<2> _controlChordTerm, _flapChordTerm;  // by section chord and mean chord
-        Memo<1> _controlTau, _flapTau;              // by section chord
         // Read near the ground only.
         engine::Vector3 groundAxis{0.0f, -1.0f, 0.0f};
         // Designer's adjustments.
@@ -159,12 +170,12 @@ public:
         double m_flapRootCorrection = 0.0, m_flapTipCorrection = 0.0;
         double m_slatRootCorrection = 0.0, m_slatTipCorrection = 0.0;
         double m_spoilerRootCorrection = 0.0, m_spoilerTipCorrection = 0.0;
-        CellShape _shape;
     };
 
-    // The members are in two parts: what the surface is set up from and what a remade cell frame reads first, then
-    // what every physics step reads or writes, kept together (with the private step state after it) so that a step
-    // touches few cache lines of each surface.
+    // The members are laid out for the physics step: what every step reads or writes of each surface first, packed
+    // (its links, kinds, geometry, inputs, primary control and the force analysis's outputs, and the private step
+    // state after them), then what only some surfaces read in a step (the numeric section increments, a wing's
+    // flaps, slats and spoilers), and last what the surface is set up from.
 
     // Links.
     engine::Ref<Controller> _aircraft;
@@ -174,99 +185,13 @@ public:
     SuperfoilRef m_rootSuperfoil;  // lift and drag by Mach, for Advanced surfaces
     SuperfoilRef m_tipSuperfoil;
     std::vector<Cell> m_cells;
-    // Actuators that a surface of the Actuator model type drives (flaps and slats; the others are carried).
-    engine::Ref<SkyralisActuator> m_controlActuator, m_flapActuator, m_slatActuator, m_spoilerActuator;
-
-    // Kinds, set-up.
-    TwistDirection twistDirection = TwistDirection::Untwisted;
-    SweepDirection sweepDirection = SweepDirection::Unswept;
-    SweepCorrection sweepCorrectionMethod = SweepCorrection::YoungLE;
-    SurfaceFinish surfaceFinish = SurfaceFinish::PaintedAluminium;
-
-    // Geometry, set-up.
-    int subdivision = 1;
-    double m_rootChord = 0.0, m_tipChord = 0.0;  // metres
-    double m_twist = 0.0, m_sweep = 0.0;        // degrees
-    double m_taper = 0.0;                       // percent
-    double _twist = 0.0, _sweep = 0.0;          // signed by direction
-    double m_axisScale = 0.25;
-    double m_wettedArea = 0.0;
-    engine::Vector3 leadingRoot;
-
-    // Primary control, set-up.
-    double _maximumControlTorque = 5000.0;                                             // N m
-    double m_controlArea = 0.0;                                                        // m², design result
-    double _controlNullPoint = 0.0, _controlLockPoint = 0.0, _controlFullPoint = 0.0;  // m/s
-    // Models turned by the deflection from their rest rotations (read by the design view and a renderer).
-    ModelAxis _primaryDeflectionAxis = ModelAxis::X, _supportDeflectionAxis = ModelAxis::X;
-    ModelDirection _primaryDeflectionDirection = ModelDirection::CW, _supportDeflectionDirection = ModelDirection::CW;
-    engine::Quaternion _primaryControlRotation, _supportControlRotation;
-    engine::Vector3 _primaryControlAxis, _supportControlAxis;
-
-    // Flaps, set-up.
-    double _maximumFlapTorque = 7000.0;
-    double m_flapArea = 0.0;  // m², design result
-    double _flapNullPoint = 0.0, _flapLockPoint = 0.0, _flapFullPoint = 0.0;
-    ModelAxis _primaryFlapDeflectionAxis = ModelAxis::X, _supportFlapDeflectionAxis = ModelAxis::X;
-    ModelDirection _primaryFlapDeflectionDirection = ModelDirection::CW;
-    ModelDirection _supportFlapDeflectionDirection = ModelDirection::CW;
-    engine::Quaternion _primaryFlapRotation, _supportFlapRotation;
-    engine::Vector3 _primaryFlapAxis, _supportFlapAxis;
-    // Sounds of the flap travel ("_flap_clamp" plays once, "_flap_loop" loops) and of the slats; set up, not played.
-    engine::AudioClipRef _flapClamp, _flapLoop;
-    engine::Ref<engine::AudioSource> _flapClampSource, _flapLoopSource;
-
-    // Slats, set-up.
-    double m_slatRootChord = 10.0, m_slatTipChord = 10.0;
-    bool slatExtended = false;
-    ModelAxis _primarySlatDeflectionAxis = ModelAxis::X, _supportSlatDeflectionAxis = ModelAxis::X;
-    ModelDirection _primarySlatDeflectionDirection = ModelDirection::CW;
-    ModelDirection _supportSlatDeflectionDirection = ModelDirection::CW;
-    engine::Quaternion _primarySlatRotation, _supportSlatRotation;
-    engine::Vector3 _primarySlatPosition, _supportSlatPosition;
-    engine::Vector3 _primarySlatAxis, _supportSlatAxis;
-    engine::AudioClipRef _slatClamp, _slatLoop;
-    engine::Ref<engine::AudioSource> _slatClampSource, _slatLoopSource;
-
-    // Spoilers: a surface without them reads only its state and deflection each step.
-    SpoilerType spoilerType = SpoilerType::Plain;
-    ModelType spoilerModelType = ModelType::Internal;
-    double m_spoilerHinge = 10.0, m_spoilerChord = 10.0;  // percent
-    std::vector<bool> m_spoilerSections;
-    double sp_positiveLimit = 60.0, spoilerRollCoupling = 60.0, _spoilerActuationSpeed = 50.0;
-    double _maximumSpoilerTorque = 7000.0, _commandSpoilerDeflection = 0.0;
-    double _baseSpoilerDeflection = 0.0, _spoilerActuatorDeflection = 0.0, _currentSpoilerEffectiveness = 1.0;
-    bool spoilerExtended = false;
-    engine::Ref<engine::Transform> _primarySpoilerModel, _supportSpoilerModel;
-    ModelAxis _primarySpoilerDeflectionAxis = ModelAxis::X, _supportSpoilerDeflectionAxis = ModelAxis::X;
-    ModelDirection _primarySpoilerDeflectionDirection = ModelDirection::CW;
-    ModelDirection _supportSpoilerDeflectionDirection = ModelDirection::CW;
-    engine::Quaternion _primarySpoilerRotation, _supportSpoilerRotation;
-    engine::Vector3 _primarySpoilerAxis, _supportSpoilerAxis;
-
-    double m_stallAngle = 15.0;
-    bool m_updateData = true;
-    // Flap notch state for the sounds (2 lowering, 1 raising).
-    bool _flapDeflectionEngaged = false;
-    int _flapSoundMode = 0;
 
     // Every physics step from here on.
     // Kinds.
     AerofoilType m_foilType = AerofoilType::Wing;
     Position m_position = Position::Right;
     FoilType foilType = FoilType::Conventional;
-    VortexLift vortexLift = VortexLift::Consider;
     GroundEffectState groundEffect = GroundEffectState::Neglect;
-    ControlState spoilerState = ControlState::Absent;
-    bool allOk = false;
-
-    // Geometry.
-    float m_section = 1.0f;  // +1 right, -1 left
-    double m_span = 0.0;     // metres
-    double m_area = 0.0, m_aspectRatio = 0.0;
-    double k = 3.33;  // surface roughness, 1e-5 ft
-
-    // Primary control.
     ControlType controlState = ControlType::Stationary;
     AvailableControls availableControls = AvailableControls::PrimaryOnly;
     SurfaceType surfaceType = SurfaceType::Aileron;
@@ -274,9 +199,22 @@ public:
     TrimState trimState = TrimState::Absent;
     StabilatorType stabilatorType = StabilatorType::Plain;
     AnalysisMethod controlAnalysis = AnalysisMethod::GeometricOnly;
-    NumericCorrection controlCorrectionMethod = NumericCorrection::DATCOM;
-    double m_controlRootChord = 10.0, m_controlTipChord = 10.0;  // percent of chord
-    std::vector<bool> m_controlSections;
+    bool allOk = false;
+    // The force analysis works four cells at a time in SSE lanes (the same results bit for bit); off, one at a time.
+    bool cellLanes = true;
+
+    // Geometry.
+    float m_section = 1.0f;  // +1 right, -1 left
+    double m_span = 0.0;     // metres
+    double m_area = 0.0, m_aspectRatio = 0.0;
+    double k = 3.33;  // surface roughness, 1e-5 ft
+
+    // Inputs, -1..1, written each physics step by the aircraft root.
+    double m_pitchInput = 0.0, m_rollInput = 0.0, m_yawInput = 0.0;
+    double m_pitchTrimInput = 0.0, m_rollTrimInput = 0.0, m_yawTrimInput = 0.0;
+
+    // Primary control.
+    double m_controlRootChord = 10.0, m_controlTipChord = 10.0;                    // percent of chord
     double c_positiveLimit = 30.0, c_negativeLimit = 20.0, droopDeflection = 0.0;  // degrees
     double stabilatorCouplingPercentage = 30.0;
     double _positiveTrimLimit = 5.0, _positiveTrimTabLimit = 3.0;
@@ -287,45 +225,9 @@ public:
     double m_controlDeflection = 0.0;  // degrees
     engine::Ref<engine::Transform> _primaryControlModel, _supportControlModel;
 
-    // Flaps.
-    ControlState flapState = ControlState::Absent;
-    FlapType flapType = FlapType::Plain;
-    AnalysisMethod flapAnalysis = AnalysisMethod::GeometricOnly;
-    NumericCorrection flapCorrectionMethod = NumericCorrection::DATCOM;
-    ModelType flapModelType = ModelType::Internal;
-    int m_currentFlapStep = 0;
+    // What every cell's frame and force analysis reads of the other sections.
     double m_flapRootChord = 10.0, m_flapTipChord = 10.0;
-    std::vector<bool> m_flapSections;
-    std::vector<double> m_flapSteps{0.0, 30.0};  // flap angle of each notch, degrees
-    double f_positiveLimit = 30.0, f_negativeLimit = 20.0;
-    double _flapActuationSpeed = 30.0;
-    engine::AnimationCurve _flapEfficiencyCurve;
-    double _flcsFlapCommand = 0.0;
-    double _baseFlapDeflection = 0.0, _baseFlaperonDeflection = 0.0, _baseFlapevonDeflection = 0.0;
-    double _flapActuatorDeflection = 0.0, _currentFlapEffectiveness = 1.0, m_flapDeflection = 0.0;
-    double SWf = 0.0;  // wetted area of the flap cells
-    double SWc = 0.0;  // wetted area of the control cells
-    engine::Ref<engine::Transform> _primaryFlapModel, _supportFlapModel;
-
-    // Slats.
-    ControlState slatState = ControlState::Absent;
-    SlatMovement slatMovement = SlatMovement::Deflection;
-    ModelType slatModelType = ModelType::Internal;
-    std::vector<bool> m_slatSections;
-    double _slatActuationSpeed = 30.0, _slatMovementLimit = 25.0, _commandSlatMovement = 0.0;
-    double m_slatDeflection = 0.0;
-    // Deflecting slats turn about the axis; extending ones slide along it, 1 local unit per 100 of deflection.
-    engine::Ref<engine::Transform> _primarySlatModel, _supportSlatModel;
-    engine::AnimationCurve liftDeltaCurve, nMaxCurve, nDeltaCurve;
-
-    double m_spoilerDeflection = 0.0;
-
-    // Numeric-control curves, built at set-up.
-    engine::AnimationCurve clBaseCurve, k1Curve, k2Curve, k3Curve, effectivenessPlot;
-
-    // Inputs, -1..1, written each physics step by the aircraft root.
-    double m_pitchInput = 0.0, m_rollInput = 0.0, m_yawInput = 0.0;
-    double m_pitchTrimInput = 0.0, m_rollTrimInput = 0.0, m_yawTrimInput = 0.0;
+    double m_flapDeflection = 0.0, m_slatDeflection = 0.0;
 
     // Physics state of the last step: air-relative velocity, centre of mass and angular velocity (world).
     Vector m_world, m_wcog, m_omega;
@@ -334,12 +236,14 @@ public:
     double Lift = 0.0, Drag = 0.0, Moment = 0.0;
     Vector m_force;
     double m_maximumAOA = 0.0;
-    // The force analysis works four cells at a time in SSE lanes (the same results bit for bit); off, one at a time.
-    bool cellLanes = true;
     // While set, the skin-friction terms and the cut-off's Mach term that a cell works out are kept for the next
     // cells and surfaces of the thread that ask for the same Reynolds or Mach number (SkinDragShare); unset, each
     // works them out for itself.
     static inline bool shareSkinTerms = true;
+    // While set, the transforms between a surface and its body are watched once its frame links are taken, and a
+    // step compares them with the links only when a watched transform, a scale or a parent has changed anywhere
+    // since (Transform's stamps); unset, every step compares them.
+    static inline bool watchFrameLinks = true;
 
     // The aircraft's motion as each of its surfaces reads it in a physics step. Nothing a surface does in the step
     // moves the body (forces act at the physics step), so the controller reads it once for all of its surfaces.
@@ -406,6 +310,38 @@ private:
     [[gnu::noinline]] bool CheckSections();
     SkyralisAirfoilRef _checkedRoot, _checkedTip;
     bool _oneSection = false;
+    // A transform between the surface and the body, as its local pose was when the frames were made.
+    struct FrameLink {
+        const engine::Transform* transform = nullptr;
+        engine::Vector3 position, scale;
+        engine::Quaternion rotation;
+    };
+    // Brings the surface-to-body matrix up to date; a change of the transforms between them, the body's scale or
+    // the side counts a new geometry. A surface that is not under its body is measured from the world each step.
+    void UpdateBodyFrame(const engine::Transform* bodyTransform);
+    // The links are current now (as UpdateBodyFrame leaves them, or as compared).
+    void TakeLinksStamp(const engine::Transform* bodyTransform);
+    // True when the links taken for this body are watched and nothing that could change them (an edit of a
+    // watched transform, any scale or parent change) has been stamped since they were last current.
+    bool LinksUnedited(const engine::Transform* bodyTransform) const;
+    std::vector<FrameLink> _frameLinks;
+    // The links as last found current, with their transforms watched: the body they lead to and the stamp then.
+    const engine::Transform* _linksBody = nullptr;
+    std::uint64_t _linksStamp = 0;
+    bool _linksWatched = false;
+    engine::Quaternion _fromBody;  // the surface's rotation in the body's frame, inverted
+    engine::Vector3 _rightInBody;
+    engine::Vector3 _bodyScale;
+    float _frameSection = 0.0f;
+    double _frameControlChords[4] = {};
+    // Marks what every frame is made from: a new mark at each change, and a frame is current when made at this one.
+    // Marks come from one count for all surfaces, so that a frame only ever matches the surface that made it (its
+    // cell may be copied or moved to another, and cells move with their vector). The count wraps only after 2^32
+    // changes, while a surface's force analysis looks at all its frames, so no old frame is left to match.
+    std::uint32_t _geometry = 0;
+    // Read when a cell's frame is remade, and when the body frame is.
+    engine::Matrix4x4 _toBody;
+    engine::Quaternion _inBody;  // the surface's rotation in the body's frame
     // The same for the Mach tables of an Advanced surface: ends that name one table each get copies of it.
     bool OneTable() {
         return m_rootSuperfoil == _checkedRootTable && m_tipSuperfoil == _checkedTipTable ? _oneTable : CheckTables();
@@ -434,29 +370,125 @@ private:
                                                         DeflectionReads& reads, double chord, double wetted, double δ,
                                                         NumericCorrection method, double& cl, double& cd) const;
 
-    // A transform between the surface and the body, as its local pose was when the frames were made.
-    struct FrameLink {
-        const engine::Transform* transform = nullptr;
-        engine::Vector3 position, scale;
-        engine::Quaternion rotation;
-    };
-    // Brings the surface-to-body matrix up to date; a change of the transforms between them, the body's scale or
-    // the side counts a new geometry. A surface that is not under its body is measured from the world each step.
-    void UpdateBodyFrame(const engine::Transform* bodyTransform);
-    std::vector<FrameLink> _frameLinks;
-    engine::Quaternion _fromBody;  // the surface's rotation in the body's frame, inverted
-    engine::Vector3 _rightInBody;
-    engine::Vector3 _bodyScale;
-    float _frameSection = 0.0f;
-    double _frameControlChords[4] = {};
-    // Marks what every frame is made from: a new mark at each change, and a frame is current when made at this one.
-    // Marks come from one count for all surfaces, so that a frame only ever matches the surface that made it (its
-    // cell may be copied or moved to another, and cells move with their vector). The count wraps only after 2^32
-    // changes, while a surface's force analysis looks at all its frames, so no old frame is left to match.
-    std::uint32_t _geometry = 0;
-    // Read when a cell's frame is remade, and when the body frame is.
-    engine::Matrix4x4 _toBody;
-    engine::Quaternion _inBody;  // the surface's rotation in the body's frame
+public:
+    // What only some surfaces read in a step.
+    // Numeric increments of the primary control.
+    NumericCorrection controlCorrectionMethod = NumericCorrection::DATCOM;
+    std::vector<bool> m_controlSections;
+    double SWc = 0.0;  // wetted area of the control cells
+    // The other method's numeric-control curve, built at set-up.
+    engine::AnimationCurve effectivenessPlot;
+
+    // A wing's flaps.
+    ControlState flapState = ControlState::Absent;
+    FlapType flapType = FlapType::Plain;
+    AnalysisMethod flapAnalysis = AnalysisMethod::GeometricOnly;
+    NumericCorrection flapCorrectionMethod = NumericCorrection::DATCOM;
+    ModelType flapModelType = ModelType::Internal;
+    int m_currentFlapStep = 0;
+    std::vector<bool> m_flapSections;
+    std::vector<double> m_flapSteps{0.0, 30.0};  // flap angle of each notch, degrees
+    double f_positiveLimit = 30.0, f_negativeLimit = 20.0;
+    double _flapActuationSpeed = 30.0;
+    engine::AnimationCurve _flapEfficiencyCurve;
+    double _flcsFlapCommand = 0.0;
+    double _baseFlapDeflection = 0.0, _baseFlaperonDeflection = 0.0, _baseFlapevonDeflection = 0.0;
+    double _flapActuatorDeflection = 0.0, _currentFlapEffectiveness = 1.0;
+    double SWf = 0.0;  // wetted area of the flap cells
+    engine::Ref<engine::Transform> _primaryFlapModel, _supportFlapModel;
+
+    // A wing's vortex lift, slats and spoilers.
+    VortexLift vortexLift = VortexLift::Consider;
+    ControlState slatState = ControlState::Absent;
+    SlatMovement slatMovement = SlatMovement::Deflection;
+    ModelType slatModelType = ModelType::Internal;
+    ControlState spoilerState = ControlState::Absent;
+    std::vector<bool> m_slatSections;
+    double _slatActuationSpeed = 30.0, _slatMovementLimit = 25.0, _commandSlatMovement = 0.0;
+    // Deflecting slats turn about the axis; extending ones slide along it, 1 local unit per 100 of deflection.
+    engine::Ref<engine::Transform> _primarySlatModel, _supportSlatModel;
+    engine::AnimationCurve liftDeltaCurve, nMaxCurve, nDeltaCurve;
+
+    double m_spoilerDeflection = 0.0;
+
+    // The DATCOM method's numeric-control curves, built at set-up.
+    engine::AnimationCurve clBaseCurve, k1Curve, k2Curve, k3Curve;
+
+    // Actuators that a surface of the Actuator model type drives (flaps and slats; the others are carried).
+    engine::Ref<SkyralisActuator> m_controlActuator, m_flapActuator, m_slatActuator, m_spoilerActuator;
+
+    // Kinds, set-up.
+    TwistDirection twistDirection = TwistDirection::Untwisted;
+    SweepDirection sweepDirection = SweepDirection::Unswept;
+    SweepCorrection sweepCorrectionMethod = SweepCorrection::YoungLE;
+    SurfaceFinish surfaceFinish = SurfaceFinish::PaintedAluminium;
+
+    // Geometry, set-up.
+    int subdivision = 1;
+    double m_rootChord = 0.0, m_tipChord = 0.0;  // metres
+    double m_twist = 0.0, m_sweep = 0.0;         // degrees
+    double m_taper = 0.0;                        // percent
+    double _twist = 0.0, _sweep = 0.0;           // signed by direction
+    double m_axisScale = 0.25;
+    double m_wettedArea = 0.0;
+    engine::Vector3 leadingRoot;
+
+    // Primary control, set-up.
+    double _maximumControlTorque = 5000.0;                                             // N m
+    double m_controlArea = 0.0;                                                        // m², design result
+    double _controlNullPoint = 0.0, _controlLockPoint = 0.0, _controlFullPoint = 0.0;  // m/s
+    // Models turned by the deflection from their rest rotations (read by the design view and a renderer).
+    ModelAxis _primaryDeflectionAxis = ModelAxis::X, _supportDeflectionAxis = ModelAxis::X;
+    ModelDirection _primaryDeflectionDirection = ModelDirection::CW, _supportDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primaryControlRotation, _supportControlRotation;
+    engine::Vector3 _primaryControlAxis, _supportControlAxis;
+
+    // Flaps, set-up.
+    double _maximumFlapTorque = 7000.0;
+    double m_flapArea = 0.0;  // m², design result
+    double _flapNullPoint = 0.0, _flapLockPoint = 0.0, _flapFullPoint = 0.0;
+    ModelAxis _primaryFlapDeflectionAxis = ModelAxis::X, _supportFlapDeflectionAxis = ModelAxis::X;
+    ModelDirection _primaryFlapDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportFlapDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primaryFlapRotation, _supportFlapRotation;
+    engine::Vector3 _primaryFlapAxis, _supportFlapAxis;
+    // Sounds of the flap travel ("_flap_clamp" plays once, "_flap_loop" loops) and of the slats; set up, not played.
+    engine::AudioClipRef _flapClamp, _flapLoop;
+    engine::Ref<engine::AudioSource> _flapClampSource, _flapLoopSource;
+
+    // Slats, set-up.
+    double m_slatRootChord = 10.0, m_slatTipChord = 10.0;
+    bool slatExtended = false;
+    ModelAxis _primarySlatDeflectionAxis = ModelAxis::X, _supportSlatDeflectionAxis = ModelAxis::X;
+    ModelDirection _primarySlatDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportSlatDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primarySlatRotation, _supportSlatRotation;
+    engine::Vector3 _primarySlatPosition, _supportSlatPosition;
+    engine::Vector3 _primarySlatAxis, _supportSlatAxis;
+    engine::AudioClipRef _slatClamp, _slatLoop;
+    engine::Ref<engine::AudioSource> _slatClampSource, _slatLoopSource;
+
+    // Spoilers: a surface without them reads only its state and deflection each step.
+    SpoilerType spoilerType = SpoilerType::Plain;
+    ModelType spoilerModelType = ModelType::Internal;
+    double m_spoilerHinge = 10.0, m_spoilerChord = 10.0;  // percent
+    std::vector<bool> m_spoilerSections;
+    double sp_positiveLimit = 60.0, spoilerRollCoupling = 60.0, _spoilerActuationSpeed = 50.0;
+    double _maximumSpoilerTorque = 7000.0, _commandSpoilerDeflection = 0.0;
+    double _baseSpoilerDeflection = 0.0, _spoilerActuatorDeflection = 0.0, _currentSpoilerEffectiveness = 1.0;
+    bool spoilerExtended = false;
+    engine::Ref<engine::Transform> _primarySpoilerModel, _supportSpoilerModel;
+    ModelAxis _primarySpoilerDeflectionAxis = ModelAxis::X, _supportSpoilerDeflectionAxis = ModelAxis::X;
+    ModelDirection _primarySpoilerDeflectionDirection = ModelDirection::CW;
+    ModelDirection _supportSpoilerDeflectionDirection = ModelDirection::CW;
+    engine::Quaternion _primarySpoilerRotation, _supportSpoilerRotation;
+    engine::Vector3 _primarySpoilerAxis, _supportSpoilerAxis;
+
+    double m_stallAngle = 15.0;
+    bool m_updateData = true;
+    // Flap notch state for the sounds (2 lowering, 1 raising).
+    bool _flapDeflectionEngaged = false;
+    int _flapSoundMode = 0;
 };
 
 }  // namespace sortie

@@ -493,34 +493,43 @@ TEST_F(AerofoilSurfaceTest, KeptCellFramesFollowWhatMovesTheCells) {
              f.SetEnabled(true);
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        root->transform()->SetLocalScale(Vector3::one());
-        root->transform()->SetRotation(Quaternion::Euler(5, 30, -10));
-        Foil* flown = Surface("Flown", 0, Foil::Position::Right, controls);
-        Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, controls);
-        Foil* unchanged = Surface("Unchanged", 0, Foil::Position::Right, controls);
-        for (Foil* f : {flown, fresh, unchanged}) {
-            engine::GameObject* pivot = Make("Pivot", root);
-            pivot->transform()->SetLocalPosition(Vector3(0, 0, 1));
-            pivot->transform()->SetLocalRotation(Quaternion::Euler(0, 10, 0));
-            f->transform()->SetParent(pivot->transform(), false);
+    // Both ways: the links compared in every step, and compared only after a stamp of something that could move
+    // them (the transforms between the surface and its body watched).
+    for (const bool watched : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(watched ? "links watched" : "links compared every step");
+            Foil::watchFrameLinks = watched;
+            root->transform()->SetLocalScale(Vector3::one());
+            root->transform()->SetRotation(Quaternion::Euler(5, 30, -10));
+            Foil* flown = Surface("Flown", 0, Foil::Position::Right, controls);
+            Foil* fresh = Surface("Fresh", 0, Foil::Position::Right, controls);
+            Foil* unchanged = Surface("Unchanged", 0, Foil::Position::Right, controls);
+            for (Foil* f : {flown, fresh, unchanged}) {
+                engine::GameObject* pivot = Make("Pivot", root);
+                pivot->transform()->SetLocalPosition(Vector3(0, 0, 1));
+                pivot->transform()->SetLocalRotation(Quaternion::Euler(0, 10, 0));
+                f->transform()->SetParent(pivot->transform(), false);
+            }
+            fly(flown);
+            fly(unchanged);
+            c.change(*flown);
+            c.change(*fresh);
+            // The body turns too: nothing that stays put against it needs its cells again.
+            root->transform()->SetRotation(Quaternion::Euler(8, 35, -6));
+            const Output a = fly(flown), b = fly(fresh), old = fly(unchanged);
+            ExpectSameForces(a.forces, b.forces);
+            EXPECT_EQ(a.surface.x, b.surface.x);
+            EXPECT_EQ(a.surface.y, b.surface.y);
+            EXPECT_EQ(a.surface.z, b.surface.z);
+            if (!c.everySurface) {
+                EXPECT_NE(a.forces.torque, old.forces.torque) << "the change must move the cells";
+            }
+            // Flown again with nothing edited since (the links current, their stamp taken): the same forces.
+            ExpectSameForces(fly(flown).forces, a.forces);
+            ExpectSameForces(fly(unchanged).forces, old.forces);
         }
-        fly(flown);
-        fly(unchanged);
-        c.change(*flown);
-        c.change(*fresh);
-        // The body turns too: nothing that stays put against it needs its cells again.
-        root->transform()->SetRotation(Quaternion::Euler(8, 35, -6));
-        const Output a = fly(flown), b = fly(fresh), old = fly(unchanged);
-        ExpectSameForces(a.forces, b.forces);
-        EXPECT_EQ(a.surface.x, b.surface.x);
-        EXPECT_EQ(a.surface.y, b.surface.y);
-        EXPECT_EQ(a.surface.z, b.surface.z);
-        if (!c.everySurface) {
-            EXPECT_NE(a.forces.torque, old.forces.torque) << "the change must move the cells";
-        }
-    }
+    Foil::watchFrameLinks = true;
     root->transform()->SetLocalScale(Vector3::one());
 }
 
@@ -707,8 +716,8 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
     };
     struct State {
         const char* name;
-        double mach, α, β;          // flow against the body, degrees
-        Vector3 spin;               // body rates, rad/s
+        double mach, α, β;              // flow against the body, degrees
+        Vector3 spin;                   // body rates, rad/s
         double control, flap, spoiler;  // deflections, degrees
         bool nearGround = false;
         std::function<void(Foil&)> damage = nullptr;  // kept from this state on
@@ -829,13 +838,25 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
                     const char* name;
                     double got, want;
                 } values[] = {
-                    {"α", g.α, w.α},           {"V", g.m_V, w.m_V},           {"Mach", g.m_Mach, w.m_Mach},
-                    {"Re", g.m_Re, w.m_Re},    {"CL", g.CL, w.CL},            {"CD", g.CD, w.CD},
-                    {"Cm", g.Cm, w.Cm},        {"skin", g.ΔCDsfr, w.ΔCDsfr},  {"wave", g.ΔCDw, w.ΔCDw},
-                    {"ΔCLδc", g.ΔCLδc, w.ΔCLδc}, {"ΔCDδc", g.ΔCDδc, w.ΔCDδc}, {"ΔCLδf", g.ΔCLδf, w.ΔCLδf},
-                    {"ΔCDδf", g.ΔCDδf, w.ΔCDδf}, {"ΔCLδs", g.ΔCLδs, w.ΔCLδs}, {"ΔCDi", g.ΔCDi, w.ΔCDi},
-                    {"φ", g.m_groundCorrection, w.m_groundCorrection},      {"lift", g.m_lift, w.m_lift},
-                    {"drag", g.m_drag, w.m_drag}, {"moment", g.m_moment, w.m_moment},
+                    {"α", g.α, w.α},
+                    {"V", g.m_V, w.m_V},
+                    {"Mach", g.m_Mach, w.m_Mach},
+                    {"Re", g.m_Re, w.m_Re},
+                    {"CL", g.CL, w.CL},
+                    {"CD", g.CD, w.CD},
+                    {"Cm", g.Cm, w.Cm},
+                    {"skin", g.ΔCDsfr, w.ΔCDsfr},
+                    {"wave", g.ΔCDw, w.ΔCDw},
+                    {"ΔCLδc", g.ΔCLδc, w.ΔCLδc},
+                    {"ΔCDδc", g.ΔCDδc, w.ΔCDδc},
+                    {"ΔCLδf", g.ΔCLδf, w.ΔCLδf},
+                    {"ΔCDδf", g.ΔCDδf, w.ΔCDδf},
+                    {"ΔCLδs", g.ΔCLδs, w.ΔCLδs},
+                    {"ΔCDi", g.ΔCDi, w.ΔCDi},
+                    {"φ", g.m_groundCorrection, w.m_groundCorrection},
+                    {"lift", g.m_lift, w.m_lift},
+                    {"drag", g.m_drag, w.m_drag},
+                    {"moment", g.m_moment, w.m_moment},
                 };
                 for (const auto& v : values)
                     EXPECT_EQ(v.got, v.want) << "cell " << i << " " << v.name;
