@@ -161,6 +161,12 @@ private:
     // The components or children of this object changed: its mask below is stale, and so are those above it.
     void TreeChanged();
     void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
+    // Sets activeInHierarchy and the components' flag that follows it.
+    void SetActiveInHierarchy(bool active) {
+        activeInHierarchy_ = active;
+        for (const auto& c : components_)
+            c->activeAndEnabled_ = active && c->enabled_;
+    }
     void SetSceneRecursive(Scene* scene);
 
     // The object starts on a cache line of its own, and what the frame reads of every object (its world, its
@@ -273,6 +279,10 @@ std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
         out.insert(out.end(), mine.begin(), mine.end());
     }
     return out;
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return keepsActiveFlag ? activeAndEnabled_ : enabled_ && gameObject_->activeInHierarchy();
 }
 
 template <class T>

@@ -213,7 +213,7 @@ void World::MarkActive(GameObject* go, std::vector<GameObject*>& woken) {
         go->activeSelf_ && !go->destroyPending_ && (parent == nullptr || parent->gameObject()->activeInHierarchy_);
     if (!active) return;
     ++structureChanges_;
-    go->activeInHierarchy_ = true;
+    go->SetActiveInHierarchy(true);
     woken.push_back(go);
     for (Transform* child : go->transform_->children())
         MarkActive(child->gameObject(), woken);
@@ -1155,7 +1155,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
     for (GameObject* go : tree) {
         if (!go->activeInHierarchy_) continue;
         ++structureChanges_;
-        go->activeInHierarchy_ = false;
+        go->SetActiveInHierarchy(false);
         if (runCallbacks) Deactivate(go);
     }
     for (GameObject* go : tree) {
