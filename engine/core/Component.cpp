@@ -10,10 +10,6 @@ namespace sortie::engine {
 
 Component::~Component() = default;
 
-World& Component::world() const {
-    return gameObject_->world();
-}
-
 const std::string& Component::name() const {
     return gameObject_->name;
 }
@@ -25,16 +21,13 @@ const std::string& Component::typeName() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    activeAndEnabled_ = value && gameObject_ != nullptr && gameObject_->activeInHierarchy();
     if (gameObject_ == nullptr || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (value) {
         world().EnableComponent(this);
     } else {
         world().DisableComponent(this);
     }
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_->activeInHierarchy();
 }
 
 bool Component::CompareTag(std::string_view tag) const {

@@ -32,7 +32,8 @@ public:
     // Kept on the component: the frame and the physics sync read it for thousands of components, and going through
     // the object would touch one more cold line each time.
     Transform* transform() const { return transform_; }
-    World& world() const;
+    // Kept on the component too, as the object's transform is: reading it touches no line of the object.
+    World& world() const { return *world_; }
     const std::string& name() const;
     const TypeInfo& type() const { return *type_; }
     const std::string& typeName() const;
@@ -40,6 +41,9 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
+    // isActiveAndEnabled reads a flag that the component keeps with its own enabled flag and its object's
+    // activeInHierarchy, set wherever either changes; false reads both of them at each call.
+    static inline bool keepsActiveFlag = true;
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -100,18 +104,21 @@ private:
     friend class GameObject;
     friend class World;
 
+    // What the frame and the systems read of many components comes first.
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, which it keeps for life
-    const TypeInfo* type_ = nullptr;
+    World* world_ = nullptr;          // the object's
     bool enabled_ = true;
+    bool activeAndEnabled_ = false;  // enabled_ and the object active in the hierarchy (see keepsActiveFlag)
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
-    int phaseSlot_[3] = {-1, -1, -1};  // index in the world's Update / FixedUpdate / LateUpdate lists
     bool startPending_ = false;
-    int routineCount_ = 0;      // running routines owned by this component
-    std::size_t findSlot_ = 0;  // place in the world's list of its type
+    const TypeInfo* type_ = nullptr;
+    int phaseSlot_[3] = {-1, -1, -1};  // index in the world's Update / FixedUpdate / LateUpdate lists
+    int routineCount_ = 0;             // running routines owned by this component
+    std::size_t findSlot_ = 0;         // place in the world's list of its type
 };
 
 }  // namespace sortie::engine

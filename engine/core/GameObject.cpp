@@ -74,7 +74,7 @@ void GameObject::RefreshActive() {
             if (go->activeInHierarchy_ && !go->destroyPending_) world_->Awaken(go);
         return;
     }
-    activeInHierarchy_ = false;
+    SetActiveInHierarchy(false);
     ++world_->structureChanges_;
     world_->Deactivate(this);
     // Hooks above may have changed the tree; walk a copy.
@@ -101,6 +101,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
         }
         raw->gameObject_ = this;
         raw->transform_ = t;
+        raw->world_ = world_;
+        raw->activeAndEnabled_ = raw->enabled_ && activeInHierarchy_;
         raw->type_ = &type;
         components_.push_back(std::move(c));
         ComponentsChanged();
@@ -110,6 +112,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
     }
     raw->gameObject_ = this;
     raw->transform_ = transform_;
+    raw->world_ = world_;
+    raw->activeAndEnabled_ = raw->enabled_ && activeInHierarchy_;
     raw->type_ = &type;
     components_.push_back(std::move(c));
     ComponentsChanged();

@@ -161,6 +161,12 @@ private:
     // The components or children of this object changed: its mask below is stale, and so are those above it.
     void TreeChanged();
     void RefreshActive();  // recompute activeInHierarchy for this tree and run the lifecycle on changes
+    // Sets activeInHierarchy and the components' flag that follows it.
+    void SetActiveInHierarchy(bool active) {
+        activeInHierarchy_ = active;
+        for (const auto& c : components_)
+            c->activeAndEnabled_ = active && c->enabled_;
+    }
     void SetSceneRecursive(Scene* scene);
 
     // The object starts on a cache line of its own, and what the frame reads of every object (its world, its
@@ -172,17 +178,19 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
-    std::vector<std::unique_ptr<Component>> components_;
+    // The second line holds what a broadcast reads of every object it passes (the ids handled below, and the
+    // components); the ids handled here follow on the third.
+    // The generation at which belowMask_ was gathered; 0 while it is stale. An object whose mask is stale has stale
+    // ones above it all the way up, so that marking a change stops at the first one already stale.
+    mutable unsigned belowAt_ = 0;
     // The message ids that some component here handles, gathered from their types at the registry generation
     // handledAt_ (0: gather again, the components changed). A message whose bit is clear reaches no handler, so a
     // broadcast passes the object without looking at its components.
     mutable unsigned handledAt_ = 0;
-    // The generation at which belowMask_ was gathered; 0 while it is stale. An object whose mask is stale has stale
-    // ones above it all the way up, so that marking a change stops at the first one already stale.
-    mutable unsigned belowAt_ = 0;
-    std::size_t index_ = 0;  // in the world's creation-order list
-    mutable MessageMask handledMask_;
     mutable MessageMask belowMask_;
+    std::vector<std::unique_ptr<Component>> components_;
+    mutable MessageMask handledMask_;
+    std::size_t index_ = 0;  // in the world's creation-order list
     // Messages no component here handles, noted by Deliver at the registry generation unheardAt_ (0: none holds),
     // the oldest replaced first.
     mutable int unheard_[4] = {-1, -1, -1, -1};
@@ -271,6 +279,10 @@ std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
         out.insert(out.end(), mine.begin(), mine.end());
     }
     return out;
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return keepsActiveFlag ? activeAndEnabled_ : enabled_ && gameObject_->activeInHierarchy();
 }
 
 template <class T>

@@ -201,7 +201,6 @@ private:
     Vector3 localPosition_ = Vector3::zero();
     enum class Sync : std::uint8_t { Unmarked, Marked, Listed };
     Sync sync_ = Sync::Unmarked;
-    bool hasEulerHint_ = false;
     bool watched_ = false;
     mutable bool matrixComposed_ = false;  // localToWorld_ belongs to the world values built at builtAt_
     // The local matrix (local_ below), kept while the own pose is unedited: a parent's move rebuilds the world
@@ -210,12 +209,15 @@ private:
 
     mutable Matrix4x4 localToWorld_;
 
+    // The local rotation and the angles it was set from share a line: localEulerAngles reads one line.
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     Vector3 eulerHint_;
-    std::vector<Transform*> children_;
+    bool hasEulerHint_ = false;
 
-    mutable Matrix4x4 local_;
+    alignas(64) mutable Matrix4x4 local_;  // a line of its own, as the world matrix above
+
+    std::vector<Transform*> children_;
 
 public:
     ChangeFlag hasChanged{*this};

@@ -213,7 +213,7 @@ void World::MarkActive(GameObject* go, std::vector<GameObject*>& woken) {
         go->activeSelf_ && !go->destroyPending_ && (parent == nullptr || parent->gameObject()->activeInHierarchy_);
     if (!active) return;
     ++structureChanges_;
-    go->activeInHierarchy_ = true;
+    go->SetActiveInHierarchy(true);
     woken.push_back(go);
     for (Transform* child : go->transform_->children())
         MarkActive(child->gameObject(), woken);
@@ -537,14 +537,14 @@ void World::AddToPhases(Component* c) {
     for (int p = 0; p < 3; ++p) {
         if ((hooks & kPhaseBits[p]) == 0 || c->phaseSlot_[p] >= 0) continue;
         c->phaseSlot_[p] = static_cast<int>(phases_[p].size());
-        phases_[p].push_back({c, c->started_});
+        phases_[p].emplace_back(c, c->started_);
     }
 }
 
 void World::RemoveFromPhases(Component* c) {
     for (int p = 0; p < 3; ++p) {
         if (c->phaseSlot_[p] < 0) continue;
-        phases_[p][c->phaseSlot_[p]] = {nullptr, false};
+        phases_[p][c->phaseSlot_[p]] = PhaseEntry();
         c->phaseSlot_[p] = -1;
         ++phaseHoles_[p];
     }
@@ -560,7 +560,7 @@ void World::FlushStarts() {
             if (c->started_ || !c->onEnableCalled_) continue;
             c->started_ = true;
             for (int p = 0; p < 3; ++p)
-                if (c->phaseSlot_[p] >= 0) phases_[p][c->phaseSlot_[p]].started = true;
+                if (c->phaseSlot_[p] >= 0) phases_[p][c->phaseSlot_[p]].MarkStarted();
             CallHook(c, &Component::Start, "Start");
         }
     }
@@ -573,8 +573,8 @@ template <void (Component::*Hook)(), class List>
 void RunHooks(World& world, List& list, const char* name) {
     const std::size_t n = list.size();  // components enabled during the phase wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
-        if (!list[i].started) continue;  // not started yet, or removed
-        Component* c = list[i].component;
+        if (!list[i].started()) continue;  // not started yet, or removed
+        Component* c = list[i].startedComponent();
         try {
             (c->*Hook)();
         } catch (...) {
@@ -643,8 +643,9 @@ void World::Step(float frameSeconds) {
         auto& list = phases_[p];
         std::size_t w = 0;
         for (std::size_t r = 0; r < list.size(); ++r) {
-            if (list[r].component == nullptr) continue;
-            list[r].component->phaseSlot_[p] = static_cast<int>(w);
+            Component* c = list[r].component();
+            if (c == nullptr) continue;
+            c->phaseSlot_[p] = static_cast<int>(w);
             list[w++] = list[r];
         }
         list.resize(w);
@@ -726,12 +727,12 @@ bool World::ScheduleInvoke(Component* c, std::string_view method, float delay, f
                  "Trying to Invoke method: " + c->typeName() + "." + std::string(method) + " couldn't be called.");
         return false;
     }
-    auto* e =
-        new InvokeEntry{time() + std::max(0.0f, delay), invokeSeq_++, c, id, callable, period, repeating, frameCount_};
+    auto* e = new InvokeEntry{time() + std::max(0.0f, delay), invokeSeq_++, c, callable, id, period, frameCount_};
+    e->repeating = repeating;
     if (repeating && period > kMinInvokePeriod) e->fifo = InvokeFifoOf(period);
     PushInvoke({e->due, e->seq, e});
     auto& list = invokesByComponent_[c];
-    e->slot = list.size();
+    e->slot = static_cast<std::uint32_t>(list.size());
     list.push_back(e);
     return true;
 }
@@ -1154,7 +1155,7 @@ void World::DestroyTree(GameObject* root, bool runCallbacks) {
     for (GameObject* go : tree) {
         if (!go->activeInHierarchy_) continue;
         ++structureChanges_;
-        go->activeInHierarchy_ = false;
+        go->SetActiveInHierarchy(false);
         if (runCallbacks) Deactivate(go);
     }
     for (GameObject* go : tree) {

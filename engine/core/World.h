@@ -201,18 +201,19 @@ private:
     friend class Component;
     friend class Transform;
 
-    struct InvokeEntry {
+    // A call's record on a cache line of its own: the pass that runs it reads most of it.
+    struct alignas(64) InvokeEntry {
         double due;
         std::uint64_t seq;
         Component* component;
-        int methodId;
         const MethodInfo* method;  // the handler called, found once: a component's type never changes
+        int methodId;
         float period;
-        bool repeating;
         int scheduledFrame;
+        int fifo = -1;           // the queue of its period; -1 for a one-shot call or one repeating every frame
+        std::uint32_t slot = 0;  // index in the component's list while pending
+        bool repeating = false;
         bool cancelled = false;
-        std::size_t slot = 0;  // index in the component's list while pending
-        int fifo = -1;         // the queue of its period; -1 for a one-shot call or one repeating every frame
     };
     // Heap keys by value: comparing them does not chase pointers into cold entries.
     struct InvokeKey {
@@ -342,10 +343,23 @@ private:
     std::vector<PendingScene> pendingScenes_;
 
     // A phase's entry holds whether its component has started, so that the pass skips one that has not without
-    // reading it: with many objects each component read is a cache miss.
-    struct PhaseEntry {
-        Component* component;
-        bool started;
+    // reading it: with many objects each component read is a cache miss. One word an entry, the component's address
+    // with kStarted in its lowest bit (a component is aligned to more than a byte), so that a line of the list holds
+    // eight of them; a removed one is 0.
+    class PhaseEntry {
+    public:
+        PhaseEntry() = default;
+        PhaseEntry(Component* component, bool started)
+            : word_(reinterpret_cast<std::uintptr_t>(component) | (started ? kStarted : 0)) {}
+        Component* component() const { return reinterpret_cast<Component*>(word_ & ~kStarted); }
+        bool started() const { return (word_ & kStarted) != 0; }
+        // Only while started().
+        Component* startedComponent() const { return reinterpret_cast<Component*>(word_ - kStarted); }
+        void MarkStarted() { word_ |= kStarted; }
+
+    private:
+        static constexpr std::uintptr_t kStarted = 1;
+        std::uintptr_t word_ = 0;
     };
     std::vector<PhaseEntry> phases_[3];
     std::size_t phaseHoles_[3] = {0, 0, 0};
