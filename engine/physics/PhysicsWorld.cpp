@@ -36,6 +36,7 @@
 #include "engine/physics/detail/HeldShift.h"
 #include "engine/physics/detail/IgnoredPairs.h"
 #include "engine/physics/detail/LoneIslands.h"
+#include "engine/physics/detail/MeshShape.h"
 #include "engine/physics/detail/NarrowPools.h"
 #include "engine/physics/detail/SameFrame.h"
 #include "engine/physics/detail/ShapeBox.h"
@@ -1195,7 +1196,7 @@ struct PhysicsWorld::Impl {
                 r.mesh = std::make_unique<btTriangleIndexVertexArray>(
                     static_cast<int>(r.meshIndices.size() / 3), r.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
                     static_cast<int>(verts.size()), r.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-                r.shape = std::make_unique<btBvhTriangleMeshShape>(r.mesh.get(), true);
+                r.shape = std::make_unique<detail::MeshShape>(r.mesh.get());
                 break;
             }
             case ShapeDesc::Kind::Heightfield: {
@@ -2590,6 +2591,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t downRaysBounded = 0;
     std::uint64_t terrainRaysDirect = 0;
+    std::uint64_t meshRaysKept = 0;  // see keepMeshRayWindows
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t wheelRaysMeasured = 0;       // see WheelRays
     std::uint64_t wheelRoomsKept = 0;          // see keepWheelRooms
@@ -2840,6 +2842,9 @@ std::uint64_t PhysicsWorld::downRaysBounded() const {
 }
 std::uint64_t PhysicsWorld::terrainRaysDirect() const {
     return impl_->terrainRaysDirect;
+}
+std::uint64_t PhysicsWorld::meshRaysKept() const {
+    return impl_->meshRaysKept;
 }
 std::uint64_t PhysicsWorld::staticTreeWalks() const {
     return impl_->staticTreeWalks;
@@ -5108,9 +5113,11 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         auto* r = static_cast<ColliderRec*>(o->getUserPointer());
         if ((skipBody != nullptr && r->body == skipBody) || !im->PassesQuery(r, mask, triggers)) return false;
         if (!r->shape) return true;
-        if (!IsExactShape(r->shape.get()))
-            return r->shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE || from.x() != to.x() || from.z() != to.z() ||
-                   !TestTerrain(r, o);
+        if (!IsExactShape(r->shape.get())) {
+            const int type = r->shape->getShapeType();
+            if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE) return !TestMesh(o);
+            return type != TERRAIN_SHAPE_PROXYTYPE || from.x() != to.x() || from.z() != to.z() || !TestTerrain(r, o);
+        }
         TestExact(r, o->getWorldTransform(), o);
         return false;
     }
@@ -5127,6 +5134,38 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         if (hit) Offer(r, f, n, o);
         return true;
     }
+    // A mesh is tested here, as Bullet tests it (see keepMeshRayWindows), its triangles from the windows the shape
+    // keeps; true when it was.
+    [[gnu::noinline]] bool TestMesh(const btCollisionObject* o) {
+        if (!PhysicsWorld::keepMeshRayWindows) return false;
+        auto* mesh = const_cast<btCollisionShape*>(o->getCollisionShape());
+        if (typeid(*mesh) != typeid(detail::MeshShape)) return false;
+        const btTransform& world = o->getWorldTransform();
+        const btTransform toLocal = world.inverse();
+        MeshTriangles cb(toLocal * from, toLocal * to, *this, o, world.getBasis());
+        cb.m_hitFraction = m_closestHitFraction;
+        if (!static_cast<detail::MeshShape*>(mesh)->RayTriangles(cb, cb.m_from, cb.m_to)) return false;
+        ++im->meshRaysKept;
+        return true;
+    }
+    // What Bullet's ray test of a mesh hands this filter of the hits its triangles report: the normal turned into
+    // the world, the triangle as the shape's part.
+    struct MeshTriangles : btTriangleRaycastCallback {
+        RayFilter& filter;
+        const btCollisionObject* object;
+        btMatrix3x3 basis;
+        MeshTriangles(const btVector3& a, const btVector3& b, RayFilter& f, const btCollisionObject* o,
+                      const btMatrix3x3& toWorld)
+            : btTriangleRaycastCallback(a, b, f.m_flags), filter(f), object(o), basis(toWorld) {}
+        btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId,
+                           int triangleIndex) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = partId;
+            info.m_triangleIndex = triangleIndex;
+            btCollisionWorld::LocalRayResult result(object, &info, basis * hitNormalLocal, hitFraction);
+            return filter.addSingleResult(result, true);
+        }
+    };
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
         int child = -1;
         if (rr.m_collisionObject->getUserIndex() == detail::kBodyObject && rr.m_localShapeInfo)

@@ -276,6 +276,13 @@ public:
     bool directTerrainRays = true;
     // How many terrains were tested that way.
     std::uint64_t terrainRaysDirect() const;
+    // A ray meeting a mesh collider's box is tested against the triangles near it that the mesh kept for a ray
+    // cast nearly in place before (a window), or finds them anew and keeps them, as Bullet's walk of the mesh's tree
+    // would hand them to its triangle test: the same triangles in the same order, so the same hit. False gives
+    // every ray Bullet's walk.
+    static inline bool keepMeshRayWindows = true;
+    // How many meshes were tested that way.
+    std::uint64_t meshRaysKept() const;
     // How many rays straight down were answered from the bounds without being cast.
     std::uint64_t downRaysBounded() const;
     // Every collider hit, nearest first.
