@@ -943,9 +943,13 @@ struct PhysicsWorld::Impl {
             bool AnyHittable(const btVector3& l, const btVector3& h) override {
                 return im->AnyProbeHittable(*own, l, h, mask);
             }
+            bool AnyHittablePastHeld(const btVector3& l, const btVector3& h, BodyRec::ClearRoom& room) override {
+                return im->AnyProbeHittable(*own, l, h, mask, &room);
+            }
         } walk(this, &b, static_cast<int>(mask));
         return detail::ClearAroundWheels(b, broadphase, lo, hi, mask, LayerEdits(),
-                                         b.body->getLinearVelocity() * btScalar(lastDt), walk, wheelRoomsKept);
+                                         b.body->getLinearVelocity() * btScalar(lastDt), walk, wheelRoomsKept,
+                                         PhysicsWorld::roomsPastHeldBodies);
     }
 
     // What a suspension ray of own's wheels would test of the proxy's object (see RayFilter).
@@ -963,13 +967,29 @@ struct PhysicsWorld::Impl {
         }
         return false;
     }
+    // A hittable leaf's proxy met by a walk past the bodies welded to own, noted in room: false when it is not of
+    // such a body or the room holds no more.
+    static bool PassHeld(const btBroadphaseProxy* proxy, const BodyRec& own, BodyRec::ClearRoom* room) {
+        if (room == nullptr || room->heldCount == BodyRec::ClearRoom::kHeld) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const BodyRec* body = nullptr;
+        if (o->getUserIndex() == detail::kBodyObject)
+            body = static_cast<const BodyRec*>(o->getUserPointer());
+        else if (o->getUserIndex() == detail::kColliderObject)
+            body = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+        if (body == nullptr || body->weldedTo != &own) return false;
+        room->held[room->heldCount++] = proxy;
+        return true;
+    }
 
     // Whether any object whose broadphase box meets [lo, hi] is one own's wheel rays would test: the leaves of the
     // broadphase's two trees walked as its box test walks them, with a stop at the first such object (the box test
     // makes a stack of its own for each tree and visits every leaf). The nodes ahead are kept in an array of the
     // call; a tree too deep for it is walked again with a stack kept from walk to walk (AnyProbeHittableDeep).
     static constexpr int kProbeNodes = 64;
-    bool AnyProbeHittable(const BodyRec& own, const btVector3& lo, const btVector3& hi, int mask) {
+    // With room, the walk passes over the leaves of the bodies welded to own, noted in the room (PassHeld).
+    bool AnyProbeHittable(const BodyRec& own, const btVector3& lo, const btVector3& hi, int mask,
+                          BodyRec::ClearRoom* room = nullptr) {
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
         const btDbvtNode* nodes[kProbeNodes];
         for (const btDbvt& tree : broadphase.m_sets) {
@@ -980,17 +1000,22 @@ struct PhysicsWorld::Impl {
                 const btDbvtNode* node = nodes[--n];
                 if (!Intersect(node->volume, box)) continue;
                 if (node->isinternal()) {
-                    if (n + 2 > kProbeNodes) return AnyProbeHittableDeep(own, box, mask);
+                    if (n + 2 > kProbeNodes) {
+                        if (room != nullptr) room->heldCount = 0;
+                        return AnyProbeHittableDeep(own, box, mask, room);
+                    }
                     nodes[n++] = node->childs[0];
                     nodes[n++] = node->childs[1];
-                } else if (ProbeHittable(static_cast<const btBroadphaseProxy*>(node->data), &own, mask)) {
+                } else if (const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                           ProbeHittable(proxy, &own, mask) && !PassHeld(proxy, own, room)) {
                     return true;
                 }
             }
         }
         return false;
     }
-    [[gnu::noinline]] bool AnyProbeHittableDeep(const BodyRec& own, const btDbvtVolume& box, int mask) {
+    [[gnu::noinline]] bool AnyProbeHittableDeep(const BodyRec& own, const btDbvtVolume& box, int mask,
+                                                BodyRec::ClearRoom* room) {
         std::vector<const btDbvtNode*>& stack = probeWalk;
         for (const btDbvt& tree : broadphase.m_sets) {
             if (tree.m_root == nullptr) continue;
@@ -1002,7 +1027,8 @@ struct PhysicsWorld::Impl {
                 if (n->isinternal()) {
                     stack.push_back(n->childs[0]);
                     stack.push_back(n->childs[1]);
-                } else if (ProbeHittable(static_cast<const btBroadphaseProxy*>(n->data), &own, mask)) {
+                } else if (const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+                           ProbeHittable(proxy, &own, mask) && !PassHeld(proxy, own, room)) {
                     return true;
                 }
             }
@@ -1886,6 +1912,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Weld(JointRec& j, BodyRec* a, BodyRec* b) {
+        broadphase.Rewatch();  // the rooms kept clear past the bodies welded to a body (roomsPastHeldBodies)
         DropConstraint(j);
         j.welded = true;
         j.a = a;
@@ -1957,6 +1984,7 @@ struct PhysicsWorld::Impl {
 
     // Back to a body of its own, with the velocity it had on its carrier; rebuilt now or at the next sync.
     void Unweld(JointRec& j, bool now) {
+        broadphase.Rewatch();  // see Weld
         j.welded = false;
         BodyRec* a = j.a;
         if (a == nullptr) return;

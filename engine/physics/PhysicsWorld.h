@@ -101,6 +101,10 @@ public:
     // are active, rather than made anew from the rays at every test. False makes it at every test; the boxes are
     // the same.
     static inline bool keepWheelRayBoxes = true;
+    // With keepWheelRooms, a room is found clear of all but the objects of the bodies welded to the body (stores
+    // under its wings, which move with it), and answers for a box inside it that none of those meets. False: the
+    // room must hold nothing the rays could test.
+    static inline bool roomsPastHeldBodies = true;
     // The torque a welded body's joint gave it over the step, which only a torque limit reads at once, is worked out
     // when first read, from what the step kept of it; with no limit set nothing may read it at all. False works it
     // out at every step; the torques read are the same.

@@ -24,6 +24,18 @@ bool Inside(const btVector3& roomLo, const btVector3& roomHi, const btVector3& l
     return true;
 }
 
+// Whether a leaf of the objects of the welded bodies the room was found clear past may meet [lo, hi] (one taken out
+// of the trees may).
+bool HeldMayMeet(const BodyRec::ClearRoom& room, const btVector3& lo, const btVector3& hi) {
+    if (room.heldCount == 0) return false;
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (int i = 0; i < room.heldCount; ++i) {
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(room.held[i])->leaf;
+        if (leaf == nullptr || Intersect(leaf->volume, box)) return true;
+    }
+    return false;
+}
+
 bool Finite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
@@ -32,11 +44,12 @@ bool Finite(const btVector3& v) {
 
 bool ClearAroundWheels(BodyRec& b, StaticTreeBroadphase& broadphase, const btVector3& lo, const btVector3& hi,
                        unsigned mask, std::uint64_t layers, const btVector3& motion, ProbeWalk& walk,
-                       std::uint64_t& kept) {
+                       std::uint64_t& kept, bool pastHeld) {
     BodyRec::ClearRoom& room = b.clearRoom;
     // A box meeting an object's leaf meets every room around it: a room with nothing in it leaves nothing in the box.
     if (room.epoch == broadphase.watchEpoch && room.mask == mask && room.layers == layers &&
-        Inside(room.lo, room.hi, lo, hi)) {
+        room.pastHeld == pastHeld && Inside(room.lo, room.hi, lo, hi)) {
+        if (room.clear && HeldMayMeet(room, lo, hi)) return !walk.AnyHittable(lo, hi);
         if (room.clear) {
             ++room.answered;
             ++kept;
@@ -71,12 +84,14 @@ bool ClearAroundWheels(BodyRec& b, StaticTreeBroadphase& broadphase, const btVec
     room.answered = 0;
     room.mask = mask;
     room.layers = layers;
+    room.pastHeld = pastHeld;
     room.lo = roomLo;
     room.hi = roomHi;
-    room.clear = !walk.AnyHittable(roomLo, roomHi);
+    room.heldCount = 0;
+    room.clear = pastHeld ? !walk.AnyHittablePastHeld(roomLo, roomHi, room) : !walk.AnyHittable(roomLo, roomHi);
     if (!room.clear) return !walk.AnyHittable(lo, hi);
     broadphase.WatchClear(b);
-    return true;
+    return !HeldMayMeet(room, lo, hi) || !walk.AnyHittable(lo, hi);
 }
 
 }  // namespace sortie::engine::detail

@@ -325,7 +325,16 @@ struct BodyRec : Pooled<BodyRec> {
         std::uint32_t backoff = 0;
         bool tried = false;
         bool clear = false;
+        bool pastHeld = false;  // clear but for the objects of the bodies welded to it whose proxies are in held
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        static constexpr int kHeld = 4;
+        int heldCount = 0;
+        const btBroadphaseProxy* held[kHeld] = {};
+        bool Holds(const btBroadphaseProxy* p) const {
+            for (int i = 0; i < heldCount; ++i)
+                if (held[i] == p) return true;
+            return false;
+        }
     } clearRoom;
 
     std::unique_ptr<BodyCompound> compound;

@@ -143,8 +143,9 @@ public:
         clearWatch_.clear();
     }
     // A body whose room was found clear in this epoch: forgotten when a leaf that a ray could test grows into it.
-    // Every box set that could be tested is compared with the rooms watched: a few at a time (CanWatch).
-    static constexpr std::size_t kMostWatched = 2;
+    // Every box set that could be tested is compared with the rooms watched, up to kMostWatched at a time
+    // (CanWatch): enough for a room around each jet of a large flight, whose boxes lie outside all rooms but a few.
+    static constexpr std::size_t kMostWatched = 64;
     bool CanWatch(const BodyRec& b) const {
         return b.clearRoom.listed == watchEpoch || clearWatch_.size() < kMostWatched;
     }
@@ -302,7 +303,9 @@ private:
         bool dropped = false;
         for (std::size_t i = 0; i < clearWatch_.size();) {
             BodyRec* b = clearWatch_[i];
-            if (b != owner && Intersect(leaf, btDbvtVolume::FromMM(b->clearRoom.lo, b->clearRoom.hi))) {
+            // The leaves a room was found clear past are tested with the boxes the room answers for.
+            if (Intersect(leaf, btDbvtVolume::FromMM(b->clearRoom.lo, b->clearRoom.hi)) && b != owner &&
+                !b->clearRoom.Holds(p)) {
                 b->clearRoom.epoch = 0;
                 b->clearRoom.listed = 0;
                 clearWatch_[i] = clearWatch_.back();
