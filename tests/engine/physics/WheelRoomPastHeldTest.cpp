@@ -60,16 +60,7 @@ struct Field {
         jet = body->AddComponent<Rigidbody>();
         jet->mass = 1500.0f;
         jet->useGravity = gravity;
-        const Vector3 at[] = {{0, -1.0f, 2}, {-1.5f, -1.0f, -1}, {1.5f, -1.0f, -1}};
-        for (int i = 0; i < 3; ++i) {
-            GameObject* go = world.CreateGameObject("Wheel" + std::to_string(i));
-            go->transform()->SetParent(body->transform());
-            go->transform()->SetLocalPosition(at[i]);
-            auto* w = go->AddComponent<WheelCollider>();
-            w->radius = 0.4f;
-            w->suspensionDistance = 0.5f;
-            wheels.push_back(w);
-        }
+        wheels = AddTricycleWheels(world, body);
         for (int i = 0; i < storeCount; ++i)
             Store("Store" + std::to_string(i), {0.4f * static_cast<float>(i % 3 - 1), -1.3f, 3.2f + 0.7f * (i / 3)});
         Step(0.0f);

@@ -69,16 +69,7 @@ struct Field {
         jet = body->AddComponent<Rigidbody>();
         jet->mass = kMass;
         jet->useGravity = gravity;
-        const Vector3 at[] = {{0, -1.0f, 2}, {-1.5f, -1.0f, -1}, {1.5f, -1.0f, -1}};
-        for (int i = 0; i < 3; ++i) {
-            GameObject* go = world.CreateGameObject("Wheel" + std::to_string(i));
-            go->transform()->SetParent(body->transform());
-            go->transform()->SetLocalPosition(at[i]);
-            auto* w = go->AddComponent<WheelCollider>();
-            w->radius = 0.4f;
-            w->suspensionDistance = 0.5f;
-            wheels.push_back(w);
-        }
+        wheels = AddTricycleWheels(world, body);
         world.Step(0.0f);
         jet->SetVelocity(velocity);
         other->SetVelocity({-10, 0, 0});
