@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -63,6 +64,18 @@ protected:
         crate_ = crate->GetComponent<Rigidbody>();
         crate_->isKinematic = true;
         SphereAt("Ball", {125, 4.5f, 25}, 0.5f, false)->SetLayer(kGround);
+        // Capsules (Bullet's convex ray test): half sunk in the ground, under it by the mesh beneath, over the rolling
+        // ground.
+        for (const Vector3& at :
+             {Vector3(38, 4, 18), Vector3(96, 2, 12), Vector3(62, 4.5f, 98), Vector3(112, 12, 112)}) {
+            GameObject* pole = Make("Pole");
+            pole->SetLayer(kGround);
+            pole->transform()->SetPosition(at);
+            auto* capsule = pole->AddComponent<CapsuleCollider>();
+            capsule->radius = 1.5f;
+            capsule->height = 6.0f;
+            capsule->direction = 0;
+        }
         Steps(1);
     }
 
