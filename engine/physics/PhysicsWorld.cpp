@@ -5183,7 +5183,7 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
     // After the walk, the terrain put off: a hit of it wins as it would have in its turn, nearer than every hit
     // found before it and no farther than those found after it (each object's nearest hit, as Bullet tests it, is
     // the same whatever the nearest fraction handed to it, as long as it lies nearer). Not tested at all when the
-    // ray runs above every cell near its part up to the nearest hit found.
+    // ray runs above every cell near it up to the nearest hit found.
     void TestLateTerrain() {
         const btCollisionObject* o = lateTerrain;
         if (o == nullptr) return;
@@ -5205,9 +5205,9 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
                                         o->getWorldTransform(), *this);
         if (m_closestHitFraction == cutoff) m_closestHitFraction = nearest;
     }
-    // Whether the ray's first `part` (a fraction) runs above every corner of the terrain's cells near it, with room
-    // for the rounding of Bullet's triangle test: then no triangle of it is hit there.
-    bool AboveTerrain(const btCollisionObject& o, btScalar part) const {
+    // Whether the ray's first `reach` (a fraction of it) runs above every corner of the terrain's cells near it, with
+    // room for the rounding of Bullet's triangle test: then no triangle of it is hit there.
+    bool AboveTerrain(const btCollisionObject& o, btScalar reach) const {
         const auto* field = static_cast<const detail::HeightfieldShape*>(o.getCollisionShape());
         const btTransform toLocal = o.getWorldTransform().inverse();
         const btVector3 a = toLocal * from, b = toLocal * to;
@@ -5216,7 +5216,7 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
                                         std::fabs(b.y()), std::fabs(b.z())});
         const btScalar slack = btScalar(1e-3) + btScalar(4e-6) * size;
         if (!std::isfinite(size) || !(len > 0)) return false;
-        const btVector3 end = a + (b - a) * std::min(btScalar(1), part * btScalar(1.0001) + slack / len);
+        const btVector3 end = a + (b - a) * std::min(btScalar(1), reach * btScalar(1.0001) + slack / len);
         btVector3 lo = a, hi = a;
         lo.setMin(end);
         hi.setMax(end);

@@ -289,7 +289,7 @@ public:
     std::uint64_t meshRaysKept() const;
     // A slanted ray asking for its nearest hit tests a terrain after every other object its walk meets, a terrain
     // hit winning over those as it would have in the walk's order, and passes the terrain by when the ray runs
-    // above every cell near its part up to the nearest hit found: the same hit as Bullet's walk. False tests each
+    // above every cell near it up to the nearest hit found: the same hit as Bullet's walk. False tests each
     // terrain in the walk's order.
     static inline bool lateTerrainRays = true;
     // How many terrains were passed by that way.
