@@ -2619,7 +2619,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticTreeWalks = 0;
     std::uint64_t downRaysBounded = 0;
     std::uint64_t terrainRaysDirect = 0;
-    std::uint64_t meshRaysKept = 0;  // see keepMeshRayWindows
+    std::uint64_t meshRaysKept = 0;       // see keepMeshRayWindows
+    std::uint64_t terrainRaysPassed = 0;  // see lateTerrainRays
     std::uint64_t staticOnlySyncs = 0;
     std::uint64_t wheelRaysMeasured = 0;       // see WheelRays
     std::uint64_t wheelRoomsKept = 0;          // see keepWheelRooms
@@ -2870,6 +2871,9 @@ std::uint64_t PhysicsWorld::downRaysBounded() const {
 }
 std::uint64_t PhysicsWorld::terrainRaysDirect() const {
     return impl_->terrainRaysDirect;
+}
+std::uint64_t PhysicsWorld::terrainRaysPassed() const {
+    return impl_->terrainRaysPassed;
 }
 std::uint64_t PhysicsWorld::meshRaysKept() const {
     return impl_->meshRaysKept;
@@ -5099,6 +5103,8 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;  // every hit, when all
     Hit nearest{};          // otherwise the nearest, once found
     bool found = false;
+    const btCollisionObject* lateTerrain = nullptr;  // a terrain put off to the walk's end
+    btScalar nearestBeforeTerrain = 1;               // the nearest hit's fraction when it was met
 
     void Offer(ColliderRec* r, btScalar fraction, const btVector3& normal, const btCollisionObject* object) {
         if (all) {
@@ -5144,7 +5150,9 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         if (!IsExactShape(r->shape.get())) {
             const int type = r->shape->getShapeType();
             if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE) return !TestMesh(o);
-            return type != TERRAIN_SHAPE_PROXYTYPE || from.x() != to.x() || from.z() != to.z() || !TestTerrain(r, o);
+            if (type != TERRAIN_SHAPE_PROXYTYPE) return true;
+            if (from.x() == to.x() && from.z() == to.z() && TestTerrain(r, o)) return false;
+            return !PutOffTerrain(o);
         }
         TestExact(r, o->getWorldTransform(), o);
         return false;
@@ -5161,6 +5169,61 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         ++im->terrainRaysDirect;
         if (hit) Offer(r, f, n, o);
         return true;
+    }
+    // A slanted ray's terrain is tested once the walk is done (see lateTerrainRays); true when it will be. One
+    // terrain a ray: another is Bullet's at once.
+    [[gnu::noinline]] bool PutOffTerrain(const btCollisionObject* o) {
+        if (all || !PhysicsWorld::lateTerrainRays || lateTerrain != nullptr ||
+            typeid(*o->getCollisionShape()) != typeid(detail::HeightfieldShape))
+            return false;
+        lateTerrain = o;
+        nearestBeforeTerrain = m_closestHitFraction;
+        return true;
+    }
+    // After the walk, the terrain put off: a hit of it wins as it would have in its turn, nearer than every hit
+    // found before it and no farther than those found after it (each object's nearest hit, as Bullet tests it, is
+    // the same whatever the nearest fraction handed to it, as long as it lies nearer). Not tested at all when the
+    // ray runs above every cell near it up to the nearest hit found.
+    void TestLateTerrain() {
+        const btCollisionObject* o = lateTerrain;
+        if (o == nullptr) return;
+        lateTerrain = nullptr;
+        const btScalar nearest = m_closestHitFraction;
+        if (nearest < btScalar(1) && AboveTerrain(*o, nearest)) {
+            ++im->terrainRaysPassed;
+            return;
+        }
+        const btScalar cutoff =
+            nearest < nearestBeforeTerrain ? std::nextafter(nearest, btScalar(2)) : nearestBeforeTerrain;
+        m_closestHitFraction = cutoff;
+        btTransform a, b;
+        a.setIdentity();
+        a.setOrigin(from);
+        b.setIdentity();
+        b.setOrigin(to);
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                        o->getWorldTransform(), *this);
+        if (m_closestHitFraction == cutoff) m_closestHitFraction = nearest;
+    }
+    // Whether the ray's first `reach` (a fraction of it) runs above every corner of the terrain's cells near it, with
+    // room for the rounding of Bullet's triangle test: then no triangle of it is hit there.
+    bool AboveTerrain(const btCollisionObject& o, btScalar reach) const {
+        const auto* field = static_cast<const detail::HeightfieldShape*>(o.getCollisionShape());
+        const btTransform toLocal = o.getWorldTransform().inverse();
+        const btVector3 a = toLocal * from, b = toLocal * to;
+        const btScalar len = (b - a).length();
+        const btScalar size = std::max({std::fabs(a.x()), std::fabs(a.y()), std::fabs(a.z()), std::fabs(b.x()),
+                                        std::fabs(b.y()), std::fabs(b.z())});
+        const btScalar slack = btScalar(1e-3) + btScalar(4e-6) * size;
+        if (!std::isfinite(size) || !(len > 0)) return false;
+        const btVector3 end = a + (b - a) * std::min(btScalar(1), reach * btScalar(1.0001) + slack / len);
+        btVector3 lo = a, hi = a;
+        lo.setMin(end);
+        hi.setMax(end);
+        const btVector3 grow(slack, slack, slack);
+        btScalar rise = 0;
+        const btScalar top = field->CellsTop(lo - grow, hi + grow, rise);
+        return lo.y() - slack > top + slack + btScalar(0.05) * rise;
     }
     // A mesh is tested here, as Bullet tests it (see keepMeshRayWindows), its triangles from the windows the shape
     // keeps; true when it was.
@@ -5258,6 +5321,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     {
         StaticWalk walk(*impl_, layerMask, triggers);
         impl_->world.rayTest(cb.from, cb.to, cb);
+        cb.TestLateTerrain();
     }
     if (!cb.found) return false;
     const auto& h = cb.nearest;
@@ -5303,6 +5367,7 @@ bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& directi
     {
         StaticWalk walk(*impl_, layerMask, QueryTriggerInteraction::Ignore);
         impl_->world.rayTest(cb.from, cb.to, cb);
+        cb.TestLateTerrain();
     }
     if (!cb.found) return false;
     const auto& h = cb.nearest;

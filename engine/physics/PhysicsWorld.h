@@ -287,6 +287,13 @@ public:
     static inline bool keepMeshRayWindows = true;
     // How many meshes were tested that way.
     std::uint64_t meshRaysKept() const;
+    // A slanted ray asking for its nearest hit tests a terrain after every other object its walk meets, a terrain
+    // hit winning over those as it would have in the walk's order, and passes the terrain by when the ray runs
+    // above every cell near it up to the nearest hit found: the same hit as Bullet's walk. False tests each
+    // terrain in the walk's order.
+    static inline bool lateTerrainRays = true;
+    // How many terrains were passed by that way.
+    std::uint64_t terrainRaysPassed() const;
     // How many rays straight down were answered from the bounds without being cast.
     std::uint64_t downRaysBounded() const;
     // Every collider hit, nearest first.

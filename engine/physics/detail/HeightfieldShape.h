@@ -159,6 +159,40 @@ public:
         return top;
     }
 
+    // The highest corner, along the shape's up axis in its frame, of the cells whose extent along x and z comes
+    // within a hundredth of a cell of the box lo..hi, and how far below it their lowest corner lies (rise): no
+    // point of those cells' triangles lies higher, and a point off a triangle's edges by a hundredth of a cell lies
+    // less than rise higher. -infinity when no cell is that near; +infinity on a field of another kind, for a box
+    // that is not finite, or when those cells are too many to look at.
+    btScalar CellsTop(const btVector3& lo, const btVector3& hi, btScalar& rise) const {
+        constexpr btScalar kUnknown = std::numeric_limits<btScalar>::infinity();
+        rise = 0;
+        if (m_upAxis != 1 || m_heightDataType != PHY_FLOAT || !(m_localScaling[0] > 0) || !(m_localScaling[2] > 0))
+            return kUnknown;
+        constexpr double kNear = 0.01;
+        const double x0 = static_cast<double>(lo.x()) / m_localScaling[0] + static_cast<double>(m_width) / 2 - kNear;
+        const double x1 = static_cast<double>(hi.x()) / m_localScaling[0] + static_cast<double>(m_width) / 2 + kNear;
+        const double z0 = static_cast<double>(lo.z()) / m_localScaling[2] + static_cast<double>(m_length) / 2 - kNear;
+        const double z1 = static_cast<double>(hi.z()) / m_localScaling[2] + static_cast<double>(m_length) / 2 + kNear;
+        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) || !std::isfinite(z1)) return kUnknown;
+        if (x1 < 0 || x0 > m_width || z1 < 0 || z0 > m_length) return -kUnknown;
+        const int i0 = std::max(0, static_cast<int>(std::floor(x0)));
+        const int i1 = std::min(m_heightStickWidth - 2, static_cast<int>(std::floor(x1)));
+        const int j0 = std::max(0, static_cast<int>(std::floor(z0)));
+        const int j1 = std::min(m_heightStickLength - 2, static_cast<int>(std::floor(z1)));
+        if (i0 > i1 || j0 > j1) return -kUnknown;
+        if ((i1 - i0 + 1) * (j1 - j0 + 1) > 64) return kUnknown;
+        btScalar top = -kUnknown, bottom = kUnknown;
+        for (int j = j0; j <= j1 + 1; ++j)
+            for (int i = i0; i <= i1 + 1; ++i) {
+                const btScalar y = Vertex(i, j).y();
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+        rise = top - bottom;
+        return top;
+    }
+
     // Whether a convex's contact search with the query box aabbMin..aabbMax (the callback's box, in the shape's
     // frame) hands no triangle over: the cells it visits are those whose extent along x and z meets the box (see
     // processAllTriangles), and a triangle handed over has its box meet the query's, so a corner at least as high as
