@@ -971,12 +971,7 @@ struct PhysicsWorld::Impl {
     // such a body or the room holds no more.
     static bool PassHeld(const btBroadphaseProxy* proxy, const BodyRec& own, BodyRec::ClearRoom* room) {
         if (room == nullptr || room->heldCount == BodyRec::ClearRoom::kHeld) return false;
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const BodyRec* body = nullptr;
-        if (o->getUserIndex() == detail::kBodyObject)
-            body = static_cast<const BodyRec*>(o->getUserPointer());
-        else if (o->getUserIndex() == detail::kColliderObject)
-            body = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+        const BodyRec* body = BodyOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (body == nullptr || body->weldedTo != &own) return false;
         room->held[room->heldCount++] = proxy;
         return true;

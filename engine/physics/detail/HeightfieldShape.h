@@ -137,26 +137,10 @@ public:
     // The highest corner, along the shape's up axis in its frame, of the cells within a twentieth of a cell of the
     // line along that axis through (x, z): no triangle a ray along the line can meet lies higher (a triangle lies
     // within its corners' heights). -infinity when no cell is that near the line; +infinity on a field of another
-    // kind, or when the cells near the line are too many to look at.
+    // kind.
     btScalar ColumnTop(btScalar x, btScalar z) const {
-        constexpr btScalar kUnknown = std::numeric_limits<btScalar>::infinity();
-        if (m_upAxis != 1 || m_heightDataType != PHY_FLOAT || !(m_localScaling[0] > 0) || !(m_localScaling[2] > 0))
-            return kUnknown;
-        const double fx = static_cast<double>(x) / m_localScaling[0] + static_cast<double>(m_width) / 2;
-        const double fz = static_cast<double>(z) / m_localScaling[2] + static_cast<double>(m_length) / 2;
-        constexpr double kNear = 0.05;
-        if (!std::isfinite(fx) || !std::isfinite(fz)) return kUnknown;
-        if (fx + kNear < 0 || fx - kNear > m_width || fz + kNear < 0 || fz - kNear > m_length) return -kUnknown;
-        const int i0 = std::max(0, static_cast<int>(std::floor(fx - kNear)));
-        const int i1 = std::min(static_cast<int>(m_width) - 1, static_cast<int>(std::floor(fx + kNear)));
-        const int j0 = std::max(0, static_cast<int>(std::floor(fz - kNear)));
-        const int j1 = std::min(static_cast<int>(m_length) - 1, static_cast<int>(std::floor(fz + kNear)));
-        if (i1 - i0 > 2 || j1 - j0 > 2) return kUnknown;
-        btScalar top = -kUnknown;
-        for (int j = j0; j <= j1 + 1; ++j)
-            for (int i = i0; i <= i1 + 1; ++i)
-                top = std::max(top, Vertex(i, j).y());
-        return top;
+        btScalar rise = 0;
+        return CornersTop(x, x, z, z, 0.05, rise);
     }
 
     // The highest corner, along the shape's up axis in its frame, of the cells whose extent along x and z comes
@@ -165,32 +149,7 @@ public:
     // less than rise higher. -infinity when no cell is that near; +infinity on a field of another kind, for a box
     // that is not finite, or when those cells are too many to look at.
     btScalar CellsTop(const btVector3& lo, const btVector3& hi, btScalar& rise) const {
-        constexpr btScalar kUnknown = std::numeric_limits<btScalar>::infinity();
-        rise = 0;
-        if (m_upAxis != 1 || m_heightDataType != PHY_FLOAT || !(m_localScaling[0] > 0) || !(m_localScaling[2] > 0))
-            return kUnknown;
-        constexpr double kNear = 0.01;
-        const double x0 = static_cast<double>(lo.x()) / m_localScaling[0] + static_cast<double>(m_width) / 2 - kNear;
-        const double x1 = static_cast<double>(hi.x()) / m_localScaling[0] + static_cast<double>(m_width) / 2 + kNear;
-        const double z0 = static_cast<double>(lo.z()) / m_localScaling[2] + static_cast<double>(m_length) / 2 - kNear;
-        const double z1 = static_cast<double>(hi.z()) / m_localScaling[2] + static_cast<double>(m_length) / 2 + kNear;
-        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) || !std::isfinite(z1)) return kUnknown;
-        if (x1 < 0 || x0 > m_width || z1 < 0 || z0 > m_length) return -kUnknown;
-        const int i0 = std::max(0, static_cast<int>(std::floor(x0)));
-        const int i1 = std::min(m_heightStickWidth - 2, static_cast<int>(std::floor(x1)));
-        const int j0 = std::max(0, static_cast<int>(std::floor(z0)));
-        const int j1 = std::min(m_heightStickLength - 2, static_cast<int>(std::floor(z1)));
-        if (i0 > i1 || j0 > j1) return -kUnknown;
-        if ((i1 - i0 + 1) * (j1 - j0 + 1) > 64) return kUnknown;
-        btScalar top = -kUnknown, bottom = kUnknown;
-        for (int j = j0; j <= j1 + 1; ++j)
-            for (int i = i0; i <= i1 + 1; ++i) {
-                const btScalar y = Vertex(i, j).y();
-                top = std::max(top, y);
-                bottom = std::min(bottom, y);
-            }
-        rise = top - bottom;
-        return top;
+        return CornersTop(lo.x(), hi.x(), lo.z(), hi.z(), 0.01, rise);
     }
 
     // Whether a convex's contact search with the query box aabbMin..aabbMax (the callback's box, in the shape's
@@ -240,6 +199,36 @@ public:
     }
 
 private:
+    // The highest and lowest corners (top, and rise below it) of the cells whose extent along x and z comes within
+    // `near` cells of x0..x1 by z0..z1 in the shape's frame (see CellsTop).
+    btScalar CornersTop(btScalar xLo, btScalar xHi, btScalar zLo, btScalar zHi, double near, btScalar& rise) const {
+        constexpr btScalar kUnknown = std::numeric_limits<btScalar>::infinity();
+        rise = 0;
+        if (m_upAxis != 1 || m_heightDataType != PHY_FLOAT || !(m_localScaling[0] > 0) || !(m_localScaling[2] > 0))
+            return kUnknown;
+        const double x0 = static_cast<double>(xLo) / m_localScaling[0] + static_cast<double>(m_width) / 2 - near;
+        const double x1 = static_cast<double>(xHi) / m_localScaling[0] + static_cast<double>(m_width) / 2 + near;
+        const double z0 = static_cast<double>(zLo) / m_localScaling[2] + static_cast<double>(m_length) / 2 - near;
+        const double z1 = static_cast<double>(zHi) / m_localScaling[2] + static_cast<double>(m_length) / 2 + near;
+        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) || !std::isfinite(z1)) return kUnknown;
+        if (x1 < 0 || x0 > m_width || z1 < 0 || z0 > m_length) return -kUnknown;
+        const int i0 = std::max(0, static_cast<int>(std::floor(x0)));
+        const int i1 = std::min(m_heightStickWidth - 2, static_cast<int>(std::floor(x1)));
+        const int j0 = std::max(0, static_cast<int>(std::floor(z0)));
+        const int j1 = std::min(m_heightStickLength - 2, static_cast<int>(std::floor(z1)));
+        if (i0 > i1 || j0 > j1) return -kUnknown;
+        if ((i1 - i0 + 1) * (j1 - j0 + 1) > 64) return kUnknown;
+        btScalar top = -kUnknown, bottom = kUnknown;
+        for (int j = j0; j <= j1 + 1; ++j)
+            for (int i = i0; i <= i1 + 1; ++i) {
+                const btScalar y = Vertex(i, j).y();
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+        rise = top - bottom;
+        return top;
+    }
+
     mutable const std::type_info* castKind_ = nullptr;  // the last class of sweep callback met
 
     // Bullet's cell range for a query box (its ring of one cell around the box included), as [startX, endX) by
