@@ -281,7 +281,9 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
     const double V = _core ? _core->V : 0.0;
     const double s = m_section;
     const double pitch = m_pitchInput, roll = m_rollInput, yaw = m_yawInput;
-    const double p = transform()->localScale().x < 0.0f ? -pitch : pitch;
+    // The pitch as a mirrored surface takes it: the transform's scale is read only by the surfaces that mix pitch
+    // into yaw or roll.
+    const auto mirroredPitch = [&] { return transform()->localScale().x < 0.0f ? -pitch : pitch; };
     const bool canard = m_foilType == AerofoilType::Canard;
 
     if (surfaceType != SurfaceType::Inactive) {
@@ -305,11 +307,11 @@ void SkyralisAerofoil::AnalyseControls(float dt) {
                 trim = m_rollTrimInput;
                 break;
             case SurfaceType::Ruddervator:
-                base = yaw * s + p;
+                base = yaw * s + mirroredPitch();
                 trim = m_pitchTrimInput * s - m_yawTrimInput;
                 break;
             case SurfaceType::Elevon:
-                base = roll * s + p;
+                base = roll * s + mirroredPitch();
                 trim = m_rollTrimInput + m_pitchTrimInput * s;
                 break;
             case SurfaceType::Inactive:
@@ -691,7 +693,7 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
                   offsetof(CellFrame, pitchAxis) + 4 * sizeof(float) <= sizeof(CellFrame));
     // A cell's frame, made again when anything it comes from has changed since it was made (in flight, a
     // deflection that moved).
-    const auto placeFrame = [&](Cell& cell) __attribute__((always_inline)) {
+    const auto placeFrame = [&](Cell & cell) __attribute__((always_inline)) {
         CellFrame& frame = cell._frame;
         const bool placed = frame.made && frame.geometry == geometry && SameCorners(frame.corners, cell);
         if (placed && frame.λ == cell.λ && frame.controlActive == cell.m_controlActive &&
