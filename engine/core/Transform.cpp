@@ -365,8 +365,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     // SetPosition then SetRotation, with one walk up the parent's chain for both.
     if (parent_ != nullptr) {
         parent_->Refresh();
-        localPosition_ = InverseOf(parent_->ComposedMatrix()).MultiplyPoint3x4(p);
-        localRotation_ = Quaternion::Inverse(parent_->worldRotation_) * q;
+        localPosition_ = MapPoint(InverseOf(parent_->ComposedMatrix()), p);
+        const Quaternion back = Quaternion::Inverse(parent_->worldRotation_);
+        localRotation_ = rotationsInLanes ? detail::RotationProduct(back, q) : back * q;
     } else {
         localPosition_ = p;
         localRotation_ = q;
@@ -376,7 +377,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return InverseOf(localToWorldMatrix()).MultiplyPoint3x4(p);
+    return MapPoint(InverseOf(localToWorldMatrix()), p);
 }
 
 void Transform::Translate(const Vector3& v, Space relativeTo) {
