@@ -98,20 +98,44 @@ void FillTRS(const Vector3& position, const Quaternion& rotation, const Vector3&
     m[15] = 1.0f;
 }
 
+// Whether two matrices hold the same bits (memcmp's test), four words a compare.
+bool SameBits(const Matrix4x4& a, const Matrix4x4& b) {
+#if defined(__SSE2__)
+    auto same = [&](int at) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.m + at)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.m + at)));
+    };
+    const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(4)), _mm_and_si128(same(8), same(12)));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+#endif
+}
+
 // The inverse of a matrix, remembered for the last two matrices inverted on this thread (by their bits, so a
 // remembered one is exactly what inverse() gives): children set from world poses under one parent that has not
-// moved meanwhile (a pair of hands under a cockpit, a camera rig under its mount) invert the parent once.
-Matrix4x4 InverseOf(const Matrix4x4& m) {
-    struct Memo {
-        Matrix4x4 of;
-        Matrix4x4 inverse;
-        bool filled = false;
-    };
-    static thread_local Memo memo[2];
-    static thread_local int next = 0;
-    for (const Memo& e : memo)
-        if (e.filled && std::memcmp(e.of.m, m.m, sizeof m.m) == 0) return e.inverse;
-    Memo& e = memo[next];
+// moved meanwhile (a pair of hands under a cockpit, a camera rig under its mount) invert the parent once. The memo
+// sits in the thread's static block (initial-exec): reaching it costs no call, the library being loaded with the
+// program.
+struct InverseMemo {
+    Matrix4x4 of;
+    Matrix4x4 inverse;
+    bool filled = false;
+};
+#if defined(__GNUC__)
+#define SORTIE_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define SORTIE_STATIC_TLS
+#endif
+thread_local InverseMemo gInverseMemo[2] SORTIE_STATIC_TLS;
+thread_local int gInverseNext SORTIE_STATIC_TLS = 0;
+
+const Matrix4x4& InverseOf(const Matrix4x4& m) {
+    InverseMemo* memo = gInverseMemo;
+    for (int i = 0; i < 2; ++i)
+        if (memo[i].filled && SameBits(memo[i].of, m)) return memo[i].inverse;
+    int& next = gInverseNext;
+    InverseMemo& e = memo[next];
     next ^= 1;
     e.of = m;
     e.inverse = m.inverse();
@@ -341,8 +365,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     // SetPosition then SetRotation, with one walk up the parent's chain for both.
     if (parent_ != nullptr) {
         parent_->Refresh();
-        localPosition_ = InverseOf(parent_->ComposedMatrix()).MultiplyPoint3x4(p);
-        localRotation_ = Quaternion::Inverse(parent_->worldRotation_) * q;
+        localPosition_ = MapPoint(InverseOf(parent_->ComposedMatrix()), p);
+        const Quaternion back = Quaternion::Inverse(parent_->worldRotation_);
+        localRotation_ = rotationsInLanes ? detail::RotationProduct(back, q) : back * q;
     } else {
         localPosition_ = p;
         localRotation_ = q;
@@ -352,7 +377,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return InverseOf(localToWorldMatrix()).MultiplyPoint3x4(p);
+    return MapPoint(InverseOf(localToWorldMatrix()), p);
 }
 
 void Transform::Translate(const Vector3& v, Space relativeTo) {

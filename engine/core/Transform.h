@@ -149,8 +149,8 @@ public:
     // or by a child's world values) rather than with the pose: about half of those rebuilt are read by neither
     // before their next move. False composes it with the pose, for comparing the two.
     static void ComposeMatricesOnRead(bool onRead);
-    // The world rotation of a transform below another is the parent's times its own, worked out in SSE lanes to the
-    // same bits as Quaternion's operator* (detail::RotationProduct). False: by the operator, for comparing the two.
+    // Rotation products (a world rotation: the parent's times the own; a local one set from the world) in SSE lanes,
+    // to the same bits as Quaternion's operator* (detail::RotationProduct). False: by the operator, for comparing.
     static inline bool rotationsInLanes = true;
     // A read whose chain moved on rebuilds the world values below the lowest current transform, found by walking
     // up from the one read, rather than testing every transform from the top of the chain down. False: from the top

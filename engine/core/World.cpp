@@ -861,19 +861,26 @@ void World::RunInvokes() {
     // it (those are queued again after it, and found), and waits as it would among the ones held back.
     std::uint64_t due = DueInvokeQueues(limit);
     while (due != 0) {
-        const std::size_t queue = NextInvoke(due);
+        // Most frames have one queue due at a time: its call is the next.
+        const std::size_t queue =
+            (due & (due - 1)) == 0 ? static_cast<std::size_t>(std::countr_zero(due)) : NextInvoke(due);
         if (queue > 0) {
             // A repeating call at the head of its period's ring, as most are, goes round the ring: taken off its head
-            // and queued again (PushInvoke: into the slot it freed when it comes after every call left, else the
-            // heap), the ring's head noted once after both.
+            // and queued again (as PushInvoke queues it: into the slot it freed when it comes after every call left,
+            // which taking it off leaves room for, else the heap), the ring's head noted once after both.
             InvokeFifo& f = invokeFifos_[queue - 1];
             InvokeEntry* e = f.ring[f.head].entry;
             if (e->repeating && !e->cancelled && e->scheduledFrame < frameCount_ &&
                 e->fifo == static_cast<int>(queue - 1)) {
-                f.head = (f.head + 1) & (f.ring.size() - 1);
+                const std::size_t mask = f.ring.size() - 1;
+                f.head = (f.head + 1) & mask;
                 --f.count;
                 e->due += e->period;
-                PushInvoke({e->due, e->seq, e});
+                const InvokeKey again{e->due, e->seq, e};
+                if (f.count == 0 || again > f.ring[(f.head + f.count - 1) & mask])
+                    f.ring[(f.head + f.count++) & mask] = again;
+                else
+                    PushInvoke(again);
                 const InvokeKey& first = f.ring[f.head];
                 invokeHeads_[queue] = {first.due, first.seq};
                 if (!(first.due <= limit)) due &= ~(std::uint64_t{1} << queue);

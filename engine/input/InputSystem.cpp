@@ -142,14 +142,7 @@ InputSystem::InputSystem(World& world) : world_(world) {
         Declare(InputName(n));
 }
 
-// Outside a frame the last frame's values stay readable; the next frame latches.
-inline void InputSystem::Latch() {
-    if (world_.inStep() && latchedFrame_ != world_.frameCount()) [[unlikely]]
-        LatchFrame();
-}
-
-InputSystem& InputSystem::Of(World& world) {
-    if (auto* s = world.GetSystem<InputSystem>()) return *s;
+InputSystem& InputSystem::Make(World& world) {
     return world.AddSystem<InputSystem>(world);
 }
 
@@ -349,14 +342,6 @@ const GyroState& InputSystem::gyro() {
     Latch();
     gyroView_.enabled = gyroEnabled_;
     return gyroView_;
-}
-const XRControllerState& InputSystem::xr(XRNode node) {
-    Latch();
-    return current_.xr[static_cast<int>(node)];
-}
-const XRControllerState& InputSystem::previousXr(XRNode node) {
-    Latch();
-    return previous_.xr[static_cast<int>(node)];
 }
 
 void InputSystem::Register(XRGrabInteractable* g) {

@@ -52,7 +52,12 @@ public:
 class InputSystem : public WorldSystem {
 public:
     explicit InputSystem(World& world);
-    static InputSystem& Of(World& world);
+    // The world's, made on first use. Inline: the readers of input ask for it many times a frame.
+    static InputSystem& Of(World& world) {
+        if (InputSystem* s = world.GetSystem<InputSystem>()) [[likely]]
+            return *s;
+        return Make(world);
+    }
 
     int order() const override { return 500; }  // after the others: made on first read, maybe inside their hooks
     void BeforeLateUpdate(float dt) override;   // makes sure every frame is latched (grabs run there)
@@ -88,9 +93,16 @@ public:
     const GyroState& gyro();
     bool gyroEnabled() const { return gyroEnabled_; }
     void SetGyroEnabled(bool on) { gyroEnabled_ = on; }
-    // The XR state of a node; pressed/released edges for a controller's buttons.
-    const XRControllerState& xr(XRNode node);
-    const XRControllerState& previousXr(XRNode node);
+    // The XR state of a node; pressed/released edges for a controller's buttons. In line: tracked poses and hands
+    // read them several times a frame.
+    const XRControllerState& xr(XRNode node) {
+        Latch();
+        return current_.xr[static_cast<int>(node)];
+    }
+    const XRControllerState& previousXr(XRNode node) {
+        Latch();
+        return previous_.xr[static_cast<int>(node)];
+    }
 
     void Declare(std::string_view name) { Declare(InputName(name)); }
     void Declare(const InputName& name);
@@ -109,9 +121,13 @@ public:
     bool skipSteadyLatch = true;
 
 private:
-    // The frame's input is latched at its first read inside the frame; the reads after it pay one test (InputSystem.cpp
-    // takes it in line).
-    void Latch();
+    static InputSystem& Make(World& world);
+    // The frame's input is latched at its first read inside the frame; the reads after it pay one test, in line.
+    // Outside a frame the last frame's values stay readable; the next frame latches.
+    void Latch() {
+        if (world_.inStep() && latchedFrame_ != world_.frameCount()) [[unlikely]]
+            LatchFrame();
+    }
     void LatchFrame();
     void IndexFrame();
     bool Known(const InputName& name);
