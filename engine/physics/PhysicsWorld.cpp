@@ -157,16 +157,19 @@ struct PhysicsWorld::Impl {
         // Bullet refits the box of every active object at each step; moving ones keep looser boxes here.
         void updateAabbs() override { impl_->UpdateActiveBounds(); }
 
-        std::uint64_t loneSteps = 0;  // see skipLoneIslands
+        std::uint64_t loneSteps = 0;            // see skipLoneIslands
+        std::uint64_t lonePairsPassedOver = 0;  // see passPairsOfOneJoiner
 
     protected:
         // With nothing to solve, the island and solver passes come down to each island's sleep and a write-back (see
         // detail::TagLoneIslands); no body that could make a predictive contact, to resetting hit fractions.
         void calculateSimulationIslands() override {
             const detail::LoneIslands found =
-                impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_,
-                                                                     impl_->MovingObjects(solverRan_))
-                                            : detail::LoneIslands::None;
+                impl_->self.skipLoneIslands
+                    ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_,
+                                             impl_->MovingObjects(solverRan_),
+                                             impl_->self.passPairsOfOneJoiner ? &lonePairsPassedOver : nullptr)
+                    : detail::LoneIslands::None;
             solverRan_ = false;
             lone_ = found != detail::LoneIslands::None;
             apart_ = found == detail::LoneIslands::Apart;
@@ -2946,6 +2949,9 @@ std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
 
 std::uint64_t PhysicsWorld::loneIslandSteps() const {
     return impl_->world.loneSteps;
+}
+std::uint64_t PhysicsWorld::lonePairsPassedOver() const {
+    return impl_->world.lonePairsPassedOver;
 }
 
 std::pair<int, float> PhysicsWorld::ActivationOf(const Rigidbody& body) const {

@@ -220,6 +220,10 @@ public:
     // put to sleep by hand; the list is made anew) or Bullet's solver runs (it gives a kinematic body a companion of
     // its own): the next pass tags every object. False tags every object at every step.
     bool walkMovingIslands = true;
+    // With that list, the island pass looks through the broadphase's pairs for two bodies near each other only while
+    // two of the listed objects could share an island (simulated, taking contacts): a jet among its kinematic hands,
+    // its triggers and the static world has pairs, none of which joins anything. False reads every pair each step.
+    bool passPairsOfOneJoiner = true;
     // The welded step leaves out the terms of its products that add only zeros: a welded body hanging unturned on
     // its carrier takes the carrier's axes as its own rather than their product with the identity, and a body on
     // the carrier's axes turns its inertia into the world from those axes scaled by its moments rather than from
@@ -396,6 +400,8 @@ public:
     std::uint64_t weldedBodiesPassedOver() const;
     // How many steps left out Bullet's solver pass (see skipLoneIslands).
     std::uint64_t loneIslandSteps() const;
+    // How many island passes did not read the broadphase's pairs (see passPairsOfOneJoiner).
+    std::uint64_t lonePairsPassedOver() const;
     // How many of the island passes tagged only the listed simulated objects (see walkMovingIslands).
     std::uint64_t movingIslandWalks() const;
     // The body's activation as the simulation keeps it, for checks: Bullet's state (1 awake, 2 asleep, 3 let
