@@ -70,8 +70,9 @@ LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifol
     // kinematic body in it is given a solver body of its own.
     btDispatcher& dispatcher = *world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = manifolds != 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = all[i];
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (m->getNumContacts() == 0 && !a->isKinematicObject() && !b->isKinematicObject()) continue;
@@ -132,8 +133,9 @@ bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo&
     btDispatcher& dispatcher = *world.getDispatcher();
     const bool onlyTouching = world.getDispatchInfo().m_deterministicOverlappingPairs;
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = manifolds != 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = all[i];
         if (onlyTouching && m->getNumContacts() == 0) continue;
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();

@@ -2806,6 +2806,7 @@ struct PhysicsWorld::Impl {
         }
     }
     std::vector<BodyRec*> carried;
+    std::vector<Ref<Component>> receivers;  // scratch of the contact events' delivery
     std::vector<ColliderRec*> alwaysPlaced;
     // The transforms that carry a static collider and those above them, sorted: the edits a query that can meet
     // only static solids places (see Syncer::Statics).
@@ -4883,9 +4884,12 @@ void PhysicsWorld::FixedStep(float dt) {
     };
     for (const SweptContact& sc : swept)
         addContact(sc.self, sc.other, sc.point, sc.normal, 0.0f, 0.0f);
+    // Nothing below adds or frees a manifold: the dispatcher's array is read as it stands.
     btDispatcher* disp = im.world.getDispatcher();
-    for (int i = 0; i < disp->getNumManifolds(); ++i) {
-        btPersistentManifold* m = disp->getManifoldByIndexInternal(i);
+    const int manifoldCount = disp->getNumManifolds();
+    btPersistentManifold* const* manifolds = manifoldCount != 0 ? disp->getInternalManifoldPointer() : nullptr;
+    for (int i = 0; i < manifoldCount; ++i) {
+        btPersistentManifold* m = manifolds[i];
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -4951,7 +4955,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     std::swap(im.touching, now);
 
-    std::vector<Ref<Component>> receivers;
+    std::vector<Ref<Component>>& receivers = im.receivers;
     im.delivering = true;
     for (const Impl::PairEvent& e : events) {
         const Impl::PairState& state = *e.state;
@@ -5014,6 +5018,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     im.delivering = false;
+    receivers.clear();
     if (!im.removedWhileDelivering.empty()) {
         const auto& gone = im.removedWhileDelivering;
         std::erase_if(im.touching, [&gone](const Impl::PairState& p) {
