@@ -369,6 +369,11 @@ struct PhysicsWorld::Impl {
                 ++im->restingPairsSkipped;  // as the dispatcher would refuse it
                 return;
             }
+            // The record is read as KeepSpheresTouching's only on two spheres (a compound's pair keeps a bound).
+            if (detail::HoldsTouching(pair) && SphereShapes(a, b)) {
+                if (im->self.skipApartPairs && im->self.keepTouchingTriggers && im->TouchingKept(pair, a, b, d)) return;
+                SetApartLimit(pair, 0);  // it is measured anew below
+            }
             if (im->self.skipApartPairs) {
                 if (ApartCuts::skipGroundPairsApart) {
                     const bool groundA = detail::StaticGround(a);
@@ -407,11 +412,48 @@ struct PhysicsWorld::Impl {
                     return;
                 }
                 TestPair(pair, a, b, info);  // the default callback, less asking the dispatcher again
+                if (im->self.skipApartPairs && im->self.keepTouchingTriggers && TwoSpheres(pair, a, b) &&
+                    im->OnePoint(pair))
+                    detail::KeepSpheresTouching(pair, a, b);
                 return;
             }
         }
         SetApartLimit(pair, 0);  // the narrow phase may fill the pair's manifold: what was kept of it apart is gone
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // Two spheres met by Bullet's algorithm for them, which finds them touching where the distance between their
+    // centres is no more than their radii's sum (detail::SpheresStillTouching).
+    static bool TwoSpheres(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+        return SphereShapes(a, b) && typeid(*pair.m_algorithm) == typeid(btSphereSphereCollisionAlgorithm);
+    }
+    static bool SphereShapes(const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+               b->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    }
+    // The pair's algorithm holds one manifold, with one point.
+    bool OnePoint(const btBroadphasePair& pair) {
+        apartManifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(apartManifolds);
+        return apartManifolds.size() == 1 && apartManifolds[0]->getNumContacts() == 1;
+    }
+    // A trigger pair of two spheres that its last narrow phase found touching (detail::KeepSpheresTouching), its
+    // manifold holding the one point it found, and its spheres still within the overlap kept: the passes below would
+    // find it not apart (a point in its manifold) and, unless the dispatcher refuses it, empty its manifold for its
+    // narrow phase to find one point again. The point it holds stands for that one, as a trigger pair's points are
+    // not read (its events are, by whether it has any). True when the pair was dealt with so; false leaves it to the
+    // passes below.
+    bool TouchingKept(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b,
+                      btCollisionDispatcher& d) {
+        if (!(ObjectIsTrigger(a) || ObjectIsTrigger(b)) || !TwoSpheres(pair, a, b) || !OnePoint(pair) ||
+            !detail::SpheresStillTouching(pair, a, b))
+            return false;
+        if (!d.needsCollision(a, b)) {
+            SetApartLimit(pair, 0);  // left as the trigger pass leaves it, its point kept
+            return true;
+        }
+        ++touchingTriggersKept;
+        return true;
     }
 
     // A pair of an object and the static ground (a mesh or a terrain) found apart, by the room it was last found
@@ -2629,6 +2671,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t restingPairsSkipped = 0;
     std::uint64_t apartPairsBounded = 0;
     std::uint64_t primitivePairsBounded = 0;
+    std::uint64_t touchingTriggersKept = 0;  // see keepTouchingTriggers
     std::uint64_t triggersAboveGround = 0;
     std::uint64_t sweepsAboveTerrain = 0;
     std::uint64_t sweepsOutOfBodyReach = 0;
@@ -2920,6 +2963,9 @@ std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
 }
 std::uint64_t PhysicsWorld::keptBoxesHeld() const {
     return impl_->keptBoxesHeld;
+}
+std::uint64_t PhysicsWorld::touchingTriggersKept() const {
+    return impl_->touchingTriggersKept;
 }
 std::uint64_t PhysicsWorld::primitivePairsBounded() const {
     return impl_->primitivePairsBounded;

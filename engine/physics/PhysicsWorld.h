@@ -78,6 +78,11 @@ public:
     // has moved by less, the pair is passed over without being measured, as it would be found apart. False measures
     // every such pair at every step.
     bool boundPrimitivePairs = true;
+    // With skipApartPairs, a trigger pair of two spheres found touching keeps the offset between their centres and
+    // by how much they overlapped: while that offset has moved by less, the pair keeps the point its manifold holds and
+    // is not tested again, as it would be found touching (a hand's trigger on a control in the cockpit, both carried
+    // by the jet). The trigger events are the same; false tests every such pair at every step.
+    bool keepTouchingTriggers = true;
     // A trigger pair of a convex and the terrain whose convex lies above every corner of the terrain cells under its
     // box is not tested: the narrow phase would hand it no triangle and find no contact. Its manifold is emptied as
     // for any trigger pair. False tests every such pair, with the same (no) contacts.
@@ -371,6 +376,8 @@ public:
     std::uint64_t apartPairsBounded() const;
     // How many times a pair of primitives was passed over by what was kept of it apart (see boundPrimitivePairs).
     std::uint64_t primitivePairsBounded() const;
+    // How many times a trigger pair of two spheres was kept touching untested (see keepTouchingTriggers).
+    std::uint64_t touchingTriggersKept() const;
     // How many times a trigger pair was left untested above the terrain (see skipTriggersAboveGround).
     std::uint64_t triggersAboveGround() const;
     // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
