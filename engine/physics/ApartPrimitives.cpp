@@ -18,12 +18,14 @@ constexpr btScalar kFarthestPoint = btScalar(32.0);
 constexpr btScalar kMargin = btScalar(2e-3);
 
 static_assert(sizeof(void*) >= sizeof(std::uint64_t), "the pair keeps its record in its spare pointer");
+static_assert(kTouchingRecord == 3, "how the point is taken, in the record's top two bits");
 
 // How the measured point is taken, as the measure takes it.
 enum Point : std::uint64_t {
     kOffset = 0,     // the offset of a's origin from b's
     kSphereInB = 1,  // a's centre in b's frame (a sphere and a box)
     kSphereInA = 2,  // b's centre in a's frame (a box and a sphere)
+    kTouching = 3,   // the offset of a's origin from b's, of two spheres found touching (see KeepSpheresTouching)
 };
 
 Point PointOf(const btCollisionObject* a, const btCollisionObject* b) {
@@ -49,6 +51,20 @@ std::uint64_t Load(const btBroadphasePair& pair) {
 void Store(btBroadphasePair& pair, std::uint64_t bits) {
     pair.m_internalInfo1 = nullptr;
     std::memcpy(&pair.m_internalInfo1, &bits, sizeof bits);
+}
+
+// The record of a point (in millimetres an axis) and a room (in whole millimetres, rounded down), or 0 when either
+// does not fit.
+std::uint64_t Record(Point how, const btVector3& at, btScalar kept) {
+    if (!(kept > kMargin) || !(btFabs(at.x()) < kFarthestPoint) || !(btFabs(at.y()) < kFarthestPoint) ||
+        !(btFabs(at.z()) < kFarthestPoint))
+        return 0;
+    const auto mm = [](btScalar v) {
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v / kUnit))));
+    };
+    const auto roomMm = static_cast<std::uint64_t>(std::floor(std::min(kept, kLongestRoom) / kUnit));
+    return static_cast<std::uint64_t>(how) << 62 | roomMm << 48 | mm(at.x()) << 32 | mm(at.y()) << 16 | mm(at.z());
 }
 
 }  // namespace
@@ -85,6 +101,29 @@ bool PrimitivesStillApart(const btBroadphasePair& pair, const btCollisionObject*
     };
     const btVector3 moved =
         MeasuredPoint(static_cast<Point>(bits >> 62), ta, tb) - btVector3(axis(32), axis(16), axis(0));
+    return moved.length2() < left * left;
+}
+
+void KeepSpheresTouching(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    const btVector3 at = ta.getOrigin() - tb.getOrigin();
+    const btScalar radii = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius() +
+                           static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
+    Store(pair, Record(kTouching, at, radii - at.length() - ApartSlack(ta.getOrigin(), tb.getOrigin())));
+}
+
+bool SpheresStillTouching(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+    const std::uint64_t bits = Load(pair);
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    const btScalar left =
+        static_cast<btScalar>((bits >> 48) & 0x3fff) * kUnit - kMargin - ApartSlack(ta.getOrigin(), tb.getOrigin());
+    if (!(left > 0)) return false;
+    const auto axis = [bits](int shift) {
+        return static_cast<btScalar>(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits >> shift))) * kUnit;
+    };
+    const btVector3 moved = (ta.getOrigin() - tb.getOrigin()) - btVector3(axis(32), axis(16), axis(0));
     return moved.length2() < left * left;
 }
 

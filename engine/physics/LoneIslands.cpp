@@ -27,6 +27,14 @@ bool SameBits(const btVector3& a, const btVector3& b) {
     return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
 }
 
+// Whether at least two of the objects join islands.
+bool TwoJoin(const std::vector<btCollisionObject*>& objects) {
+    int joining = 0;
+    for (const btCollisionObject* o : objects)
+        if (o->mergesSimulationIslands() && ++joining == 2) return true;
+    return false;
+}
+
 }  // namespace
 
 void ListMoving(const btCollisionObjectArray& objects, std::vector<btCollisionObject*>& moving) {
@@ -36,7 +44,7 @@ void ListMoving(const btCollisionObjectArray& objects, std::vector<btCollisionOb
 }
 
 LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std::vector<btRigidBody*>& bodies,
-                           const std::vector<btCollisionObject*>* moving) {
+                           const std::vector<btCollisionObject*>* moving, std::uint64_t* pairsPassedOver) {
     bodies.clear();
     if (world.getNumConstraints() != 0 || predictiveManifolds != 0) return LoneIslands::None;
     if (!world.getSimulationIslandManager()->getSplitIslands()) return LoneIslands::None;
@@ -44,7 +52,10 @@ LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifol
     bool joined = false;
     btOverlappingPairCache* cache = world.getPairCache();
     const int pairCount = cache->getNumOverlappingPairs();
-    if (pairCount != 0) {
+    if (pairCount != 0 && pairsPassedOver != nullptr && moving != nullptr && !TwoJoin(*moving)) {
+        // An object that joins islands is simulated, so listed: with fewer than two of them listed, no pair joins.
+        ++*pairsPassedOver;
+    } else if (pairCount != 0) {
         const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
         for (int i = 0; i < pairCount; ++i) {
             const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -59,8 +70,9 @@ LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifol
     // kinematic body in it is given a solver body of its own.
     btDispatcher& dispatcher = *world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = manifolds != 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = all[i];
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (m->getNumContacts() == 0 && !a->isKinematicObject() && !b->isKinematicObject()) continue;
@@ -121,8 +133,9 @@ bool SolveLoneIslands(btDiscreteDynamicsWorld& world, const btContactSolverInfo&
     btDispatcher& dispatcher = *world.getDispatcher();
     const bool onlyTouching = world.getDispatchInfo().m_deterministicOverlappingPairs;
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = manifolds != 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = all[i];
         if (onlyTouching && m->getNumContacts() == 0) continue;
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();

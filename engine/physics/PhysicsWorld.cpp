@@ -157,16 +157,19 @@ struct PhysicsWorld::Impl {
         // Bullet refits the box of every active object at each step; moving ones keep looser boxes here.
         void updateAabbs() override { impl_->UpdateActiveBounds(); }
 
-        std::uint64_t loneSteps = 0;  // see skipLoneIslands
+        std::uint64_t loneSteps = 0;            // see skipLoneIslands
+        std::uint64_t lonePairsPassedOver = 0;  // see passPairsOfOneJoiner
 
     protected:
         // With nothing to solve, the island and solver passes come down to each island's sleep and a write-back (see
         // detail::TagLoneIslands); no body that could make a predictive contact, to resetting hit fractions.
         void calculateSimulationIslands() override {
             const detail::LoneIslands found =
-                impl_->self.skipLoneIslands ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_,
-                                                                     impl_->MovingObjects(solverRan_))
-                                            : detail::LoneIslands::None;
+                impl_->self.skipLoneIslands
+                    ? detail::TagLoneIslands(*this, m_predictiveManifolds.size(), loneBodies_,
+                                             impl_->MovingObjects(solverRan_),
+                                             impl_->self.passPairsOfOneJoiner ? &lonePairsPassedOver : nullptr)
+                    : detail::LoneIslands::None;
             solverRan_ = false;
             lone_ = found != detail::LoneIslands::None;
             apart_ = found == detail::LoneIslands::Apart;
@@ -366,6 +369,11 @@ struct PhysicsWorld::Impl {
                 ++im->restingPairsSkipped;  // as the dispatcher would refuse it
                 return;
             }
+            // The record is read as KeepSpheresTouching's only on two spheres (a compound's pair keeps a bound).
+            if (detail::HoldsTouching(pair) && SphereShapes(a, b)) {
+                if (im->self.skipApartPairs && im->self.keepTouchingTriggers && im->TouchingKept(pair, a, b, d)) return;
+                SetApartLimit(pair, 0);  // it is measured anew below
+            }
             if (im->self.skipApartPairs) {
                 if (ApartCuts::skipGroundPairsApart) {
                     const bool groundA = detail::StaticGround(a);
@@ -404,11 +412,48 @@ struct PhysicsWorld::Impl {
                     return;
                 }
                 TestPair(pair, a, b, info);  // the default callback, less asking the dispatcher again
+                if (im->self.skipApartPairs && im->self.keepTouchingTriggers && TwoSpheres(pair, a, b) &&
+                    im->OnePoint(pair))
+                    detail::KeepSpheresTouching(pair, a, b);
                 return;
             }
         }
         SetApartLimit(pair, 0);  // the narrow phase may fill the pair's manifold: what was kept of it apart is gone
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // Two spheres met by Bullet's algorithm for them, which finds them touching where the distance between their
+    // centres is no more than their radii's sum (detail::SpheresStillTouching).
+    static bool TwoSpheres(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+        return SphereShapes(a, b) && typeid(*pair.m_algorithm) == typeid(btSphereSphereCollisionAlgorithm);
+    }
+    static bool SphereShapes(const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+               b->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    }
+    // The pair's algorithm holds one manifold, with one point.
+    bool OnePoint(const btBroadphasePair& pair) {
+        apartManifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(apartManifolds);
+        return apartManifolds.size() == 1 && apartManifolds[0]->getNumContacts() == 1;
+    }
+    // A trigger pair of two spheres that its last narrow phase found touching (detail::KeepSpheresTouching), its
+    // manifold holding the one point it found, and its spheres still within the overlap kept: the passes below would
+    // find it not apart (a point in its manifold) and, unless the dispatcher refuses it, empty its manifold for its
+    // narrow phase to find one point again. The point it holds stands for that one, as a trigger pair's points are
+    // not read (its events are, by whether it has any). True when the pair was dealt with so; false leaves it to the
+    // passes below.
+    bool TouchingKept(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b,
+                      btCollisionDispatcher& d) {
+        if (!(ObjectIsTrigger(a) || ObjectIsTrigger(b)) || !TwoSpheres(pair, a, b) || !OnePoint(pair) ||
+            !detail::SpheresStillTouching(pair, a, b))
+            return false;
+        if (!d.needsCollision(a, b)) {
+            SetApartLimit(pair, 0);  // left as the trigger pass leaves it, its point kept
+            return true;
+        }
+        ++touchingTriggersKept;
+        return true;
     }
 
     // A pair of an object and the static ground (a mesh or a terrain) found apart, by the room it was last found
@@ -2626,6 +2671,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t restingPairsSkipped = 0;
     std::uint64_t apartPairsBounded = 0;
     std::uint64_t primitivePairsBounded = 0;
+    std::uint64_t touchingTriggersKept = 0;  // see keepTouchingTriggers
     std::uint64_t triggersAboveGround = 0;
     std::uint64_t sweepsAboveTerrain = 0;
     std::uint64_t sweepsOutOfBodyReach = 0;
@@ -2803,6 +2849,7 @@ struct PhysicsWorld::Impl {
         }
     }
     std::vector<BodyRec*> carried;
+    std::vector<Ref<Component>> receivers;  // scratch of the contact events' delivery
     std::vector<ColliderRec*> alwaysPlaced;
     // The transforms that carry a static collider and those above them, sorted: the edits a query that can meet
     // only static solids places (see Syncer::Statics).
@@ -2917,6 +2964,9 @@ std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
 std::uint64_t PhysicsWorld::keptBoxesHeld() const {
     return impl_->keptBoxesHeld;
 }
+std::uint64_t PhysicsWorld::touchingTriggersKept() const {
+    return impl_->touchingTriggersKept;
+}
 std::uint64_t PhysicsWorld::primitivePairsBounded() const {
     return impl_->primitivePairsBounded;
 }
@@ -2946,6 +2996,9 @@ std::uint64_t PhysicsWorld::weldedBodiesPassedOver() const {
 
 std::uint64_t PhysicsWorld::loneIslandSteps() const {
     return impl_->world.loneSteps;
+}
+std::uint64_t PhysicsWorld::lonePairsPassedOver() const {
+    return impl_->world.lonePairsPassedOver;
 }
 
 std::pair<int, float> PhysicsWorld::ActivationOf(const Rigidbody& body) const {
@@ -4877,9 +4930,12 @@ void PhysicsWorld::FixedStep(float dt) {
     };
     for (const SweptContact& sc : swept)
         addContact(sc.self, sc.other, sc.point, sc.normal, 0.0f, 0.0f);
+    // Nothing below adds or frees a manifold: the dispatcher's array is read as it stands.
     btDispatcher* disp = im.world.getDispatcher();
-    for (int i = 0; i < disp->getNumManifolds(); ++i) {
-        btPersistentManifold* m = disp->getManifoldByIndexInternal(i);
+    const int manifoldCount = disp->getNumManifolds();
+    btPersistentManifold* const* manifolds = manifoldCount != 0 ? disp->getInternalManifoldPointer() : nullptr;
+    for (int i = 0; i < manifoldCount; ++i) {
+        btPersistentManifold* m = manifolds[i];
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -4945,7 +5001,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     std::swap(im.touching, now);
 
-    std::vector<Ref<Component>> receivers;
+    std::vector<Ref<Component>>& receivers = im.receivers;
     im.delivering = true;
     for (const Impl::PairEvent& e : events) {
         const Impl::PairState& state = *e.state;
@@ -5008,6 +5064,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     im.delivering = false;
+    receivers.clear();
     if (!im.removedWhileDelivering.empty()) {
         const auto& gone = im.removedWhileDelivering;
         std::erase_if(im.touching, [&gone](const Impl::PairState& p) {

@@ -78,6 +78,11 @@ public:
     // has moved by less, the pair is passed over without being measured, as it would be found apart. False measures
     // every such pair at every step.
     bool boundPrimitivePairs = true;
+    // With skipApartPairs, a trigger pair of two spheres found touching keeps the offset between their centres and
+    // by how much they overlapped: while that offset has moved by less, the pair keeps the point its manifold holds and
+    // is not tested again, as it would be found touching (a hand's trigger on a control in the cockpit, both carried
+    // by the jet). The trigger events are the same; false tests every such pair at every step.
+    bool keepTouchingTriggers = true;
     // A trigger pair of a convex and the terrain whose convex lies above every corner of the terrain cells under its
     // box is not tested: the narrow phase would hand it no triangle and find no contact. Its manifold is emptied as
     // for any trigger pair. False tests every such pair, with the same (no) contacts.
@@ -220,6 +225,10 @@ public:
     // put to sleep by hand; the list is made anew) or Bullet's solver runs (it gives a kinematic body a companion of
     // its own): the next pass tags every object. False tags every object at every step.
     bool walkMovingIslands = true;
+    // With that list, the island pass looks through the broadphase's pairs for two bodies near each other only while
+    // two of the listed objects could share an island (simulated, taking contacts): a jet among its kinematic hands,
+    // its triggers and the static world has pairs, none of which joins anything. False reads every pair each step.
+    bool passPairsOfOneJoiner = true;
     // The welded step leaves out the terms of its products that add only zeros: a welded body hanging unturned on
     // its carrier takes the carrier's axes as its own rather than their product with the identity, and a body on
     // the carrier's axes turns its inertia into the world from those axes scaled by its moments rather than from
@@ -367,6 +376,8 @@ public:
     std::uint64_t apartPairsBounded() const;
     // How many times a pair of primitives was passed over by what was kept of it apart (see boundPrimitivePairs).
     std::uint64_t primitivePairsBounded() const;
+    // How many times a trigger pair of two spheres was kept touching untested (see keepTouchingTriggers).
+    std::uint64_t touchingTriggersKept() const;
     // How many times a trigger pair was left untested above the terrain (see skipTriggersAboveGround).
     std::uint64_t triggersAboveGround() const;
     // How many boxes were handed to Bullet's broadphase (each moves a tree leaf; see keepLooseBoxes).
@@ -396,6 +407,8 @@ public:
     std::uint64_t weldedBodiesPassedOver() const;
     // How many steps left out Bullet's solver pass (see skipLoneIslands).
     std::uint64_t loneIslandSteps() const;
+    // How many island passes did not read the broadphase's pairs (see passPairsOfOneJoiner).
+    std::uint64_t lonePairsPassedOver() const;
     // How many of the island passes tagged only the listed simulated objects (see walkMovingIslands).
     std::uint64_t movingIslandWalks() const;
     // The body's activation as the simulation keeps it, for checks: Bullet's state (1 awake, 2 asleep, 3 let

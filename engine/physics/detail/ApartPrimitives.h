@@ -4,6 +4,8 @@
 // other by as much as the room it was found with. Never include from outside this folder.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <btBulletCollisionCommon.h>
 
@@ -38,5 +40,26 @@ inline bool HoldsApart(const btBroadphasePair& pair) {
 // pair), and its manifold, empty when it was kept, is filled only by a narrow phase, which runs only once the pair is
 // found near and its record dropped.
 bool PrimitivesStillApart(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b);
+
+// Two spheres, a trigger pair's (a and b its proxies' objects, in their order), that its narrow phase just found
+// touching: keeps on the pair the offset between their centres and by how much more they overlap than the slack at
+// their origins, or nothing when either does not fit the pair's spare pointer. The record is the third kind a pair
+// holds (HoldsApart is true of it too) and is read only as below, on two spheres (a pair with a compound keeps a
+// bound of another form in the same pointer, see PhysicsWorld::Impl::BoundApart).
+void KeepSpheresTouching(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b);
+
+// Whether a pair of two spheres holds what KeepSpheresTouching kept of it: its record's top two bits.
+inline constexpr std::uint64_t kTouchingRecord = 3;
+inline bool HoldsTouching(const btBroadphasePair& pair) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &pair.m_internalInfo1, sizeof bits);
+    return bits >> 62 == kTouchingRecord;
+}
+
+// Whether a pair holding what KeepSpheresTouching kept would be found touching again: the spheres touch while the
+// distance between their centres is no more than their radii's sum, and that distance grows by no more than the offset
+// between the centres moves, so they still touch while the offset has moved by less than the overlap kept, less the
+// slack where the objects are now and the margin for the rounding of the offset and the overlap as kept.
+bool SpheresStillTouching(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b);
 
 }  // namespace sortie::engine::detail

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace sortie::engine::detail {
@@ -30,8 +31,11 @@ enum class LoneIslands {
 // moving, when given, lists the world's simulated objects (those neither static nor kinematic) in its order, and
 // every other object already holds what the pass gives it (no island, no companion, a hit fraction of one), as it
 // does after any island pass while no object came or went and none changed its kind: only those listed are tagged.
+// pairsPassedOver, when given with moving, lets the broadphase's pairs go unread while fewer than two of the listed
+// objects join islands (a pair joins two such objects, and only simulated ones do), counting the steps that did so.
 LoneIslands TagLoneIslands(btDiscreteDynamicsWorld& world, int predictiveManifolds, std::vector<btRigidBody*>& bodies,
-                           const std::vector<btCollisionObject*>* moving = nullptr);
+                           const std::vector<btCollisionObject*>* moving = nullptr,
+                           std::uint64_t* pairsPassedOver = nullptr);
 
 // The objects neither static nor kinematic, in the order of objects.
 void ListMoving(const btCollisionObjectArray& objects, std::vector<btCollisionObject*>& moving);

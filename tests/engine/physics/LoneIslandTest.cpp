@@ -364,5 +364,77 @@ TEST_F(LoneIslandTest, IslandTagsOfTheSimulatedObjectsAloneLeaveTheBodiesAsEvery
         journal);
 }
 
+// The island pass reads no pair of the broadphase while fewer than two of the listed simulated objects could share an
+// island (passPairsOfOneJoiner): the same bodies' states after every step with one body among kinematic ones,
+// triggers and static solids, and as a second body that joins comes, goes or changes its kind.
+TEST_F(LoneIslandTest, PairsOfOneBodyThatJoinsIslandsLeaveTheBodiesAsReadingThemDoes) {
+    const std::vector<PairCutScene> table = {
+        {"a body flies through a kinematic hand's trigger and past a static post",
+         [](PairScene& s) {
+             Crate(s, "Flyer", {0, 5, 0});
+             s.Sphere(Hand(s, {3, 5, 0}), 0.4f, true);
+             s.Box(s.Object("Post", {6, 5, 0.8f}), {0.3f, 3, 0.3f});
+         },
+         [](PairScene& s, int i) {
+             if (i == 0) BodyOf(s, "Flyer")->SetVelocity({4, 0, 0});
+             if (i >= 10) MoveHand(s, {3, 5, 0.01f * static_cast<float>(i - 10)});
+         },
+         80,
+         true,
+         {"Palm.OnTriggerEnter(Flyer)", "Palm.OnTriggerExit(Flyer)"},
+         {}},
+        {"two bodies side by side share an island while both are simulated, one made kinematic and back",
+         [](PairScene& s) {
+             Crate(s, "Lead", {0, 5, 0});
+             Crate(s, "Wing", {0.6f, 5, -0.2f});
+         },
+         [](PairScene& s, int i) {
+             if (i == 0) {
+                 BodyOf(s, "Lead")->SetVelocity({0, 0, 3});
+                 BodyOf(s, "Wing")->SetVelocity({0, 0, 3});
+             }
+             if (i == 15) BodyOf(s, "Wing")->isKinematic = true;
+             if (i >= 15 && i < 35) s.Named("Wing")->transform()->SetPosition({0.6f, 5, 0.06f * static_cast<float>(i)});
+             if (i == 35) BodyOf(s, "Wing")->isKinematic = false;
+             if (i == 36) BodyOf(s, "Wing")->SetVelocity({0.5f, 0, 3});
+         },
+         70,
+         true,
+         {},
+         {"Lead.OnCollisionEnter(Wing)"}},
+        {"a body with a trigger of its own nears a post and is joined by a second body beside it, which is removed",
+         [](PairScene& s) {
+             GameObject* first = Crate(s, "First", {0, 5, 0})->gameObject();
+             s.Sphere(s.Object("Sensor", {0, 5, 0}, first), 1.5f, true);
+             s.Box(s.Object("Post", {0, 5, 2}), {0.3f, 0.3f, 0.3f});
+         },
+         [](PairScene& s, int i) {
+             if (i == 0) BodyOf(s, "First")->SetVelocity({0, 0, 1});
+             if (i == 10) Crate(s, "Second", {0.7f, 5, 0.3f})->SetVelocity({0, 0, 1});
+             if (i == 30) s.Remove("Second");
+         },
+         50,
+         true,
+         {"Sensor.OnTriggerEnter(Second)", "Sensor.OnTriggerEnter(Post)"},
+         {}},
+        {"two bodies at rest side by side sleep together, one is pushed awake",
+         [](PairScene& s) {
+             Crate(s, "Near", {0, 5, 0});
+             Crate(s, "Far", {0.6f, 5, 0});
+         },
+         [](PairScene& s, int i) {
+             if (i == 60) BodyOf(s, "Near")->AddForce({0, 0, 30});
+         },
+         90,
+         false,
+         {},
+         {"Near.OnCollisionEnter(Far)"}},
+    };
+    ExpectSameBodies(
+        table,
+        {&PhysicsWorld::passPairsOfOneJoiner, &PhysicsWorld::lonePairsPassedOver, "island passes reading no pair"},
+        journal);
+}
+
 }  // namespace
 }  // namespace sortie::engine::test

@@ -205,5 +205,105 @@ TEST_F(PrimitivePairTest, PairsOfPrimitivesPassedOverWhileTheyCannotHaveClosedAr
         journal);
 }
 
+// A trigger pair of two spheres found touching keeps its point untested while the offset between their centres has
+// moved by less than they overlapped by (keepTouchingTriggers). Each scene is stepped with that and with every such
+// pair tested at every step: the same events and poses to the bit, step by step, as the spheres sink in, rest, creep
+// about inside each other and part, carried together by a turning body, against a simulated sphere, barely touching,
+// while the layers turn the pair down and while no pair is passed over at all.
+TEST_F(PrimitivePairTest, TouchingTriggerSpheresKeptUntestedAreTheSameAsTestedEachStep) {
+    const std::vector<PairCutScene> cases = {
+        {"two trigger spheres sink into each other, rest, creep about inside and part",
+         [](PairScene& s) {
+             s.Sphere(s.Object("Zone", {0, 0, 0}), 0.5f, true);
+             s.Sphere(Hand(s, {-1.0f, 0, 0}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             const Vector3 in = Creep({-1.0f, 0, 0}, {0.004f, 0, 0}, 100, 20, i);
+             MoveHand(s, in + Vector3(0, 0.002f * static_cast<float>(i % 7), 0));
+         },
+         230,
+         true,
+         {"Palm.OnTriggerEnter(Zone)", "Zone.OnTriggerStay(Palm)", "Palm.OnTriggerExit(Zone)"},
+         {}},
+        {"a hand's trigger rests in a trigger on a flying, turning body that carries both",
+         [](PairScene& s) {
+             GameObject* jet = s.Object("Jet", {0, 0, 0});
+             s.Box(jet, {2, 1, 6});
+             Rigidbody* rb = s.Body(jet);
+             rb->useGravity = false;
+             rb->SetVelocity({0, 0, 60});
+             rb->SetAngularVelocity({0.4f, 1.1f, 0.7f});
+             s.Sphere(s.Object("Grip", {0.4f, 0.6f, 1}, jet), 0.2f, true);
+             GameObject* hand = s.Object("Hand", {0.45f, 0.62f, 1}, jet);
+             s.Body(hand, true);
+             s.Sphere(s.Object("Palm", {0.45f, 0.62f, 1}, hand), 0.1f, true);
+         },
+         [](PairScene& s, int i) {
+             if (i >= 60 && i < 90)
+                 s.Named("Hand")->transform()->SetLocalPosition({0.45f + 0.01f * static_cast<float>(i - 60), 0.62f, 1});
+         },
+         120,
+         true,
+         {"Palm.OnTriggerEnter(Grip)", "Grip.OnTriggerStay(Palm)", "Palm.OnTriggerExit(Grip)"},
+         {}},
+        {"a trigger sphere holds a simulated ball (its body's compound: tested each step), which is pushed out",
+         [](PairScene& s) {
+             s.Sphere(s.Object("Zone", {0, 0, 0}), 0.6f, true);
+             GameObject* ball = s.Object("Ball", {0.2f, 0, 0});
+             s.Sphere(ball, 0.2f);
+             s.Body(ball)->useGravity = false;
+         },
+         [](PairScene& s, int i) {
+             if (i == 30) s.Named("Ball")->GetComponent<Rigidbody>()->SetVelocity({0.5f, 0, 0.1f});
+         },
+         100,
+         false,
+         {"Ball.OnTriggerEnter(Zone)", "Ball.OnTriggerExit(Zone)"},
+         {}},
+        {"two trigger spheres barely overlap: too little to keep",
+         [](PairScene& s) {
+             s.Sphere(s.Object("Zone", {0, 0, 0}), 0.5f, true);
+             s.Sphere(Hand(s, {-0.7995f, 0, 0}), 0.3f, true);
+         },
+         {},
+         30,
+         false,
+         {"Palm.OnTriggerEnter(Zone)", "Zone.OnTriggerStay(Palm)"},
+         {}},
+        {"the layers turn a touching pair down for a while",
+         [](PairScene& s) {
+             s.Sphere(s.Object("Zone", {0, 0, 0}), 0.5f, true)->gameObject()->SetLayer(9);
+             s.Sphere(Hand(s, {-0.6f, 0, 0}), 0.3f, true)->gameObject()->SetLayer(8);
+         },
+         [](PairScene& s, int i) {
+             if (i == 20) PhysicsWorld::Of(s.w).IgnoreLayerCollision(8, 9, true);
+             if (i == 40) PhysicsWorld::Of(s.w).IgnoreLayerCollision(8, 9, false);
+             MoveHand(s, {-0.6f + 0.001f * static_cast<float>(i), 0, 0});
+         },
+         70,
+         true,
+         {"Palm.OnTriggerEnter(Zone)", "Palm.OnTriggerExit(Zone)"},
+         {}},
+        {"every pair is tested for a while as two trigger spheres rest touching",
+         [](PairScene& s) {
+             s.Sphere(s.Object("Zone", {0, 0, 0}), 0.5f, true);
+             s.Sphere(Hand(s, {-0.6f, 0, 0}), 0.3f, true);
+         },
+         [](PairScene& s, int i) {
+             PhysicsWorld& p = PhysicsWorld::Of(s.w);
+             if (i == 20) p.skipApartPairs = false;
+             if (i == 40) p.skipApartPairs = true;
+             MoveHand(s, i < 30 ? Vector3(-0.6f, 0, 0) : i < 50 ? Vector3(-0.5f, 0.05f, 0) : Vector3(-1.2f, 0, 0));
+         },
+         70,
+         true,
+         {"Palm.OnTriggerEnter(Zone)", "Palm.OnTriggerExit(Zone)"},
+         {}},
+    };
+    ExpectCutChangesNothingStepByStep(
+        cases, {&PhysicsWorld::keepTouchingTriggers, &PhysicsWorld::touchingTriggersKept, "touching pairs kept"},
+        journal);
+}
+
 }  // namespace
 }  // namespace sortie::engine::test
