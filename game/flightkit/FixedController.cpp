@@ -283,13 +283,15 @@ void FixedController::BaseUpdate() {
     // The frame's length first: the fuel system draws the engines' flow over it.
     _timestep = engine::Time::deltaTime();
     m_fuelSystem.Compute();
-    if (m_wheels) m_wheels->ComputeUpdate();
-    for (const auto& a : m_actuators)
-        if (a) a->Compute(_timestep);
+    // Each reference is read once for its uses here.
+    if (SkyralisWheels* wheels = m_wheels.get()) wheels->ComputeUpdate();
+    const float frame = _timestep;
+    for (const auto& ref : m_actuators)
+        if (SkyralisActuator* a = ref.get()) a->Compute(frame);
     if (isControllable) m_input.Compute(_timestep);
-    if (gearActuator) {
-        if (gearActuator->actuatorState == SkyralisActuator::ActuatorState::Engaged) m_gearState = GearState::Down;
-        if (gearActuator->actuatorState == SkyralisActuator::ActuatorState::Disengaged) m_gearState = GearState::Up;
+    if (const SkyralisActuator* gear = gearActuator.get()) {
+        if (gear->actuatorState == SkyralisActuator::ActuatorState::Engaged) m_gearState = GearState::Down;
+        if (gear->actuatorState == SkyralisActuator::ActuatorState::Disengaged) m_gearState = GearState::Up;
     }
 }
 
@@ -298,8 +300,8 @@ void FixedController::ComputeUpdate() {
     if (!allOk || !isInitialized || !isControllable) return;
     UpdateComponentInputs();
     ComputeData();
-    for (const auto& fan : m_fans)
-        if (fan) fan->SlowCompute();
+    for (const auto& ref : m_fans)
+        if (SkyralisTurbofan* fan = ref.get()) fan->SlowCompute();
 }
 
 void FixedController::UpdateComponentInputs() {
@@ -308,8 +310,9 @@ void FixedController::UpdateComponentInputs() {
     _propPitchInput = std::max(_propPitchInput, 0.01f);
     _mixtureInput = std::max(_mixtureInput, 0.01f);
     // The surfaces take their inputs in the physics step (HandInputsToWings); the engines spool in the frame step.
-    for (const auto& fan : m_fans)
-        if (fan) fan->core.controlInput = _throttleInput;
+    const float throttle = _throttleInput;
+    for (const auto& ref : m_fans)
+        if (SkyralisTurbofan* fan = ref.get()) fan->core.controlInput = throttle;
 }
 
 void FixedController::HandInputsToWings() {
@@ -341,10 +344,12 @@ void FixedController::HandInputsToWings() {
 }
 
 void FixedController::ComputeData() {
+    // Each reference is read once for its uses here.
     m_wowForce = 0.0f;
     fuelFlow = 0.0f;
     if (engine::Rigidbody* body = m_rigidbody.get()) {
-        const double kias = m_computer ? m_computer->m_KIAS : 0.0;
+        const FixedComputer* computer = m_computer.get();
+        const double kias = computer != nullptr ? computer->m_KIAS : 0.0;
         body->angularDrag = kias < 50.0 ? 0.05f : m_grounded ? 4.0f : 0.1f;
     }
     if (jetType == JetType::Turbofan && !m_fans.empty()) {
@@ -353,17 +358,19 @@ void FixedController::ComputeData() {
             m_powerState = first->core.active;
             m_powerLevel = first->core.coreFactor;
         }
-        for (const auto& fan : m_fans) {
-            if (!fan || !fan->core.active) continue;
+        for (const auto& ref : m_fans) {
+            const SkyralisTurbofan* fan = ref.get();
+            if (fan == nullptr || !fan->core.active) continue;
             m_wowForce += fan->engineThrust;
             fuelFlow += fan->mf;
         }
     }
-    if (m_flapWing) m_flapDeflection = static_cast<float>(m_flapWing->m_flapDeflection);
-    if (m_slatWing) m_slatDeflection = static_cast<float>(m_slatWing->m_slatDeflection);
-    if (m_spoilerWing) m_spoilerDeflection = static_cast<float>(m_spoilerWing->m_spoilerDeflection);
-    if (gearActuator && m_gearMode == GearMode::Retractable)
-        m_fuselage.m_gearNorm = 1.0 - gearActuator->currentActuationLevel;
+    if (const SkyralisAerofoil* w = m_flapWing.get()) m_flapDeflection = static_cast<float>(w->m_flapDeflection);
+    if (const SkyralisAerofoil* w = m_slatWing.get()) m_slatDeflection = static_cast<float>(w->m_slatDeflection);
+    if (const SkyralisAerofoil* w = m_spoilerWing.get())
+        m_spoilerDeflection = static_cast<float>(w->m_spoilerDeflection);
+    if (const SkyralisActuator* gear = gearActuator.get(); gear != nullptr && m_gearMode == GearMode::Retractable)
+        m_fuselage.m_gearNorm = 1.0 - gear->currentActuationLevel;
 }
 
 void FixedController::TurnOnEngines() {
