@@ -229,19 +229,21 @@ void FixedController::FinishInitialization() {
 
 void FixedController::BaseFixedUpdate() {
     if (!allOk || !isInitialized) return;
+    // Each reference is read once for its uses here.
     engine::Rigidbody* body = m_rigidbody.get();
-    if (m_core && body != nullptr) {
-        const double weight = m_core->m_atmosphere.g * body->mass;
-        m_core->m_Ax = FiniteOr0(force.x / weight);
-        m_core->m_Ay = FiniteOr0(force.y / weight);
-        m_core->m_Az = FiniteOr0(force.z / weight);
+    SkyralisCore* core = m_core.get();
+    if (core != nullptr && body != nullptr) {
+        const double weight = core->m_atmosphere.g * body->mass;
+        core->m_Ax = FiniteOr0(force.x / weight);
+        core->m_Ay = FiniteOr0(force.y / weight);
+        core->m_Az = FiniteOr0(force.z / weight);
     }
     force = moment = engine::Vector3::zero();
     _fixedTimestep = engine::Time::fixedDeltaTime();
-    if (m_wheels) m_wheels->ComputeFixedUpdate();
+    if (SkyralisWheels* wheels = m_wheels.get()) wheels->ComputeFixedUpdate();
     if (!isControllable) return;
-    if (m_core) m_core->Compute(_fixedTimestep);
-    if (m_flcs) m_flcs->Compute(_fixedTimestep);
+    if (core != nullptr) core->Compute(_fixedTimestep);
+    if (Computer* flcs = m_flcs.get()) flcs->Compute(_fixedTimestep);
 }
 
 void FixedController::ComputeFixedUpdate() {
@@ -266,16 +268,17 @@ void FixedController::ComputeFixedUpdate() {
         HandInputsToWings();
         if (flowRead) {
             SkyralisAerofoil::AirframeLoads loads;
-            for (const auto& w : m_wings)
-                if (w) w->Compute(_fixedTimestep, flow, &loads);
+            for (const auto& ref : m_wings)
+                if (SkyralisAerofoil* w = ref.get()) w->Compute(_fixedTimestep, flow, &loads);
             loads.Push(flow);
         } else {
-            for (const auto& w : m_wings)
-                if (w) w->Compute(_fixedTimestep);
+            for (const auto& ref : m_wings)
+                if (SkyralisAerofoil* w = ref.get()) w->Compute(_fixedTimestep);
         }
     }
-    for (const auto& fan : m_fans)
-        if (fan) fan->Compute(_fixedTimestep, fan->controller.get() == this ? centreAtHand : nullptr);
+    for (const auto& ref : m_fans)
+        if (SkyralisTurbofan* fan = ref.get())
+            fan->Compute(_fixedTimestep, fan->controller.get() == this ? centreAtHand : nullptr);
 }
 
 void FixedController::BaseUpdate() {
