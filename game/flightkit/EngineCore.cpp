@@ -48,7 +48,7 @@ void EngineCore::RunEngine() {
 void EngineCore::Compute() {
     AnalyseCore();
     nozzleTarget = !active ? 0.0f : (burnerFactor != 0.0f ? 1.0f : coreFactor * controlInput) - burnerFactor;
-    if (m_actuator) m_actuator->targetActuationLevel = nozzleTarget;
+    if (SkyralisActuator* nozzle = m_actuator.get()) nozzle->targetActuationLevel = nozzleTarget;
 }
 
 void EngineCore::Ignition() {
@@ -61,7 +61,8 @@ void EngineCore::ActiveStep() {
     trueCoreAcceleration = baseCoreAcceleration;
     norminalRPM = idleIntakeRPM + (maximumRPM - idleIntakeRPM) * controlInput;
     Controller* root = controller.get();
-    const double mach = root && root->m_core ? root->m_core->m_atmosphere.M : 0.0;
+    const SkyralisCore* core = root != nullptr ? root->m_core.get() : nullptr;
+    const double mach = core != nullptr ? core->m_atmosphere.M : 0.0;
     const double machShare = mach / engineTopSpeedMACH;
     const double share = std::clamp(std::max<double>((norminalRPM - idleIntakeRPM) / maximumRPM, machShare), 0.0, 1.0);
     EGT_target = static_cast<float>(EGT_idle + (EGT_max - EGT_idle) * share);

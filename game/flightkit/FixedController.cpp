@@ -229,19 +229,21 @@ void FixedController::FinishInitialization() {
 
 void FixedController::BaseFixedUpdate() {
     if (!allOk || !isInitialized) return;
+    // Each reference is read once for its uses here.
     engine::Rigidbody* body = m_rigidbody.get();
-    if (m_core && body != nullptr) {
-        const double weight = m_core->m_atmosphere.g * body->mass;
-        m_core->m_Ax = FiniteOr0(force.x / weight);
-        m_core->m_Ay = FiniteOr0(force.y / weight);
-        m_core->m_Az = FiniteOr0(force.z / weight);
+    SkyralisCore* core = m_core.get();
+    if (core != nullptr && body != nullptr) {
+        const double weight = core->m_atmosphere.g * body->mass;
+        core->m_Ax = FiniteOr0(force.x / weight);
+        core->m_Ay = FiniteOr0(force.y / weight);
+        core->m_Az = FiniteOr0(force.z / weight);
     }
     force = moment = engine::Vector3::zero();
     _fixedTimestep = engine::Time::fixedDeltaTime();
-    if (m_wheels) m_wheels->ComputeFixedUpdate();
+    if (SkyralisWheels* wheels = m_wheels.get()) wheels->ComputeFixedUpdate();
     if (!isControllable) return;
-    if (m_core) m_core->Compute(_fixedTimestep);
-    if (m_flcs) m_flcs->Compute(_fixedTimestep);
+    if (core != nullptr) core->Compute(_fixedTimestep);
+    if (Computer* flcs = m_flcs.get()) flcs->Compute(_fixedTimestep);
 }
 
 void FixedController::ComputeFixedUpdate() {
@@ -266,16 +268,17 @@ void FixedController::ComputeFixedUpdate() {
         HandInputsToWings();
         if (flowRead) {
             SkyralisAerofoil::AirframeLoads loads;
-            for (const auto& w : m_wings)
-                if (w) w->Compute(_fixedTimestep, flow, &loads);
+            for (const auto& ref : m_wings)
+                if (SkyralisAerofoil* w = ref.get()) w->Compute(_fixedTimestep, flow, &loads);
             loads.Push(flow);
         } else {
-            for (const auto& w : m_wings)
-                if (w) w->Compute(_fixedTimestep);
+            for (const auto& ref : m_wings)
+                if (SkyralisAerofoil* w = ref.get()) w->Compute(_fixedTimestep);
         }
     }
-    for (const auto& fan : m_fans)
-        if (fan) fan->Compute(_fixedTimestep, fan->controller.get() == this ? centreAtHand : nullptr);
+    for (const auto& ref : m_fans)
+        if (SkyralisTurbofan* fan = ref.get())
+            fan->Compute(_fixedTimestep, fan->controller.get() == this ? centreAtHand : nullptr);
 }
 
 void FixedController::BaseUpdate() {
@@ -283,13 +286,15 @@ void FixedController::BaseUpdate() {
     // The frame's length first: the fuel system draws the engines' flow over it.
     _timestep = engine::Time::deltaTime();
     m_fuelSystem.Compute();
-    if (m_wheels) m_wheels->ComputeUpdate();
-    for (const auto& a : m_actuators)
-        if (a) a->Compute(_timestep);
+    // Each reference is read once for its uses here.
+    if (SkyralisWheels* wheels = m_wheels.get()) wheels->ComputeUpdate();
+    const float frame = _timestep;
+    for (const auto& ref : m_actuators)
+        if (SkyralisActuator* a = ref.get()) a->Compute(frame);
     if (isControllable) m_input.Compute(_timestep);
-    if (gearActuator) {
-        if (gearActuator->actuatorState == SkyralisActuator::ActuatorState::Engaged) m_gearState = GearState::Down;
-        if (gearActuator->actuatorState == SkyralisActuator::ActuatorState::Disengaged) m_gearState = GearState::Up;
+    if (const SkyralisActuator* gear = gearActuator.get()) {
+        if (gear->actuatorState == SkyralisActuator::ActuatorState::Engaged) m_gearState = GearState::Down;
+        if (gear->actuatorState == SkyralisActuator::ActuatorState::Disengaged) m_gearState = GearState::Up;
     }
 }
 
@@ -298,8 +303,8 @@ void FixedController::ComputeUpdate() {
     if (!allOk || !isInitialized || !isControllable) return;
     UpdateComponentInputs();
     ComputeData();
-    for (const auto& fan : m_fans)
-        if (fan) fan->SlowCompute();
+    for (const auto& ref : m_fans)
+        if (SkyralisTurbofan* fan = ref.get()) fan->SlowCompute();
 }
 
 void FixedController::UpdateComponentInputs() {
@@ -308,8 +313,9 @@ void FixedController::UpdateComponentInputs() {
     _propPitchInput = std::max(_propPitchInput, 0.01f);
     _mixtureInput = std::max(_mixtureInput, 0.01f);
     // The surfaces take their inputs in the physics step (HandInputsToWings); the engines spool in the frame step.
-    for (const auto& fan : m_fans)
-        if (fan) fan->core.controlInput = _throttleInput;
+    const float throttle = _throttleInput;
+    for (const auto& ref : m_fans)
+        if (SkyralisTurbofan* fan = ref.get()) fan->core.controlInput = throttle;
 }
 
 void FixedController::HandInputsToWings() {
@@ -341,10 +347,12 @@ void FixedController::HandInputsToWings() {
 }
 
 void FixedController::ComputeData() {
+    // Each reference is read once for its uses here.
     m_wowForce = 0.0f;
     fuelFlow = 0.0f;
     if (engine::Rigidbody* body = m_rigidbody.get()) {
-        const double kias = m_computer ? m_computer->m_KIAS : 0.0;
+        const FixedComputer* computer = m_computer.get();
+        const double kias = computer != nullptr ? computer->m_KIAS : 0.0;
         body->angularDrag = kias < 50.0 ? 0.05f : m_grounded ? 4.0f : 0.1f;
     }
     if (jetType == JetType::Turbofan && !m_fans.empty()) {
@@ -353,17 +361,19 @@ void FixedController::ComputeData() {
             m_powerState = first->core.active;
             m_powerLevel = first->core.coreFactor;
         }
-        for (const auto& fan : m_fans) {
-            if (!fan || !fan->core.active) continue;
+        for (const auto& ref : m_fans) {
+            const SkyralisTurbofan* fan = ref.get();
+            if (fan == nullptr || !fan->core.active) continue;
             m_wowForce += fan->engineThrust;
             fuelFlow += fan->mf;
         }
     }
-    if (m_flapWing) m_flapDeflection = static_cast<float>(m_flapWing->m_flapDeflection);
-    if (m_slatWing) m_slatDeflection = static_cast<float>(m_slatWing->m_slatDeflection);
-    if (m_spoilerWing) m_spoilerDeflection = static_cast<float>(m_spoilerWing->m_spoilerDeflection);
-    if (gearActuator && m_gearMode == GearMode::Retractable)
-        m_fuselage.m_gearNorm = 1.0 - gearActuator->currentActuationLevel;
+    if (const SkyralisAerofoil* w = m_flapWing.get()) m_flapDeflection = static_cast<float>(w->m_flapDeflection);
+    if (const SkyralisAerofoil* w = m_slatWing.get()) m_slatDeflection = static_cast<float>(w->m_slatDeflection);
+    if (const SkyralisAerofoil* w = m_spoilerWing.get())
+        m_spoilerDeflection = static_cast<float>(w->m_spoilerDeflection);
+    if (const SkyralisActuator* gear = gearActuator.get(); gear != nullptr && m_gearMode == GearMode::Retractable)
+        m_fuselage.m_gearNorm = 1.0 - gear->currentActuationLevel;
 }
 
 void FixedController::TurnOnEngines() {

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
+#include "game/flightkit/SameText.h"
 
 namespace sortie {
 
@@ -38,12 +39,19 @@ void SkyralisActuator::DisengageActuator() {
     Command(invertMotion ? 0.0f : 1.0f);
 }
 
-int SkyralisActuator::StateHash() {
+[[gnu::noinline]] int SkyralisActuator::StateHash() {
     if (!hashed_ || hashedName_ != animationName) {
         hashedName_ = animationName;
         stateHash_ = engine::Animator::StringToHash(animationName);
         hashed_ = true;
     }
+    return stateHash_;
+}
+
+[[gnu::noinline]] int SkyralisActuator::Rehash() {
+    hashedName_ = animationName;
+    stateHash_ = engine::Animator::StringToHash(animationName);
+    hashed_ = true;
     return stateHash_;
 }
 
@@ -55,8 +63,12 @@ void SkyralisActuator::Compute(float dt) {
         currentActuationLevel =
             std::abs(gap) <= step ? targetActuationLevel : currentActuationLevel + (gap > 0.0f ? step : -step);
     }
-    if (engine::Animator* animator = actuatorAnimator.get())
-        animator->Play(StateHash(), animationLayer, currentActuationLevel);
+    if (engine::Animator* animator = actuatorAnimator.get()) {
+        const int hash = !quickNameCheck                                   ? StateHash()
+                         : hashed_ && SameText(hashedName_, animationName) ? stateHash_
+                                                                           : Rehash();
+        animator->Play(hash, animationLayer, currentActuationLevel);
+    }
     if (actuatorType == ActuatorType::EngineNozzle || actuatorType == ActuatorType::ControlSurface || !engaged) return;
     const bool closeMode = actuatorMode == ActuatorMode::DefaultClose;
     if (targetActuationLevel == 0.0f && currentActuationLevel <= 0.05f) {

@@ -64,6 +64,11 @@ public:
     ActuatorMode actuatorMode = ActuatorMode::DefaultClose;
     float multiplier = 1.0f;
 
+    // The state's hash is checked against its name where Compute plays it, the name compared a word at a time
+    // (SameText), and worked out again out of line only when the name changed. Off: a called check compares the
+    // names as strings every step.
+    static inline bool quickNameCheck = true;
+
     void Start() override;
 
     void Initialize();
@@ -74,6 +79,7 @@ public:
 private:
     void Command(float target);
     int StateHash();
+    int Rehash();
 };
 
 }  // namespace sortie

@@ -17,17 +17,26 @@ namespace sortie {
 namespace {
 using Tank = SkyralisTank;
 
-float Sum(const SkyralisFuelSystem::TankList& tanks, bool attachedOnly = false) {
+[[gnu::noinline]] float SumOf(const SkyralisFuelSystem::TankList& tanks, bool attachedOnly) {
     float sum = 0.0f;
-    for (const auto& t : tanks)
-        if (t && (!attachedOnly || t->attached)) sum += t->_currentAmount;
+    for (const auto& ref : tanks) {
+        const Tank* t = ref.get();
+        if (t != nullptr && (!attachedOnly || t->attached)) sum += t->_currentAmount;
+    }
     return sum;
+}
+
+// An empty list (most aircraft fill only some of the lists) sums to 0 without a call.
+float Sum(const SkyralisFuelSystem::TankList& tanks, bool attachedOnly = false) {
+    return tanks.empty() ? 0.0f : SumOf(tanks, attachedOnly);
 }
 
 // Takes the same share out of every tank of the list (attached ones only when asked).
 void Drain(const SkyralisFuelSystem::TankList& tanks, float amountEach, bool attachedOnly = false) {
-    for (const auto& t : tanks)
-        if (t && (!attachedOnly || t->attached)) t->_currentAmount -= amountEach;
+    for (const auto& ref : tanks) {
+        Tank* t = ref.get();
+        if (t != nullptr && (!attachedOnly || t->attached)) t->_currentAmount -= amountEach;
+    }
 }
 }  // namespace
 
@@ -78,8 +87,8 @@ void SkyralisFuelSystem::Compute() {
     Controller* root = controller.get();
     if (!initialized || root == nullptr) return;
     root->fuelLevel = Sum(fuelTanks);
-    for (const auto& t : fuelTanks)
-        if (t && t->_currentAmount < 0.0f) t->_currentAmount = 0.0f;
+    for (const auto& ref : fuelTanks)
+        if (Tank* t = ref.get(); t != nullptr && t->_currentAmount < 0.0f) t->_currentAmount = 0.0f;
 
     if (root->fuelLevel <= minimumFuelAmount) {
         root->fuelLow = true;
@@ -121,8 +130,9 @@ void SkyralisFuelSystem::DepleteTanks() {
     CenterFuelAmount = Sum(CentralTanks);
     ExternalFuelAmount = Sum(externalTanks, true);
     ExternalCenterFuelAmount = 0.0f;
-    for (const auto& tank : externalTanks)
-        if (tank && tank->attached && tank->tankPosition == Tank::TankPosition::Center)
+    for (const auto& ref : externalTanks)
+        if (const Tank* tank = ref.get();
+            tank != nullptr && tank->attached && tank->tankPosition == Tank::TankPosition::Center)
             ExternalCenterFuelAmount += tank->_currentAmount;
     DebugInfo::internal_fuel_right = RightFuelAmount;
     DebugInfo::internal_fuel_left = LeftFuelAmount;

@@ -50,7 +50,8 @@ void SkyralisTurbofan::SlowCompute() {
 
 void SkyralisTurbofan::AnalyseThermodynamics() {
     const double ρ0 = UtilityFunctions::rho0;
-    const double h = computer ? computer->m_height : 0.0;
+    const SkyralisCore* air = computer.get();
+    const double h = air != nullptr ? air->m_height : 0.0;
     const double f = std::max(0.0, ρ0 - altitudeEffect * h / 10000.0);
     const double T = std::min(static_cast<double>(baseThrust_kN) * (core.coreFactor + core.burnerFactor),
                               static_cast<double>(afterBunerThrust_kN)) *
@@ -63,10 +64,12 @@ void SkyralisTurbofan::AnalyseThermodynamics() {
 
 void SkyralisTurbofan::Compute(float dt, const engine::Vector3* centre) {
     if (!initialized) return;
-    engine::Rigidbody* body = controller ? controller->m_rigidbody.get() : nullptr;
-    if (engineThrust > 0.0f && std::isfinite(engineThrust) && body != nullptr && exitPoint) {
+    const Controller* root = controller.get();
+    engine::Rigidbody* body = root != nullptr ? root->m_rigidbody.get() : nullptr;
+    const engine::Transform* exitAt = exitPoint.get();
+    if (engineThrust > 0.0f && std::isfinite(engineThrust) && body != nullptr && exitAt != nullptr) {
         // The exit point's pose is read for the push only.
-        const engine::Transform& exit = *exitPoint;
+        const engine::Transform& exit = *exitAt;
         const bool keep = SkyralisCore::keepStepWork;
         const engine::Vector3 at = keep ? PositionFromParent(exit) : exit.position();
         const engine::Vector3 force = (keep ? RotationFromParent(exit) * engine::Vector3::forward() : exit.forward()) *

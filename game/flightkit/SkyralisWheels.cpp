@@ -56,7 +56,9 @@ void SkyralisWheels::Initialize() {
 void SkyralisWheels::ComputeUpdate() {
     Controller* root = controller.get();
     if (!initialized || root == nullptr) return;
-    const bool autonomous = root->m_flcs && root->m_flcs->m_mode == Computer::Mode::Autonomous;
+    // Each reference is read once for its uses here.
+    const Computer* flcs = root->m_flcs.get();
+    const bool autonomous = flcs != nullptr && flcs->m_mode == Computer::Mode::Autonomous;
     if (!autonomous) {
         const float rudder = pedalLinkageEngaged ? std::clamp(root->yawInput() * maximumRudderSteer,
                                                               -maximumRudderSteer, maximumRudderSteer)
@@ -66,7 +68,8 @@ void SkyralisWheels::ComputeUpdate() {
         currentSteerAngle = std::clamp(rudder + tiller, -maximumSteerAngle, maximumSteerAngle);
         if (invertAxleRotation) currentSteerAngle = -currentSteerAngle;
     }
-    aircraftSpeed = aircraft ? aircraft->velocity().magnitude() : 0.0f;
+    engine::Rigidbody* body = aircraft.get();
+    aircraftSpeed = body != nullptr ? body->velocity().magnitude() : 0.0f;
 
     for (WheelSystem& wheel : wheelSystem) {
         engine::WheelCollider* collider = wheel.collider.get();
@@ -76,19 +79,17 @@ void SkyralisWheels::ComputeUpdate() {
             if (root->m_flcs) root->m_flcs->m_commands.m_commandYawAngle = Fold(root->transform()->eulerAngles().y);
             root->m_grounded = contact;
         }
-        Brake(wheel);
+        Brake(wheel, *collider);
         if (activateSteering) {
             actualSteer = currentSteerAngle;
             if (wheel.steerable) collider->steerAngle = actualSteer;
-            if (contact && steeringAxle)
-                steeringAxle->SetLocalRotation(baseAxleRotation *
-                                               engine::Quaternion::AngleAxis(actualSteer, steerAxis));
+            if (engine::Transform* axle = contact ? steeringAxle.get() : nullptr)
+                axle->SetLocalRotation(baseAxleRotation * engine::Quaternion::AngleAxis(actualSteer, steerAxis));
         }
     }
 }
 
-void SkyralisWheels::Brake(WheelSystem& wheel) {
-    engine::WheelCollider& collider = *wheel.collider;
+void SkyralisWheels::Brake(WheelSystem& wheel, engine::WheelCollider& collider) {
     wheel.wheelRPM = collider.rpm();
     if (wheel.steerable) {
         collider.brakeTorque = 0.0f;

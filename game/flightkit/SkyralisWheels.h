@@ -81,7 +81,8 @@ public:
 
 private:
     bool Ready() const;
-    void Brake(WheelSystem& wheel);
+    // collider: the wheel's own, read by the caller.
+    void Brake(WheelSystem& wheel, engine::WheelCollider& collider);
 };
 
 }  // namespace sortie

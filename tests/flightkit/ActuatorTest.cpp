@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "game/flightkit/SkyralisActuator.h"
 #include "tests/support/EngineTest.h"
@@ -97,6 +100,64 @@ TEST_F(KitActuatorTest, WithoutAnAnimatorOrPermissionNothingMoves) {
     locked->activate = false;
     locked->DisengageActuator();
     EXPECT_FLOAT_EQ(locked->targetActuationLevel, 0.0f);
+}
+
+// The actuator plays the state its name names each step, whether the name's hash is checked inline against a word-wise
+// compare or by the called string check: the name changes length, changes in place to another of its length, comes
+// back to an earlier one and stays, and both ways play the same states at the same levels, step by step.
+TEST_F(KitActuatorTest, QuickNameCheckPlaysTheSameStatesEitherWay) {
+    const std::vector<std::string> states = {
+        "Up", "Open", "Travel", "Engine Nozzle", "Engine Mozzle", "Landing Gear Retract"};
+    // Per step: the name to set first (empty: leave it), or an in-place edit of one character.
+    struct Step {
+        std::string name;
+        int editAt = -1;
+        char editTo = 0;
+    };
+    const std::vector<Step> steps = {{"Travel"}, {""},         {""},       {"Up"},       {"Engine Nozzle"},
+                                     {""},       {"", 7, 'M'}, {""},       {"", 7, 'N'}, {"Landing Gear Retract"},
+                                     {"Open"},   {""},         {"Travel"}, {""}};
+    struct Played {
+        int hash;
+        float time;
+        bool operator==(const Played&) const = default;
+    };
+    auto fly = [&](bool quick) {
+        const bool saved = Actuator::quickNameCheck;
+        Actuator::quickNameCheck = quick;
+        auto* go = EngineTest::Make("Nozzle");
+        auto controller = std::make_shared<engine::AnimatorController>();
+        engine::AnimatorLayerDef layer;
+        for (const std::string& name : states) {
+            auto clip = std::make_shared<engine::AnimationClip>();
+            clip->name = name;
+            clip->SetCurve("", "localPosition.y", engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+            engine::AnimatorStateDef state;
+            state.name = name;
+            state.clip = clip;
+            layer.states.push_back(state);
+        }
+        controller->layers.push_back(layer);
+        auto* animator = go->AddComponent<engine::Animator>();
+        animator->SetController(controller);
+        auto* a = go->AddComponent<Actuator>();
+        a->actuatorAnimator = animator;
+        a->actuatorType = Actuator::ActuatorType::EngineNozzle;
+        a->Initialize();
+        a->DisengageActuator();
+        std::vector<Played> played;
+        for (const Step& s : steps) {
+            if (!s.name.empty()) a->animationName = s.name;
+            if (s.editAt >= 0) a->animationName[static_cast<std::size_t>(s.editAt)] = s.editTo;
+            a->Compute(1.0f / 60.0f);
+            const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+            EXPECT_EQ(info.shortNameHash, engine::Animator::StringToHash(a->animationName)) << a->animationName;
+            played.push_back({info.shortNameHash, a->currentActuationLevel});
+        }
+        Actuator::quickNameCheck = saved;
+        return played;
+    };
+    EXPECT_EQ(fly(true), fly(false));
 }
 
 }  // namespace
