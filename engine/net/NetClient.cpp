@@ -179,12 +179,14 @@ void NetClient::SetOfflineMode(bool offline) {
         onlineTransport_ = std::move(transport_);
         offlineServer_ = std::make_unique<RoomServer>([this] { return localTime(); });
         transport_ = std::make_unique<InProcessTransport>(offlineServer_.get());
+        offlineLine_ = transport_.get();
         offline_ = true;
         Settings s = settings_;
         ConnectUsingSettings(s);
         state_ = State::Connected;  // counts as connected at once; the greeting's answer follows
     } else {
         transport_.reset();
+        offlineLine_ = nullptr;
         offlineServer_.reset();
         transport_ = std::move(onlineTransport_);
         offline_ = false;
@@ -528,16 +530,18 @@ void NetClient::Service() {
         event();
     }
     // Packets that arrive while these are handled (answers to what the handlers send) wait for the next service.
-    auto packets = std::move(inbox_);
-    inbox_.clear();
-    for (const Bytes& packet : packets) {
-        std::string error;
-        auto message = DecodeServer(packet, &error);
-        if (!message) {
-            Refused("a malformed packet", error);
-            continue;
+    if (!skipIdleService || !inbox_.empty()) {
+        auto packets = std::move(inbox_);
+        inbox_.clear();
+        for (const Bytes& packet : packets) {
+            std::string error;
+            auto message = DecodeServer(packet, &error);
+            if (!message) {
+                Refused("a malformed packet", error);
+                continue;
+            }
+            Dispatch(*message);
         }
-        Dispatch(*message);
     }
     // What arrived before the line failed is handled first: a server's last words (a leave, a winner) count.
     HandleLostLine();
@@ -552,7 +556,10 @@ void NetClient::Service() {
             nextPing_ = now + kPingInterval;
         }
         if (offline_ || sendRate <= 0 || now >= nextSend_) {
-            SendOutgoingCommands();
+            // The private server's line carries each packet at once: with nothing waiting, there is nothing to put
+            // on it.
+            const bool idleLine = skipIdleService && offline_ && outbox_.empty() && transport_.get() == offlineLine_;
+            if (!idleLine) SendOutgoingCommands();
             if (sendRate > 0) nextSend_ = std::max(nextSend_ + 1.0 / sendRate, now - 0.5 / sendRate);
         }
     }
