@@ -567,32 +567,42 @@ void NetClient::Service() {
 }
 
 void NetClient::Serialize() {
-    Stream stream;
+    Stream fresh;
+    Stream& stream = reuseStreamRecord ? std::get<Stream>(streamRecord_) : fresh;
     NetMessageInfo info;
     info.sender = localPlayer();
     info.timestamp = serverTime();
     std::vector<Component*>& observed = observed_;
+    std::size_t entries = 0;
     for (auto& [id, view] : views_) {
         if (!view->synchronize || !Controls(*view)) continue;
         GameObject* go = view->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
         view->ObservedComponents(observed);
         if (observed.empty()) continue;
-        StreamEntry entry;
+        if (entries == stream.entries.size()) stream.entries.emplace_back();
+        StreamEntry& entry = stream.entries[entries++];
         entry.viewId = id;
         info.view = view;
-        entry.blocks.reserve(observed.size());
-        for (Component* c : observed) {
-            NetStream s(true);
-            if (auto* o = keepObservableSides ? ObservableOf(c) : dynamic_cast<NetObservable*>(c))
+        entry.blocks.resize(observed.size());
+        for (std::size_t i = 0; i < observed.size(); ++i) {
+            NetValue::Array& block = entry.blocks[i];
+            block.clear();
+            NetStream s(true, std::move(block));
+            if (auto* o = keepObservableSides ? ObservableOf(observed[i]) : dynamic_cast<NetObservable*>(observed[i]))
                 o->OnSerializeNetworkView(s, info);
-            entry.blocks.push_back(std::move(s.values()));
+            block = std::move(s.values());
         }
         entry.group = view->group;  // read after writing: a writer may move its view to another group
-        stream.entries.push_back(std::move(entry));
     }
+    stream.entries.resize(entries);
     stream.sentAt = info.timestamp;
-    if (!stream.entries.empty()) Queue(std::move(stream));
+    if (stream.entries.empty()) return;
+    if (reuseStreamRecord) {
+        Queue(streamRecord_);
+    } else {
+        Queue(std::move(stream));
+    }
 }
 
 NetObservable* NetClient::ObservableOf(Component* c) {

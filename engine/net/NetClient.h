@@ -141,6 +141,9 @@ public:
     // server's line is not flushed (nothing was sent on it since the last flush). Off: every service moves the
     // inbox and sends (and flushes) at each frame.
     static inline bool skipIdleService = true;
+    // The stream record is written into the last one's storage (its entries and value lists keep their room), so a
+    // serialisation allocates only when a record outgrows the last. Off: each record is built afresh.
+    static inline bool reuseStreamRecord = true;
 
     static NetClient& Install(World& world);
     // The current world's client (installed on first use).
@@ -301,7 +304,8 @@ private:
     std::set<int> groups_;
 
     std::map<int, NetworkView*> views_;
-    std::vector<Component*> observed_;  // a view's observed components, kept for its storage
+    std::vector<Component*> observed_;                          // a view's observed components, kept for its storage
+    protocol::ClientMessage streamRecord_{protocol::Stream{}};  // the last stream record, kept for its storage
     struct ObservableSide {
         const std::type_info* type;
         bool observable;
