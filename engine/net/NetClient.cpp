@@ -179,12 +179,14 @@ void NetClient::SetOfflineMode(bool offline) {
         onlineTransport_ = std::move(transport_);
         offlineServer_ = std::make_unique<RoomServer>([this] { return localTime(); });
         transport_ = std::make_unique<InProcessTransport>(offlineServer_.get());
+        offlineLine_ = transport_.get();
         offline_ = true;
         Settings s = settings_;
         ConnectUsingSettings(s);
         state_ = State::Connected;  // counts as connected at once; the greeting's answer follows
     } else {
         transport_.reset();
+        offlineLine_ = nullptr;
         offlineServer_.reset();
         transport_ = std::move(onlineTransport_);
         offline_ = false;
@@ -528,16 +530,18 @@ void NetClient::Service() {
         event();
     }
     // Packets that arrive while these are handled (answers to what the handlers send) wait for the next service.
-    auto packets = std::move(inbox_);
-    inbox_.clear();
-    for (const Bytes& packet : packets) {
-        std::string error;
-        auto message = DecodeServer(packet, &error);
-        if (!message) {
-            Refused("a malformed packet", error);
-            continue;
+    if (!skipIdleService || !inbox_.empty()) {
+        auto packets = std::move(inbox_);
+        inbox_.clear();
+        for (const Bytes& packet : packets) {
+            std::string error;
+            auto message = DecodeServer(packet, &error);
+            if (!message) {
+                Refused("a malformed packet", error);
+                continue;
+            }
+            Dispatch(*message);
         }
-        Dispatch(*message);
     }
     // What arrived before the line failed is handled first: a server's last words (a leave, a winner) count.
     HandleLostLine();
@@ -552,7 +556,10 @@ void NetClient::Service() {
             nextPing_ = now + kPingInterval;
         }
         if (offline_ || sendRate <= 0 || now >= nextSend_) {
-            SendOutgoingCommands();
+            // The private server's line carries each packet at once: with nothing waiting, there is nothing to put
+            // on it.
+            const bool idleLine = skipIdleService && offline_ && outbox_.empty() && transport_.get() == offlineLine_;
+            if (!idleLine) SendOutgoingCommands();
             if (sendRate > 0) nextSend_ = std::max(nextSend_ + 1.0 / sendRate, now - 0.5 / sendRate);
         }
     }
@@ -560,32 +567,42 @@ void NetClient::Service() {
 }
 
 void NetClient::Serialize() {
-    Stream stream;
+    Stream fresh;
+    Stream& stream = reuseStreamRecord ? std::get<Stream>(streamRecord_) : fresh;
     NetMessageInfo info;
     info.sender = localPlayer();
     info.timestamp = serverTime();
     std::vector<Component*>& observed = observed_;
+    std::size_t entries = 0;
     for (auto& [id, view] : views_) {
         if (!view->synchronize || !Controls(*view)) continue;
         GameObject* go = view->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
         view->ObservedComponents(observed);
         if (observed.empty()) continue;
-        StreamEntry entry;
+        if (entries == stream.entries.size()) stream.entries.emplace_back();
+        StreamEntry& entry = stream.entries[entries++];
         entry.viewId = id;
         info.view = view;
-        entry.blocks.reserve(observed.size());
-        for (Component* c : observed) {
-            NetStream s(true);
-            if (auto* o = keepObservableSides ? ObservableOf(c) : dynamic_cast<NetObservable*>(c))
+        entry.blocks.resize(observed.size());
+        for (std::size_t i = 0; i < observed.size(); ++i) {
+            NetValue::Array& block = entry.blocks[i];
+            block.clear();
+            NetStream s(true, std::move(block));
+            if (auto* o = keepObservableSides ? ObservableOf(observed[i]) : dynamic_cast<NetObservable*>(observed[i]))
                 o->OnSerializeNetworkView(s, info);
-            entry.blocks.push_back(std::move(s.values()));
+            block = std::move(s.values());
         }
         entry.group = view->group;  // read after writing: a writer may move its view to another group
-        stream.entries.push_back(std::move(entry));
     }
+    stream.entries.resize(entries);
     stream.sentAt = info.timestamp;
-    if (!stream.entries.empty()) Queue(std::move(stream));
+    if (stream.entries.empty()) return;
+    if (reuseStreamRecord) {
+        Queue(streamRecord_);
+    } else {
+        Queue(std::move(stream));
+    }
 }
 
 NetObservable* NetClient::ObservableOf(Component* c) {

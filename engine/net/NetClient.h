@@ -137,6 +137,13 @@ public:
     // Where a component's NetObservable side lies is learnt once per type (an object's layout is its type's) and
     // the serialisation steps there. Off: each observed component is cast at every serialisation.
     static inline bool keepObservableSides = true;
+    // A service with nothing in the inbox leaves it alone, and offline, with nothing waiting to go, the private
+    // server's line is not flushed (nothing was sent on it since the last flush). Off: every service moves the
+    // inbox and sends (and flushes) at each frame.
+    static inline bool skipIdleService = true;
+    // The stream record is written into the last one's storage (its entries and value lists keep their room), so a
+    // serialisation allocates only when a record outgrows the last. Off: each record is built afresh.
+    static inline bool reuseStreamRecord = true;
 
     static NetClient& Install(World& world);
     // The current world's client (installed on first use).
@@ -277,6 +284,7 @@ private:
     std::unique_ptr<NetTransport> transport_;
     std::unique_ptr<RoomServer> offlineServer_;
     std::unique_ptr<NetTransport> onlineTransport_;  // kept aside while offline
+    const NetTransport* offlineLine_ = nullptr;      // the line to offlineServer_, while it is transport_
     bool offline_ = false;
     State state_ = State::Disconnected;
     bool inLobby_ = false;
@@ -296,7 +304,8 @@ private:
     std::set<int> groups_;
 
     std::map<int, NetworkView*> views_;
-    std::vector<Component*> observed_;  // a view's observed components, kept for its storage
+    std::vector<Component*> observed_;                          // a view's observed components, kept for its storage
+    protocol::ClientMessage streamRecord_{protocol::Stream{}};  // the last stream record, kept for its storage
     struct ObservableSide {
         const std::type_info* type;
         bool observable;

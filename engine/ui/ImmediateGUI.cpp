@@ -115,19 +115,25 @@ void UISystem::FrameEnd() {
     // OnGUI handlers draw after the frame's other work; only when some registered type has one.
     Registry& reg = Registry::Instance();
     static const int id = MessageId("OnGUI");  // found once: asked every frame
+    bool typesChanged = false;
     if (guiTypesGeneration_ != reg.generation()) {
         guiTypesGeneration_ = reg.generation();
         guiTypes_.clear();
         for (const TypeInfo* t : reg.Types())
             if (t->FindMethods(id) != nullptr) guiTypes_.push_back(t);
+        typesChanged = true;
     }
     World* w = guiTypes_.empty() ? nullptr : World::Current();
     if (w != nullptr) {
         // Usually one component draws, or none: it hears the message without a walk over the whole world. With
         // several, the broadcast from each root keeps their order.
-        guiDrawers_.clear();
-        for (const TypeInfo* t : guiTypes_)
-            w->CollectOfExactType(t, false, guiDrawers_);
+        if (!keepGuiDrawers || typesChanged || w != guiDrawersWorld_ || w->structureChanges() != guiDrawersAt_) {
+            guiDrawers_.clear();
+            for (const TypeInfo* t : guiTypes_)
+                w->CollectOfExactType(t, false, guiDrawers_);
+            guiDrawersWorld_ = w;
+            guiDrawersAt_ = w->structureChanges();
+        }
         if (guiDrawers_.size() == 1) {
             guiDrawers_.front()->gameObject()->Deliver(id, {});
         } else if (guiDrawers_.size() > 1) {

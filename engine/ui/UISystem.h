@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ public:
     int order() const override { return 300; }
     void FrameEnd() override;
 
+    // The components that draw a GUI are found again only once the world's structure count has moved (an object
+    // made, destroyed, activated or moved, a component added or removed) or the registry has changed. Off: they are
+    // collected at every frame's end.
+    static inline bool keepGuiDrawers = true;
+
     Ref<EventSystem> eventSystem;
     std::shared_ptr<TouchScreenKeyboard> keyboard;
 
@@ -64,6 +70,9 @@ private:
     unsigned guiTypesGeneration_ = 0;
     std::vector<const TypeInfo*> guiTypes_;  // registered types with an OnGUI handler
     std::vector<Component*> guiDrawers_;     // this frame's components of those types
+    // What guiDrawers_ was collected from: the world and its structure count then.
+    const World* guiDrawersWorld_ = nullptr;
+    std::uint64_t guiDrawersAt_ = 0;
 };
 
 }  // namespace sortie::engine

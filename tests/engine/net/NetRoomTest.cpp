@@ -411,6 +411,75 @@ TEST_F(NetRoomTest, DisconnectIsReportedWithACauseAndLeavesTheRoom) {
 }
 
 // The same script gives the same transcript: peers are stepped in a fixed order on a simulated clock.
+// What a second peer reads of the first one's streams, step by step, with the records written into the last one's
+// storage or built afresh (NetClient::reuseStreamRecord): objects come and go, so a record has more entries or
+// fewer than the last, and an observed component's values grow and shrink.
+std::vector<std::string> ReadAcrossTheRoom(bool reuse) {
+    const bool was = NetClient::reuseStreamRecord;
+    NetClient::reuseStreamRecord = reuse;
+    test::NetContent content;
+    NetHarness harness(content.folder());
+    harness.AddPeer("Writer");
+    harness.AddPeer("Reader");
+    harness.Step();
+    harness.peer(0).client->CreateRoom("R");
+    harness.RunFor(0.1);
+    harness.peer(1).client->JoinRoom("R");
+    harness.RunFor(0.2);
+    NetClient* writer = harness.peer(0).client;
+    std::vector<NetworkView*> views;
+    auto make = [&] {
+        harness.With(harness.peer(0), [&] {
+            views.push_back(
+                writer->Instantiate("NetPlane", Vector3::zero(), Quaternion::identity())->GetComponent<NetworkView>());
+        });
+    };
+    make();
+    std::vector<std::string> read;
+    const auto note = [&](int step) {
+        for (NetworkView* v : views) {
+            NetworkView* copy = v ? harness.peer(1).client->FindView(v->viewID) : nullptr;
+            if (!copy) continue;
+            std::string line = std::to_string(step) + " view " + std::to_string(v->viewID) + ":";
+            for (const auto& r : copy->GetComponent<NetProbe>()->stream)
+                line += " " + std::to_string(r.value) + "@" + std::to_string(r.timestamp);
+            const auto* tail = copy->GetComponent<NetProbeTail>();
+            for (std::size_t i = 0; i < tail->read.size(); ++i)
+                line += " " + tail->read[i] + "/" + std::to_string(tail->lengths[i]);
+            read.push_back(line);
+        }
+    };
+    for (int step = 0; step < 12; ++step) {
+        if (step == 2 || step == 3) make();
+        if (step == 5) views[1]->GetComponent<NetProbeTail>()->text = std::string(40, 'w');
+        if (step == 7) {
+            harness.With(harness.peer(0), [&] { writer->Destroy(views[0]); });
+            views[0] = nullptr;
+        }
+        if (step == 8) views[1]->GetComponent<NetProbeTail>()->text = "t";
+        if (step == 9) make();
+        harness.RunFor(0.3);
+        note(step);
+    }
+    NetClient::reuseStreamRecord = was;
+    return read;
+}
+
+TEST(NetStreamRecordTest, RecordsWrittenIntoTheLastOnesStorageReadTheSame) {
+    const auto fresh = ReadAcrossTheRoom(false);
+    const auto kept = ReadAcrossTheRoom(true);
+    ASSERT_EQ(fresh.size(), kept.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        EXPECT_EQ(fresh[i], kept[i]) << "line " << i;
+    // Every object's records reached the reader, the grown and shrunk tails with them.
+    std::string all;
+    for (const std::string& line : fresh)
+        all += line + "\n";
+    EXPECT_NE(all.find(std::string(40, 'w') + "7/2"), std::string::npos) << all;
+    EXPECT_NE(all.find(" t7/2"), std::string::npos) << all;
+    EXPECT_NE(all.find("11 view"), std::string::npos) << all;
+}
+
 TEST(NetHarnessTest, AScriptedRunRepeatsExactly) {
     auto run = [] {
         test::NetContent content;

@@ -107,13 +107,15 @@ public:
 class NetProbeTail : public Component, public NetObservable {
 public:
     std::vector<std::string> read;
-    std::string text = "tail";  // what it writes first
+    std::vector<std::size_t> lengths;  // of each record read
+    std::string text = "tail";         // what it writes first
     void OnSerializeNetworkView(NetStream& s, const NetMessageInfo&) override {
         if (s.isWriting()) {
             s.SendNext(text);
             s.SendNext(7);
             return;
         }
+        lengths.push_back(s.count());
         std::string text;
         int n = 0;
         s.Serialize(text);

@@ -74,10 +74,10 @@ TEST(NetUnheardStreamTest, TheServerCallsUnheardOnlyWhatItTakesSilentlyAndPasses
 }
 
 // An offline flight of observed objects, its streams sent or not, sized or encoded before the server is asked, the
-// observed components cast or stepped to their learnt sides: the same records written, frame by frame, and the same
-// log. One view observes a list with a component that does not stream and an empty slot in it; for some frames a
-// record carries a text longer than a value may be (the server refuses it) and then one longer than a packet may be
-// (the client refuses it).
+// observed components cast or stepped to their learnt sides, the idle services skipped or not, the records written
+// into the last one's storage or afresh: the same records written, frame by frame, and the same log. One view observes
+// a list with a component that does not stream and an empty slot in it; for some frames a record carries a text longer
+// than a value may be (the server refuses it) and then one longer than a packet may be (the client refuses it).
 struct Frame {
     std::vector<int> counters;
     int warnings;
@@ -85,14 +85,17 @@ struct Frame {
 };
 
 struct Paths {
-    bool skip, size, sides;
+    bool skip, size, sides, idle, reuse;
 };
 
 std::vector<Frame> Fly(Paths paths) {
-    const Paths was{NetClient::skipUnheardStreams, NetClient::sizeUnheardStreams, NetClient::keepObservableSides};
+    const Paths was{NetClient::skipUnheardStreams, NetClient::sizeUnheardStreams, NetClient::keepObservableSides,
+                    NetClient::skipIdleService, NetClient::reuseStreamRecord};
     NetClient::skipUnheardStreams = paths.skip;
     NetClient::sizeUnheardStreams = paths.size;
     NetClient::keepObservableSides = paths.sides;
+    NetClient::skipIdleService = paths.idle;
+    NetClient::reuseStreamRecord = paths.reuse;
     test::NetContent content;
     std::vector<Frame> frames;
     {
@@ -128,15 +131,19 @@ std::vector<Frame> Fly(Paths paths) {
     NetClient::skipUnheardStreams = was.skip;
     NetClient::sizeUnheardStreams = was.size;
     NetClient::keepObservableSides = was.sides;
+    NetClient::skipIdleService = was.idle;
+    NetClient::reuseStreamRecord = was.reuse;
     return frames;
 }
 
 TEST(NetUnheardStreamFlightTest, StreamsLeftUnsentChangeNoFrame) {
-    const auto sent = Fly({false, false, false});
-    for (const Paths paths : {Paths{true, false, false}, Paths{true, true, false}, Paths{true, true, true},
-                              Paths{false, false, true}, Paths{false, true, true}}) {
-        SCOPED_TRACE(::testing::Message()
-                     << "skip " << paths.skip << ", size " << paths.size << ", sides " << paths.sides);
+    const auto sent = Fly({false, false, false, false, false});
+    for (const Paths paths : {Paths{true, false, false, false, false}, Paths{true, true, false, false, false},
+                              Paths{true, true, true, false, false}, Paths{false, false, true, false, false},
+                              Paths{false, true, true, false, false}, Paths{false, false, false, true, false},
+                              Paths{false, false, false, false, true}, Paths{true, true, true, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "skip " << paths.skip << ", size " << paths.size << ", sides "
+                                          << paths.sides << ", idle " << paths.idle << ", reuse " << paths.reuse);
         const auto kept = Fly(paths);
         ASSERT_EQ(sent.size(), kept.size());
         for (std::size_t i = 0; i < sent.size(); ++i)

@@ -422,36 +422,66 @@ TEST_F(UiTest, GuiLabelsAndShapesAreRecordedEachFrame) {
 }
 
 // The frame's GUI pass reaches the drawers of active objects only, root by root and down each tree, whether one
-// draws or several.
+// draws or several; the drawers kept between frames follow every change of the tree (UISystem::keepGuiDrawers),
+// frame by frame as when they are collected at each frame's end.
 TEST_F(UiTest, GuiDrawersAreCalledInTreeOrderAndOnlyWhenActive) {
-    auto labels = [&] {
-        std::vector<std::string> out;
-        for (const DrawCall& call : UISystem::Of(world).lastFrame())
-            out.push_back(call.text);
-        return out;
-    };
-    GameObject* first = Make("First");
-    GameObject* second = Make("Second");
-    second->AddComponent<NamedDrawer>();
-    Step();
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Second"}));
-    // Made last, but it sits under the first root: the walk reaches it before the second root.
-    GameObject* child = world.CreateGameObject("Child", first->transform());
-    child->AddComponent<NamedDrawer>();
-    Step();
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Child", "Second"}));
-    second->AddComponent<NamedDrawer>();
-    Step();
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Child", "Second", "Second"}));
-    second->SetActive(false);
-    Step();
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Child"}));
-    first->SetActive(false);
-    Step();
-    EXPECT_TRUE(labels().empty());
-    first->SetActive(true);
-    Step();
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Child"}));
+    const bool saved = UISystem::keepGuiDrawers;
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "drawers kept" : "drawers collected each frame");
+        UISystem::keepGuiDrawers = keep;
+        auto labels = [&] {
+            std::vector<std::string> out;
+            for (const DrawCall& call : UISystem::Of(world).lastFrame())
+                out.push_back(call.text);
+            return out;
+        };
+        using Labels = std::vector<std::string>;
+        GameObject* first = Make("First");
+        GameObject* second = Make("Second");
+        auto* drawer = second->AddComponent<NamedDrawer>();
+        Step();
+        EXPECT_EQ(labels(), (Labels{"Second"}));
+        Step();  // nothing changed: the same drawer again
+        EXPECT_EQ(labels(), (Labels{"Second"}));
+        // Made last, but it sits under the first root: the walk reaches it before the second root.
+        GameObject* child = world.CreateGameObject("Child", first->transform());
+        child->AddComponent<NamedDrawer>();
+        Step();
+        EXPECT_EQ(labels(), (Labels{"Child", "Second"}));
+        second->AddComponent<NamedDrawer>();
+        Step();
+        EXPECT_EQ(labels(), (Labels{"Child", "Second", "Second"}));
+        second->SetActive(false);
+        Step();
+        EXPECT_EQ(labels(), (Labels{"Child"}));
+        first->SetActive(false);
+        Step();
+        EXPECT_TRUE(labels().empty());
+        first->SetActive(true);
+        Step();
+        EXPECT_EQ(labels(), (Labels{"Child"}));
+        // Moved under an inactive root, the last drawer goes quiet; back at the top it draws again.
+        child->transform()->SetParent(second->transform());
+        Step();
+        EXPECT_TRUE(labels().empty());
+        child->transform()->SetParent(nullptr);
+        Step();
+        EXPECT_EQ(labels(), (Labels{"Child"}));
+        // A drawer removed, or its object destroyed, is not called again.
+        second->SetActive(true);
+        world.DestroyImmediate(drawer);
+        Step();
+        EXPECT_EQ(labels(), (Labels{"Second", "Child"}));
+        world.Destroy(child);
+        Step();
+        Step();
+        EXPECT_EQ(labels(), (Labels{"Second"}));
+        world.DestroyImmediate(first);
+        world.DestroyImmediate(second);
+        Step();
+        EXPECT_TRUE(labels().empty());
+    }
+    UISystem::keepGuiDrawers = saved;
 }
 
 TEST_F(UiTest, ButtonCallsFromContentReachTheirTarget) {
