@@ -94,8 +94,8 @@ struct Travel {
     double carried = 0;
     std::uint64_t carriedStamp = 0;
     btScalar reach = -1;  // < 0: not measured
-    const void* shape = nullptr;
     int build = -1;
+    const void* shape = nullptr;
 };
 
 // The records' fields are in the order the step reads them: what its passes over every record read comes first,
@@ -128,9 +128,6 @@ struct ColliderRec : Pooled<ColliderRec> {
     // On a body: the body frame and generation (above) the object was last posed from.
     btTransform posedFrom = btTransform::getIdentity();
     HeldBox heldBox;  // a trigger on a welded body
-    // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
-    // still hold it (see StaticTreeBroadphase::SeekPairs).
-    bool seekPairs = false;
     // A solid: the body, its build and the edits between its transform and the body's (the difference of their
     // pose versions) when its place in the body was last measured. Unchanged, it would measure the same.
     const BodyRec* placedBody = nullptr;
@@ -144,6 +141,9 @@ struct ColliderRec : Pooled<ColliderRec> {
     // A trigger on a body whose box was kept where its object is, which has not moved since (see
     // PhysicsWorld::Impl::StillKept): whatever poses the object (or makes it, or its shape) clears it.
     bool kept = false;
+    // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
+    // still hold it (see StaticTreeBroadphase::SeekPairs). Beside kept: the bounds pass reads the two together.
+    bool seekPairs = false;
     Travel travel;  // its own object's, for the pairs found apart
 
     PhysicsWorld::Impl* impl = nullptr;
