@@ -138,23 +138,24 @@ struct ColliderRec : Pooled<ColliderRec> {
     // On a body: the body frame and generation (above) the object was last posed from.
     btTransform posedFrom = btTransform::getIdentity();
     HeldBox heldBox;  // a trigger on a welded body
-    KnownHold hold;   // see PhysicsWorld::keepHoldsInRecord
     // A solid: the body, its build and the edits between its transform and the body's (the difference of their
     // pose versions) when its place in the body was last measured. Unchanged, it would measure the same.
     const BodyRec* placedBody = nullptr;
     int placedBuild = -1;
     std::uint64_t placedBetween = 0;
-    Vector3 lastPosition;
-    Quaternion lastRotation;
     std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
-    // A static solid's leaf in the broadphase's tree of static solids.
-    btDbvtNode* staticLeaf = nullptr;
+    // The bounds pass reads these three together, on a line of their own.
+    KnownHold hold;  // see PhysicsWorld::keepHoldsInRecord
     // A trigger on a body whose box was kept where its object is, which has not moved since (see
     // PhysicsWorld::Impl::StillKept): whatever poses the object (or makes it, or its shape) clears it.
     bool kept = false;
     // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
-    // still hold it (see StaticTreeBroadphase::SeekPairs). Beside kept: the bounds pass reads the two together.
+    // still hold it (see StaticTreeBroadphase::SeekPairs).
     bool seekPairs = false;
+    // A static solid's leaf in the broadphase's tree of static solids.
+    btDbvtNode* staticLeaf = nullptr;
+    Vector3 lastPosition;
+    Quaternion lastRotation;
     Travel travel;  // its own object's, for the pairs found apart
 
     PhysicsWorld::Impl* impl = nullptr;
