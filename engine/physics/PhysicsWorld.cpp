@@ -2124,7 +2124,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         // Most boxes are held where they are: Loosen would change nothing, and needs no motion.
-        if (self.holdKeptBoxes && broadphase.Holds(proxy, mn, mx)) {
+        if (self.holdKeptBoxes && BoxHeld(o, proxy, mn, mx)) {
             ++keptBoxesHeld;
         } else {
             btVector3 motion(0, 0, 0);
@@ -2140,6 +2140,19 @@ struct PhysicsWorld::Impl {
             auto* r = static_cast<ColliderRec*>(o->getUserPointer());
             r->kept = r->body != nullptr && r->trigger;
         }
+    }
+
+    // Whether the proxy's leaf and its own box hold [mn, mx]; a collider's object first asks the hold kept in its
+    // record (see keepHoldsInRecord), which lies on a line the step reads, where the proxy and its leaf may not.
+    bool BoxHeld(const btCollisionObject* o, const btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx) {
+        if (!self.keepHoldsInRecord || o->getUserIndex() != detail::kColliderObject)
+            return broadphase.Holds(proxy, mn, mx);
+        auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+        if (broadphase.HeldBy(r->hold, mn, mx)) {
+            ++holdsInRecord;
+            return true;
+        }
+        return broadphase.Holds(proxy, mn, mx, r->hold);
     }
 
     // A trigger on a body is posed with its body after the step and its box kept there (or by the sync, when its body
@@ -2679,6 +2692,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t travelStamp = 0;           // moves on with every contact pass (see Travelled)
     std::uint64_t stillTriggersSkipped = 0;  // see StillKept
     std::uint64_t keptBoxesHeld = 0;         // see KeepBounds
+    std::uint64_t holdsInRecord = 0;         // see BoxHeld
     btManifoldArray apartManifolds;          // scratch of PairApart
     btManifoldArray forgetManifolds;         // scratch of ForgetContacts
     btManifoldArray touchedManifolds;        // scratch of TouchedTriggerPairs
@@ -2963,6 +2977,10 @@ std::uint64_t PhysicsWorld::stillTriggersSkipped() const {
 }
 std::uint64_t PhysicsWorld::keptBoxesHeld() const {
     return impl_->keptBoxesHeld;
+}
+
+std::uint64_t PhysicsWorld::holdsFoundInRecord() const {
+    return impl_->holdsInRecord;
 }
 std::uint64_t PhysicsWorld::touchingTriggersKept() const {
     return impl_->touchingTriggersKept;

@@ -143,6 +143,11 @@ public:
     // box set anew needs (the sync's boxes otherwise take Bullet's way to the broadphase, where loose boxes are kept
     // the same way). False works it out for every box; the boxes kept are the same.
     bool holdKeptBoxes = true;
+    // That look, for a collider's object, first asks a box its leaf and its broadphase box were found to hold (kept
+    // in the collider's record until a box is next given to it; one it holds they hold as well), so that the proxy
+    // and its leaf, on lines of their own, are read only when it does not hold the box. False reads them every
+    // time; the boxes held are the same.
+    bool keepHoldsInRecord = true;
     // The bounds passes work out the box of a sphere and of a body without solids (the empty shape) in line, as those
     // shapes work it out, rather than asking the shape. False asks every shape; the boxes are the same to the bit.
     bool boxShapesInLine = true;
@@ -392,6 +397,8 @@ public:
     std::uint64_t boundsPassedOver() const;
     // How many boxes the bounds passes found held by their leaves at once (see holdKeptBoxes).
     std::uint64_t keptBoxesHeld() const;
+    // How many of those were found held by the box kept in a collider's record (see keepHoldsInRecord).
+    std::uint64_t holdsFoundInRecord() const;
     // How many moving bodies' bounds a sweep did not test, lying outside its own along x (see sortSweepMovers).
     std::uint64_t sweepMoversPassedOver() const;
     // How many times a part's sweep left the terrain out of its reach, lying above it (see skipSweepsAboveTerrain).

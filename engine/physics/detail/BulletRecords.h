@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,15 @@ struct HeldBox {
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
 };
 
+// A box that an object's broadphase leaf and its own broadphase box both held when they were last found to hold one,
+// kept until a box is next given to the object (StaticTreeBroadphase::NoteBoxSet forgets it): only a box set changes
+// what they hold, but for Bullet's move of the leaf into its other tree, which gives it the object's own box, so
+// while it is kept both hold every box it holds. None is kept while its least x is a NaN, which holds nothing.
+struct KnownHold {
+    btVector3 lo{std::numeric_limits<btScalar>::quiet_NaN(), 0, 0}, hi{0, 0, 0};
+    void Forget() { lo.setX(std::numeric_limits<btScalar>::quiet_NaN()); }
+};
+
 // How far an object's shapes may have moved since it was first looked at: the sum, over the times the contact pass
 // looked at it, of the most any point of its shapes moved in between (see PhysicsWorld::Impl::Travelled). Its
 // shapes are measured from `at`, reaching no further than `reach` from its origin, while `shape` and `build` are
@@ -94,8 +104,8 @@ struct Travel {
     double carried = 0;
     std::uint64_t carriedStamp = 0;
     btScalar reach = -1;  // < 0: not measured
-    const void* shape = nullptr;
     int build = -1;
+    const void* shape = nullptr;
 };
 
 // The records' fields are in the order the step reads them: what its passes over every record read comes first,
@@ -128,22 +138,24 @@ struct ColliderRec : Pooled<ColliderRec> {
     // On a body: the body frame and generation (above) the object was last posed from.
     btTransform posedFrom = btTransform::getIdentity();
     HeldBox heldBox;  // a trigger on a welded body
-    // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
-    // still hold it (see StaticTreeBroadphase::SeekPairs).
-    bool seekPairs = false;
     // A solid: the body, its build and the edits between its transform and the body's (the difference of their
     // pose versions) when its place in the body was last measured. Unchanged, it would measure the same.
     const BodyRec* placedBody = nullptr;
     int placedBuild = -1;
     std::uint64_t placedBetween = 0;
-    Vector3 lastPosition;
-    Quaternion lastRotation;
     std::uint64_t poseVersion = 0;  // of its transform when lastPosition/lastRotation were read
-    // A static solid's leaf in the broadphase's tree of static solids.
-    btDbvtNode* staticLeaf = nullptr;
+    // The bounds pass reads these three together, on a line of their own.
+    KnownHold hold;  // see PhysicsWorld::keepHoldsInRecord
     // A trigger on a body whose box was kept where its object is, which has not moved since (see
     // PhysicsWorld::Impl::StillKept): whatever poses the object (or makes it, or its shape) clears it.
     bool kept = false;
+    // A trigger on a body let go by its carrier: while it was welded, its pairs were turned down, and its box may
+    // still hold it (see StaticTreeBroadphase::SeekPairs).
+    bool seekPairs = false;
+    // A static solid's leaf in the broadphase's tree of static solids.
+    btDbvtNode* staticLeaf = nullptr;
+    Vector3 lastPosition;
+    Quaternion lastRotation;
     Travel travel;  // its own object's, for the pairs found apart
 
     PhysicsWorld::Impl* impl = nullptr;

@@ -210,6 +210,24 @@ public:
         const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
         return Inside(leaf.Mins(), leaf.Maxs(), mn, mx) && Inside(proxy->m_aabbMin, proxy->m_aabbMax, mn, mx);
     }
+    // Whether Holds would find the proxy holding [mn, mx] by the hold kept for its object (a box its leaf and its
+    // own box both held since the last box given to it): one the hold holds they hold as well.
+    bool HeldBy(const KnownHold& hold, const btVector3& mn, const btVector3& mx) const {
+        return pairsToSeek == 0 && Inside(hold.lo, hold.hi, mn, mx);
+    }
+    // Holds, keeping in hold the box the two hold when they hold [mn, mx].
+    bool Holds(const btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx, KnownHold& hold) const {
+        if (pairsToSeek != 0) return false;
+        const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        if (!Inside(leaf.Mins(), leaf.Maxs(), mn, mx) || !Inside(proxy->m_aabbMin, proxy->m_aabbMax, mn, mx))
+            return false;
+        // Each held [mn, mx] on every axis, so none of their bounds is a NaN.
+        hold.lo = leaf.Mins();
+        hold.lo.setMax(proxy->m_aabbMin);
+        hold.hi = leaf.Maxs();
+        hold.hi.setMin(proxy->m_aabbMax);
+        return true;
+    }
 
     // The step's pair search is where Bullet moves boxes into its tree of still objects, each with the box last
     // given to its proxy (those of a stage list; parked ones are in none).
@@ -325,15 +343,19 @@ private:
     }
 
     // A box given to the proxy of a body or of a trigger on a body: the body hears of it (see
-    // BodyRec::heldBoxesSet). Every write to a proxy's box passes here.
+    // BodyRec::heldBoxesSet), and the hold kept for a collider's object is forgotten (see KnownHold). Every write to
+    // a proxy's box passes here.
     static void NoteBoxSet(const btBroadphaseProxy* proxy) {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == nullptr) return;
         BodyRec* b = nullptr;
-        if (o->getUserIndex() == kBodyObject)
+        if (o->getUserIndex() == kBodyObject) {
             b = static_cast<BodyRec*>(o->getUserPointer());
-        else if (o->getUserIndex() == kColliderObject)
-            b = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+        } else if (o->getUserIndex() == kColliderObject) {
+            auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+            r->hold.Forget();
+            b = r->body;
+        }
         if (b != nullptr) b->heldBoxesSet = true;
     }
 

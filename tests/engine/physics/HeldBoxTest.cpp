@@ -11,8 +11,9 @@ namespace {
 using Scene = PairScene;
 
 // The bounds passes look at whether a box just measured is held by its leaf before working out the object's motion
-// (holdKeptBoxes): each scene below is stepped with that look and without it, and must give the same contact and
-// trigger events and the same poses at every step, and hand Bullet as many boxes.
+// (holdKeptBoxes), a collider's object first asking the box its record keeps as held (keepHoldsInRecord): each scene
+// below is stepped with each look and without it, and must give the same contact and trigger events and the same
+// poses at every step, and hand Bullet as many boxes.
 class HeldBoxTest : public PhysicsTest {};
 
 struct BoxRun {
@@ -22,9 +23,13 @@ struct BoxRun {
     std::uint64_t held = 0;
 };
 
-BoxRun Fly(const PairCutScene& c, bool hold, Journal& journal) {
+const PairCut kCuts[] = {
+    {&PhysicsWorld::holdKeptBoxes, &PhysicsWorld::keptBoxesHeld, "boxes held"},
+    {&PhysicsWorld::keepHoldsInRecord, &PhysicsWorld::holdsFoundInRecord, "holds found in records"},
+};
+
+BoxRun Fly(const PairCutScene& c, const PairCut& cut, bool hold, Journal& journal) {
     BoxRun run;
-    const PairCut cut{&PhysicsWorld::holdKeptBoxes, &PhysicsWorld::keptBoxesHeld, "boxes held"};
     const PairCutOutcome out = RunPairCutScene(c, cut, hold, journal, [&run](const PairScene& s) {
         run.poses.push_back(ScenePoses(s));
         run.boxesSet = PhysicsWorld::Of(s.w).boxesSet();
@@ -235,17 +240,26 @@ TEST_F(HeldBoxTest, EventsPosesAndBoxesAreTheSameStepByStep) {
          {"Zone.OnTriggerEnter(Crate)", "Zone.OnTriggerExit(Crate)", "Palm.OnTriggerEnter(Zone)"},
          {}},
     };
-    for (const PairCutScene& c : cases) {
-        const BoxRun on = Fly(c, true, journal);
-        const BoxRun off = Fly(c, false, journal);
-        EXPECT_EQ(on.events, off.events) << c.name;
-        ASSERT_EQ(on.poses.size(), off.poses.size()) << c.name;
-        for (std::size_t i = 0; i < on.poses.size(); ++i)
-            EXPECT_EQ(on.poses[i], off.poses[i]) << c.name << ", step " << i;
-        EXPECT_EQ(on.boxesSet, off.boxesSet) << c.name;
-        EXPECT_EQ(on.held > 0, c.cuts) << c.name << ": " << on.held << " boxes held";
-        EXPECT_EQ(off.held, 0u) << c.name;
-        ExpectSceneEvents(c, on.events);
+    for (const PairCut& cut : kCuts) {
+        std::uint64_t held = 0;
+        for (const PairCutScene& c : cases) {
+            const BoxRun on = Fly(c, cut, true, journal);
+            const BoxRun off = Fly(c, cut, false, journal);
+            const std::string name = std::string(c.name) + " (" + cut.what + ")";
+            EXPECT_EQ(on.events, off.events) << name;
+            ASSERT_EQ(on.poses.size(), off.poses.size()) << name;
+            for (std::size_t i = 0; i < on.poses.size(); ++i)
+                EXPECT_EQ(on.poses[i], off.poses[i]) << name << ", step " << i;
+            EXPECT_EQ(on.boxesSet, off.boxesSet) << name;
+            // Every scene's boxes are held at times; the records' holds serve the colliders' own objects alone.
+            if (cut.on == &PhysicsWorld::holdKeptBoxes) {
+                EXPECT_EQ(on.held > 0, c.cuts) << name << ": " << on.held;
+            }
+            EXPECT_EQ(off.held, 0u) << name;
+            ExpectSceneEvents(c, on.events);
+            held += on.held;
+        }
+        EXPECT_GT(held, 0u) << cut.what;
     }
 }
 
