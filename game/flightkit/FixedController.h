@@ -51,17 +51,18 @@ public:
         void Draw() {}
     };
 
+    // What every step reads of the fixed-wing root first, beside the base's step members, then the fuselage.
     JetType jetType = JetType::Turbofan;
-    Fuselage m_fuselage;
-    engine::Ref<FixedController> m_aircraft;
     engine::Ref<FixedComputer> m_computer;
     std::vector<engine::Ref<SkyralisAerofoil>> m_wings;
     std::vector<engine::Ref<SkyralisTurbofan>> m_fans;
-    // Propellers, turbojets and turboprops: no component of this game is one, so these stay empty.
-    std::vector<engine::Ref<engine::Component>> m_propellers, m_jets, m_props;
     engine::Ref<SkyralisAerofoil> m_flapWing, m_slatWing, m_spoilerWing;
     float m_flapDeflection = 0, m_slatDeflection = 0, m_spoilerDeflection = 0;  // degrees, read-outs
     float m_flapLimit = 0, m_slatLimit = 0, m_spoilerLimit = 0;                 // degrees
+    Fuselage m_fuselage;
+    engine::Ref<FixedController> m_aircraft;
+    // Propellers, turbojets and turboprops: no component of this game is one, so these stay empty.
+    std::vector<engine::Ref<engine::Component>> m_propellers, m_jets, m_props;
 
     void Start() override;
     void FixedUpdate() override;
