@@ -24,7 +24,7 @@ class SkyralisWheels;
 
 // The general vehicle base of a kit aircraft's root: what the flight state core, the engines and the fuel system
 // read and write. The fixed-wing root adds its surfaces and engines and the step order.
-class Controller : public engine::Component {
+class alignas(64) Controller : public engine::Component {
 public:
     enum class VehicleType { Aircraft = 0, Helicopter = 1 };
     enum class ControlType { External = 0, Internal = 1 };
@@ -42,6 +42,9 @@ public:
     enum class GasFuelType { AVGas100 = 0, AVGas100LL = 1, AVGas82UL = 2 };
     enum class JetFuelType { JetB = 0, JetA1 = 1, JP6 = 2, JP8 = 3 };
 
+    // The members are laid out for the steps: what is read at set-up or now and then first, and what the physics
+    // and frame steps read or write of the root every step together at the end, beside the fixed-wing root's own.
+
     // Kinds.
     VehicleType m_type = VehicleType::Aircraft;
     ControlType m_controlType = ControlType::External;
@@ -51,35 +54,47 @@ public:
     CameraState m_cameraState = CameraState::Exterior;
     EngineType m_engineType = EngineType::Jet;
     LightState m_lightState = LightState::Off;
-    GearMode m_gearMode = GearMode::Retractable;
-    GearState m_gearState = GearState::Down;
     HotStartMode m_hotMode = HotStartMode::CustomCall;
     BoostState m_boostState = BoostState::Off;
     SceneAutopilotState m_sceneAutopilotState = SceneAutopilotState::Off;
 
     // Parts found at set-up.
-    engine::Ref<engine::Rigidbody> m_rigidbody;
     engine::Ref<Controller> m_controller;
-    engine::Ref<Computer> m_flcs;
     SkyralisInput m_input;
-    engine::Ref<SkyralisCore> m_core;
-    engine::Ref<SkyralisWheels> m_wheels;
-    std::vector<engine::Ref<SkyralisTank>> m_fuelTanks;
-    std::vector<engine::Ref<SkyralisActuator>> m_actuators;
-    engine::Ref<SkyralisActuator> gearActuator, canopyActuator, speedBrakeActuator, wingActuator, liftSystem,
-        gunActuator;
+    engine::Ref<SkyralisActuator> canopyActuator, speedBrakeActuator, wingActuator, liftSystem, gunActuator;
 
     // Mass and fuel.
-    float emptyWeight = 1000.0f;    // kg
-    float currentWeight = 0.0f;     // kg, written by the core's centre-of-gravity step
     float maximumWeight = 5000.0f;  // kg
     GasFuelType gasFuelType = GasFuelType::AVGas100;
     JetFuelType jetFuelType = JetFuelType::JetB;
     SkyralisFuelSystem m_fuelSystem;
     float combustionEnergy = 0.0f;  // kJ/kg
-    float fuelLevel = 0.0f;         // kg
-    float fuelCapacity = 0.0f;      // kg
-    float fuelFlow = 0.0f;          // kg/s, the running engines together
+
+    // Initial pose.
+    engine::Vector3 basePosition;
+    engine::Quaternion baseRotation;
+    std::string m_name;
+    float m_startSpeed = 100.0f;
+    float m_startAltitude = 500.0f;
+
+    // Every step from here on.
+    // The components it steps or reads.
+    engine::Ref<engine::Rigidbody> m_rigidbody;
+    engine::Ref<Computer> m_flcs;
+    engine::Ref<SkyralisCore> m_core;
+    engine::Ref<SkyralisWheels> m_wheels;
+    engine::Ref<SkyralisActuator> gearActuator;
+    std::vector<engine::Ref<SkyralisTank>> m_fuelTanks;
+    std::vector<engine::Ref<SkyralisActuator>> m_actuators;
+    GearMode m_gearMode = GearMode::Retractable;
+    GearState m_gearState = GearState::Down;
+
+    // Mass and fuel.
+    float emptyWeight = 1000.0f;  // kg
+    float currentWeight = 0.0f;   // kg, written by the core's centre-of-gravity step
+    float fuelLevel = 0.0f;       // kg
+    float fuelCapacity = 0.0f;    // kg
+    float fuelFlow = 0.0f;        // kg/s, the running engines together
     bool fuelLow = false;
     bool fuelExhausted = false;
 
@@ -93,11 +108,6 @@ public:
     bool isInitialized = false;
     bool brakeLeverHeld = false;
 
-    // Initial pose.
-    engine::Vector3 basePosition;
-    engine::Quaternion baseRotation;
-    std::string m_name;
-
     // Engine summary.
     int m_engineCount = 1;
     float m_powerLevel = 0.0f;
@@ -107,8 +117,6 @@ public:
     float _timestep = 0.0f;        // s, the frame
     float _fixedTimestep = 0.02f;  // s, the physics step
     float m_wowForce = 0.0f;       // N
-    float m_startSpeed = 100.0f;
-    float m_startAltitude = 500.0f;
 
     // Control inputs that the flight computer hands to the parts.
     float _pitchInput = 0, _rollInput = 0, _yawInput = 0;

@@ -23,38 +23,24 @@ class WeaponJETT;
 
 // The kit aircraft's flight state: angles, rates, airspeeds, heights, load factor and turn, the atmosphere at the
 // current height, and the mass and centre of gravity with the fuel on board. Stepped by the aircraft root.
-class SkyralisCore : public engine::Component {
+class alignas(64) SkyralisCore : public engine::Component {
 public:
     enum class SystemType { Basic = 0, Advanced = 1 };
     enum class TensorMode { Automatic = 0, Manual = 1 };
     enum class SpeedType { Supersonic = 0, Subsonic = 1 };
     enum class PressureBreathing { Active = 0, Off = 1 };
 
-    // Settings.
+    // Settings that the step reads (the others are at the end).
     SystemType functionality = SystemType::Basic;
-    TensorMode tensorMode = TensorMode::Automatic;
-    SpeedType speedType = SpeedType::Subsonic;
     engine::Ref<Controller> controller;
     engine::Ref<engine::Transform> emptyCenterOfMass;
-    engine::Ref<engine::Transform> m_handler;
-    engine::Ref<engine::Transform> currentCOM;
-    int groundLayer = 0;
-    float Ixx = 2000.0f, Iyy = 5000.0f, Izz = 8000.0f;  // kg m²: roll, pitch, yaw
-    float maxAngularSpeed = 200.0f;                     // deg/s
-    float rotationDrag = 2.0f;
-    PressureBreathing breathing = PressureBreathing::Off;
-    float soundVolume = 0.75f;
-    float breathingThreshold = 0.0f;
-    float sonicEmission = 10.0f;
     float smoothGSpeed = 0.04f;
-    float smoothRateSpeed = 0.05f;
 
     // Mass.
-    engine::Vector3 baseCenter, centerOfMass;
+    engine::Vector3 centerOfMass;
     // The centre of mass's shift from the empty aircraft's, in the root's frame, as of the last mass update.
     engine::Vector3 deviation() const;
     FAtmosphere m_atmosphere;
-    engine::Vector3 baseInertiaTensor, inertiaTensor;
     float emptyWeight = 0, munitionLoad = 0, gunLoad = 0, componentLoad = 0, fuelLoad = 0, totalWeight = 0;  // kg
     int munitionCount = 0;
 
@@ -145,6 +131,24 @@ private:
     std::vector<engine::Ref<WeaponJETT>> _jettisons;
     bool _readersFound = false;
     void FindHeightReaders();
+
+public:
+    // Settings that only the set-up reads (and a surface's ground-effect ray the layer), after what the step reads.
+    TensorMode tensorMode = TensorMode::Automatic;
+    SpeedType speedType = SpeedType::Subsonic;
+    engine::Ref<engine::Transform> m_handler;
+    engine::Ref<engine::Transform> currentCOM;  // read by the step of an Advanced core only
+    int groundLayer = 0;
+    float Ixx = 2000.0f, Iyy = 5000.0f, Izz = 8000.0f;  // kg m²: roll, pitch, yaw
+    float maxAngularSpeed = 200.0f;                     // deg/s
+    float rotationDrag = 2.0f;
+    PressureBreathing breathing = PressureBreathing::Off;
+    float soundVolume = 0.75f;
+    float breathingThreshold = 0.0f;
+    float sonicEmission = 10.0f;
+    float smoothRateSpeed = 0.05f;
+    engine::Vector3 baseCenter;
+    engine::Vector3 baseInertiaTensor, inertiaTensor;
 };
 
 }  // namespace sortie

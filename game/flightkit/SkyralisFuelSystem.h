@@ -32,17 +32,18 @@ public:
     bool refillTank = false;
     float refuelRate = 1.0f;  // kg/s
     float actualrefuelRate = 0.0f;
-    engine::Ref<engine::AudioSource> FuelAlert;
-    engine::AudioClipRef fuelAlert;
     float minimumFuelAmount = 50.0f;  // kg
     bool fuelAlertActivated = false;
     float RightFuelAmount = 0, LeftFuelAmount = 0, CenterFuelAmount = 0;  // kg
     float ExternalFuelAmount = 0, ExternalCenterFuelAmount = 0;           // kg
     float engineConsumption = 0.0f;                                       // kg/s
-    std::string fuelType;
-    float timeFactor = 1.0f;  // s, the frame the flow is drawn over
-    float fuelFlow = 0.0f;    // kg this frame
+    float timeFactor = 1.0f;                                              // s, the frame the flow is drawn over
+    float fuelFlow = 0.0f;                                                // kg this frame
     bool initialized = false;
+    // Read only when the fuel runs low, or at set-up: after what every frame reads.
+    engine::Ref<engine::AudioSource> FuelAlert;
+    engine::AudioClipRef fuelAlert;
+    std::string fuelType;
 
     void Initialize();
     void Compute();
