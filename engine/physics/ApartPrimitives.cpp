@@ -67,32 +67,9 @@ std::uint64_t Record(Point how, const btVector3& at, btScalar kept) {
     return static_cast<std::uint64_t>(how) << 62 | roomMm << 48 | mm(at.x()) << 32 | mm(at.y()) << 16 | mm(at.z());
 }
 
-}  // namespace
-
-void KeepPrimitivesApart(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b,
-                         btScalar room) {
-    const btTransform& ta = a->getWorldTransform();
-    const btTransform& tb = b->getWorldTransform();
-    const Point how = PointOf(a, b);
-    const btVector3 at = MeasuredPoint(how, ta, tb);
-    const btScalar kept = room + ApartSlack(ta.getOrigin(), tb.getOrigin());
-    std::uint64_t bits = 0;
-    if (kept > kMargin && btFabs(at.x()) < kFarthestPoint && btFabs(at.y()) < kFarthestPoint &&
-        btFabs(at.z()) < kFarthestPoint) {
-        const auto mm = [](btScalar v) {
-            return static_cast<std::uint64_t>(
-                static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v / kUnit))));
-        };
-        const auto roomMm = static_cast<std::uint64_t>(std::floor(std::min(kept, kLongestRoom) / kUnit));
-        bits = how << 62 | roomMm << 48 | mm(at.x()) << 32 | mm(at.y()) << 16 | mm(at.z());
-    }
-    Store(pair, bits);
-}
-
-bool PrimitivesStillApart(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
-    const std::uint64_t bits = Load(pair);
-    const btTransform& ta = a->getWorldTransform();
-    const btTransform& tb = b->getWorldTransform();
+// Whether the point a record was kept of has moved by less than its room, less the slack where the objects are now
+// and the margin for the rounding of both.
+bool WithinRecord(std::uint64_t bits, const btTransform& ta, const btTransform& tb) {
     const btScalar left =
         static_cast<btScalar>((bits >> 48) & 0x3fff) * kUnit - kMargin - ApartSlack(ta.getOrigin(), tb.getOrigin());
     if (!(left > 0)) return false;
@@ -102,6 +79,21 @@ bool PrimitivesStillApart(const btBroadphasePair& pair, const btCollisionObject*
     const btVector3 moved =
         MeasuredPoint(static_cast<Point>(bits >> 62), ta, tb) - btVector3(axis(32), axis(16), axis(0));
     return moved.length2() < left * left;
+}
+
+}  // namespace
+
+void KeepPrimitivesApart(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b,
+                         btScalar room) {
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    const Point how = PointOf(a, b);
+    const btVector3 at = MeasuredPoint(how, ta, tb);
+    Store(pair, Record(how, at, room + ApartSlack(ta.getOrigin(), tb.getOrigin())));
+}
+
+bool PrimitivesStillApart(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+    return WithinRecord(Load(pair), a->getWorldTransform(), b->getWorldTransform());
 }
 
 void KeepSpheresTouching(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
@@ -114,17 +106,7 @@ void KeepSpheresTouching(btBroadphasePair& pair, const btCollisionObject* a, con
 }
 
 bool SpheresStillTouching(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
-    const std::uint64_t bits = Load(pair);
-    const btTransform& ta = a->getWorldTransform();
-    const btTransform& tb = b->getWorldTransform();
-    const btScalar left =
-        static_cast<btScalar>((bits >> 48) & 0x3fff) * kUnit - kMargin - ApartSlack(ta.getOrigin(), tb.getOrigin());
-    if (!(left > 0)) return false;
-    const auto axis = [bits](int shift) {
-        return static_cast<btScalar>(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits >> shift))) * kUnit;
-    };
-    const btVector3 moved = (ta.getOrigin() - tb.getOrigin()) - btVector3(axis(32), axis(16), axis(0));
-    return moved.length2() < left * left;
+    return WithinRecord(Load(pair), a->getWorldTransform(), b->getWorldTransform());  // its point: the offset
 }
 
 }  // namespace sortie::engine::detail

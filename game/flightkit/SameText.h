@@ -15,23 +15,18 @@ inline bool SameText(const std::string& a, const std::string& b) {
     if (n != b.size()) return false;
     const char* p = a.data();
     const char* q = b.data();
-    if (n >= 8) {
-        if (n > 16) return std::memcmp(p, q, n) == 0;
-        std::uint64_t p0, q0, p1, q1;
-        std::memcpy(&p0, p, 8);
-        std::memcpy(&q0, q, 8);
-        std::memcpy(&p1, p + n - 8, 8);
-        std::memcpy(&q1, q + n - 8, 8);
+    // Both ends of n bytes (at least one word's) in words, the loads overlapping in the middle.
+    const auto sameEnds = [p, q, n]<typename Word>(Word) {
+        Word p0, q0, p1, q1;
+        std::memcpy(&p0, p, sizeof(Word));
+        std::memcpy(&q0, q, sizeof(Word));
+        std::memcpy(&p1, p + n - sizeof(Word), sizeof(Word));
+        std::memcpy(&q1, q + n - sizeof(Word), sizeof(Word));
         return ((p0 ^ q0) | (p1 ^ q1)) == 0;
-    }
-    if (n >= 4) {
-        std::uint32_t p0, q0, p1, q1;
-        std::memcpy(&p0, p, 4);
-        std::memcpy(&q0, q, 4);
-        std::memcpy(&p1, p + n - 4, 4);
-        std::memcpy(&q1, q + n - 4, 4);
-        return ((p0 ^ q0) | (p1 ^ q1)) == 0;
-    }
+    };
+    if (n > 16) return std::memcmp(p, q, n) == 0;
+    if (n >= 8) return sameEnds(std::uint64_t{});
+    if (n >= 4) return sameEnds(std::uint32_t{});
     for (std::size_t i = 0; i < n; ++i)
         if (p[i] != q[i]) return false;
     return true;
