@@ -212,6 +212,9 @@ public:
     // Inputs, -1..1, written each physics step by the aircraft root.
     double m_pitchInput = 0.0, m_rollInput = 0.0, m_yawInput = 0.0;
     double m_pitchTrimInput = 0.0, m_rollTrimInput = 0.0, m_yawTrimInput = 0.0;
+    // The flight computer's flap command (degrees), written with the inputs to every surface, flapped or not; it
+    // sits on their lines so that the write touches no line of its own on a surface without flaps.
+    double _flcsFlapCommand = 0.0;
 
     // Primary control.
     double m_controlRootChord = 10.0, m_controlTipChord = 10.0;                    // percent of chord
@@ -309,7 +312,6 @@ private:
     }
     [[gnu::noinline]] bool CheckSections();
     SkyralisAirfoilRef _checkedRoot, _checkedTip;
-    bool _oneSection = false;
     // A transform between the surface and the body, as its local pose was when the frames were made.
     struct FrameLink {
         const engine::Transform* transform = nullptr;
@@ -329,6 +331,7 @@ private:
     const engine::Transform* _linksBody = nullptr;
     std::uint64_t _linksStamp = 0;
     bool _linksWatched = false;
+    bool _oneSection = false;      // of the sections checked above; here, in the padding after the flag
     engine::Quaternion _fromBody;  // the surface's rotation in the body's frame, inverted
     engine::Vector3 _rightInBody;
     engine::Vector3 _bodyScale;
@@ -391,7 +394,6 @@ public:
     double f_positiveLimit = 30.0, f_negativeLimit = 20.0;
     double _flapActuationSpeed = 30.0;
     engine::AnimationCurve _flapEfficiencyCurve;
-    double _flcsFlapCommand = 0.0;
     double _baseFlapDeflection = 0.0, _baseFlaperonDeflection = 0.0, _baseFlapevonDeflection = 0.0;
     double _flapActuatorDeflection = 0.0, _currentFlapEffectiveness = 1.0;
     double SWf = 0.0;  // wetted area of the flap cells
