@@ -118,6 +118,7 @@ public:
         double m_Kθ = 1.0, m_e = 1.0, m_ARf = 1.0;
         // Per-step flow values.
         double m_V = 0.0, α = 0.0, m_Qdyn = 0.0, m_Re = 0.0, m_Mach = 0.0, m_groundCorrection = 1.0;
+        // The section increments, one line of their own: a cell never incremented (_incremented) leaves it alone.
         double ΔCLδc = 0.0, ΔCLδf = 0.0, ΔCLδlf = 0.0, ΔCLvort = 0.0;
         double ΔCDδc = 0.0, ΔCDδf = 0.0, ΔCDδs = 0.0, ΔCDvort = 0.0, ΔCDw = 0.0, ΔCDi = 0.0, ΔCDsfr = 0.0;
         double ΔCLδs = 1.0;
@@ -137,6 +138,10 @@ public:
         std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
         // Whether the shape holds the control's and the flap's hinge lines.
         bool _controlHinged = false, _flapHinged = false;
+        // Whether the force analysis has written any of the section increments above (vortex, slat, control, flap
+        // or spoiler terms), which a cell keeps while its sections are off. Only the force analysis writes them, so
+        // a cell never marked holds each as the +0 it was made with.
+        bool _incremented = false;
         CellFrame _frame;
         // What a remade frame reads (in flight, the cells of a moving section), two lines.
         CellShape _shape;
@@ -247,6 +252,10 @@ public:
     // step compares them with the links only when a watched transform, a scale or a parent has changed anywhere
     // since (Transform's stamps); unset, every step compares them.
     static inline bool watchFrameLinks = true;
+    // While set, a cell never marked as incremented (Cell::_incremented) adds its section increments as the zeros
+    // they are without reading them (their cache line stays untouched), and a cell out of the ground's effect
+    // (a correction of exactly 1) takes its coefficients as they are; unset, every cell reads and applies both.
+    static inline bool skipBlankIncrements = true;
 
     // The aircraft's motion as each of its surfaces reads it in a physics step. Nothing a surface does in the step
     // moves the body (forces act at the physics step), so the controller reads it once for all of its surfaces.
