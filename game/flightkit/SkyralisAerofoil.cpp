@@ -550,6 +550,11 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     }
     // The cell loop's working set: the part of a cell it reads for every cell, and a frame's two lines.
     static_assert(offsetof(Cell, _tipSegments) + sizeof(Cell::_tipSegments) <= 7 * 64 && alignof(Cell) == 64);
+    // The section increments fill one line of their own, which a cell never incremented leaves alone; its mark is
+    // in the lines every step reads.
+    static_assert(offsetof(Cell, ΔCLδc) == 3 * 64 && offsetof(Cell, ΔCDvort) + sizeof(double) == 4 * 64 &&
+                  offsetof(Cell, ΔCLvort) < 4 * 64 && offsetof(Cell, ΔCDδs) < 4 * 64 &&
+                  offsetof(Cell, ΔCLδlf) < 4 * 64 && offsetof(Cell, _incremented) < 7 * 64);
     static_assert(offsetof(Cell, _frame) == 7 * 64);
     static_assert(sizeof(CellFrame) == 2 * 64 && offsetof(CellFrame, P) == 64);
     // A remade frame's two lines, then the numeric increments' two (a control's, then a flap's).
@@ -681,6 +686,9 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
     const std::uint32_t geometry = _geometry;
     const double controlδ = m_controlDeflection, flapδ = m_flapDeflection, slatδ = m_slatDeflection;
     const double roughness = k;
+    // Out of the ground's effect every cell's correction is exactly 1, whose square root divides and multiplies
+    // nothing away; the cells never incremented add only zeros (skipBlankIncrements).
+    const bool groundCorrected = nearGround || !skipBlankIncrements, readIncrements = !skipBlankIncrements;
     const bool advanced = foilType == FoilType::Advanced;
     double sumLift = 0.0, sumDrag = 0.0, sumMoment = 0.0, maximumAOA = m_maximumAOA;
     const __m128 flowLanes = lanes::Load(flow), cogLanes = lanes::Load(cog), rightLanes = lanes::Load(right);
@@ -837,21 +845,29 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
             const double ca = std::cos(a), sa = std::sin(a);
             cell.ΔCLvort = CL * sa * ca * ca + ca * sa * sa * (CL - cell.m_e * CL * CL / (3.142 * AR)) / cosLE;
             cell.ΔCDvort = std::tan(a) * cell.ΔCLvort;
+            cell._incremented = true;
         }
-        if (cell.m_slatActive && i < m_slatSections.size() && m_slatSections[i])
+        if (cell.m_slatActive && i < m_slatSections.size() && m_slatSections[i]) {
             cell.ΔCLδlf = Sample(liftDeltaCurve, cell.m_slatChord) *
                           Sample(nMaxCurve, cell.m_edgeRadius / (100.0 * cell.m_effectiveThickness)) *
                           Sample(nDeltaCurve, slatδ) * slatδ;
-        if (controlNumeric && i < m_controlSections.size() && m_controlSections[i])
+            cell._incremented = true;
+        }
+        if (controlNumeric && i < m_controlSections.size() && m_controlSections[i]) {
             NumericIncrement(cell, cell._controlChordTerm, cell._controlTau, controlReads, cell.m_controlChord, SWc,
                              controlδ, controlCorrectionMethod, cell.ΔCLδc, cell.ΔCDδc);
-        if (flapNumeric && i < m_flapSections.size() && m_flapSections[i])
+            cell._incremented = true;
+        }
+        if (flapNumeric && i < m_flapSections.size() && m_flapSections[i]) {
             NumericIncrement(cell, cell._flapChordTerm, cell._flapTau, flapReads, cell.m_flapChord, SWf, flapδ,
                              flapCorrectionMethod, cell.ΔCLδf, cell.ΔCDδf);
+            cell._incremented = true;
+        }
         cell.ΔCLδs = 1.0;
         if (spoilers && i < m_spoilerSections.size() && m_spoilerSections[i]) {
             cell.ΔCLδs = spoilerLift;
             cell.ΔCDδs = spoilerDrag;
+            cell._incremented = true;
         }
 
         // The Reynolds numbers usually sit at their roughness cut-off, so the skin friction repeats step to step.
@@ -940,9 +956,19 @@ void SkyralisAerofoil::AnalyseForces(const AirframeFlow& airframe, AirframeLoads
         cell.ΔCDw = FiniteOr0(std::max(0.0, wave));
         cell.ΔCDi = FiniteOr0((CL * cell.m_ARf) * (CL * cell.m_ARf) / (3.142 * AR * cell.m_e));
 
-        const double rootφ = std::sqrt(cell.m_groundCorrection);
-        CL = CL / rootφ + cell.ΔCLvort + cell.ΔCLδc + cell.ΔCLδf + cell.ΔCLδlf;
-        CD = CD * rootφ + cell.ΔCDvort + cell.ΔCDδc + cell.ΔCDδf + cell.ΔCDδs + cell.ΔCDi + cell.ΔCDw;
+        if (groundCorrected) {
+            const double rootφ = std::sqrt(cell.m_groundCorrection);
+            CL = CL / rootφ;
+            CD = CD * rootφ;
+        }
+        if (!cell._incremented && !readIncrements) {
+            // Each increment is +0: adding the first turns a -0 into +0, and the others add nothing more.
+            CL = CL + 0.0;
+            CD = CD + 0.0 + cell.ΔCDi + cell.ΔCDw;
+        } else {
+            CL = CL + cell.ΔCLvort + cell.ΔCLδc + cell.ΔCLδf + cell.ΔCLδlf;
+            CD = CD + cell.ΔCDvort + cell.ΔCDδc + cell.ΔCDδf + cell.ΔCDδs + cell.ΔCDi + cell.ΔCDw;
+        }
         cell.CL = CL;
         cell.CD = CD;
         cell.Cm = terms.Cm;

@@ -118,6 +118,7 @@ public:
         double m_Kθ = 1.0, m_e = 1.0, m_ARf = 1.0;
         // Per-step flow values.
         double m_V = 0.0, α = 0.0, m_Qdyn = 0.0, m_Re = 0.0, m_Mach = 0.0, m_groundCorrection = 1.0;
+        // The section increments, one line of their own: a cell never incremented (_incremented) leaves it alone.
         double ΔCLδc = 0.0, ΔCLδf = 0.0, ΔCLδlf = 0.0, ΔCLvort = 0.0;
         double ΔCDδc = 0.0, ΔCDδf = 0.0, ΔCDδs = 0.0, ΔCDvort = 0.0, ΔCDw = 0.0, ΔCDi = 0.0, ΔCDsfr = 0.0;
         double ΔCLδs = 1.0;
@@ -137,6 +138,10 @@ public:
         std::uint8_t _rootSegments[3] = {}, _tipSegments[3] = {};
         // Whether the shape holds the control's and the flap's hinge lines.
         bool _controlHinged = false, _flapHinged = false;
+        // Whether the force analysis has written any of the section increments above (vortex, slat, control, flap
+        // or spoiler terms), which a cell keeps while its sections are off. Only the force analysis writes them, so
+        // a cell never marked holds each as the +0 it was made with.
+        bool _incremented = false;
         CellFrame _frame;
         // What a remade frame reads (in flight, the cells of a moving section), two lines.
         CellShape _shape;
@@ -219,10 +224,8 @@ public:
     // Primary control.
     double m_controlRootChord = 10.0, m_controlTipChord = 10.0;                    // percent of chord
     double c_positiveLimit = 30.0, c_negativeLimit = 20.0, droopDeflection = 0.0;  // degrees
-    double stabilatorCouplingPercentage = 30.0;
-    double _positiveTrimLimit = 5.0, _positiveTrimTabLimit = 3.0;
-    double _controlActuationSpeed = 60.0;            // deg/s
-    engine::AnimationCurve _controlEfficiencyCurve;  // percent by knots
+    double _controlActuationSpeed = 60.0;                                          // deg/s
+    engine::AnimationCurve _controlEfficiencyCurve;                                // percent by knots
     double _baseInput = 0.0, _trimInput = 0.0, m_baseDeflection = 0.0, _trimDeflection = 0.0;
     double _trimTabDeflection = 0.0, _controlActuatorDeflection = 0.0, _currentControlEffectiveness = 1.0;
     double m_controlDeflection = 0.0;  // degrees
@@ -247,6 +250,10 @@ public:
     // step compares them with the links only when a watched transform, a scale or a parent has changed anywhere
     // since (Transform's stamps); unset, every step compares them.
     static inline bool watchFrameLinks = true;
+    // While set, a cell never marked as incremented (Cell::_incremented) adds its section increments as the zeros
+    // they are without reading them (their cache line stays untouched), and a cell out of the ground's effect
+    // (a correction of exactly 1) takes its coefficients as they are; unset, every cell reads and applies both.
+    static inline bool skipBlankIncrements = true;
 
     // The aircraft's motion as each of its surfaces reads it in a physics step. Nothing a surface does in the step
     // moves the body (forces act at the physics step), so the controller reads it once for all of its surfaces.
@@ -326,7 +333,6 @@ private:
     // True when the links taken for this body are watched and nothing that could change them (an edit of a
     // watched transform, any scale or parent change) has been stamped since they were last current.
     bool LinksUnedited(const engine::Transform* bodyTransform) const;
-    std::vector<FrameLink> _frameLinks;
     // The links as last found current, with their transforms watched: the body they lead to and the stamp then.
     const engine::Transform* _linksBody = nullptr;
     std::uint64_t _linksStamp = 0;
@@ -334,7 +340,6 @@ private:
     bool _oneSection = false;      // of the sections checked above; here, in the padding after the flag
     engine::Quaternion _fromBody;  // the surface's rotation in the body's frame, inverted
     engine::Vector3 _rightInBody;
-    engine::Vector3 _bodyScale;
     float _frameSection = 0.0f;
     double _frameControlChords[4] = {};
     // Marks what every frame is made from: a new mark at each change, and a frame is current when made at this one.
@@ -342,16 +347,6 @@ private:
     // cell may be copied or moved to another, and cells move with their vector). The count wraps only after 2^32
     // changes, while a surface's force analysis looks at all its frames, so no old frame is left to match.
     std::uint32_t _geometry = 0;
-    // Read when a cell's frame is remade, and when the body frame is.
-    engine::Matrix4x4 _toBody;
-    engine::Quaternion _inBody;  // the surface's rotation in the body's frame
-    // The same for the Mach tables of an Advanced surface: ends that name one table each get copies of it.
-    bool OneTable() {
-        return m_rootSuperfoil == _checkedRootTable && m_tipSuperfoil == _checkedTipTable ? _oneTable : CheckTables();
-    }
-    [[gnu::noinline]] bool CheckTables();
-    SuperfoilRef _checkedRootTable, _checkedTipTable;
-    bool _oneTable = false;
     // The section increment of a control or flap (lift into cl, drag into cd).
     // Terms of one deflection that all cells share within a step: read by the first cell that needs them, then
     // reused by the others (the deflection and the curves stay as they are through the cell loop). The curve reads
@@ -364,7 +359,9 @@ private:
         double k2 = 0.0, k3 = 0.0;   // the DATCOM method's
         double effectiveness = 0.0;  // the other method's
     };
-    Memo<1> _controlSinδ, _flapSinδ;
+    // The control's, just before the numeric control's terms that a surface with one reads with it; the flap's is
+    // after the Advanced surfaces' table checks, which the others never read.
+    Memo<1> _controlSinδ;
     // The first cell's reads of a deflection in a step, out of the cell loop's way.
     [[gnu::noinline]] void ReadDeflection(DeflectionReads& reads, double δ, NumericCorrection method) const;
     // Inline in the cell loop: most of it is a few products of terms kept from the last step, which a call's
@@ -382,6 +379,17 @@ public:
     // The other method's numeric-control curve, built at set-up.
     engine::AnimationCurve effectivenessPlot;
 
+private:
+    // As OneSection, for the Mach tables of an Advanced surface: ends that name one table each get copies of it.
+    bool OneTable() {
+        return m_rootSuperfoil == _checkedRootTable && m_tipSuperfoil == _checkedTipTable ? _oneTable : CheckTables();
+    }
+    [[gnu::noinline]] bool CheckTables();
+    SuperfoilRef _checkedRootTable, _checkedTipTable;
+    bool _oneTable = false;
+    Memo<1> _flapSinδ;
+
+public:
     // A wing's flaps.
     ControlState flapState = ControlState::Absent;
     FlapType flapType = FlapType::Plain;
@@ -436,6 +444,9 @@ public:
     engine::Vector3 leadingRoot;
 
     // Primary control, set-up.
+    // Read in a step only by a coupled stabilator's or canard's elevator, and by a surface with trims.
+    double stabilatorCouplingPercentage = 30.0;
+    double _positiveTrimLimit = 5.0, _positiveTrimTabLimit = 3.0;
     double _maximumControlTorque = 5000.0;                                             // N m
     double m_controlArea = 0.0;                                                        // m², design result
     double _controlNullPoint = 0.0, _controlLockPoint = 0.0, _controlFullPoint = 0.0;  // m/s
@@ -491,6 +502,16 @@ public:
     // Flap notch state for the sounds (2 lowering, 1 raising).
     bool _flapDeflectionEngaged = false;
     int _flapSoundMode = 0;
+
+private:
+    // Out of the lines every step reads: what only a step whose links may have changed (a stamp since they were
+    // last current, or no watch) and a rebuilt body frame read, the links as they were, the body's scale then and
+    // the surface's rotation in the body's frame; and the surface-to-body matrix, which only a frame made at a new
+    // geometry reads (a deflection alone turns the corners the frame holds).
+    std::vector<FrameLink> _frameLinks;
+    engine::Vector3 _bodyScale;
+    engine::Quaternion _inBody;
+    engine::Matrix4x4 _toBody;
 };
 
 }  // namespace sortie
