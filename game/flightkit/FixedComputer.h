@@ -112,11 +112,21 @@ public:
         double m_speedThreshold = 0;  // m/s
         double m_baseAltitude = 0;    // m
 
+        // While set, the sensor block works out only what a law of this step reads: the yaw rate's sensor and
+        // structural filter and the flight-path angle (read by no law) are left as they were, the heading is read
+        // only for a running heading hold, and the heading, climb and altitude gains are handed to their solvers by
+        // the holds that run them (the bank gain still goes over every step: the augmentation's bank limit runs the
+        // bank solver next step). Unset, every sensed value and gain is refreshed every step.
+        static inline bool senseWhatIsRead = true;
+
         void Initialize();
         void Compute(double dt);
 
     private:
         void Sense(double dt);
+        // The holds' gains into their solvers.
+        void HeadingGain();
+        void ClimbGains();
         void Lateral(double dt);
         void Longitudinal(double dt);
     };
