@@ -61,7 +61,8 @@ void FixedComputer::Autopilot::Initialize() {
 }
 
 void FixedComputer::Autopilot::Compute(double dt) {
-    if (_flcs->core() == nullptr) return;
+    _core = _flcs->core();
+    if (_core == nullptr) return;
     Sense(dt);
     if (_flcs->m_lateralAutopilot == State::Active) Lateral(dt);
     if (_flcs->m_longitudinalAutopilot == State::Active) Longitudinal(dt);
@@ -79,7 +80,7 @@ void FixedComputer::Autopilot::Compute(double dt) {
 }
 
 void FixedComputer::Autopilot::Sense(double dt) {
-    SkyralisCore& core = *_flcs->core();
+    SkyralisCore& core = *_core;
     const bool all = !senseWhatIsRead;
     m_rollAcceleration = core.δp * kDeg;
     m_rollRate = m_rollStructuralFilter.Compute(m_rollRateSensor.Compute(core.p, dt), dt) * kDeg;
@@ -126,7 +127,7 @@ void FixedComputer::Autopilot::ClimbGains() {
 
 void FixedComputer::Autopilot::Lateral(double dt) {
     FixedComputer& f = *_flcs;
-    const SkyralisCore& core = *f.core();
+    const SkyralisCore& core = *_core;
     Commands& c = f.m_commands;
     switch (m_lateralMode) {
         case LateralMode::HeadingHold: {
@@ -162,7 +163,7 @@ void FixedComputer::Autopilot::Lateral(double dt) {
 
 void FixedComputer::Autopilot::Longitudinal(double dt) {
     FixedComputer& f = *_flcs;
-    const SkyralisCore& core = *f.core();
+    const SkyralisCore& core = *_core;
     Commands& c = f.m_commands;
     if (m_longitudinalMode == LongitudinalMode::AttitudeHold) {
         c.m_commandPitchAngle = std::clamp(c.m_commandPitchAngle, -f.minimumPitchAngle, f.maximumPitchAngle);

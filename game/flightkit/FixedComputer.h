@@ -96,6 +96,8 @@ public:
         // What every step of the command law reads or writes first, packed (the roll and pitch sensors, their
         // filters and rate solvers, the bank solver's gain and the sensed values), then what the holds add.
         FixedComputer* _flcs = nullptr;
+        // The core of the step under way, read once by Compute for the sensors and holds.
+        SkyralisCore* _core = nullptr;
         LateralMode m_lateralMode = LateralMode::AttitudeHold;
         LongitudinalMode m_longitudinalMode = LongitudinalMode::AttitudeHold;
         Lag m_rollRateSensor, m_pitchRateSensor;
