@@ -35,9 +35,9 @@ void FixedComputer::CommandAugmentation::Initialize() {
 
 void FixedComputer::CommandAugmentation::Compute(double dt) {
     FixedComputer& f = *_flcs;
-    SkyralisCore* core = f.core();
     Controller* root = f.controller.get();
-    if (core == nullptr || root == nullptr) return;
+    SkyralisCore* core = root != nullptr ? root->m_core.get() : nullptr;
+    if (core == nullptr) return;
     Autopilot& ap = f.m_autopilot;
     const SkyralisInput& in = root->m_input;
     const bool grounded = root->m_grounded;

@@ -61,7 +61,8 @@ void FixedComputer::Autopilot::Initialize() {
 }
 
 void FixedComputer::Autopilot::Compute(double dt) {
-    if (_flcs->core() == nullptr) return;
+    _core = _flcs->core();
+    if (_core == nullptr) return;
     Sense(dt);
     if (_flcs->m_lateralAutopilot == State::Active) Lateral(dt);
     if (_flcs->m_longitudinalAutopilot == State::Active) Longitudinal(dt);
@@ -79,31 +80,44 @@ void FixedComputer::Autopilot::Compute(double dt) {
 }
 
 void FixedComputer::Autopilot::Sense(double dt) {
-    SkyralisCore& core = *_flcs->core();
+    SkyralisCore& core = *_core;
+    const bool all = !senseWhatIsRead;
     m_rollAcceleration = core.δp * kDeg;
     m_rollRate = m_rollStructuralFilter.Compute(m_rollRateSensor.Compute(core.p, dt), dt) * kDeg;
     m_pitchAcceleration = core.δq * kDeg;
     m_pitchRate = m_pitchStructuralFilter.Compute(m_pitchRateSensor.Compute(core.q, dt), dt) * kDeg;
     m_yawAcceleration = core.δr * kDeg;
-    m_yawRate = m_yawStructuralFilter.Compute(m_yawRateSensor.Compute(core.r, dt), dt) * kDeg;
+    if (all) m_yawRate = m_yawStructuralFilter.Compute(m_yawRateSensor.Compute(core.r, dt), dt) * kDeg;
 
     m_turnRate = core.ωф;
     m_turnRadius = core.Rф;
     m_bankAngle = core.ф;
-    // The core read the same root's angles in this step.
-    const Controller* root = _flcs->controller.get();
-    m_heading = root == nullptr                 ? core.ψ
-                : root == core.controller.get() ? Fold(core.RootEulerAngles().y)
-                                                : Fold(root->transform()->eulerAngles().y);
+    if (all || (_flcs->m_lateralAutopilot == State::Active && m_lateralMode == LateralMode::HeadingHold)) {
+        // The core read the same root's angles in this step.
+        const Controller* root = _flcs->controller.get();
+        m_heading = root == nullptr                 ? core.ψ
+                    : root == core.controller.get() ? Fold(core.RootEulerAngles().y)
+                                                    : Fold(root->transform()->eulerAngles().y);
+    }
     m_pitchAngle = core.θ;
     m_α = core.α;
     m_altitude = core.m_height;
     m_climbRate = core.δz;
-    m_flightPath = FiniteOr0(std::asin(m_climbRate / core.V) * kDeg);
+    if (all) m_flightPath = FiniteOr0(std::asin(m_climbRate / core.V) * kDeg);
     m_yawAngle = core.ψ;
 
     m_bankSolver.m_Kp = m_bankGain;
+    if (all) {
+        HeadingGain();
+        ClimbGains();
+    }
+}
+
+void FixedComputer::Autopilot::HeadingGain() {
     m_headingSolver.m_Kp = m_headingGain;
+}
+
+void FixedComputer::Autopilot::ClimbGains() {
     m_climbSolver.m_Kp = m_climbGain;
     m_climbSolver.m_Kd = m_climbGainWashout;
     m_altitudeSolver.m_Kp = m_altitudeGain;
@@ -113,10 +127,11 @@ void FixedComputer::Autopilot::Sense(double dt) {
 
 void FixedComputer::Autopilot::Lateral(double dt) {
     FixedComputer& f = *_flcs;
-    const SkyralisCore& core = *f.core();
+    const SkyralisCore& core = *_core;
     Commands& c = f.m_commands;
     switch (m_lateralMode) {
         case LateralMode::HeadingHold: {
+            if (senseWhatIsRead) HeadingGain();
             Limits(m_headingSolver, -f.maximumTurnRate, f.maximumTurnRate);
             c.m_commandTurnRate = m_headingSolver.Compute(Fold(c.m_commandHeading) - m_heading, core.δψ, dt);
             c.m_commandBankAngle =
@@ -148,7 +163,7 @@ void FixedComputer::Autopilot::Lateral(double dt) {
 
 void FixedComputer::Autopilot::Longitudinal(double dt) {
     FixedComputer& f = *_flcs;
-    const SkyralisCore& core = *f.core();
+    const SkyralisCore& core = *_core;
     Commands& c = f.m_commands;
     if (m_longitudinalMode == LongitudinalMode::AttitudeHold) {
         c.m_commandPitchAngle = std::clamp(c.m_commandPitchAngle, -f.minimumPitchAngle, f.maximumPitchAngle);
@@ -157,6 +172,7 @@ void FixedComputer::Autopilot::Longitudinal(double dt) {
     } else {
         const bool slow = core.V < m_speedThreshold;
         const double target = slow ? m_baseAltitude : c.m_commandAltitude;
+        if (senseWhatIsRead) ClimbGains();
         constexpr double kFpmPerMs = 196.85040283203125;
         Limits(m_altitudeSolver, -f.maximumDecentRate / kFpmPerMs, f.maximumClimbRate / kFpmPerMs);
         c.m_commandClimbRate = m_altitudeSolver.Compute(target - m_altitude, m_climbRate, dt);

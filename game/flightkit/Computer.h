@@ -20,13 +20,15 @@ public:
     enum class Flaps { Down = 0, Up = 1 };
     enum class GainState { TakeoffLanding = 0, Cruise = 1 };
 
-    // Targets of the holds, written by the game and by the holds themselves.
+    // Targets of the holds, written by the game and by the holds themselves. The command law writes the pitch rate
+    // every step: it is last, where the computer's step members begin.
     struct Commands {
         double m_commandRollRate = 0, m_commandBankAngle = 0, m_commandTurnRate = 0, m_commandHeading = 0;
-        double m_commandRadius = 0, m_commandAltitude = 0, m_commandClimbRate = 0, m_commandPitchRate = 0;
+        double m_commandRadius = 0, m_commandAltitude = 0, m_commandClimbRate = 0;
         double m_commandPitchAngle = 0;
         double m_commandSpeed = 0;  // knots
         double m_commandYawRate = 0, m_commandYawAngle = 0;
+        double m_commandPitchRate = 0;
     };
 
     // Pitch and roll gains scheduled on indicated airspeed.
@@ -46,6 +48,9 @@ public:
         void Compute(double kias, double ρ);
     };
 
+    // The targets first (the holds' and the ground's, with the command law's pitch rate last), then what every
+    // step reads or writes.
+    Commands m_commands;
     Mode m_mode = Mode::Augmented;
     Mode m_modeStorage = Mode::Manual;
     RefuelDoor m_refuel = RefuelDoor::Closed;
@@ -53,7 +58,6 @@ public:
     GainState m_gainState = GainState::TakeoffLanding;
     engine::Ref<Controller> controller;
     GainSystem m_gainSystem;
-    Commands m_commands;
 
     // Pilot inputs.
     double b_pitchInput = 0, b_rollInput = 0, b_yawInput = 0, b_pitchTrimInput = 0, b_rollTrimInput = 0,

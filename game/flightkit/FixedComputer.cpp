@@ -32,7 +32,8 @@ const char* ModeName(Computer::Mode m) {
 }  // namespace
 
 SkyralisCore* FixedComputer::core() const {
-    return controller ? controller->m_core.get() : nullptr;
+    const Controller* root = controller.get();
+    return root != nullptr ? root->m_core.get() : nullptr;
 }
 
 FixedController* FixedComputer::aircraft() const {

@@ -93,30 +93,48 @@ public:
         enum class LateralMode { HeadingHold = 0, AttitudeHold = 1, TurnHold = 2, RadiusHold = 3 };
         enum class LongitudinalMode { AttitudeHold = 0, AltitudeHold = 1 };
 
+        // What every step of the command law reads or writes first, packed (the roll and pitch sensors, their
+        // filters and rate solvers, the bank solver's gain and the sensed values), then what the holds add.
         FixedComputer* _flcs = nullptr;
+        // The core of the step under way, read once by Compute for the sensors and holds.
+        SkyralisCore* _core = nullptr;
         LateralMode m_lateralMode = LateralMode::AttitudeHold;
         LongitudinalMode m_longitudinalMode = LongitudinalMode::AttitudeHold;
-        Lag m_rollRateSensor, m_pitchRateSensor, m_yawRateSensor;
-        Lag m_rollCommandFilter, m_pitchCommandFilter, m_yawCommandFilter;
-        SecondOrderFilter m_rollStructuralFilter, m_pitchStructuralFilter, m_yawStructuralFilter;
-        FPID m_rollRateSolver, m_bankSolver, m_headingSolver, m_pitchAngleSolver, m_pitchRateSolver, m_climbSolver,
-            m_altitudeSolver, m_yawRateSolver, m_groundAngleSolver;
-        double m_bankGain = 1.05, m_headingGain = 0.15, m_turnGain = 1.06, m_pitchGain = 0.95, m_climbGain = 0.8;
-        double m_climbGainWashout = 0, m_altitudeGain = 0.15, m_altitudeIntegral = 0, m_altitudeWindup = 5;
-        double m_altitudeGainWashout = 0.005;
-        double m_takeoffSpeed = 100;  // knots
+        Lag m_rollRateSensor, m_pitchRateSensor;
+        SecondOrderFilter m_rollStructuralFilter, m_pitchStructuralFilter;
+        FPID m_rollRateSolver, m_pitchRateSolver, m_bankSolver;
+        double m_bankGain = 1.05;
         // Sensed values; rates and accelerations in degrees.
         double m_rollRate = 0, m_rollAcceleration = 0, m_bankAngle = 0, m_heading = 0, m_turnRate = 0, m_turnRadius = 0,
                m_pitchRate = 0, m_pitchAngle = 0, m_α = 0, m_flightPath = 0, m_altitude = 0, m_climbRate = 0,
                m_pitchAcceleration = 0, m_yawRate = 0, m_yawAngle = 0, m_yawAcceleration = 0;
+
+        Lag m_yawRateSensor;
+        Lag m_rollCommandFilter, m_pitchCommandFilter, m_yawCommandFilter;
+        SecondOrderFilter m_yawStructuralFilter;
+        FPID m_headingSolver, m_pitchAngleSolver, m_climbSolver, m_altitudeSolver, m_yawRateSolver, m_groundAngleSolver;
+        double m_headingGain = 0.15, m_turnGain = 1.06, m_pitchGain = 0.95, m_climbGain = 0.8;
+        double m_climbGainWashout = 0, m_altitudeGain = 0.15, m_altitudeIntegral = 0, m_altitudeWindup = 5;
+        double m_altitudeGainWashout = 0.005;
+        double m_takeoffSpeed = 100;  // knots
         double m_speedThreshold = 0;  // m/s
         double m_baseAltitude = 0;    // m
+
+        // While set, the sensor block works out only what a law of this step reads: the yaw rate's sensor and
+        // structural filter and the flight-path angle (read by no law) are left as they were, the heading is read
+        // only for a running heading hold, and the heading, climb and altitude gains are handed to their solvers by
+        // the holds that run them (the bank gain still goes over every step: the augmentation's bank limit runs the
+        // bank solver next step). Unset, every sensed value and gain is refreshed every step.
+        static inline bool senseWhatIsRead = true;
 
         void Initialize();
         void Compute(double dt);
 
     private:
         void Sense(double dt);
+        // The holds' gains into their solvers.
+        void HeadingGain();
+        void ClimbGains();
         void Lateral(double dt);
         void Longitudinal(double dt);
     };
@@ -133,29 +151,37 @@ public:
         void Compute(double dt);
     };
 
+    // What every step reads or writes of the computer's own first, then the laws (the command law's and the
+    // sensor block's step members first within them), then the warnings' sounds.
     AugmentationType m_augmentation = AugmentationType::StabilityAugmentation;
     Speedbrake m_speedbrake = Speedbrake::Closed;
     engine::Ref<FixedController> m_aircraft;
-    StabilityAugmentation m_stabilityAugmentation;
-    CommandAugmentation m_commandAugmentation;
-    Autopilot m_autopilot;
-    AutoThrottle m_throttleAugmentation;
     ControlState m_lateralAutopilot = ControlState::Active, m_longitudinalAutopilot = ControlState::Active,
                  m_autoThrottle = ControlState::Active;
     ControlState m_autoSlat = ControlState::Off, bankLimiter = ControlState::Off, gLimiter = ControlState::Off,
                  gWarner = ControlState::Off, stallWarner = ControlState::Off;
     ControlMode m_flapControl = ControlMode::Manual;
-    engine::Ref<engine::AudioSource> stallWarnerSource, gWarnerSource;
-    engine::AudioClipRef m_stallClip, m_gClip;
     bool m_stalling = false, m_overging = false;
     double m_stallSpeed = 100;
-    float m_alarmVolume = 0.75f, m_gAlarmVolume = 0.75f;
-    double gThreshold = 8.5;  // g
     std::vector<double> wingStallAngles, wingLiftCoefficient;
     double maximumWingAlpha = 0, baseStallAngle = 0, alphaProt = 10, alphaFloor = 10, alphaThreshold = 2;
     double minimumStallSpeed = 30;      // knots
     double minimumStallAltitude = 100;  // ft
     double wingArea = 0, baseliftCoefficient = 0, wingLift = 0;
+
+private:
+    Memo<1> _turnBankTan;  // of the bank limit, a setting
+
+public:
+    StabilityAugmentation m_stabilityAugmentation;
+    CommandAugmentation m_commandAugmentation;
+    Autopilot m_autopilot;
+    AutoThrottle m_throttleAugmentation;
+    // The warnings' sounds and thresholds, read when a warner is on.
+    engine::Ref<engine::AudioSource> stallWarnerSource, gWarnerSource;
+    engine::AudioClipRef m_stallClip, m_gClip;
+    float m_alarmVolume = 0.75f, m_gAlarmVolume = 0.75f;
+    double gThreshold = 8.5;  // g
 
     void Initialize() override;
     void Compute(double dt) override;
@@ -167,9 +193,6 @@ public:
 
     SkyralisCore* core() const;
     FixedController* aircraft() const;
-
-private:
-    Memo<1> _turnBankTan;  // of the bank limit, a setting
 };
 
 }  // namespace sortie

@@ -321,28 +321,32 @@ void FixedController::UpdateComponentInputs() {
 void FixedController::HandInputsToWings() {
     FixedComputer* flcs = m_computer.get();
     const bool augmented = flcs != nullptr && flcs->m_mode == Computer::Mode::Augmented;
+    // What every surface takes, read and turned into its kind once for all of them.
+    const double pitch = _pitchInput, roll = _rollInput, yaw = _yawInput;
+    const double pitchTrim = _pitchTrimInput, pitchTrimFlipped = -_pitchTrimInput;
+    const double rollTrim = _rollTrimInput, rollTrimFlipped = -_rollTrimInput, yawTrim = _yawTrimInput;
+    const bool slats = augmented && flcs->m_autoSlat == FixedComputer::ControlState::Active;
+    const double slatCommand = slats ? flcs->m_commandAugmentation.m_slatCommand : 0.0;
+    const FixedComputer::ControlMode flapMode = augmented ? flcs->m_flapControl : FixedComputer::ControlMode::Custom;
+    const bool flaps =
+        flapMode == FixedComputer::ControlMode::Manual || flapMode == FixedComputer::ControlMode::Automatic;
+    const double flapCommand =
+        flapMode == FixedComputer::ControlMode::Automatic ? flcs->m_commandAugmentation.m_flapCommand : 0.0;
     for (const auto& ref : m_wings) {
         SkyralisAerofoil* w = ref.get();
         if (w == nullptr) continue;
-        w->m_pitchInput = _pitchInput;
-        w->m_rollInput = _rollInput;
-        w->m_yawInput = _yawInput;
+        w->m_pitchInput = pitch;
+        w->m_rollInput = roll;
+        w->m_yawInput = yaw;
         const bool left = w->m_position == SkyralisAerofoil::Position::Left;
-        if (w->surfaceType == SkyralisAerofoil::SurfaceType::Elevon) {
-            w->m_pitchTrimInput = left ? _pitchTrimInput : -_pitchTrimInput;
-            w->m_rollTrimInput = left ? _rollTrimInput : -_rollTrimInput;
-        } else {
-            w->m_pitchTrimInput = _pitchTrimInput;
-            w->m_rollTrimInput = left ? _rollTrimInput : -_rollTrimInput;
-        }
-        w->m_yawTrimInput = _yawTrimInput;
-        if (!augmented) continue;
-        if (flcs->m_autoSlat == FixedComputer::ControlState::Active)
-            w->_commandSlatMovement = flcs->m_commandAugmentation.m_slatCommand;
-        if (flcs->m_flapControl == FixedComputer::ControlMode::Manual)
-            w->_flcsFlapCommand = 0.0;
-        else if (flcs->m_flapControl == FixedComputer::ControlMode::Automatic)
-            w->_flcsFlapCommand = flcs->m_commandAugmentation.m_flapCommand;
+        if (w->surfaceType == SkyralisAerofoil::SurfaceType::Elevon)
+            w->m_pitchTrimInput = left ? pitchTrim : pitchTrimFlipped;
+        else
+            w->m_pitchTrimInput = pitchTrim;
+        w->m_rollTrimInput = left ? rollTrim : rollTrimFlipped;
+        w->m_yawTrimInput = yawTrim;
+        if (slats) w->_commandSlatMovement = slatCommand;
+        if (flaps) w->_flcsFlapCommand = flapCommand;
     }
 }
 

@@ -166,14 +166,17 @@ void SkyralisCore::ComputeData(double dt) {
     Rф = std::abs(ф) * kRadToDeg <= 1.0 ? 0.0 : FiniteOr0(std::abs((Vk * Vk / (tanBank * 11.26)) * 0.3048));
     if (std::abs(ωф) < 0.08) Rф = 0.0;
 
-    localVelocity = rt->InverseTransformDirection(velocity);
-    localAngularVelocity = rt->InverseTransformDirection(ω);
+    // The root's rotation read once for its three uses here (the two inverse turns and its up axis).
+    const engine::Quaternion rotation = rt->rotation();
+    const engine::Quaternion toLocal = engine::Quaternion::Inverse(rotation);
+    localVelocity = toLocal * velocity;
+    localAngularVelocity = toLocal * ω;
 
     const float ωx = localAngularVelocity.x;
     const float Vf = localVelocity.z;
     const float radius = NearZero(ωx) ? std::numeric_limits<float>::max() : Vf / ωx;
     const float ac = NearZero(radius) ? 0.0f : Vf * Vf / radius;
-    const float gPrime = ac / -9.81f + rt->up().y * (engine::Physics::gravity().y / -9.81f);
+    const float gPrime = ac / -9.81f + (rotation * engine::Vector3::up()).y * (engine::Physics::gravity().y / -9.81f);
     _prevG = _prevG * (1.0f - smoothGSpeed) + smoothGSpeed * gPrime;
     n = std::round(_prevG * 10.0) / 10.0;
 
@@ -202,14 +205,15 @@ void SkyralisCore::ComputeCG() {
     engine::Transform* empty = emptyCenterOfMass ? emptyCenterOfMass.get() : transform();
     const bool keep = keepStepWork;
     const engine::Vector3 emptyAt = PositionForSum(*empty, keep);
-    engine::Vector3 sum = rt->TransformDirection(emptyAt) * emptyWeight;
+    const engine::Quaternion rotation = rt->rotation();  // read once for the empty centre and every tank
+    engine::Vector3 sum = rotation * emptyAt * emptyWeight;
     for (const auto& ref : root->m_fuelTanks) {
         SkyralisTank* tank = ref.get();
         if (tank == nullptr || tank->tankType != SkyralisTank::TankType::Internal) continue;
         const float amount = tank->currentAmount();
         fuelLoad += amount;
         totalWeight += amount;
-        sum += rt->TransformDirection(PositionForSum(*tank->transform(), keep)) * amount;
+        sum += rotation * PositionForSum(*tank->transform(), keep) * amount;
     }
     centerOfMass = sum / (totalWeight > 0.0f ? totalWeight : emptyWeight);
 
