@@ -3618,10 +3618,11 @@ struct Syncer {
         Vector3 mp;
         Quaternion mq;
         if (rb->TakeMove(mp, mq)) t->SetPositionAndRotation(mp, mq);
-        const std::uint64_t version = t->poseVersion();  // a sum up the parent chain: read once
+        // The pose and its version (a sum up the parent chain) in one walk of the chain.
+        Vector3 p;
+        Quaternion q;
+        const std::uint64_t version = t->ReadWorldPose(p, q);
         if (b.posed && version == b.poseVersion) return;
-        const Vector3 p = t->position();
-        const Quaternion q = t->rotation();
         if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) {
             b.poseVersion = version;
             return;
