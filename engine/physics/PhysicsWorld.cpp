@@ -4545,7 +4545,10 @@ void PhysicsWorld::FixedStep(float dt) {
         // the carrier is motion between them, and that the discrete test meets.
         near.clear();
         const Transform* self = b.rb->transform();
-        const auto carried = [self](const Mover& m) {
+        const bool carriers = carriedByCarrier;
+        const auto carried = [self, &b, carriers](const Mover& m) {
+            // The topmost body above one (its carrier, as the sync's marks found it) has it in its tree.
+            if (carriers && (m.body->carrier == &b || b.carrier == m.body)) return true;
             const Transform* other = m.body->rb->transform();
             return other->IsChildOf(self) || self->IsChildOf(other);
         };
