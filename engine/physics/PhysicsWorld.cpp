@@ -3459,11 +3459,21 @@ struct Syncer {
         im.visitColliders.push_back(&r);
         if (r.body != nullptr && r.childIndex >= 0) Visit(*r.body);  // its solids are measured with the body
     }
-    // A body whose centre of mass moved in place: its triggers are posed about it.
+    // A body whose centre of mass moved in place: its triggers are posed about it. With
+    // PhysicsWorld::passPosedTriggers, one already posed from its body's frame as it stands (a centre moved in place
+    // carries a trigger's pose over, see UpdateMass) is left out: its pose below would find it so and leave it. The
+    // body moves after this only by its pose, from an edit listed on its transform, and the walk of the edits visits
+    // its triggers then.
     void VisitMoved(BodyRec& b) {
         Visit(b);
+        const bool pass = PhysicsWorld::passPosedTriggers;
         for (ColliderRec* r : b.triggers)
-            Visit(*r);
+            if (!(pass && PosedWhereItStands(*r, b))) Visit(*r);
+    }
+    // What PoseCollider finds of a trigger on a body before it leaves it as it is.
+    static bool PosedWhereItStands(const ColliderRec& r, const BodyRec& b) {
+        return r.object && b.inWorld && r.posedOnBody && r.posedGeneration == b.generation &&
+               detail::SameFrame(b.body->getWorldTransform(), r.posedFrom);
     }
     // A body built anew, or given or losing a collider: it and everything it holds.
     void VisitMembers(BodyRec& b) {
