@@ -3459,11 +3459,21 @@ struct Syncer {
         im.visitColliders.push_back(&r);
         if (r.body != nullptr && r.childIndex >= 0) Visit(*r.body);  // its solids are measured with the body
     }
-    // A body whose centre of mass moved in place: its triggers are posed about it.
+    // A body whose centre of mass moved in place: its triggers are posed about it. With
+    // PhysicsWorld::passPosedTriggers, one already posed from its body's frame as it stands (a centre moved in place
+    // carries a trigger's pose over, see UpdateMass) is left out: its pose below would find it so and leave it. The
+    // body moves after this only by its pose, from an edit listed on its transform, and the walk of the edits visits
+    // its triggers then.
     void VisitMoved(BodyRec& b) {
         Visit(b);
+        const bool pass = PhysicsWorld::passPosedTriggers;
         for (ColliderRec* r : b.triggers)
-            Visit(*r);
+            if (!(pass && PosedWhereItStands(*r, b))) Visit(*r);
+    }
+    // What PoseCollider finds of a trigger on a body before it leaves it as it is.
+    static bool PosedWhereItStands(const ColliderRec& r, const BodyRec& b) {
+        return r.object && b.inWorld && r.posedOnBody && r.posedGeneration == b.generation &&
+               detail::SameFrame(b.body->getWorldTransform(), r.posedFrom);
     }
     // A body built anew, or given or losing a collider: it and everything it holds.
     void VisitMembers(BodyRec& b) {
@@ -3618,10 +3628,11 @@ struct Syncer {
         Vector3 mp;
         Quaternion mq;
         if (rb->TakeMove(mp, mq)) t->SetPositionAndRotation(mp, mq);
-        const std::uint64_t version = t->poseVersion();  // a sum up the parent chain: read once
+        // The pose and its version (a sum up the parent chain) in one walk of the chain.
+        Vector3 p;
+        Quaternion q;
+        const std::uint64_t version = t->ReadWorldPose(p, q);
         if (b.posed && version == b.poseVersion) return;
-        const Vector3 p = t->position();
-        const Quaternion q = t->rotation();
         if (b.posed && detail::Same(p, b.lastPosition) && detail::Same(q, b.lastRotation)) {
             b.poseVersion = version;
             return;
@@ -4544,7 +4555,10 @@ void PhysicsWorld::FixedStep(float dt) {
         // the carrier is motion between them, and that the discrete test meets.
         near.clear();
         const Transform* self = b.rb->transform();
-        const auto carried = [self](const Mover& m) {
+        const bool carriers = carriedByCarrier;
+        const auto carried = [self, &b, carriers](const Mover& m) {
+            // The topmost body above one (its carrier, as the sync's marks found it) has it in its tree.
+            if (carriers && (m.body->carrier == &b || b.carrier == m.body)) return true;
             const Transform* other = m.body->rb->transform();
             return other->IsChildOf(self) || self->IsChildOf(other);
         };

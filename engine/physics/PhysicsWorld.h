@@ -159,6 +159,15 @@ public:
     // step, testing only those whose x range meets its own; the bodies it finds are listed in the same order as a
     // test of every one lists them. False tests the bounds of every moving body.
     bool sortSweepMovers = true;
+    // A sweep leaves out the moving bodies carried in its body's tree or carrying it; one whose topmost carrier (the
+    // topmost body above it, as the sync's marks of the hierarchy found it) is the other is known to be so without a
+    // walk up the tree. False walks up both trees for every such body; the bodies left out are the same.
+    static inline bool carriedByCarrier = true;
+    // A body whose centre of mass moved in it (fuel burning) has the sync visit only those of its triggers not
+    // already posed from where it stands: the move carries the pose of one posed from the body as it was over to the
+    // new centre, and the sync's pose would find it so and leave it. False visits every trigger; the poses are the
+    // same.
+    static inline bool passPosedTriggers = true;
     // A part whose sweep's reach lies above every corner of the terrain cells under it, by more than the terrain's
     // margin and a slack, does not count the terrain as in its reach, and its sweep through the broadphase passes the
     // terrain over: the sweep could hit none of its triangles. A part with nothing else in reach is not swept through
