@@ -63,12 +63,13 @@ void AnimationClip::AddEvent(AnimationEvent event) {
 void AnimationClip::SampleAnimation(GameObject* root, float time) const {
     if (root == nullptr) return;
     const float t = Mathf::Clamp(time, 0.0f, length);
+    // Bound first, all of them: the mixer refers to its channels until it applies them.
+    std::vector<detail::BoundChannel> bound(curves.size());
     detail::PoseMixer mixer;
     mixer.Begin();
-    for (const CurveBinding& b : curves) {
-        detail::BoundChannel ch;
-        if (detail::BindChannel(root->transform(), b, ch)) mixer.Add(ch, b.curve.Evaluate(t), 1.0f);
-    }
+    for (std::size_t i = 0; i < curves.size(); ++i)
+        if (detail::BindChannel(root->transform(), curves[i], bound[i]))
+            mixer.Add(bound[i], curves[i].curve.Evaluate(t), 1.0f);
     std::vector<detail::PoseMixer::FloatOut> floats;
     mixer.Apply(floats);
     for (const auto& f : floats)
@@ -226,8 +227,8 @@ bool BindChannel(Transform* root, const CurveBinding& b, BoundChannel& out) {
 void PoseMixer::Add(const BoundChannel& ch, float value, float weight, bool additive, float reference) {
     if (weight <= 0.0f) return;
     for (Slot& s : slots_) {
-        if (s.ch.kind == ch.kind && s.ch.axis == ch.axis && s.ch.target.get() == ch.target.get() &&
-            s.ch.channel == ch.channel) {
+        if (s.ch->kind == ch.kind && s.ch->axis == ch.axis && s.ch->target.get() == ch.target.get() &&
+            s.ch->channel == ch.channel) {
             if (additive) {
                 s.additive += (value - reference) * weight;
             } else {
@@ -238,14 +239,14 @@ void PoseMixer::Add(const BoundChannel& ch, float value, float weight, bool addi
         }
     }
     Slot s;
-    s.ch = ch;
+    s.ch = &ch;
     if (additive) {
         s.additive = (value - reference) * weight;
     } else {
         s.sum = value * weight;
         s.weight = weight;
     }
-    slots_.push_back(std::move(s));
+    slots_.push_back(s);
 }
 
 void PoseMixer::Apply(std::vector<FloatOut>& floats) {
@@ -255,7 +256,7 @@ void PoseMixer::Apply(std::vector<FloatOut>& floats) {
     auto& done = done_;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (done[i]) continue;
-        const BoundChannel& head = slots_[i].ch;
+        const BoundChannel& head = *slots_[i].ch;
         Transform* t = head.target.get();
         if (t == nullptr) {
             done[i] = 1;
@@ -300,9 +301,9 @@ void PoseMixer::Apply(std::vector<FloatOut>& floats) {
         }
         for (std::size_t k = i; k < slots_.size(); ++k) {
             const Slot& s = slots_[k];
-            if (done[k] || s.ch.kind != head.kind || s.ch.target.get() != t) continue;
+            if (done[k] || s.ch->kind != head.kind || s.ch->target.get() != t) continue;
             done[k] = 1;
-            values[s.ch.axis] = blend(s, values[s.ch.axis]);
+            values[s.ch->axis] = blend(s, values[s.ch->axis]);
         }
         switch (head.kind) {
             case BoundChannel::Kind::Position:

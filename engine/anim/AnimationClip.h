@@ -111,7 +111,8 @@ bool SnapshotHolds(const PoseSnapshot& s);
 bool DrivenHolds(const std::vector<BoundChannel>& bound, const std::vector<PoseSnapshot>& left, std::size_t& at);
 
 // Accumulates the weighted values of every state for one frame, then writes them to the transforms. Channels a
-// state does not animate keep their current value; weights short of 1 blend with the current value.
+// state does not animate keep their current value; weights short of 1 blend with the current value. The mixer
+// refers to the channels it is given, which must stay where they are until Apply has run.
 class PoseMixer {
 public:
     struct FloatOut {
@@ -127,7 +128,7 @@ public:
 
 private:
     struct Slot {
-        BoundChannel ch;
+        const BoundChannel* ch;
         float sum = 0.0f;
         float weight = 0.0f;
         float additive = 0.0f;

@@ -366,6 +366,7 @@ bool Animator::skipHeldTimes = true;
 bool Animator::skipMovingMemo = true;
 bool Animator::keepDrivenTargets = true;
 bool Animator::keepStateSpeeds = true;
+bool Animator::skipHeldLayers = true;
 
 void Animator::PlayState(int stateHash, int layer, float normalizedTime) {
     int li = 0, si = 0;
@@ -545,6 +546,20 @@ void Animator::Advance(float deltaTime) {
     Sync();
     const bool quick = Quick();
     const float dt = deltaTime * speed;
+    const std::uint32_t step = std::bit_cast<std::uint32_t>(dt);
+    // The same step over layers that moved nothing, with nothing edited and no time moved since: each time would take
+    // the same step from the same value and stay where it is, and no transition could be taken.
+    if (!(skipHeldLayers && quick && keepStateSpeeds && held_.valid && held_.step == step && held_.edits == edits_ &&
+          held_.moves == timeMoves_))
+        AdvanceLayers(quick, deltaTime, dt);
+    // A machine at rest (an actuator held at its level, most frames) would be posed where it already is.
+    if (AtRest(quick)) return;
+    PoseMoved();
+}
+
+void Animator::AdvanceLayers(bool quick, float deltaTime, float dt) {
+    // Whether this pass moves nothing: then so would the next one with the same step and nothing edited.
+    bool still = quick && keepStateSpeeds;
     for (LayerRt& l : layers_) {
         if (l.current < 0) continue;
         // A fading layer, or one found with none to take and not edited since, has no transition to look for.
@@ -552,9 +567,13 @@ void Animator::Advance(float deltaTime) {
         StateRt& cur = l.states[l.current];
         const float before = l.time;
         l.time += dt * (keepStateSpeeds ? CurrentSpeed(l) : StateSpeed(cur));
-        if (std::bit_cast<std::uint32_t>(l.time) != std::bit_cast<std::uint32_t>(before)) ++timeMoves_;
+        if (std::bit_cast<std::uint32_t>(l.time) != std::bit_cast<std::uint32_t>(before)) {
+            ++timeMoves_;
+            still = false;
+        }
         // Events fire only where the time moved (a NaN always moves) and the clip has any.
         const bool moved = before != l.time;
+        still = still && !moved;
         if ((keepStateSpeeds ? moved && cur.def->clip && !cur.def->clip->events.empty()
                              : cur.def->clip && !cur.def->clip->events.empty() && moved)) {
             const bool loop = cur.def->loop || cur.def->clip->wrapMode == WrapMode::Loop;
@@ -572,8 +591,14 @@ void Animator::Advance(float deltaTime) {
             }
         }
     }
-    // A machine at rest (an actuator held at its level, most frames) would be posed where it already is.
-    if (AtRest(quick)) return;
+    // Each layer, as the pass left it, must pass over its transitions and take its kept speed next time.
+    for (const LayerRt& l : layers_)
+        still = still &&
+                (l.current < 0 || (l.next < 0 && l.idleAt == edits_ && l.speedAt == edits_ && l.speedOf == l.current));
+    held_ = {still, std::bit_cast<std::uint32_t>(dt), edits_, timeMoves_};
+}
+
+void Animator::PoseMoved() {
     // A clip time moved since the memo was taken or last matched, and the posed parts sample other times than when
     // last looked at: the machine is moving (an actuator travelling), and a memo taken now would not match the next
     // frame's key either. Posed without one; the next frame that finds the times where they were takes one again.

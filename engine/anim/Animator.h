@@ -195,6 +195,10 @@ public:
     // either is edited, and a frame reads the state's clip for events only when the time moved: a resting layer
     // reads no state. Off: every frame works the speed out from the state and its parameters.
     static bool keepStateSpeeds;
+    // A frame whose layers moved nothing (none fading, none with a transition to look for, no clip time moved, the
+    // quick rest check on) lets the next frame pass over them while nothing is edited, no clip time is moved and the
+    // step is the same to the bit: they would move nothing again. Off: every frame walks its layers.
+    static bool skipHeldLayers;
 
 private:
     struct Param {
@@ -303,6 +307,9 @@ private:
     bool FindPlayed(int hash, int layer, int& outLayer, int& outState);
     // quick: pass over a layer found with no transition to take and not edited since (LayerRt::idleAt).
     void EvaluateTransitions(LayerRt& l, bool quick);
+    // Advance's steps: the layers' times, fades and transitions; then the pose of a machine not at rest.
+    void AdvanceLayers(bool quick, float deltaTime, float dt);
+    void PoseMoved();
     void PoseLayers();
     // Binds the states this frame's pose blends and gathers this frame's key; false when a float channel is among
     // them (their targets are written elsewhere, so such a pose is never skipped).
@@ -348,6 +355,12 @@ private:
         std::uint32_t timeBits = 0;  // the normalized time asked for
         std::uint64_t edits = 0, moves = 0;
     } played_;  // cleared by Build: the states it indexes belong to the controller built
+    // The edit count, time moves and step (as bits) of the last frame whose layers moved nothing (skipHeldLayers).
+    struct HeldLayers {
+        bool valid = false;
+        std::uint32_t step = 0;
+        std::uint64_t edits = 0, moves = 0;
+    } held_;
     std::vector<LayerRt> layers_;
     PoseMemo memo_;
     std::vector<Param> params_;

@@ -397,5 +397,61 @@ TEST(AnimatorRest, KeptStateSpeedsLeaveWhatWorkedOutOnesLeaveFrameByFrame) {
     Animator::keepStateSpeeds = true;
 }
 
+// Layers held still (the animator's speed 0) and then edited every way a layer notices: a trigger that starts a
+// fade, a play to another time, a parameter, a bool for an exit time, a weight, a signed zero step, a new controller.
+const RestCase kHeldLayerCases[] = {
+    {"held still past the exit time",
+     [](Rig& r) {
+         r.animator->Play("Hold", 0, 5.0f);
+         r.animator->speed = 0.0f;
+     },
+     nullptr},
+    {"held still, a trigger taken", [](Rig& r) { r.animator->SetTrigger("Go"); }, nullptr},
+    {"held still, played back to a level", [](Rig& r) { r.animator->Play("Hold", 0, 4.5f); }, nullptr},
+    {"held still, the speed parameter written", [](Rig& r) { r.animator->SetFloat("Speed", 2.0f); }, nullptr},
+    {"held still, the second layer weighs in", [](Rig& r) { r.animator->SetLayerWeight(1, 1.0f); }, nullptr},
+    {"held still, a state of the second layer played", [](Rig& r) { r.animator->Play("Nudge", 1, 0.5f); }, nullptr},
+    {"held still at minus zero", [](Rig& r) { r.animator->speed = -0.0f; }, nullptr},
+    {"held still, an exit time let pass", [](Rig& r) { r.animator->SetBool("Auto", true); }, nullptr},
+    {"held still, the bool cleared and played back",
+     [](Rig& r) {
+         r.animator->SetBool("Auto", false);
+         r.animator->Play("Hold", 0, 6.0f);
+     },
+     nullptr},
+    {"held still, a trigger now and then", nullptr,
+     [](Rig& r) {
+         if (r.world.frameCount() % 20 == 0) r.animator->SetTrigger("Go");
+         if (r.world.frameCount() % 20 == 10) r.animator->Play("Hold", 0, 6.0f);
+     }},
+    {"run on for a while", [](Rig& r) { r.animator->speed = 1.0f; }, nullptr},
+    {"held still, the controller given anew",
+     [](Rig& r) {
+         r.animator->speed = 0.0f;
+         r.animator->SetController(RestController());
+         r.animator->Play("Hold", 0, 5.0f);
+     },
+     nullptr},
+};
+
+// Layers that moved nothing passed over the next frame: the same frames through the resting and waking cases, the
+// repeated plays, the speed changes (signed zeros, an infinity turning the time to NaN, the animator's own speed
+// stopped and run on) and the driven objects destroyed.
+TEST(AnimatorRest, PassedOverHeldLayersLeaveWhatWalkedOnesLeaveFrameByFrame) {
+    Rig with(true);
+    Rig without(true);
+    std::vector<RestCase> cases(std::begin(kRestCases), std::end(kRestCases));
+    cases.insert(cases.end(), std::begin(kReplayCases), std::end(kReplayCases));
+    cases.insert(cases.end(), std::begin(kHeldTimeCases), std::end(kHeldTimeCases));
+    cases.insert(cases.end(), std::begin(kHeldLayerCases), std::end(kHeldLayerCases));
+    cases.insert(cases.end(), std::begin(kSpeedCases), std::end(kSpeedCases));
+    cases.insert(cases.end(), std::begin(kGoneCases), std::end(kGoneCases));
+    SideBySide(with, without, cases, [&with](Rig& r) {
+        r.world.MakeCurrent();
+        Animator::skipHeldLayers = &r == &with;
+    });
+    Animator::skipHeldLayers = true;
+}
+
 }  // namespace
 }  // namespace sortie::engine
