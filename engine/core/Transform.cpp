@@ -40,15 +40,21 @@ void Raise(std::atomic<std::uint64_t>& last, std::uint64_t stamp) {
 // Matrix4x4's operator* and MultiplyPoint3x4, in their order (a product summed from 0, then term by term), so
 // the results are the same to the bit, at a quarter of the instructions.
 #if defined(__SSE2__)
+// Lane i of v in all four lanes, taken from the column loaded once rather than loaded again per element.
+template <int I>
+__m128 Lane(__m128 v) {
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(I, I, I, I)));
+}
+
 void Compose(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
     const __m128 a0 = _mm_loadu_ps(a.m), a1 = _mm_loadu_ps(a.m + 4), a2 = _mm_loadu_ps(a.m + 8),
                  a3 = _mm_loadu_ps(a.m + 12);
     for (int c = 0; c < 4; ++c) {
-        const float* bc = b.m + 4 * c;
-        __m128 sum = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, _mm_set1_ps(bc[0])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(bc[1])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(bc[2])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(bc[3])));
+        const __m128 bc = _mm_loadu_ps(b.m + 4 * c);
+        __m128 sum = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, Lane<0>(bc)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a1, Lane<1>(bc)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, Lane<2>(bc)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, Lane<3>(bc)));
         _mm_storeu_ps(out.m + 4 * c, sum);
     }
 }

@@ -612,30 +612,38 @@ void World::Step(float frameSeconds) {
     deltaTime_ = scaled;
     time_ += scaled;
 
-    FlushStarts();
+    // The frame's bookkeeping passes are called only when they have something to do, each tested here by what
+    // its pass would find first: most frames start, resume, destroy, load and free nothing.
+    const auto flushStarts = [this] {
+        if (!pendingStarts_.empty()) FlushStarts();
+    };
+    const auto resumeRoutines = [this](RoutineWait::Kind pass) {
+        if (!routines_.empty()) ResumeRoutines(pass);
+    };
+    flushStarts();
     // Fixed steps catch up with the frame's time; the frame cap above bounds how many run.
     while (fixedDeltaTime_ > 0.0f && fixedTime_ + fixedDeltaTime_ <= time_ + kTimeEpsilon) {
         fixedTime_ += fixedDeltaTime_;
         ++fixedStepCount_;
         inFixedStep_ = true;
-        FlushStarts();
+        flushStarts();
         RunPhase(kPhaseFixed);
         RunSystemHook(WorldSystem::kFixedStepHook, fixedDeltaTime_);
-        ResumeRoutines(RoutineWait::Kind::FixedStep);
+        resumeRoutines(RoutineWait::Kind::FixedStep);
         inFixedStep_ = false;
     }
 
-    FlushStarts();
+    flushStarts();
     RunPhase(kPhaseUpdate);
     RunInvokes();
-    ResumeRoutines(RoutineWait::Kind::NextFrame);
+    resumeRoutines(RoutineWait::Kind::NextFrame);
     RunSystemHook(WorldSystem::kBeforeLateUpdateHook, deltaTime_);
-    FlushStarts();
+    flushStarts();
     RunPhase(kPhaseLate);
-    ResumeRoutines(RoutineWait::Kind::EndOfFrame);
+    resumeRoutines(RoutineWait::Kind::EndOfFrame);
 
-    ProcessDestroys();
-    ApplyPendingScenes();
+    if (!delayedDestroys_.empty() || !destroyQueue_.empty()) ProcessDestroys();
+    if (!pendingScenes_.empty()) ApplyPendingScenes();
     RunSystemHook(WorldSystem::kFrameEndHook, 0.0f);
 
     for (int p = 0; p < 3; ++p) {
@@ -651,8 +659,12 @@ void World::Step(float frameSeconds) {
         list.resize(w);
         phaseHoles_[p] = 0;
     }
-    CompactRoutines();
-    FreeDestroyed();
+    // Every routine with a handle is listed by id: fewer listed than kept means some have finished.
+    if (routinesById_.size() < routines_.size()) CompactRoutines();
+    // Only a destroy adds to the graveyards and to the holes a compaction takes out.
+    if (!graveyard_.empty() || !componentGraveyard_.empty() || !deadScenes_.empty() ||
+        objects_.size() - liveObjects_ >= 64)
+        FreeDestroyed();
     inStep_ = false;
 }
 

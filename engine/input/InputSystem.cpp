@@ -156,6 +156,7 @@ void InputSystem::Declare(const InputName& name) {
 
 void InputSystem::SetAxis(std::string_view name, float value) {
     Declare(name);
+    pendingWritten_ = true;
     auto it = pending_.axes.find(name);
     if (it == pending_.axes.end())
         pending_.axes.emplace(std::string(name), value);
@@ -165,6 +166,7 @@ void InputSystem::SetAxis(std::string_view name, float value) {
 
 void InputSystem::SetButton(std::string_view name, bool held) {
     Declare(name);
+    pendingWritten_ = true;
     auto it = pending_.buttons.find(name);
     if (it == pending_.buttons.end())
         pending_.buttons.emplace(std::string(name), held);
@@ -173,6 +175,7 @@ void InputSystem::SetButton(std::string_view name, bool held) {
 }
 
 void InputSystem::SetKey(KeyCode key, bool held) {
+    pendingWritten_ = true;
     if (held)
         pending_.keys.insert(key);
     else
@@ -185,7 +188,9 @@ void InputSystem::LatchFrame() {
         s->Poll(world_.unscaledTime(), pending_);
     // The frame before goes to previous_, whose storage the new copy reuses. With nothing written since the frame
     // before last, the swap and the copy would leave both frames as they are.
-    const bool same = SameFrame(pending_, current_);
+    const bool unwritten = skipUnwrittenLatch && !pendingShared_ && !pendingWritten_ && sources_.empty();
+    pendingWritten_ = false;
+    const bool same = unwritten || SameFrame(pending_, current_);
     const bool held = skipSteadyLatch && same && steady_;
     if (!held) {
         std::swap(previous_, current_);

@@ -63,11 +63,17 @@ public:
     void BeforeLateUpdate(float dt) override;   // makes sure every frame is latched (grabs run there)
 
     // Writing (applies from the next frame).
-    InputFrame& pending() { return pending_; }
+    InputFrame& pending() {
+        pendingShared_ = true;
+        return pending_;
+    }
     void SetAxis(std::string_view name, float value);
     void SetButton(std::string_view name, bool held);
     void SetKey(KeyCode key, bool held);
-    void SetTouches(std::vector<InputFrame::TouchPoint> touches) { pending_.touches = std::move(touches); }
+    void SetTouches(std::vector<InputFrame::TouchPoint> touches) {
+        pendingWritten_ = true;
+        pending_.touches = std::move(touches);
+    }
     void AddSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
     void ClearSources() { sources_.clear(); }
 
@@ -119,6 +125,10 @@ public:
     // they are instead of copying the pending frame over (a headless run writes no input). False copies every
     // frame, for comparing the two.
     bool skipSteadyLatch = true;
+    // Every latch leaves the pending frame equal to the latched one, to the bit: with no source, the pending frame
+    // never handed out (a reference to it may be written at any time) and nothing set since the last latch, a latch
+    // knows the two equal without comparing them. False compares them at every latch, for comparing the two.
+    bool skipUnwrittenLatch = true;
 
 private:
     static InputSystem& Make(World& world);
@@ -148,7 +158,9 @@ private:
     std::vector<Touch> touches_;
     GyroState gyroView_;
     bool gyroEnabled_ = false;
-    bool steady_ = false;  // previous_ and current_ are equal to the bit
+    bool steady_ = false;          // previous_ and current_ are equal to the bit
+    bool pendingShared_ = false;   // pending() has handed the frame out
+    bool pendingWritten_ = false;  // a setter wrote the pending frame since the last latch
     int latchedFrame_ = -1;
     std::vector<std::unique_ptr<InputSource>> sources_;
     // By InputName id: what is set up, what was reported missing, and the latched frame's axes and buttons (the

@@ -78,18 +78,6 @@ Vector3 Quaternion::eulerAngles() const {
     return {WrapDegrees(pitch, noise), WrapDegrees(yaw, turnNoise), WrapDegrees(roll, turnNoise)};
 }
 
-Quaternion Quaternion::normalized() const {
-    const float length = std::sqrt(Dot(*this, *this));
-    if (length < Mathf::Epsilon * 8.0f || !std::isfinite(length)) return identity();
-    return {x / length, y / length, z / length, w / length};
-}
-
-Quaternion Quaternion::Inverse(const Quaternion& q) {
-    const float sqrLength = Dot(q, q);
-    if (sqrLength == 0.0f) return identity();
-    return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
-}
-
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     // The half-angle from the relative rotation's parts, by atan2 so small angles stay accurate.
     const Quaternion r = Inverse(a.normalized()) * b.normalized();

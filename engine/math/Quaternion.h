@@ -54,14 +54,23 @@ struct Quaternion {
     // whole turn. Angles written within those ranges read back unchanged.
     Vector3 eulerAngles() const;
 
-    // The identity when the quaternion has no length.
-    Quaternion normalized() const;
+    // The identity when the quaternion has no length. In line, as Inverse below: the transforms take both for every
+    // world matrix and every pose set in the world.
+    Quaternion normalized() const {
+        const float length = std::sqrt(Dot(*this, *this));
+        if (length < Mathf::Epsilon * 8.0f || !std::isfinite(length)) return identity();
+        return {x / length, y / length, z / length, w / length};
+    }
     void Normalize() { *this = normalized(); }
 
     static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    static Quaternion Inverse(const Quaternion& q);
+    static Quaternion Inverse(const Quaternion& q) {
+        const float sqrLength = Dot(q, q);
+        if (sqrLength == 0.0f) return identity();
+        return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
+    }
     // The angle in degrees (0..180) of the rotation that takes a to b.
     static float Angle(const Quaternion& a, const Quaternion& b);
     // A rotation of angle degrees about axis (need not be unit length; the identity for a zero axis).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -193,19 +194,34 @@ const LatchCase kLatchCases[] = {
          if (f == 2) in.SetButton("Eject", false);
          if (f == 4) in.SetButton("Eject", true);
      }},
+    {"a source writing for three polls, then taken away",
+     [](InputSystem& in, int f) {
+         if (f == -1)
+             in.AddSource(std::make_unique<CountedSource>(
+                 [](int poll, InputFrame& frame) { frame.axes["Elevator"] = 0.5f + static_cast<float>(poll); }));
+         if (f == 3) in.ClearSources();
+     }},
+    {"setters only, then the pending frame handed out and written through the reference kept",
+     [](InputSystem& in, int f) {
+         static std::map<const InputSystem*, InputFrame*> kept;  // each world's
+         if (f == 1) in.SetAxis("Aileron", 0.75f);
+         if (f == 3) kept[&in] = &in.pending();
+         if (f == 5) kept[&in]->xr[2].tracked = true;
+         if (f == 7) kept[&in]->axes["Aileron"] = -0.75f;
+     }},
 };
 
 class InputLatchTest : public ::testing::TestWithParam<LatchCase> {};
 
-// The latch that leaves steady frames in place and the one that copies every frame give every reader the same
-// values, in the frame (the first read latches) and after it, frame by frame.
-// Runs a case on a world whose latch leaves steady frames in place and one whose latch copies every frame, `frameTime`
-// giving each frame's length, and compares every reading in the frame and after it.
-void CompareLatches(const LatchCase& c, const std::function<float(int)>& frameTime) {
+// Runs a case on a world whose latch takes every shortcut and one whose latch is set up by `plain` to do without one,
+// `frameTime` giving each frame's length, and compares every reading in the frame (the first read latches) and after
+// it, frame by frame.
+void CompareLatches(const LatchCase& c, const std::function<float(int)>& frameTime,
+                    const std::function<void(InputSystem&)>& plain) {
     World skipping, copying;
     InputSystem& a = InputSystem::Of(skipping);
     InputSystem& b = InputSystem::Of(copying);
-    b.skipSteadyLatch = false;
+    plain(b);
     for (World* w : {&skipping, &copying})
         w->CreateGameObject("Reader")->AddComponent<LatchReader>();
     auto reader = [](World& w) { return w.FindObjectOfType<LatchReader>(); };
@@ -225,14 +241,30 @@ void CompareLatches(const LatchCase& c, const std::function<float(int)>& frameTi
     }
 }
 
+void CopyEveryFrame(InputSystem& in) {
+    in.skipSteadyLatch = false;
+}
+
+void CompareEveryFrame(InputSystem& in) {
+    in.skipUnwrittenLatch = false;
+}
+
 TEST_P(InputLatchTest, SteadyFramesLeftInPlaceReadAsCopied) {
-    CompareLatches(GetParam(), [](int) { return 0.02f; });
+    CompareLatches(
+        GetParam(), [](int) { return 0.02f; }, CopyEveryFrame);
 }
 
 // Frames of changing length: what a held frame carries over from the last latch (a touch's frame time among it) must
 // be what the copying latch works out anew.
 TEST_P(InputLatchTest, SteadyFramesOfChangingLengthReadAsCopied) {
-    CompareLatches(GetParam(), [](int f) { return 0.01f + 0.005f * static_cast<float>(f % 3); });
+    CompareLatches(
+        GetParam(), [](int f) { return 0.01f + 0.005f * static_cast<float>(f % 3); }, CopyEveryFrame);
+}
+
+// A latch that takes an unwritten pending frame for the latched one reads as one that compares them every frame.
+TEST_P(InputLatchTest, UnwrittenFramesReadAsCompared) {
+    CompareLatches(
+        GetParam(), [](int f) { return 0.01f + 0.005f * static_cast<float>(f % 3); }, CompareEveryFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputLatchTest, ::testing::ValuesIn(kLatchCases),
