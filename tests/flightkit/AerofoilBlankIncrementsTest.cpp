@@ -19,7 +19,7 @@
 #include "game/flightkit/Controller.h"
 #include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisCore.h"
-#include "tests/support/EngineTest.h"
+#include "tests/flightkit/AerofoilRig.h"
 
 namespace sortie {
 namespace {
@@ -29,23 +29,10 @@ using engine::Quaternion;
 using engine::Vector3;
 using Foil = SkyralisAerofoil;
 
-class AerofoilBlankIncrementsTest : public engine::test::EngineTest {
+class AerofoilBlankIncrementsTest : public AerofoilRig {
 protected:
     void SetUp() override {
-        root = Make("Jet");
-        body = root->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
-        aircraft = root->AddComponent<Controller>();
-        aircraft->m_rigidbody = body;
-        core = Make("Core", root)->AddComponent<SkyralisCore>();
-        core->controller = aircraft;
-        core->m_atmosphere.Initialize();
-        core->m_atmosphere.m_windState = FAtmosphere::State::Off;
-        core->m_atmosphere.Compute(0.0, 0.0, 0.0);
-        core->ρ = core->m_atmosphere.ρ;
-        section->liftCurve = AnimationCurve({{-90, -0.1f}, {-10, -1.0f}, {0, 0}, {10, 1.0f}, {90, 0.1f}});
-        section->dragCurve = AnimationCurve::Constant(-90, 90, 0.01f);
-        section->momentCurve = AnimationCurve::Constant(-90, 90, -0.05f);
+        MakeJet();
         auto* ground = Make("Ground");
         ground->SetLayer(8);
         ground->AddComponent<engine::BoxCollider>()->size = Vector3(4000, 2, 4000);
@@ -83,12 +70,6 @@ protected:
         foil->Initialize();
         return foil;
     }
-
-    engine::GameObject* root = nullptr;
-    engine::Rigidbody* body = nullptr;
-    Controller* aircraft = nullptr;
-    SkyralisCore* core = nullptr;
-    std::shared_ptr<SkyralisAirfoil> section = std::make_shared<SkyralisAirfoil>();
 };
 
 TEST_F(AerofoilBlankIncrementsTest, BlankCellsGiveWhatReadingEveryIncrementGives) {

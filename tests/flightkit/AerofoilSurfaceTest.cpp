@@ -22,7 +22,7 @@
 #include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "game/flightkit/Superfoil.h"
-#include "tests/support/EngineTest.h"
+#include "tests/flightkit/AerofoilRig.h"
 
 namespace sortie {
 namespace {
@@ -32,7 +32,7 @@ using engine::Quaternion;
 using engine::Vector3;
 using Foil = SkyralisAerofoil;
 
-class AerofoilSurfaceTest : public engine::test::EngineTest {
+class AerofoilSurfaceTest : public AerofoilRig {
 protected:
     // What a surface's analysis gives: its coefficients and what it put on its body.
     struct Forces {
@@ -54,21 +54,8 @@ protected:
     }
 
     void SetUp() override {
-        root = Make("Jet");
-        body = root->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
-        aircraft = root->AddComponent<Controller>();
-        aircraft->m_rigidbody = body;
-        core = Make("Core", root)->AddComponent<SkyralisCore>();
-        core->controller = aircraft;
-        core->m_atmosphere.Initialize();
-        core->m_atmosphere.m_windState = FAtmosphere::State::Off;
-        core->m_atmosphere.Compute(0.0, 0.0, 0.0);
-        core->ρ = core->m_atmosphere.ρ;
+        MakeJet();
         core->AGL = 1000.0f;
-        section->liftCurve = AnimationCurve({{-90, -0.1f}, {-10, -1.0f}, {0, 0}, {10, 1.0f}, {90, 0.1f}});
-        section->dragCurve = AnimationCurve::Constant(-90, 90, 0.01f);
-        section->momentCurve = AnimationCurve::Constant(-90, 90, -0.05f);
     }
 
     Foil* Surface(const std::string& name, float x, Foil::Position side,
@@ -92,12 +79,6 @@ protected:
         body->SetVelocity(Vector3(0, static_cast<float>(-V * std::sin(a)), static_cast<float>(V * std::cos(a))));
         body->accumulated() = {};
     }
-
-    engine::GameObject* root = nullptr;
-    engine::Rigidbody* body = nullptr;
-    Controller* aircraft = nullptr;
-    SkyralisCore* core = nullptr;
-    std::shared_ptr<SkyralisAirfoil> section = std::make_shared<SkyralisAirfoil>();
 };
 
 TEST_F(AerofoilSurfaceTest, PrerequisitesAreTestedInOrder) {

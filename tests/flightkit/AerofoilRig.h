@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flightkit/Controller.h"
+#include "game/flightkit/SkyralisAirfoil.h"
+#include "game/flightkit/SkyralisCore.h"
+#include "tests/support/EngineTest.h"
+
+namespace sortie {
+
+// A free jet without gravity, its flight core in still air at sea level, and one section of simple curves: what
+// the aerofoil tests hang their surfaces on.
+class AerofoilRig : public engine::test::EngineTest {
+protected:
+    void MakeJet() {
+        root = Make("Jet");
+        body = root->AddComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        aircraft = root->AddComponent<Controller>();
+        aircraft->m_rigidbody = body;
+        core = Make("Core", root)->AddComponent<SkyralisCore>();
+        core->controller = aircraft;
+        core->m_atmosphere.Initialize();
+        core->m_atmosphere.m_windState = FAtmosphere::State::Off;
+        core->m_atmosphere.Compute(0.0, 0.0, 0.0);
+        core->ρ = core->m_atmosphere.ρ;
+        section->liftCurve = engine::AnimationCurve({{-90, -0.1f}, {-10, -1.0f}, {0, 0}, {10, 1.0f}, {90, 0.1f}});
+        section->dragCurve = engine::AnimationCurve::Constant(-90, 90, 0.01f);
+        section->momentCurve = engine::AnimationCurve::Constant(-90, 90, -0.05f);
+    }
+
+    engine::GameObject* root = nullptr;
+    engine::Rigidbody* body = nullptr;
+    Controller* aircraft = nullptr;
+    SkyralisCore* core = nullptr;
+    std::shared_ptr<SkyralisAirfoil> section = std::make_shared<SkyralisAirfoil>();
+};
+
+}  // namespace sortie
