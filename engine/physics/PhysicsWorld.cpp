@@ -3468,11 +3468,11 @@ struct Syncer {
         Visit(b);
         const bool pass = PhysicsWorld::passPosedTriggers;
         for (ColliderRec* r : b.triggers)
-            if (!(pass && PosedWhereItStands(*r, b))) Visit(*r);
+            if (!(pass && r->object && b.inWorld && PosedWhereItStands(*r, b))) Visit(*r);
     }
-    // What PoseCollider finds of a trigger on a body before it leaves it as it is.
+    // A collider on a body in the world already posed from the body's frame as it stands: PoseCollider leaves it.
     static bool PosedWhereItStands(const ColliderRec& r, const BodyRec& b) {
-        return r.object && b.inWorld && r.posedOnBody && r.posedGeneration == b.generation &&
+        return r.posedOnBody && r.posedGeneration == b.generation &&
                detail::SameFrame(b.body->getWorldTransform(), r.posedFrom);
     }
     // A body built anew, or given or losing a collider: it and everything it holds.
@@ -3666,9 +3666,8 @@ struct Syncer {
         if (r.body != nullptr) {
             // Where its body is: already there when the body has not moved since (the step places them).
             const BodyRec& b = *r.body;
-            if (!b.inWorld) return;
+            if (!b.inWorld || PosedWhereItStands(r, b)) return;
             const btTransform& com = b.body->getWorldTransform();
-            if (r.posedOnBody && r.posedGeneration == b.generation && detail::SameFrame(com, r.posedFrom)) return;
             PhysicsWorld::Impl::PoseOnBody(r, com, im.self.reuseBodyFrames);
             if (b.weldedTo != nullptr) {
                 im.LooseBounds(r.object.get(), btVector3(0, 0, 0));

@@ -139,14 +139,8 @@ TEST_F(AerofoilBlankIncrementsTest, BlankCellsGiveWhatReadingEveryIncrementGives
         const double V = s.mach * a, α = s.α * M_PI / 180.0;
         const Vector3 local(0.0f, static_cast<float>(-V * std::sin(α)), static_cast<float>(V * std::cos(α)));
         auto fly = [&](Foil* f, bool skip) {
-            f->m_controlDeflection = s.control;
-            f->m_flapDeflection = s.flap;
-            f->m_spoilerDeflection = s.spoiler;
-            body->SetVelocity(attitude * local);
-            body->SetAngularVelocity(attitude * s.spin);
-            body->accumulated() = {};
             Foil::skipBlankIncrements = skip;
-            f->AnalyseForces();
+            Analyse(*f, attitude * local, attitude * s.spin, s.control, s.flap, s.spoiler);
             Foil::skipBlankIncrements = true;
             std::vector<std::uint64_t> values;
             for (const Foil::Cell& c : f->m_cells)

@@ -5,6 +5,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flightkit/Controller.h"
+#include "game/flightkit/SkyralisAerofoil.h"
 #include "game/flightkit/SkyralisAirfoil.h"
 #include "game/flightkit/SkyralisCore.h"
 #include "tests/support/EngineTest.h"
@@ -30,6 +31,19 @@ protected:
         section->liftCurve = engine::AnimationCurve({{-90, -0.1f}, {-10, -1.0f}, {0, 0}, {10, 1.0f}, {90, 0.1f}});
         section->dragCurve = engine::AnimationCurve::Constant(-90, 90, 0.01f);
         section->momentCurve = engine::AnimationCurve::Constant(-90, 90, -0.05f);
+    }
+
+    // A surface's forces with the jet moving at velocity and turning at spin (both in the world), its control, flap
+    // and spoiler at the deflections given; the body's sums are cleared first.
+    void Analyse(SkyralisAerofoil& f, const engine::Vector3& velocity, const engine::Vector3& spin, double control,
+                 double flap, double spoiler) {
+        f.m_controlDeflection = control;
+        f.m_flapDeflection = flap;
+        f.m_spoilerDeflection = spoiler;
+        body->SetVelocity(velocity);
+        body->SetAngularVelocity(spin);
+        body->accumulated() = {};
+        f.AnalyseForces();
     }
 
     engine::GameObject* root = nullptr;

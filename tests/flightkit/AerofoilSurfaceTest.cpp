@@ -801,13 +801,7 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
                 Vector force;
             };
             auto fly = [&](Foil* f) {
-                f->m_controlDeflection = s.control;
-                f->m_flapDeflection = s.flap;
-                f->m_spoilerDeflection = s.spoiler;
-                body->SetVelocity(attitude * local);
-                body->SetAngularVelocity(attitude * s.spin);
-                body->accumulated() = {};
-                f->AnalyseForces();
+                Analyse(*f, attitude * local, attitude * s.spin, s.control, s.flap, s.spoiler);
                 return Result{f->m_cells, ForcesOf(*f, *body), f->m_force};
             };
             const Result got = fly(flown), want = fly(fresh);
@@ -994,13 +988,7 @@ TEST_F(AerofoilSurfaceTest, CellsInLanesGiveWhatCellsOneAtATimeGive) {
                     std::vector<double> φ;
                 };
                 auto fly = [&](Foil* f) {
-                    f->m_controlDeflection = s.control;
-                    f->m_flapDeflection = s.flap;
-                    f->m_spoilerDeflection = s.spoiler;
-                    body->SetVelocity(attitude * local);
-                    body->SetAngularVelocity(attitude * s.spin);
-                    body->accumulated() = {};
-                    f->AnalyseForces();
+                    Analyse(*f, attitude * local, attitude * s.spin, s.control, s.flap, s.spoiler);
                     Result r;
                     for (const Foil::Cell& c : f->m_cells) {
                         for (double v : {c.m_V,   c.α,       c.m_Qdyn, c.m_Re,    c.m_Mach, c.m_groundCorrection,
