@@ -34,6 +34,8 @@ void RefreshCurrent() {
 constexpr double kTimeEpsilon = 1e-9;
 // A repeating call's period below which it runs every frame instead (see RunInvokes).
 constexpr float kMinInvokePeriod = 1e-5f;
+// The object list is compacted once it holds this many holes (and they are at least half of it).
+constexpr std::size_t kCompactHoles = 64;
 constexpr int kPhaseUpdate = 0, kPhaseFixed = 1, kPhaseLate = 2;
 constexpr unsigned kPhaseBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 constexpr const char* kDontDestroyOnLoad = "DontDestroyOnLoad";
@@ -663,7 +665,7 @@ void World::Step(float frameSeconds) {
     if (routinesById_.size() < routines_.size()) CompactRoutines();
     // Only a destroy adds to the graveyards and to the holes a compaction takes out.
     if (!graveyard_.empty() || !componentGraveyard_.empty() || !deadScenes_.empty() ||
-        objects_.size() - liveObjects_ >= 64)
+        objects_.size() - liveObjects_ >= kCompactHoles)
         FreeDestroyed();
     inStep_ = false;
 }
@@ -1244,7 +1246,7 @@ void World::FreeDestroyed() {
 
 void World::CompactObjects() {
     std::size_t holes = objects_.size() - liveObjects_;
-    if (holes < 64 || holes * 2 < objects_.size()) return;
+    if (holes < kCompactHoles || holes * 2 < objects_.size()) return;
     ++structureChanges_;
     std::size_t w = 0;
     for (std::size_t r = 0; r < objects_.size(); ++r) {

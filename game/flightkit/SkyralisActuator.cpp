@@ -40,12 +40,7 @@ void SkyralisActuator::DisengageActuator() {
 }
 
 [[gnu::noinline]] int SkyralisActuator::StateHash() {
-    if (!hashed_ || hashedName_ != animationName) {
-        hashedName_ = animationName;
-        stateHash_ = engine::Animator::StringToHash(animationName);
-        hashed_ = true;
-    }
-    return stateHash_;
+    return !hashed_ || hashedName_ != animationName ? Rehash() : stateHash_;
 }
 
 [[gnu::noinline]] int SkyralisActuator::Rehash() {

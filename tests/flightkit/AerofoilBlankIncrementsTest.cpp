@@ -121,7 +121,6 @@ TEST_F(AerofoilBlankIncrementsTest, BlankCellsGiveWhatReadingEveryIncrementGives
     };
     const Quaternion attitude = Quaternion::Euler(3, 20, -4);
     root->transform()->SetRotation(attitude);
-    const double a = core->m_atmosphere.a;
     Foil* skipping = Surface("Skipping");
     Foil* reading = Surface("Reading");
     ASSERT_EQ(skipping->m_cells.size(), 6u);
@@ -134,10 +133,8 @@ TEST_F(AerofoilBlankIncrementsTest, BlankCellsGiveWhatReadingEveryIncrementGives
             s.change(*skipping);
             s.change(*reading);
         }
-        root->transform()->SetPosition(Vector3(0, 1.0f + s.height, 0));
-        core->AGL = s.height;
-        const double V = s.mach * a, α = s.α * M_PI / 180.0;
-        const Vector3 local(0.0f, static_cast<float>(-V * std::sin(α)), static_cast<float>(V * std::cos(α)));
+        HoldAbove(s.height);
+        const Vector3 local = FlowAt(s.mach, s.α);
         auto fly = [&](Foil* f, bool skip) {
             Foil::skipBlankIncrements = skip;
             Analyse(*f, attitude * local, attitude * s.spin, s.control, s.flap, s.spoiler);

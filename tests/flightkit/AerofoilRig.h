@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 #include "engine/math/AnimationCurve.h"
@@ -31,6 +32,20 @@ protected:
         section->liftCurve = engine::AnimationCurve({{-90, -0.1f}, {-10, -1.0f}, {0, 0}, {10, 1.0f}, {90, 0.1f}});
         section->dragCurve = engine::AnimationCurve::Constant(-90, 90, 0.01f);
         section->momentCurve = engine::AnimationCurve::Constant(-90, 90, -0.05f);
+    }
+
+    // The jet's velocity in its own frame at a Mach number in the core's air, with the angles of attack and
+    // sideslip (degrees) the oncoming flow makes.
+    engine::Vector3 FlowAt(double mach, double αDegrees, double βDegrees = 0.0) const {
+        const double V = mach * core->m_atmosphere.a, α = αDegrees * M_PI / 180.0, β = βDegrees * M_PI / 180.0;
+        return {static_cast<float>(V * std::sin(β)), static_cast<float>(-V * std::sin(α) * std::cos(β)),
+                static_cast<float>(V * std::cos(α) * std::cos(β))};
+    }
+
+    // The jet a height above the ground its core reads, with the ground's top at 1 m.
+    void HoldAbove(float height) {
+        root->transform()->SetPosition(engine::Vector3(0, 1.0f + height, 0));
+        core->AGL = height;
     }
 
     // A surface's forces with the jet moving at velocity and turning at spin (both in the world), its control, flap

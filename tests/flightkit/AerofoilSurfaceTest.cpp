@@ -775,7 +775,6 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
     };
     const Quaternion attitude = Quaternion::Euler(3, 20, -4);
     root->transform()->SetRotation(attitude);
-    const double a = core->m_atmosphere.a;
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         root->transform()->SetPosition(Vector3::zero());
@@ -792,9 +791,7 @@ TEST_F(AerofoilSurfaceTest, AFlownSurfaceGivesWhatAFreshOneGivesInEveryFlightSta
             if (s.damage) s.damage(*flown);
             root->transform()->SetPosition(Vector3(0, s.nearGround ? 3.0f : 2000.0f, 0));
             core->AGL = s.nearGround ? 2.0f : 2000.0f;
-            const double V = s.mach * a, α = s.α * M_PI / 180.0, β = s.β * M_PI / 180.0;
-            const Vector3 local(static_cast<float>(V * std::sin(β)), static_cast<float>(-V * std::sin(α) * std::cos(β)),
-                                static_cast<float>(V * std::cos(α) * std::cos(β)));
+            const Vector3 local = FlowAt(s.mach, s.α, s.β);
             struct Result {
                 std::vector<Foil::Cell> cells;
                 Forces forces;
@@ -958,7 +955,6 @@ TEST_F(AerofoilSurfaceTest, CellsInLanesGiveWhatCellsOneAtATimeGive) {
     };
     const Quaternion attitude = Quaternion::Euler(3, 20, -4);
     root->transform()->SetRotation(attitude);
-    const double a = core->m_atmosphere.a;
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (int cells : {1, 2, 3, 4, 5, 6, 7, 9}) {
         for (Foil::Position side : {Foil::Position::Right, Foil::Position::Left}) {
@@ -976,12 +972,8 @@ TEST_F(AerofoilSurfaceTest, CellsInLanesGiveWhatCellsOneAtATimeGive) {
                     s.change(*inLanes);
                     s.change(*oneByOne);
                 }
-                root->transform()->SetPosition(Vector3(0, 1.0f + s.height, 0));
-                core->AGL = s.height;
-                const double V = s.mach * a, α = s.α * M_PI / 180.0, β = s.β * M_PI / 180.0;
-                const Vector3 local(static_cast<float>(V * std::sin(β)),
-                                    static_cast<float>(-V * std::sin(α) * std::cos(β)),
-                                    static_cast<float>(V * std::cos(α) * std::cos(β)));
+                HoldAbove(s.height);
+                const Vector3 local = FlowAt(s.mach, s.α, s.β);
                 struct Result {
                     std::vector<std::uint64_t> values;
                     Vector3 force, torque;

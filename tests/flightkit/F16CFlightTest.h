@@ -136,6 +136,9 @@ protected:
             core->n, jet->_pitchInput, jet->_rollInput, jet->_yawInput, jet->m_grounded);
     }
 
+    // True in the one frame that starts at time at.
+    bool At(float time, float at) const { return time >= at && time < at + frame * 0.5f; }
+
     double Height() const { return core->z; }
     double Knots() const { return core->Vkts; }
 
@@ -147,6 +150,17 @@ protected:
     SkyralisCore* core = nullptr;
     FixedComputer* computer = nullptr;
     SkyralisTurbofan* fan = nullptr;
+};
+
+// A flight a test flies more than once: how it starts, the pilot's hands at each time, and whether the record of the
+// flight shows it did what its name says.
+template <class Test, class Record>
+struct FlightScenario {
+    const char* name;
+    float seconds;
+    std::function<void(Test&)> start;
+    std::function<Controls(Test&, float)> pilot;
+    std::function<bool(const Record&)> wentThrough;
 };
 
 // A pilot who trims for level flight: small stick toward the height and against the climb, throttle toward the

@@ -31,17 +31,8 @@ struct Flight {
 
 class KitStepWorkTest : public F16CFlightTest {
 public:
-    struct Scenario {
-        const char* name;
-        float seconds;
-        std::function<void(KitStepWorkTest&)> start;
-        std::function<Controls(KitStepWorkTest&, float)> pilot;
-        std::function<bool(const Flight&)> wentThrough;  // the flight did what its name says
-    };
+    using Scenario = FlightScenario<KitStepWorkTest, Flight>;
     static const std::vector<Scenario>& Scenarios();
-
-    // True in the one frame that starts at time at.
-    bool At(float time, float at) const { return time >= at && time < at + frame * 0.5f; }
 
     Flight FlyScenario(const Scenario& s, bool keep) {
         SkyralisCore::keepStepWork = keep;
